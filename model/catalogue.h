@@ -1,0 +1,103 @@
+// The module catalogue: the static, read-only description of every kind of module.
+//
+// A module's kind is a pair (group, index). Everything else about the kind -- its default
+// name, box drawing, ports with their ranges and help texts, panel-control class and the
+// counts the engine needs for its runtime entry -- is looked up here whenever it is needed.
+// The tables are constant data built at compile time; nothing here allocates or changes.
+// The Audio In and Audio Out kinds belong to the active audio driver, which hands out one of
+// the driver descriptors below according to its number of outputs.
+#pragma once
+
+#include <span>
+
+enum PortKind : int {
+  kMonoAudio = 0,
+  kPolyAudio = 1,
+  kMonoEvent = 2,
+  kPolyEvent = 3,
+};
+
+inline bool IsAudioKind(int kind) { return kind == kMonoAudio || kind == kPolyAudio; }
+inline bool IsEventKind(int kind) { return kind == kMonoEvent || kind == kPolyEvent; }
+
+// Value codes classing a port's value.
+enum ValueCode : int {
+  kValueLevelDb = 1,   // levels in dB and the crossfade control
+  kValuePlain = 2,     // most ports
+  kValueClock = 3,     // clock and reset inputs
+  kValueGate = 4,      // gate inputs
+  kValueSwitch = 5,    // relay controls and record inputs
+};
+
+// Panel-control classes of a kind (word "class code").
+enum ModuleClass : int {
+  kClassOrdinary = 0,
+  kClassFader = 1,
+  kClassButton = 2,
+  kClassSwitch = 3,
+  kClassLamp = 4,
+  kClassMeter = 5,
+  kClassSample = 6,  // sample or tape based: samplers, tape decks, BeatLoop
+  kClassMacro = 7,
+  kClassInstrument = 8,
+};
+
+// One port record of a kind. In-ports use every field; out-ports use name, nameEditable,
+// kind, index, infoEditable and help only (the others stay 0 / empty).
+struct PortDescriptor {
+  const char* name;       // short name drawn at the box (may be empty); out-port name
+  bool nameEditable;      // the port keeps a user-given name across loads
+  int kind;               // PortKind
+  int index;              // audio: input or output slot; event in-port: setter number; -1: none
+  const char* longName;   // in-ports: name shown in dialogs and panels
+  float minimum;          // in-ports: value range, step (0 = continuous) and default
+  float maximum;
+  float step;
+  float defaultValue;
+  int valueCode;          // in-ports: ValueCode
+  bool infoEditable;      // the port keeps a user-given info text across loads
+  const char* help;       // help text, also the default info text
+};
+
+struct ModuleDescriptor {
+  const char* name;       // default module name, also the insert-menu label
+  bool nameEditable;      // a module keeps a user-given name
+  int iconId;             // icon resource id, 0: the box shows the name as text
+  std::span<const PortDescriptor> inPorts;
+  std::span<const PortDescriptor> outPorts;
+  int classCode;          // ModuleClass
+  int eventRecords;       // engine counts for the runtime entry
+  int audioInputs;
+  int stateValues;
+  bool monoDefault;       // a new module is mono
+  bool monoSwitchable;    // the user may switch between mono and poly
+  bool fixedPorts;        // ports are made from the lists (false only for Instrument)
+  bool infoEditable;      // a module keeps a user-given info text
+  const char* help;       // help text of the kind, default info text (may be empty)
+};
+
+// The audio driver's half that the catalogue needs: the descriptors of the Audio In and
+// Audio Out kinds. Implemented by every audio driver; the engine's driver base answers from
+// AudioInDriverDescriptor() / AudioOutDriverDescriptor().
+class IAudioDescriptors {
+ public:
+  virtual const ModuleDescriptor* GetAudioInDescriptor() const = 0;
+  // The Audio Out descriptor for the driver's output count; none unless it is 1, 2 or 8.
+  virtual const ModuleDescriptor* GetAudioOutDescriptor() const = 0;
+
+ protected:
+  ~IAudioDescriptors() = default;
+};
+
+// The descriptor of kind (group, index), or nullptr. `driver` answers the audio kinds
+// (group 0, indices 82, 83, 85, 113, 114); without a driver they give none.
+const ModuleDescriptor* FindModuleDescriptor(const IAudioDescriptors* driver, int group,
+                                             int index);
+
+// Port i of a kind's in-port or out-port list, or nullptr when i lies outside the list.
+const PortDescriptor* InPortDescriptor(const ModuleDescriptor* d, int i);
+const PortDescriptor* OutPortDescriptor(const ModuleDescriptor* d, int i);
+
+// The driver descriptors, for the drivers' implementations of IAudioDescriptors.
+const ModuleDescriptor* AudioInDriverDescriptor();
+const ModuleDescriptor* AudioOutDriverDescriptor(int outputs);  // none unless 1, 2 or 8

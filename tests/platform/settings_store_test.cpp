@@ -1,0 +1,264 @@
+// Tests of TSettingsStore: value round-trips, types, names, sharing the file between instances
+// and processes, atomic replacement and the handling of unparsable files.
+#include "platform/settings/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kKey = "Software\\Velloran\\Zandorine15";
+
+// Points XDG_CONFIG_HOME at a fresh temporary folder for each test.
+class SettingsStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zan-settings-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  fs::path Folder() const { return root / "Zandorine15"; }
+  fs::path File() const { return Folder() / "settings"; }
+
+  std::set<std::string> FolderEntries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Folder())) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  void WriteRawFile(const fs::path& path, const std::string& data) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << data;
+  }
+
+  static std::string ReadRawFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path root;
+};
+
+TEST_F(SettingsStoreTest, FileLiesInTheFolderNamedByTheKeysLastComponent) {
+  EXPECT_EQ(TSettingsStore(kKey).FilePath(), File().string());
+  EXPECT_EQ(TSettingsStore("Software/Velloran/Zandorine15/").FilePath(), File().string());
+}
+
+TEST_F(SettingsStoreTest, FallsBackToHomeConfigWhenXdgIsUnsetOrRelative) {
+  setenv("HOME", root.c_str(), 1);
+  for (const char* xdg : {"", "relative/dir"}) {
+    setenv("XDG_CONFIG_HOME", xdg, 1);
+    EXPECT_EQ(TSettingsStore(kKey).FilePath(), (root / ".config/Zandorine15/settings").string());
+  }
+}
+
+TEST_F(SettingsStoreTest, FreshKeyReadsAbsentAndCreatesNothing) {
+  TSettingsStore store(kKey);
+  EXPECT_EQ(store.ReadInt("UndoNumber"), std::nullopt);
+  EXPECT_EQ(store.ReadStr("HelpPath"), std::nullopt);
+  EXPECT_TRUE(store.Delete("UndoNumber"));
+  EXPECT_FALSE(fs::exists(Folder()));
+}
+
+TEST_F(SettingsStoreTest, TextsRoundTripThroughTheFile) {
+  const std::string texts[] = {
+      "",
+      "plain",
+      "two\nlines",
+      "tab\there",
+      "crlf\r\n",
+      "key=value; a,b",
+      "back\\slash and \\n not a newline",
+      "\ti\tName\t5",         // looks like a value line
+      "ZandorineSettings 1",  // looks like the header
+      std::string("control \x01\x1f\x7f bytes"),
+      "UTF-8: \xc3\xa4\xe2\x82\xac\xf0\x9f\x8e\xb9",
+      "  blanks around  ",
+      std::string(200000, 'x') + "\n" + std::string(1000, '\\'),
+  };
+  TSettingsStore writer(kKey);
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    ASSERT_TRUE(writer.WriteStr("Text" + std::to_string(i), texts[i]));
+  }
+  TSettingsStore reader(kKey);  // reads everything back from disk
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(writer.ReadStr("Text" + std::to_string(i)), texts[i]);
+    EXPECT_EQ(reader.ReadStr("Text" + std::to_string(i)), texts[i]);
+  }
+}
+
+TEST_F(SettingsStoreTest, NumbersAndOddNamesRoundTrip) {
+  const int32_t numbers[] = {0, -1, 20, INT32_MIN, INT32_MAX};
+  const std::string names[] = {"", "with\ttab", "with\nnewline", "a=b", "\xc3\x84rger"};
+  TSettingsStore writer(kKey);
+  for (size_t i = 0; i < std::size(names); ++i) {
+    ASSERT_TRUE(writer.WriteInt(names[i], numbers[i]));
+  }
+  TSettingsStore reader(kKey);
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(reader.ReadInt(names[i]), numbers[i]);
+  }
+}
+
+TEST_F(SettingsStoreTest, ValueOfTheOtherTypeReadsAbsentAndWritesReplaceTheType) {
+  TSettingsStore store(kKey);
+  ASSERT_TRUE(store.WriteStr("Value", "12345"));
+  EXPECT_EQ(store.ReadInt("Value"), std::nullopt);
+  ASSERT_TRUE(store.WriteInt("Value", 7));
+  EXPECT_EQ(store.ReadStr("Value"), std::nullopt);
+  EXPECT_EQ(TSettingsStore(kKey).ReadInt("Value"), 7);
+  EXPECT_EQ(TSettingsStore(kKey).ReadStr("Value"), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, NamesCompareCaseInsensitivelyForAsciiOnly) {
+  TSettingsStore store(kKey);
+  ASSERT_TRUE(store.WriteInt("UndoNumber", 5));
+  EXPECT_EQ(store.ReadInt("UNDONUMBER"), 5);
+  ASSERT_TRUE(store.WriteInt("undonumber", 6));  // replaces, under the new spelling
+  EXPECT_EQ(TSettingsStore(kKey).ReadInt("UndoNumber"), 6);
+  std::string file = ReadRawFile(File());
+  EXPECT_NE(file.find("undonumber"), std::string::npos);
+  EXPECT_EQ(file.find("UndoNumber"), std::string::npos);
+
+  ASSERT_TRUE(store.WriteInt("\xc3\x84", 1));  // "Ä" and "ä" are different names
+  EXPECT_EQ(store.ReadInt("\xc3\xa4"), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, DeleteRemovesOnlyThatValue) {
+  TSettingsStore store(kKey);
+  ASSERT_TRUE(store.WriteInt("A", 1));
+  ASSERT_TRUE(store.WriteStr("B", "b"));
+  EXPECT_TRUE(store.Delete("a"));
+  EXPECT_TRUE(store.Delete("a"));  // already gone
+  TSettingsStore reader(kKey);
+  EXPECT_EQ(reader.ReadInt("A"), std::nullopt);
+  EXPECT_EQ(reader.ReadStr("B"), "b");
+}
+
+TEST_F(SettingsStoreTest, InstancesSeeAndKeepEachOthersWrites) {
+  TSettingsStore first(kKey);
+  TSettingsStore second(kKey);
+  EXPECT_EQ(first.ReadInt("Shared"), std::nullopt);  // first caches the missing file
+  ASSERT_TRUE(first.WriteInt("First", 1));
+  ASSERT_TRUE(second.WriteInt("Second", 2));  // must not drop "First"
+  ASSERT_TRUE(first.WriteInt("Shared", 3));   // must not drop "Second"
+  ASSERT_TRUE(second.WriteInt("Shared", 4));
+  for (TSettingsStore* store : {&first, &second}) {
+    EXPECT_EQ(store->ReadInt("First"), 1);
+    EXPECT_EQ(store->ReadInt("Second"), 2);
+    EXPECT_EQ(store->ReadInt("Shared"), 4);
+  }
+  ASSERT_TRUE(second.Delete("First"));
+  EXPECT_EQ(first.ReadInt("First"), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, ConcurrentProcessesLoseNoWrite) {
+  constexpr int kWrites = 40;
+  TSettingsStore(kKey).WriteInt("Start", 0);  // the folder exists before both start
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  const char* prefix = child == 0 ? "Child" : "Parent";
+  TSettingsStore store(kKey);
+  bool allWritten = true;
+  for (int i = 0; i < kWrites; ++i) {
+    allWritten = store.WriteInt(prefix + std::to_string(i), i) && allWritten;
+  }
+  if (child == 0) _exit(allWritten ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(allWritten);
+
+  TSettingsStore reader(kKey);
+  for (int i = 0; i < kWrites; ++i) {
+    EXPECT_EQ(reader.ReadInt("Child" + std::to_string(i)), i);
+    EXPECT_EQ(reader.ReadInt("Parent" + std::to_string(i)), i);
+  }
+}
+
+TEST_F(SettingsStoreTest, WritesReplaceTheFileAndLeaveNoTemporaryFile) {
+  TSettingsStore store(kKey);
+  ASSERT_TRUE(store.WriteInt("A", 1));
+  ASSERT_TRUE(store.WriteStr("B", "two"));
+  ASSERT_TRUE(store.Delete("A"));
+  EXPECT_EQ(FolderEntries(), (std::set<std::string>{"settings", "settings.lock"}));
+  EXPECT_EQ(ReadRawFile(File()), "ZandorineSettings 1\ns\tB\ttwo\n");
+}
+
+TEST_F(SettingsStoreTest, UnparsableFileReadsEmptyAndIsKeptAside) {
+  const std::string badFiles[] = {
+      "",                                         // no header
+      "garbage\n",                                // wrong header
+      "ZandorineSettings 2\ni\tA\t1\n",           // a version we do not know
+      "ZandorineSettings 1\nx\tA\t1\n",           // unknown type
+      "ZandorineSettings 1\ni\tA\tabc\n",         // not a number
+      "ZandorineSettings 1\ni\tA\t4294967296\n",  // beyond 32 bits
+      "ZandorineSettings 1\ns\tA\tbad \\q\n",     // unknown escape
+      "ZandorineSettings 1\ns\tA\t\\x4\n",        // short hex escape
+      "ZandorineSettings 1\ns\tA\n",              // no value field
+      "ZandorineSettings 1\ns\tA\tx\ty\n",        // a field too many
+  };
+  for (const std::string& bad : badFiles) {
+    SCOPED_TRACE(bad);
+    fs::remove_all(Folder());
+    WriteRawFile(File(), bad);
+    TSettingsStore store(kKey);
+    EXPECT_EQ(store.ReadInt("A"), std::nullopt);
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(ReadRawFile(Folder() / "settings.bad"), bad);
+
+    ASSERT_TRUE(store.WriteInt("A", 2));
+    EXPECT_EQ(TSettingsStore(kKey).ReadInt("A"), 2);
+    EXPECT_EQ(ReadRawFile(Folder() / "settings.bad"), bad);
+  }
+}
+
+TEST_F(SettingsStoreTest, WriteOverAnUnparsableFileKeepsItAside) {
+  WriteRawFile(File(), "not settings");
+  ASSERT_TRUE(TSettingsStore(kKey).WriteStr("A", "a"));
+  EXPECT_EQ(ReadRawFile(Folder() / "settings.bad"), "not settings");
+  EXPECT_EQ(TSettingsStore(kKey).ReadStr("A"), "a");
+}
+
+TEST_F(SettingsStoreTest, HandEditedFileIsAccepted) {
+  // Blank lines, a missing final newline, lower-case hex escapes and a repeated name.
+  WriteRawFile(File(), "ZandorineSettings 1\n\ni\tA\t1\ns\tB\t\\x41\\x7e\ni\ta\t-3");
+  TSettingsStore store(kKey);
+  EXPECT_EQ(store.ReadInt("A"), -3);
+  EXPECT_EQ(store.ReadStr("B"), "A~");
+}
+
+TEST_F(SettingsStoreTest, UnusableKeyOrFolderFailsQuietly) {
+  for (const char* key : {"", "\\", "Software\\.."}) {
+    TSettingsStore store(key);
+    EXPECT_EQ(store.FilePath(), "");
+    EXPECT_FALSE(store.WriteInt("A", 1));
+    EXPECT_EQ(store.ReadInt("A"), std::nullopt);
+  }
+  // The configuration folder is a plain file: nothing can be written below it.
+  WriteRawFile(root / "plain", "x");
+  setenv("XDG_CONFIG_HOME", (root / "plain").c_str(), 1);
+  TSettingsStore store(kKey);
+  EXPECT_FALSE(store.WriteInt("A", 1));
+  EXPECT_EQ(store.ReadInt("A"), std::nullopt);
+}
+
+}  // namespace
