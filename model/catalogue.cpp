@@ -1,0 +1,107 @@
+// The catalogue lookup: from a kind (group, index) to its descriptor, and from a descriptor to
+// one of its port records.
+//
+// The descriptors themselves are constant data in the catalogue_*.cpp files; this file only
+// applies the group rules. A group-1 index without an entry of its own is looked up in group 0,
+// a group-0 index without an entry in group 7, and a group-7 index without an entry gives the
+// Macro descriptor. Groups 2, 3 and 8, negative groups and groups above 9 give none. The Audio
+// In and Audio Out kinds belong to the audio driver. Every step is a switch or an array index:
+// nothing here searches or allocates.
+#include "model/catalogue.h"
+
+#include "model/catalogue_tables.h"
+
+namespace {
+
+// Entry `index` of an index table, or nullptr outside the table or where it has no entry.
+template <size_t N>
+const ModuleDescriptor* Entry(const std::array<const ModuleDescriptor*, N>& table, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= N) return nullptr;
+  return table[static_cast<size_t>(index)];
+}
+
+// The In (group 5) or Out (group 6) terminal: indices 0 and 1 audio, 2 and 3 event.
+const ModuleDescriptor* Terminal(const ModuleDescriptor& audio, const ModuleDescriptor& event,
+                                 int index) {
+  if (index == 0 || index == 1) return &audio;
+  if (index == 2 || index == 3) return &event;
+  return nullptr;
+}
+
+const ModuleDescriptor* SwitchOrMacro(int index) {
+  const ModuleDescriptor* d = Entry(catalogue::kGroup7Kinds, index);
+  return d ? d : &catalogue::kMacro;
+}
+
+// Group 0, falling back to group 7 and then to Macro. The driver answers its own kinds.
+const ModuleDescriptor* ProcessingKind(const IAudioDescriptors* driver, int index) {
+  switch (index) {
+    case 82:
+    case 83:
+    case 85:
+    case 114:
+      return driver ? driver->GetAudioOutDescriptor() : nullptr;
+    case 113:
+      return driver ? driver->GetAudioInDescriptor() : nullptr;
+    default:
+      break;
+  }
+  const ModuleDescriptor* d = Entry(catalogue::kGroup0Kinds, index);
+  return d ? d : SwitchOrMacro(index);
+}
+
+const PortDescriptor* PortAt(std::span<const PortDescriptor> ports, int i) {
+  if (i < 0 || static_cast<size_t>(i) >= ports.size()) return nullptr;
+  return &ports[static_cast<size_t>(i)];
+}
+
+}  // namespace
+
+const ModuleDescriptor* FindModuleDescriptor(const IAudioDescriptors* driver, int group,
+                                             int index) {
+  switch (group) {
+    case 0:
+      return ProcessingKind(driver, index);
+    case 1: {
+      const ModuleDescriptor* d = Entry(catalogue::kGroup1Kinds, index);
+      return d ? d : ProcessingKind(driver, index);
+    }
+    case 4:
+      return &catalogue::kMacro;
+    case 5:
+      return Terminal(catalogue::kAudioInTerminal, catalogue::kEventInTerminal, index);
+    case 6:
+      return Terminal(catalogue::kAudioOutTerminal, catalogue::kEventOutTerminal, index);
+    case 7:
+      return SwitchOrMacro(index);
+    case 9:
+      return &catalogue::kInstrument;
+    default:  // 2, 3, 8, negative or above 9: no kinds
+      return nullptr;
+  }
+}
+
+const PortDescriptor* InPortDescriptor(const ModuleDescriptor* d, int i) {
+  return d ? PortAt(d->inPorts, i) : nullptr;
+}
+
+const PortDescriptor* OutPortDescriptor(const ModuleDescriptor* d, int i) {
+  return d ? PortAt(d->outPorts, i) : nullptr;
+}
+
+const ModuleDescriptor* AudioInDriverDescriptor() {
+  return &catalogue::kAudioIn;
+}
+
+const ModuleDescriptor* AudioOutDriverDescriptor(int outputs) {
+  switch (outputs) {
+    case 1:
+      return &catalogue::kAudioOut1;
+    case 2:
+      return &catalogue::kAudioOut2;
+    case 8:
+      return &catalogue::kAudioOut8;
+    default:
+      return nullptr;
+  }
+}

@@ -1,0 +1,419 @@
+// Delay, tape, sampler and grain kinds of group 0: the kinds that own sample memory.
+//
+// Constant data only, in the units the engine's setters and routines expect; the lookup that
+// reaches these descriptors is in catalogue.cpp.
+#include "model/catalogue_ports.h"
+#include "model/catalogue_tables.h"
+
+namespace catalogue {
+
+// Help texts shared by several kinds of this file.
+constexpr char kHelpSegmentCrossfade[] =
+    "Crossfade share of each segment; 1 crossfades all the time (0 to 1).";
+constexpr char kHelpDelaySignal[] = "Signal to delay (-1 to 1).";
+constexpr char kHelpSamplePitch[] =
+    "Playback pitch; the sample's root note plays at the sample's own speed (semitones, 0 to 127; "
+    "69 is 440 Hz).";
+constexpr char kHelpSampleTrigger[] = "Trigger: a value above 0 starts the sample.";
+constexpr char kHelpSampleLengthOut[] = "Output for the sample length in ms.";
+
+constexpr PortDescriptor kStaticDelayIn[] = {
+    InPort("Dly", kPolyEvent, 23, "Delay", kDelay,
+           "Delay time, at most the buffer length (ms, 0 to 1000)."),
+    InPort("In", kPolyAudio, 1, "In", kSignal, kHelpDelaySignal),
+};
+constexpr PortDescriptor kDelayedOut[] = {
+    OutPort("Out", kPolyAudio, 0, "Output for the delayed signal."),
+};
+// Group 0, index 79: "Static Delay".
+constexpr ModuleDescriptor kStaticDelay{.name = "Static Delay",
+                                        .nameEditable = true,
+                                        .iconId = 0,
+                                        .inPorts = kStaticDelayIn,
+                                        .outPorts = kDelayedOut,
+                                        .classCode = kClassOrdinary,
+                                        .eventRecords = 0,
+                                        .audioInputs = 5,
+                                        .stateValues = 1,
+                                        .monoDefault = false,
+                                        .monoSwitchable = true,
+                                        .fixedPorts = true,
+                                        .infoEditable = false,
+                                        .help = "Delay line with a delay time set by event."};
+
+constexpr PortDescriptor kModDelayIn[] = {
+    InPort(
+        "Dly", kPolyAudio, 0, "Delay", kDelay,
+        "Delay time, at most the buffer length; may be modulated at audio rate (ms, 0 to 1000)."),
+    InPort("In", kPolyAudio, 1, "In", kSignal, kHelpDelaySignal),
+};
+// Group 0, index 120: "Mod. Delay".
+constexpr ModuleDescriptor kModDelay{
+    .name = "Mod. Delay",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kModDelayIn,
+    .outPorts = kDelayedOut,
+    .classCode = kClassOrdinary,
+    .eventRecords = 0,
+    .audioInputs = 5,
+    .stateValues = 1,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = false,
+    .help = "Delay line whose delay time can be modulated at audio rate, with interpolation."};
+
+constexpr PortDescriptor kDiffuserDelayIn[] = {
+    InPort("Dly", kMonoEvent, 23, "Delay", kShortDelay,
+           "Delay time, at most the buffer length (ms, 0 to 200)."),
+    InPort("Dffs", kMonoEvent, 121, "Diffusion", kDiffusion, "Diffusion coefficient (-1 to 1)."),
+    InPort("In", kMonoAudio, 1, "In", kSignal, "Signal to diffuse (-1 to 1)."),
+};
+constexpr PortDescriptor kDiffuserDelayOut[] = {
+    OutPort("Out", kMonoAudio, 0, "Output for the diffused signal."),
+};
+// Group 0, index 166: "Diffuser Delay".
+constexpr ModuleDescriptor kDiffuserDelay{
+    .name = "Diffuser Delay",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kDiffuserDelayIn,
+    .outPorts = kDiffuserDelayOut,
+    .classCode = kClassOrdinary,
+    .eventRecords = 0,
+    .audioInputs = 5,
+    .stateValues = 2,
+    .monoDefault = true,
+    .monoSwitchable = false,
+    .fixedPorts = true,
+    .infoEditable = false,
+    .help = "Diffuser: a short allpass delay that smears the signal in time without colouring it."};
+
+constexpr PortDescriptor kGrainDelayIn[] = {
+    InPort("P", kPolyEvent, 72, "Pitch", kPitch,
+           "Playback pitch of the grains (semitones, 0 to 127; 69 is 440 Hz)."),
+    InPort("F", kPolyAudio, 2, "Freq", kFreqOffset, kHelpFmFreq),
+    InPort("GrP", kPolyAudio, 3, "Gr.Prd", kGrainLength, "Length of each grain (ms, 0 to 500)."),
+    InPort("Dly", kPolyAudio, 1, "Delay", kDelay,
+           "How far back each grain starts (ms, 0 to 1000)."),
+    InPort("XFd", kPolyAudio, 4, "XFade", kUnitMiddle, kHelpSegmentCrossfade),
+    InPort("Pan", kPolyAudio, 5, "Pan", kSignal,
+           "Pan position of each new grain (-1 left, 0 centre, 1 right)."),
+    InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
+    InPort("In", kPolyAudio, 6, "In", kSignal, kHelpDelaySignal),
+};
+constexpr PortDescriptor kGrainDelayOut[] = {
+    OutPort("L", kPolyAudio, 2, kHelpLeftOut),
+    OutPort("R", kPolyAudio, 3, kHelpRightOut),
+    OutPort("G", kPolyEvent, 0, "Output for the delay of the latest grain in ms."),
+};
+// Group 0, index 169: "GrainDelay".
+constexpr ModuleDescriptor kGrainDelay{
+    .name = "GrainDelay",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kGrainDelayIn,
+    .outPorts = kGrainDelayOut,
+    .classCode = kClassOrdinary,
+    .eventRecords = 1,
+    .audioInputs = 7,
+    .stateValues = 24,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help =
+        "Granular delay: replays overlapping grains of the delayed input with pitch change, "
+        "crossfades and panning."};
+
+constexpr PortDescriptor kTapedeck1In[] = {
+    InPort("R", kMonoEvent, 24, "Rec", kToggleButton,
+           "Record: on starts recording at the start of the tape, off stops it."),
+    InPort("P", kMonoEvent, 25, "Play", kToggleButton,
+           "Play: on plays the recording from its start, off stops it."),
+    InPort("Lp", kMonoEvent, 26, "Loop", kToggleButton, "Loop: on repeats the playback."),
+    InPort("In", kMonoAudio, 5, "In", kSignal,
+           "Signal to record; heard at the output while the tape is not playing (-1 to 1)."),
+};
+constexpr PortDescriptor kTapedeck1Out[] = {
+    OutPort("Out", kMonoAudio, 1,
+            "Output for the playback, or the input while the tape is not playing."),
+};
+// Group 0, index 80: "Tapedeck 1".
+constexpr ModuleDescriptor kTapedeck1{
+    .name = "Tapedeck 1",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kTapedeck1In,
+    .outPorts = kTapedeck1Out,
+    .classCode = kClassSample,
+    .eventRecords = 0,
+    .audioInputs = 6,
+    .stateValues = 2,
+    .monoDefault = true,
+    .monoSwitchable = false,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Mono tape recorder: records the input into memory and plays it back, once or looped."};
+
+constexpr PortDescriptor kTapedeck2In[] = {
+    InPort("R", kMonoEvent, 24, "Rec", kToggleButton,
+           "Record: on starts recording at the start of the tape, off stops it."),
+    InPort("P", kMonoEvent, 25, "Play", kToggleButton,
+           "Play: on plays the recording from its start, off stops it."),
+    InPort("Lp", kMonoEvent, 26, "Loop", kToggleButton, "Loop: on repeats the playback."),
+    InPort("In L", kMonoAudio, 5, "In L", kSignal,
+           "Left signal to record; heard at L while the tape is not playing (-1 to 1)."),
+    InPort("In R", kMonoAudio, 6, "In R", kSignal,
+           "Right signal to record; heard at R while the tape is not playing (-1 to 1)."),
+};
+constexpr PortDescriptor kTapedeck2Out[] = {
+    OutPort("L", kMonoAudio, 1,
+            "Left output: the playback, or the left input while the tape is not playing."),
+    OutPort("R", kMonoAudio, 2,
+            "Right output: the playback, or the right input while the tape is not playing."),
+};
+// Group 0, index 81: "Tapedeck 2".
+constexpr ModuleDescriptor kTapedeck2{.name = "Tapedeck 2",
+                                      .nameEditable = true,
+                                      .iconId = 0,
+                                      .inPorts = kTapedeck2In,
+                                      .outPorts = kTapedeck2Out,
+                                      .classCode = kClassSample,
+                                      .eventRecords = 0,
+                                      .audioInputs = 7,
+                                      .stateValues = 3,
+                                      .monoDefault = true,
+                                      .monoSwitchable = false,
+                                      .fixedPorts = true,
+                                      .infoEditable = true,
+                                      .help =
+                                          "Stereo tape recorder: records the two inputs into "
+                                          "memory and plays them back, once or looped."};
+
+constexpr PortDescriptor kBeatLoopIn[] = {
+    InPort("L", kMonoAudio, 0, "L", kSignal, "Left input (-1 to 1)."),
+    InPort("R", kMonoAudio, 1, "R", kSignal, "Right input (-1 to 1)."),
+    InPort("Frz", kMonoEvent, 124, "Freeze", kToggleButton,
+           "Freeze: on repeats the latest loop, off passes the input again."),
+};
+constexpr PortDescriptor kBeatLoopOut[] = {
+    OutPort("L", kMonoAudio, 2, kHelpLeftOut),
+    OutPort("R", kMonoAudio, 3, kHelpRightOut),
+    OutPort("Lng", kMonoEvent, 0, "Output for the loop length in ms, sent when the loop freezes."),
+};
+// Group 0, index 170: "BeatLoop".
+constexpr ModuleDescriptor kBeatLoop{
+    .name = "BeatLoop",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kBeatLoopIn,
+    .outPorts = kBeatLoopOut,
+    .classCode = kClassSample,
+    .eventRecords = 1,
+    .audioInputs = 2,
+    .stateValues = 4,
+    .monoDefault = true,
+    .monoSwitchable = false,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help =
+        "Beat looper: passes the stereo input through and, while frozen, repeats its latest loop."};
+
+constexpr PortDescriptor kSamplerIn[] = {
+    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("Trig", kPolyEvent, 69, "Trigger", kTriggerButton, kHelpSampleTrigger),
+    InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
+};
+constexpr PortDescriptor kSamplerOut[] = {
+    OutPort("Out", kPolyAudio, 2, "Output for the sample."),
+};
+// Group 0, index 130: "Sampler".
+constexpr ModuleDescriptor kSampler{
+    .name = "Sampler",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kSamplerIn,
+    .outPorts = kSamplerOut,
+    .classCode = kClassSample,
+    .eventRecords = 0,
+    .audioInputs = 1,
+    .stateValues = 18,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Sample player: plays the loaded sample on each trigger, at a speed set by the pitch."};
+
+constexpr PortDescriptor kSamplerFmIn[] = {
+    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("F", kPolyAudio, 1, "Freq", kFreqOffset, kHelpFmFreq),
+    InPort("Strt", kPolyAudio, 2, "Start", kSamplePosition,
+           "Start position in the sample (ms, 0 to 10000)."),
+    InPort("Trig", kPolyEvent, 70, "Trigger", kTriggerButton, kHelpSampleTrigger),
+    InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
+};
+constexpr PortDescriptor kSamplerFmOut[] = {
+    OutPort("Out", kPolyAudio, 2, "Output for the sample."),
+    OutPort("Lng", kMonoEvent, 0, kHelpSampleLengthOut),
+};
+// Group 0, index 131: "Sampler FM".
+constexpr ModuleDescriptor kSamplerFm{
+    .name = "Sampler FM",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kSamplerFmIn,
+    .outPorts = kSamplerFmOut,
+    .classCode = kClassSample,
+    .eventRecords = 1,
+    .audioInputs = 3,
+    .stateValues = 18,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help =
+        "Sample player with frequency modulation and a start position; reports the sample length."};
+
+constexpr PortDescriptor kSamplerLoopIn[] = {
+    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("F", kPolyAudio, 1, "Freq", kFreqOffset, kHelpFmFreq),
+    InPort("Strt", kPolyAudio, 2, "Start", kSamplePosition,
+           "Start position in the sample (ms, 0 to 10000)."),
+    InPort("LpSt", kPolyEvent, 73, "LoopStrt", kSamplePosition, "Loop start (ms, 0 to 10000)."),
+    InPort("LpLn", kPolyEvent, 74, "LoopLen", kLoopLength,
+           "Loop length, at most the rest of the sample (ms, 0 to 10000)."),
+    InPort("Trig", kPolyEvent, 111, "Trigger", kTriggerButton, kHelpSampleTrigger),
+    InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
+};
+constexpr PortDescriptor kSamplerLoopOut[] = {
+    OutPort("L", kPolyAudio, 2, kHelpLeftOut),
+    OutPort("R", kPolyAudio, 3, kHelpRightOut),
+    OutPort("Lng", kMonoEvent, 0, kHelpSampleLengthOut),
+    OutPort("Hit", kPolyAudio, 18,
+            "Output that is 1 once the play position has reached the loop, 0 before it."),
+};
+// Group 0, index 135: "Sampler Loop".
+constexpr ModuleDescriptor kSamplerLoop{
+    .name = "Sampler Loop",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kSamplerLoopIn,
+    .outPorts = kSamplerLoopOut,
+    .classCode = kClassSample,
+    .eventRecords = 1,
+    .audioInputs = 3,
+    .stateValues = 23,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Sample player with a loop whose start and length may change while it plays."};
+
+constexpr PortDescriptor kScrubIn[] = {
+    InPort("Pos", kPolyAudio, 1, "Position", kSamplePosition,
+           "Play position in the sample (ms, 0 to 10000)."),
+    InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
+};
+constexpr PortDescriptor kScrubOut[] = {
+    OutPort("L", kPolyAudio, 2, kHelpLeftOut),
+    OutPort("R", kPolyAudio, 3, kHelpRightOut),
+    OutPort("Lng", kMonoEvent, 0, kHelpSampleLengthOut),
+};
+// Group 0, index 136: "Scrub".
+constexpr ModuleDescriptor kScrub{
+    .name = "Scrub",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kScrubIn,
+    .outPorts = kScrubOut,
+    .classCode = kClassSample,
+    .eventRecords = 1,
+    .audioInputs = 2,
+    .stateValues = 13,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Scrub player: plays the sample at the position given by the Pos input."};
+
+constexpr PortDescriptor kShuttleIn[] = {
+    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("F", kPolyAudio, 2, "Freq", kFreqOffset, kHelpFmFreq),
+    InPort("GrP", kPolyAudio, 3, "Gr.Prd", kGrainLength, "Length of each segment (ms, 0 to 500)."),
+    InPort("Pos", kPolyAudio, 1, "Pos'n", kSamplePosition,
+           "Start position of each segment in the sample (ms, 0 to 10000)."),
+    InPort("XFd", kPolyAudio, 4, "XFade", kUnitMiddle, kHelpSegmentCrossfade),
+    InPort("Pan", kPolyAudio, 5, "Pan", kSignal,
+           "Pan position of each new segment (-1 left, 0 centre, 1 right)."),
+    InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
+};
+constexpr PortDescriptor kShuttleOut[] = {
+    OutPort("L", kPolyAudio, 2, kHelpLeftOut),
+    OutPort("R", kPolyAudio, 3, kHelpRightOut),
+    OutPort("Lng", kMonoEvent, 0, kHelpSampleLengthOut),
+    OutPort("Pos", kPolyEvent, 1, "Output for the start position of the latest segment in ms."),
+};
+// Group 0, index 137: "Shuttle".
+constexpr ModuleDescriptor kShuttle{
+    .name = "Shuttle",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kShuttleIn,
+    .outPorts = kShuttleOut,
+    .classCode = kClassSample,
+    .eventRecords = 2,
+    .audioInputs = 6,
+    .stateValues = 24,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help =
+        "Granular sample player: plays overlapping segments of the sample from the Pos position, "
+        "with crossfades and panning."};
+
+constexpr PortDescriptor kShuttle8In[] = {
+    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("F", kPolyAudio, 2, "Freq", kFreqOffset, kHelpFmFreq),
+    InPort("GrP", kPolyAudio, 3, "Gr.Prd", kGrainLength, "Length of each segment (ms, 0 to 500)."),
+    InPort("Pos", kPolyAudio, 1, "Pos'n", kSamplePosition,
+           "Start position of each segment in the sample (ms, 0 to 10000)."),
+    InPort("XFd", kPolyAudio, 4, "XFade", kUnitMiddle, kHelpSegmentCrossfade),
+    InPort("Pan", kPolyAudio, 5, "Pan", kPan8,
+           "Outputs of each new segment: n sends it to Ot n, a fraction shares it with the next "
+           "output (0 to 8)."),
+    InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
+};
+constexpr PortDescriptor kShuttle8Out[] = {
+    OutPort("Ot0", kPolyAudio, 24, "Output 0."),
+    OutPort("Ot1", kPolyAudio, 25, "Output 1."),
+    OutPort("Ot2", kPolyAudio, 26, "Output 2."),
+    OutPort("Ot3", kPolyAudio, 27, "Output 3."),
+    OutPort("Ot4", kPolyAudio, 28, "Output 4."),
+    OutPort("Ot5", kPolyAudio, 29, "Output 5."),
+    OutPort("Ot6", kPolyAudio, 30, "Output 6."),
+    OutPort("Ot7", kPolyAudio, 31, "Output 7."),
+    OutPort("Lng", kMonoEvent, 0, kHelpSampleLengthOut),
+    OutPort("Pos", kPolyEvent, 1, "Output for the start position of the latest segment in ms."),
+};
+// Group 0, index 144: "Shuttle8".
+constexpr ModuleDescriptor kShuttle8{.name = "Shuttle8",
+                                     .nameEditable = true,
+                                     .iconId = 0,
+                                     .inPorts = kShuttle8In,
+                                     .outPorts = kShuttle8Out,
+                                     .classCode = kClassSample,
+                                     .eventRecords = 2,
+                                     .audioInputs = 6,
+                                     .stateValues = 36,
+                                     .monoDefault = false,
+                                     .monoSwitchable = true,
+                                     .fixedPorts = true,
+                                     .infoEditable = true,
+                                     .help =
+                                         "Granular sample player with eight outputs: the Pan input "
+                                         "chooses the outputs of each segment."};
+
+}  // namespace catalogue

@@ -1,0 +1,685 @@
+// Structure kinds: Macro, Instrument, the In and Out terminals, the switches of group 7,
+// the audio driver's Audio In and Audio Out, and the group-0 kinds that only show or send
+// values: comment, panel lamps and meters, MIDI outputs.
+//
+// Constant data only, in the units the engine's setters and routines expect; the lookup that
+// reaches these descriptors is in catalogue.cpp.
+#include <span>
+
+#include "model/catalogue_ports.h"
+#include "model/catalogue_tables.h"
+
+namespace catalogue {
+
+// Help texts shared by several kinds of this file.
+constexpr char kHelpMasterTune[] = "Master tuning of the engine (semitones, -1 to 1).";
+constexpr char kHelpMasterLevel[] = "Master level of the outputs (dB, -60 to 0).";
+
+// Group 4, index 0: "Macro".
+constexpr ModuleDescriptor kMacro{
+    .name = "Macro",
+    .nameEditable = true,
+    .iconId = 11139,
+    .inPorts = {},
+    .outPorts = {},
+    .classCode = kClassMacro,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Macro: modules grouped into one; its In and Out terminals make its ports."};
+
+constexpr PortDescriptor kAudioInTerminalOut[] = {
+    OutPort("", kPolyAudio, -1, "Output of the audio in terminal."),
+};
+// Group 5, index 0: "In".
+constexpr ModuleDescriptor kAudioInTerminal{.name = "In",
+                                            .nameEditable = true,
+                                            .iconId = 0,
+                                            .inPorts = {},
+                                            .outPorts = kAudioInTerminalOut,
+                                            .classCode = kClassOrdinary,
+                                            .eventRecords = 0,
+                                            .audioInputs = 0,
+                                            .stateValues = 0,
+                                            .monoDefault = false,
+                                            .monoSwitchable = true,
+                                            .fixedPorts = true,
+                                            .infoEditable = true,
+                                            .help = "Audio in terminal."};
+
+constexpr PortDescriptor kEventInTerminalOut[] = {
+    OutPort("", kPolyEvent, -1, "Output of the event in terminal."),
+};
+// Group 5, index 2: "In".
+constexpr ModuleDescriptor kEventInTerminal{.name = "In",
+                                            .nameEditable = true,
+                                            .iconId = 0,
+                                            .inPorts = {},
+                                            .outPorts = kEventInTerminalOut,
+                                            .classCode = kClassOrdinary,
+                                            .eventRecords = 0,
+                                            .audioInputs = 0,
+                                            .stateValues = 0,
+                                            .monoDefault = false,
+                                            .monoSwitchable = true,
+                                            .fixedPorts = true,
+                                            .infoEditable = true,
+                                            .help = "Event in terminal."};
+
+constexpr PortDescriptor kAudioOutTerminalIn[] = {
+    InPort("", kPolyAudio, -1, "Out", kSignal, "Input of the audio out terminal (-1 to 1)."),
+};
+// Group 6, index 0: "Out".
+constexpr ModuleDescriptor kAudioOutTerminal{.name = "Out",
+                                             .nameEditable = true,
+                                             .iconId = 0,
+                                             .inPorts = kAudioOutTerminalIn,
+                                             .outPorts = {},
+                                             .classCode = kClassOrdinary,
+                                             .eventRecords = 0,
+                                             .audioInputs = 0,
+                                             .stateValues = 0,
+                                             .monoDefault = false,
+                                             .monoSwitchable = true,
+                                             .fixedPorts = true,
+                                             .infoEditable = true,
+                                             .help = "Audio out terminal."};
+
+constexpr PortDescriptor kEventOutTerminalIn[] = {
+    InPort("", kPolyEvent, -1, "Out", kUnit, "Input of the event out terminal (0 to 1)."),
+};
+// Group 6, index 2: "Out".
+constexpr ModuleDescriptor kEventOutTerminal{.name = "Out",
+                                             .nameEditable = true,
+                                             .iconId = 0,
+                                             .inPorts = kEventOutTerminalIn,
+                                             .outPorts = {},
+                                             .classCode = kClassOrdinary,
+                                             .eventRecords = 0,
+                                             .audioInputs = 0,
+                                             .stateValues = 0,
+                                             .monoDefault = false,
+                                             .monoSwitchable = true,
+                                             .fixedPorts = true,
+                                             .infoEditable = true,
+                                             .help = "Event out terminal."};
+
+constexpr PortDescriptor kAudioSwitch1In[] = {
+    UserInPort("In", kPolyAudio, -1, "In", kSignal, "Audio input (-1 to 1)."),
+};
+constexpr PortDescriptor kAudioSwitchOut[] = {
+    OutPort("", kPolyAudio, -1, "Output for the selected audio signal."),
+};
+// Group 7, index 0: "Switch 1".
+constexpr ModuleDescriptor kAudioSwitch1{
+    .name = "Switch 1",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kAudioSwitch1In,
+    .outPorts = kAudioSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "On/off switch for an audio signal, set on the panel."};
+
+constexpr PortDescriptor kAudioSwitch8In[] = {
+    UserInPort("In 1", kPolyAudio, -1, "In 1", kSignal, "Audio input 1 (-1 to 1)."),
+    UserInPort("In 2", kPolyAudio, -1, "In 2", kSignal, "Audio input 2 (-1 to 1)."),
+    UserInPort("In 3", kPolyAudio, -1, "In 3", kSignal, "Audio input 3 (-1 to 1)."),
+    UserInPort("In 4", kPolyAudio, -1, "In 4", kSignal, "Audio input 4 (-1 to 1)."),
+    UserInPort("In 5", kPolyAudio, -1, "In 5", kSignal, "Audio input 5 (-1 to 1)."),
+    UserInPort("In 6", kPolyAudio, -1, "In 6", kSignal, "Audio input 6 (-1 to 1)."),
+    UserInPort("In 7", kPolyAudio, -1, "In 7", kSignal, "Audio input 7 (-1 to 1)."),
+    UserInPort("In 8", kPolyAudio, -1, "In 8", kSignal, "Audio input 8 (-1 to 1)."),
+};
+// Group 7, index 1: "Switch 2".
+constexpr ModuleDescriptor kAudioSwitch2{
+    .name = "Switch 2",
+    .nameEditable = true,
+    .iconId = 11195,
+    .inPorts = std::span(kAudioSwitch8In).first(2),
+    .outPorts = kAudioSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Switch that passes one of 2 audio signals, chosen on the panel."};
+
+// Group 7, index 2: "Switch 3".
+constexpr ModuleDescriptor kAudioSwitch3{
+    .name = "Switch 3",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = std::span(kAudioSwitch8In).first(3),
+    .outPorts = kAudioSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Switch that passes one of 3 audio signals, chosen on the panel."};
+
+// Group 7, index 3: "Switch 4".
+constexpr ModuleDescriptor kAudioSwitch4{
+    .name = "Switch 4",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = std::span(kAudioSwitch8In).first(4),
+    .outPorts = kAudioSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Switch that passes one of 4 audio signals, chosen on the panel."};
+
+// Group 7, index 4: "Switch 5".
+constexpr ModuleDescriptor kAudioSwitch5{
+    .name = "Switch 5",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = std::span(kAudioSwitch8In).first(5),
+    .outPorts = kAudioSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Switch that passes one of 5 audio signals, chosen on the panel."};
+
+// Group 7, index 5: "Switch 6".
+constexpr ModuleDescriptor kAudioSwitch6{
+    .name = "Switch 6",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = std::span(kAudioSwitch8In).first(6),
+    .outPorts = kAudioSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Switch that passes one of 6 audio signals, chosen on the panel."};
+
+constexpr PortDescriptor kEventSwitch1In[] = {
+    UserInPort("In", kPolyEvent, -1, "In", kSignal, "Event input (-1 to 1)."),
+};
+constexpr PortDescriptor kEventSwitchOut[] = {
+    OutPort("", kPolyEvent, -1, "Output for the selected event signal."),
+};
+// Group 7, index 6: "Switch 1".
+constexpr ModuleDescriptor kEventSwitch1{
+    .name = "Switch 1",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kEventSwitch1In,
+    .outPorts = kEventSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "On/off switch for an event signal, set on the panel."};
+
+constexpr PortDescriptor kEventSwitch8In[] = {
+    UserInPort("In 1", kPolyEvent, -1, "In 1", kSignal, "Event input 1 (-1 to 1)."),
+    UserInPort("In 2", kPolyEvent, -1, "In 2", kSignal, "Event input 2 (-1 to 1)."),
+    UserInPort("In 3", kPolyEvent, -1, "In 3", kSignal, "Event input 3 (-1 to 1)."),
+    UserInPort("In 4", kPolyEvent, -1, "In 4", kSignal, "Event input 4 (-1 to 1)."),
+    UserInPort("In 5", kPolyEvent, -1, "In 5", kSignal, "Event input 5 (-1 to 1)."),
+    UserInPort("In 6", kPolyEvent, -1, "In 6", kSignal, "Event input 6 (-1 to 1)."),
+    UserInPort("In 7", kPolyEvent, -1, "In 7", kSignal, "Event input 7 (-1 to 1)."),
+    UserInPort("In 8", kPolyEvent, -1, "In 8", kSignal, "Event input 8 (-1 to 1)."),
+};
+// Group 7, index 7: "Switch 2".
+constexpr ModuleDescriptor kEventSwitch2{
+    .name = "Switch 2",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = std::span(kEventSwitch8In).first(2),
+    .outPorts = kEventSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Switch that passes one of 2 event signals, chosen on the panel."};
+
+// Group 7, index 8: "Switch 3".
+constexpr ModuleDescriptor kEventSwitch3{
+    .name = "Switch 3",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = std::span(kEventSwitch8In).first(3),
+    .outPorts = kEventSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Switch that passes one of 3 event signals, chosen on the panel."};
+
+// Group 7, index 9: "Switch 4".
+constexpr ModuleDescriptor kEventSwitch4{
+    .name = "Switch 4",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = std::span(kEventSwitch8In).first(4),
+    .outPorts = kEventSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Switch that passes one of 4 event signals, chosen on the panel."};
+
+// Group 7, index 10: "Switch 5".
+constexpr ModuleDescriptor kEventSwitch5{
+    .name = "Switch 5",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = std::span(kEventSwitch8In).first(5),
+    .outPorts = kEventSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Switch that passes one of 5 event signals, chosen on the panel."};
+
+// Group 7, index 11: "Switch 6".
+constexpr ModuleDescriptor kEventSwitch6{
+    .name = "Switch 6",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = std::span(kEventSwitch8In).first(6),
+    .outPorts = kEventSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Switch that passes one of 6 event signals, chosen on the panel."};
+
+// Group 7, index 12: "Switch 8".
+constexpr ModuleDescriptor kAudioSwitch8{
+    .name = "Switch 8",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kAudioSwitch8In,
+    .outPorts = kAudioSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Switch that passes one of 8 audio signals, chosen on the panel."};
+
+// Group 7, index 13: "Switch 8".
+constexpr ModuleDescriptor kEventSwitch8{
+    .name = "Switch 8",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kEventSwitch8In,
+    .outPorts = kEventSwitchOut,
+    .classCode = kClassSwitch,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Switch that passes one of 8 event signals, chosen on the panel."};
+
+// Group 9, index 0: "Instrument".
+constexpr ModuleDescriptor kInstrument{
+    .name = "Instrument",
+    .nameEditable = true,
+    .iconId = 11137,
+    .inPorts = {},
+    .outPorts = {},
+    .classCode = kClassInstrument,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = false,
+    .monoSwitchable = false,
+    .fixedPorts = false,
+    .infoEditable = true,
+    .help = "Instrument: a group of modules played from MIDI with its own voices and panel."};
+
+constexpr PortDescriptor kAudioInOut[] = {
+    OutPort("L", kMonoAudio, 0, "Left input channel."),
+    OutPort("R", kMonoAudio, 1, "Right input channel."),
+};
+// "Audio In" of the audio driver (In).
+constexpr ModuleDescriptor kAudioIn{.name = "Audio In",
+                                    .nameEditable = false,
+                                    .iconId = 11101,
+                                    .inPorts = {},
+                                    .outPorts = kAudioInOut,
+                                    .classCode = kClassOrdinary,
+                                    .eventRecords = 0,
+                                    .audioInputs = 0,
+                                    .stateValues = 6,
+                                    .monoDefault = true,
+                                    .monoSwitchable = false,
+                                    .fixedPorts = true,
+                                    .infoEditable = false,
+                                    .help = "Audio input from the sound card or the host."};
+
+constexpr PortDescriptor kAudioOut1In[] = {
+    InPort("Tun", kMonoEvent, 35, "Tune", kTune, kHelpMasterTune),
+    InPort("Lvl", kMonoEvent, 10, "Master", kLevel, kHelpMasterLevel),
+    InPort("In", kMonoAudio, 0, "In", kSignal, "Mono output signal (-1 to 1)."),
+};
+// "Audio Out" of the audio driver (Out 1).
+constexpr ModuleDescriptor kAudioOut1{.name = "Audio Out",
+                                      .nameEditable = false,
+                                      .iconId = 11110,
+                                      .inPorts = kAudioOut1In,
+                                      .outPorts = {},
+                                      .classCode = kClassOrdinary,
+                                      .eventRecords = 0,
+                                      .audioInputs = 1,
+                                      .stateValues = 4,
+                                      .monoDefault = true,
+                                      .monoSwitchable = false,
+                                      .fixedPorts = true,
+                                      .infoEditable = false,
+                                      .help = "Audio output to the sound card or the host."};
+
+constexpr PortDescriptor kAudioOut2In[] = {
+    InPort("Tun", kMonoEvent, 35, "Tune", kTune, kHelpMasterTune),
+    InPort("Lvl", kMonoEvent, 10, "Master", kLevel, kHelpMasterLevel),
+    InPort("L", kMonoAudio, 0, "L", kSignal, "Left output signal (-1 to 1)."),
+    InPort("R", kMonoAudio, 1, "R", kSignal, "Right output signal (-1 to 1)."),
+};
+// "Audio Out" of the audio driver (Out 2).
+constexpr ModuleDescriptor kAudioOut2{.name = "Audio Out",
+                                      .nameEditable = false,
+                                      .iconId = 11110,
+                                      .inPorts = kAudioOut2In,
+                                      .outPorts = {},
+                                      .classCode = kClassOrdinary,
+                                      .eventRecords = 0,
+                                      .audioInputs = 2,
+                                      .stateValues = 7,
+                                      .monoDefault = true,
+                                      .monoSwitchable = false,
+                                      .fixedPorts = true,
+                                      .infoEditable = false,
+                                      .help = "Audio output to the sound card or the host."};
+
+constexpr PortDescriptor kAudioOut8In[] = {
+    InPort("Tun", kMonoEvent, 35, "Tune", kTune, kHelpMasterTune),
+    InPort("Lvl", kMonoEvent, 10, "Master", kLevel, kHelpMasterLevel),
+    InPort("1", kMonoAudio, 0, "1", kSignal, "Signal of output channel 1 (-1 to 1)."),
+    InPort("2", kMonoAudio, 1, "2", kSignal, "Signal of output channel 2 (-1 to 1)."),
+    InPort("3", kMonoAudio, 2, "3", kSignal, "Signal of output channel 3 (-1 to 1)."),
+    InPort("4", kMonoAudio, 3, "4", kSignal, "Signal of output channel 4 (-1 to 1)."),
+    InPort("5", kMonoAudio, 4, "5", kSignal, "Signal of output channel 5 (-1 to 1)."),
+    InPort("6", kMonoAudio, 5, "6", kSignal, "Signal of output channel 6 (-1 to 1)."),
+    InPort("7", kMonoAudio, 6, "7", kSignal, "Signal of output channel 7 (-1 to 1)."),
+    InPort("8", kMonoAudio, 7, "8", kSignal, "Signal of output channel 8 (-1 to 1)."),
+};
+// "Audio Out" of the audio driver (Out 8).
+constexpr ModuleDescriptor kAudioOut8{.name = "Audio Out",
+                                      .nameEditable = false,
+                                      .iconId = 11110,
+                                      .inPorts = kAudioOut8In,
+                                      .outPorts = {},
+                                      .classCode = kClassOrdinary,
+                                      .eventRecords = 0,
+                                      .audioInputs = 8,
+                                      .stateValues = 25,
+                                      .monoDefault = true,
+                                      .monoSwitchable = false,
+                                      .fixedPorts = true,
+                                      .infoEditable = false,
+                                      .help = "Audio output to the sound card or the host."};
+
+// Group 0, index 151: "Comment".
+constexpr ModuleDescriptor kComment{
+    .name = "Comment",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = {},
+    .outPorts = {},
+    .classCode = kClassOrdinary,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = true,
+    .monoSwitchable = false,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Comment: a note in the structure; it does nothing to the sound."};
+
+constexpr PortDescriptor kAudioLampIn[] = {
+    InPort(
+        "Lamp", kMonoAudio, 0, "Lamp", kUnit,
+        "Value shown by the lamp; it lights above the low and up to the high threshold (0 to 1)."),
+};
+// Group 0, index 152: "Lmp".
+constexpr ModuleDescriptor kAudioLamp{.name = "Lmp",
+                                      .nameEditable = true,
+                                      .iconId = 0,
+                                      .inPorts = kAudioLampIn,
+                                      .outPorts = {},
+                                      .classCode = kClassLamp,
+                                      .eventRecords = 0,
+                                      .audioInputs = 1,
+                                      .stateValues = 1,
+                                      .monoDefault = true,
+                                      .monoSwitchable = false,
+                                      .fixedPorts = true,
+                                      .infoEditable = true,
+                                      .help =
+                                          "Panel lamp: lights while the audio signal lies above "
+                                          "the low and at most at the high threshold."};
+
+constexpr PortDescriptor kEventLampIn[] = {
+    InPort(
+        "Lamp", kMonoEvent, 81, "Lamp", kUnit,
+        "Value shown by the lamp; it lights above the low and up to the high threshold (0 to 1)."),
+};
+// Group 0, index 153: "Lmp".
+constexpr ModuleDescriptor kEventLamp{.name = "Lmp",
+                                      .nameEditable = true,
+                                      .iconId = 0,
+                                      .inPorts = kEventLampIn,
+                                      .outPorts = {},
+                                      .classCode = kClassLamp,
+                                      .eventRecords = 0,
+                                      .audioInputs = 0,
+                                      .stateValues = 1,
+                                      .monoDefault = true,
+                                      .monoSwitchable = false,
+                                      .fixedPorts = true,
+                                      .infoEditable = true,
+                                      .help =
+                                          "Panel lamp: lights while the event value lies above the "
+                                          "low and at most at the high threshold."};
+
+constexpr PortDescriptor kAudioMeterIn[] = {
+    InPort("Lvl", kMonoAudio, 0, "Lvl", kSignal, "Signal to measure (-1 to 1)."),
+};
+// Group 0, index 154: "Mtr".
+constexpr ModuleDescriptor kAudioMeter{
+    .name = "Mtr",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kAudioMeterIn,
+    .outPorts = {},
+    .classCode = kClassMeter,
+    .eventRecords = 0,
+    .audioInputs = 1,
+    .stateValues = 1,
+    .monoDefault = true,
+    .monoSwitchable = false,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Panel meter: shows the peak level of an audio signal on a dB scale."};
+
+constexpr PortDescriptor kEventMeterIn[] = {
+    InPort("Meter", kMonoEvent, 82, "Meter", kUnit, "Value to show (0 to 1)."),
+};
+// Group 0, index 155: "Mtr".
+constexpr ModuleDescriptor kEventMeter{
+    .name = "Mtr",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kEventMeterIn,
+    .outPorts = {},
+    .classCode = kClassMeter,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 1,
+    .monoDefault = true,
+    .monoSwitchable = false,
+    .fixedPorts = true,
+    .infoEditable = true,
+    .help = "Panel meter: shows event values on a linear scale."};
+
+constexpr PortDescriptor kMidiOutControllerIn[] = {
+    InPort("Ctrl", kMonoEvent, 87, "Ctrl", kUnit,
+           "Value to send, scaled from the module range (0 to 1 by default) to 0 to 127."),
+};
+// Group 0, index 156: "Controller".
+constexpr ModuleDescriptor kMidiOutController{
+    .name = "Controller",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kMidiOutControllerIn,
+    .outPorts = {},
+    .classCode = kClassOrdinary,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = true,
+    .monoSwitchable = false,
+    .fixedPorts = true,
+    .infoEditable = false,
+    .help =
+        "MIDI output of a controller: sends the value, scaled from the module range to 0 to 127, "
+        "as a control change."};
+
+constexpr PortDescriptor kMidiOutSelPolyAtIn[] = {
+    InPort("Sel.PolyAT", kMonoEvent, 88, "Sel.PolyAT", kUnit,
+           "Value to send, scaled from the module range (0 to 1 by default) to 0 to 127."),
+};
+// Group 0, index 157: "SelPolyAT".
+constexpr ModuleDescriptor kMidiOutSelPolyAt{
+    .name = "SelPolyAT",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kMidiOutSelPolyAtIn,
+    .outPorts = {},
+    .classCode = kClassOrdinary,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = true,
+    .monoSwitchable = false,
+    .fixedPorts = true,
+    .infoEditable = false,
+    .help =
+        "MIDI output of polyphonic aftertouch for the module's note number, scaled from the module "
+        "range to 0 to 127."};
+
+constexpr PortDescriptor kMidiOutNoteIn[] = {
+    InPort("P", kPolyAudio, 0, "Ctrl", kUnitMiddle,
+           "Pitch of the note, scaled from the module range (0 to 1 by default) to note numbers 0 "
+           "to 127."),
+    InPort("G", kPolyEvent, 89, "Gate", kGateButton,
+           "Gate: above 0 sends a note on with velocity 127 times the gate, 0 the note off."),
+};
+// Group 0, index 158: "Note".
+constexpr ModuleDescriptor kMidiOutNote{
+    .name = "Note",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kMidiOutNoteIn,
+    .outPorts = {},
+    .classCode = kClassOrdinary,
+    .eventRecords = 0,
+    .audioInputs = 1,
+    .stateValues = 1,
+    .monoDefault = false,
+    .monoSwitchable = true,
+    .fixedPorts = true,
+    .infoEditable = false,
+    .help =
+        "MIDI output of notes: a gate above 0 sends a note on with the pitch input as note number, "
+        "a gate of 0 the note off."};
+
+constexpr PortDescriptor kMidiOutPitchbendIn[] = {
+    InPort("P-Bend", kMonoEvent, 90, "P-Bend", kUnitMiddle,
+           "Bend value, scaled from the module range (0 to 1 by default); its middle is no bend."),
+};
+// Group 0, index 159: "Pitchbend".
+constexpr ModuleDescriptor kMidiOutPitchbend{
+    .name = "Pitchbend",
+    .nameEditable = true,
+    .iconId = 0,
+    .inPorts = kMidiOutPitchbendIn,
+    .outPorts = {},
+    .classCode = kClassOrdinary,
+    .eventRecords = 0,
+    .audioInputs = 0,
+    .stateValues = 0,
+    .monoDefault = true,
+    .monoSwitchable = false,
+    .fixedPorts = true,
+    .infoEditable = false,
+    .help = "MIDI output of pitch bend, scaled from the module range."};
+
+}  // namespace catalogue
