@@ -45,6 +45,10 @@ std::span<const int> Buttons(unsigned style) {
 
 }  // namespace
 
+bool IPrompter::OpenFileDialog(const TFileDialogRequest&, TStr&) { return false; }
+
+bool IPrompter::SaveFileDialog(const TFileDialogRequest&, TStr&) { return false; }
+
 int DefaultButtonId(unsigned style) {
   std::span<const int> buttons = Buttons(style);
   unsigned index = (style & MB_DEFMASK) >> 8;

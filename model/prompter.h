@@ -10,6 +10,8 @@
 // The prompter is called from the user-interface thread only.
 #pragma once
 
+#include <span>
+
 #include "model/str.h"
 
 // Buttons (one of these, mask MB_TYPEMASK).
@@ -45,6 +47,25 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
+// One (description, pattern) pair of a file dialog's filter; a pattern may hold several
+// patterns separated by ';' ("*.ens;*.ism;*.mdl").
+struct TFileFilter {
+  const char* description;
+  const char* pattern;
+};
+
+// What a file dialog shows: its title, the folder it opens in, the name it proposes (save
+// dialogs), the filters with the first one selected and the extension a typed name gets
+// without one (save dialogs; may be empty). An open dialog accepts only existing files; a save
+// dialog asks before it replaces one.
+struct TFileDialogRequest {
+  TStr title;
+  TStr directory;
+  TStr fileName;
+  std::span<const TFileFilter> filters;
+  TStr defaultExtension;
+};
+
 class IPrompter {
  public:
   virtual ~IPrompter() = default;
@@ -52,6 +73,11 @@ class IPrompter {
   // Shows a modal message box without owner window and returns the id of the pressed button.
   // `style` combines the MB_ bits above.
   virtual int MessageBox(const TStr& text, const TStr& caption, unsigned style) = 0;
+
+  // Modal Open and Save As dialogs: true with the chosen path in `path`, false when the user
+  // cancels. Without a user interface every dialog is cancelled.
+  virtual bool OpenFileDialog(const TFileDialogRequest& request, TStr& path);
+  virtual bool SaveFileDialog(const TFileDialogRequest& request, TStr& path);
 };
 
 // The id of the button that `style` makes the default (the first button when the default
