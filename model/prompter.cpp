@@ -49,6 +49,8 @@ bool IPrompter::OpenFileDialog(const TFileDialogRequest&, TStr&) { return false;
 
 bool IPrompter::SaveFileDialog(const TFileDialogRequest&, TStr&) { return false; }
 
+bool IPrompter::ChooseColor(unsigned&, std::span<const unsigned>) { return false; }
+
 int DefaultButtonId(unsigned style) {
   std::span<const int> buttons = Buttons(style);
   unsigned index = (style & MB_DEFMASK) >> 8;

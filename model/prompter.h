@@ -78,6 +78,10 @@ class IPrompter {
   // cancels. Without a user interface every dialog is cancelled.
   virtual bool OpenFileDialog(const TFileDialogRequest& request, TStr& path);
   virtual bool SaveFileDialog(const TFileDialogRequest& request, TStr& path);
+
+  // The modal colour dialog, opened on `rgb` (0x00BBGGRR) with the user's custom colours:
+  // true with the chosen colour in `rgb`, false when the user cancels.
+  virtual bool ChooseColor(unsigned& rgb, std::span<const unsigned> customColors);
 };
 
 // The id of the button that `style` makes the default (the first button when the default

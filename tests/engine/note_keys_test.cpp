@@ -38,8 +38,9 @@ TEST(NoteKeysTest, NotesByRowAndModifiers) {
     int scan;
     int note;  // -1: nothing
   } cases[] = {
-      {false, false, kZ, 48},  {false, false, kRightBracket, 79}, {true, false, kZ, 72},
-      {true, true, kZ, 24},    {false, true, kZ, -1},             {false, false, kQ, 60},
+      {false, false, kZ, 48},     {false, false, kRightBracket, 79},
+      {true, false, kZ, 72},      {true, true, kZ, 24},
+      {false, true, kZ, -1},      {false, false, kQ, 60},
       {false, false, kComma, 60}, {false, false, kA, -1},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,302 @@
+// TAudioInOut: construction and the processing-list operations.
+//
+// AddModule gives a module its entry: the runtime record, per voice the input pointers (all at
+// SilentValue) and the state values (0.0) from the engine heap, and its place. Routine entries
+// stand first; the Audio In takes place 0, the Audio Out the end of the routine entries, and
+// every other routine entry goes just before a trailing Audio Out. Entries without a routine
+// are appended. The arrays are taken from the heap before the list changes, so a full heap
+// refuses the module exactly like a full list.
+#include "engine/audio_in_out.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "model/ensemble.h"
+#include "model/instr.h"
+#include "model/settings.h"
+#include "model/smodul.h"
+
+namespace {
+
+constexpr uint32_t kRandomSeed = 0xAFAA5505;
+
+bool IsDelayKind(int index) {
+  return index == 79 || index == 166 || index == 169 || index == 120;
+}
+
+bool IsSampleKind(int index) {
+  switch (index) {
+    case 80:
+    case 81:
+    case 170:
+    case 130:
+    case 131:
+    case 135:
+    case 136:
+    case 137:
+    case 144:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const char* DriverKindName(int kind) {
+  switch (kind) {
+    case kDriverBoard:
+      return "ZanBoard";
+    case kDriverAudioWerk:
+      return "AudioWerk";
+    case kDriverMultiMedia:
+      return "MultiMedia";
+    case kDriverHost:
+      return "ActiveMovie";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+TAudioInOut::TAudioInOut(KEnsemble& ensemble) : ensemble(ensemble), core(EngineCoreOf(ensemble)) {
+  SetMaxUsage(ReadRegInt("MaxUsage", 90));
+  for (int i = 0; i < kAudioRoutineSlots; ++i) routineSlots[i] = KindRoutine(i);
+  core.lock.Enter();
+  core.rates.rateScale = 1.0f;
+  core.rates.silentValue = 0.0f;
+  core.driver = this;
+  core.lock.Leave();
+}
+
+TAudioInOut::~TAudioInOut() {
+  WriteRegInt("MaxUsage", GetMaxUsage());
+  core.lock.Enter();
+  if (core.driver == this) core.driver = nullptr;
+  core.lock.Leave();
+}
+
+void TAudioInOut::SaveKindAndDelete() {
+  if (const char* name = DriverKindName(GetKind())) WriteRegStr("AudioPort", name);
+  Destroy();
+}
+
+void TAudioInOut::SetConverters(const AudioRoutine output[kRateFactors],
+                                const AudioRoutine input[kRateFactors]) {
+  std::copy(output, output + kRateFactors, outputConverters);
+  std::copy(input, input + kRateFactors, inputConverters);
+}
+
+void TAudioInOut::SetStartRate(float rate, float factor) {
+  TAudioLockGuard lock(core);
+  core.rates.rate = rate;
+  core.usage.rateFactor.store(factor, std::memory_order_relaxed);
+  UpdateRateConstants(core.rates);
+  if (const int pair = ConverterPairOfFactor(factor); pair >= 0) {
+    routineSlots[kAudioInSlot] = inputConverters[pair];
+    routineSlots[kAudioOutSlot] = outputConverters[pair];
+  }
+}
+
+const ModuleDescriptor* TAudioInOut::GetAudioInDescriptor() const {
+  return AudioInDriverDescriptor();
+}
+
+const ModuleDescriptor* TAudioInOut::GetAudioOutDescriptor() const {
+  return AudioOutDriverDescriptor(GetNumOutputs());
+}
+
+AudioRoutine TAudioInOut::GetRoutineSlot(int index) const {
+  return index >= 0 && index < kAudioRoutineSlots ? routineSlots[index] : nullptr;
+}
+
+bool TAudioInOut::IsInputFirst() const {
+  TAudioLockGuard lock(core);
+  const TProcessList& list = core.list;
+  return list.routineCount > 0 && list.routine[0] == routineSlots[kAudioInSlot];
+}
+
+bool TAudioInOut::IsOutputLast() const {
+  TAudioLockGuard lock(core);
+  return IsOutputLastLocked();
+}
+
+bool TAudioInOut::IsOutputLastLocked() const {
+  const TProcessList& list = core.list;
+  const int k = list.routineCount;
+  return k > 0 && list.routine[k - 1] == routineSlots[kAudioOutSlot];
+}
+
+// --- Adding ------------------------------------------------------------------------------
+
+bool TAudioInOut::AddModule(KSModul& module) {
+  const bool audioIn = module.IsType(kGroupProcessing, kIndexAudioIn);
+  if (audioIn) Suspend();
+  core.lock.Enter();
+  const bool added = !module.GetRuntime() && AddModuleLocked(module);
+  core.lock.Leave();
+  if (audioIn) Resume();
+  return added;
+}
+
+bool TAudioInOut::AddModuleLocked(KSModul& module) {
+  TProcessList& list = core.list;
+  if (list.IsFull()) return false;
+  const int voices = module.IsMono() ? 1 : std::clamp(module.GetInstr().GetVoices(), 1, 64);
+  const int inputCount = std::max(module.GetAudioInputs(), 0);
+  const int stateCount = std::max(module.GetStateValues(), 0);
+  float*** inputs = inputCount > 0 ? NewInputs(voices, inputCount) : nullptr;
+  float** state = stateCount > 0 ? NewState(voices, stateCount) : nullptr;
+  if ((inputCount > 0 && !inputs) || (stateCount > 0 && !state)) {
+    core.heap.Free(inputs);
+    core.heap.Free(state);
+    return false;
+  }
+
+  auto* record = new CtrlSourceRec;
+  record->voices = voices;
+  record->eventOutputs = std::clamp(module.GetEventRecords(), 0, kMaxEventRecords);
+  record->lowValue = module.GetLowValue();
+  record->highValue = module.GetHighValue();
+  record->number = module.GetCtrlNumber();
+  record->option = module.GetSourceOption();
+  record->engine = &core;
+  record->module = &module;
+
+  const AudioRoutine routine =
+      module.IsGroup(kGroupProcessing) ? GetRoutineSlot(module.GetIndex()) : nullptr;
+  const int place = ChoosePlace(module, routine);
+  list.InsertAt(place, routine != nullptr);
+  list.routine[place] = routine;
+  list.inputs[place] = inputs;
+  list.state[place] = state;
+  list.voices[place] = voices;
+  list.record[place] = record;
+  list.module[place] = &module;
+  record->entry = place;
+  module.SetRuntime(record);
+
+  if (state) InitState(module, state, voices, stateCount);
+  SetUpKind(module, place);
+  return true;
+}
+
+int TAudioInOut::ChoosePlace(const KSModul& module, AudioRoutine routine) const {
+  const TProcessList& list = core.list;
+  if (!routine) return list.count;
+  if (module.IsIndex(kIndexAudioOut)) return list.routineCount;
+  if (module.IsIndex(kIndexAudioIn)) return 0;
+  // Everything else goes before a trailing Audio Out, which stays last.
+  return IsOutputLastLocked() ? list.routineCount - 1 : list.routineCount;
+}
+
+// One heap block: the voice array, then per voice `inputs` pointers, all at SilentValue.
+float*** TAudioInOut::NewInputs(int voices, int inputs) {
+  const size_t bytes = sizeof(float**) * voices + sizeof(float*) * voices * inputs;
+  auto** outer = static_cast<float***>(core.heap.Allocate(bytes));
+  if (!outer) return nullptr;
+  auto** pointers = reinterpret_cast<float**>(outer + voices);
+  for (int v = 0; v < voices; ++v) {
+    outer[v] = pointers + v * inputs;
+    for (int i = 0; i < inputs; ++i) outer[v][i] = &core.rates.silentValue;
+  }
+  return outer;
+}
+
+// One heap block: the voice array, then per voice `words` floats, all 0.0.
+float** TAudioInOut::NewState(int voices, int words) {
+  const size_t bytes = sizeof(float*) * voices + sizeof(float) * voices * words;
+  auto** outer = static_cast<float**>(core.heap.Allocate(bytes));
+  if (!outer) return nullptr;
+  auto* values = reinterpret_cast<float*>(outer + voices);
+  std::fill(values, values + voices * words, 0.0f);
+  for (int v = 0; v < voices; ++v) outer[v] = values + v * words;
+  return outer;
+}
+
+void TAudioInOut::InitState(const KSModul& module, float** state, int voices, int words) {
+  if (module.IsType(kGroupSources, 24) && words > 1) {
+    // "Spread": every voice knows its number.
+    for (int v = 0; v < voices; ++v) state[v][1] = static_cast<float>(v);
+  } else if (module.IsType(kGroupProcessing, kIndexAudioOut) && !HasBoardRates()) {
+    // At the low rates the Audio Out keeps three history words per channel.
+    const float rate = core.rates.rate;
+    if (rate != 22050.0f && rate != 33075.0f) return;
+    const int channels = std::min(GetNumOutputs(), module.GetInPortCount() - 2);
+    for (int v = 0; v < voices; ++v) {
+      for (int j = 0; j < channels && 3 * j + 3 < words; ++j) {
+        state[v][3 * j + 1] = state[v][3 * j + 2] = state[v][3 * j + 3] = outputHistoryStart;
+      }
+    }
+  }
+}
+
+void TAudioInOut::SetUpKind(KSModul& module, int entry) {
+  TProcessList& list = core.list;
+  CtrlSourceRec& record = *list.record[entry];
+  const int index = module.GetIndex();
+  const bool processing = module.IsGroup(kGroupProcessing);
+  if (processing && (IsDelayKind(index) || IsSampleKind(index))) {
+    // Delay and sample buffers set up their voices here once buffers exist.
+    return;
+  }
+  if (module.IsGroup(kGroupSwitch) || module.IsGroup(kGroupSources)) {
+    record.ownerControl = nullptr;
+    record.position = module.GetStoredPosition();
+    record.positionTable = module.GetPositionTable();
+    record.valueTable = module.GetValueTable();
+    module.GetInstr().AddSource(module);
+    // "ST Gate" starts with no voice holding the gate.
+    if (module.IsType(kGroupSources, 3) && list.state[entry] && module.GetStateValues() > 1) {
+      list.state[entry][0][1] = -1.0f;
+    }
+    return;
+  }
+  if (!processing) return;
+  if (index == 24 || index == 25 || index == 68) {
+    list.noiseSeed[entry] = kRandomSeed;  // "Noise", "Random", "Randomize"
+  } else if ((index == 12 || index == 14 || index == 102) && list.state[entry] &&
+             module.GetStateValues() > 4) {
+    // The event multipliers start with every factor at 1.
+    for (int v = 0; v < list.voices[entry]; ++v) {
+      std::fill(list.state[entry][v] + 1, list.state[entry][v] + 5, 1.0f);
+    }
+  }
+}
+
+// --- Removing ----------------------------------------------------------------------------
+
+void TAudioInOut::RemoveModule(KSModul& module) {
+  CtrlSourceRec* record = module.GetRuntime();
+  if (!record) return;
+  const bool audioIn = module.IsType(kGroupProcessing, kIndexAudioIn);
+  if (audioIn) Suspend();
+  core.lock.Enter();
+  module.SetLowValue(record->lowValue);
+  module.SetHighValue(record->highValue);
+  module.SetCtrlNumber(record->number);
+  module.SetSourceOption(record->option);
+  // The tape and sampler kinds tell their sample buffer here that the voices go, once
+  // buffers exist.
+  if (module.IsGroup(kGroupSwitch) || module.IsGroup(kGroupSources)) {
+    module.SetStoredPosition(record->position);
+    module.GetInstr().RemoveSource(*record);
+  }
+  TProcessList& list = core.list;
+  const int entry = record->entry;
+  assert(list.module[entry] == &module && list.record[entry] == record);
+  core.heap.Free(list.inputs[entry]);
+  core.heap.Free(list.state[entry]);
+  list.RemoveAt(entry);
+  module.SetRuntime(nullptr);
+  delete record;
+  core.lock.Leave();
+  if (audioIn) Resume();
+}
+
+void TAudioInOut::SetModuleRoutine(KSModul& module, AudioRoutine routine) {
+  TAudioLockGuard lock(core);
+  TProcessList& list = core.list;
+  for (int e = 0; e < list.routineCount; ++e) {
+    if (list.module[e] == &module) list.routine[e] = routine;
+  }
+}

@@ -1,0 +1,310 @@
+// KSModul: construction, initialisation from the catalogue, windows and options.
+//
+// A new module is initialised from its kind's descriptor in a fixed order: source tables,
+// name and ports, buffer length, instrument, the kind's default values, then the runtime
+// set-up that is also run after loading (control style, engine counts, audio channels, panel
+// list).
+#include "model/smodul.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "model/audio_in_out.h"
+#include "model/ensemble.h"
+#include "model/instr.h"
+#include "model/kind_defaults.h"
+#include "model/ports.h"
+#include "model/views.h"
+
+KSModul::KSModul(KEnsemble& owner, KSModul* parent)
+    : owner(owner), parent(parent), ctrlWnd(&DummyCtrlWnd()), id(owner.NewModuleId()) {
+  if (parent) {
+    instrument = parent->instrument;
+  } else {
+    ownInstrument = std::make_unique<KInstr>(*this);
+    instrument = ownInstrument.get();
+    voices = KInstr::kRootVoices;
+  }
+}
+
+KSModul::~KSModul() {
+  if (runtime) owner.GetAudioInOut().RemoveModule(*this);
+  if (IsType(kGroupProcessing, kIndexAudioOut)) owner.GetAudioInOut().ResetBuffers();
+  ForgetEverywhere();
+  SetShapeWindow(nullptr);
+  SetStructureWindow(nullptr);
+  SetPanelFrame(nullptr);
+  SetCtrlWnd(nullptr);
+  for (int i = 0; i < inPortCount; ++i) delete inPorts[i];
+  for (int i = 0; i < outPortCount; ++i) delete outPorts[i];
+}
+
+// No pointer to a deleted module may stay behind: the panel-control list of its instrument,
+// the ensemble's Audio In, Audio Out and current instrument all drop it.
+void KSModul::ForgetEverywhere() {
+  UnlistFromPanel();
+  owner.ForgetModule(*this);
+}
+
+const ModuleDescriptor* KSModul::GetDescriptor() const {
+  return FindModuleDescriptor(&owner.GetAudioInOut(), group, index);
+}
+
+int KSModul::GetClassCode() const {
+  const ModuleDescriptor* d = GetDescriptor();
+  return d ? d->classCode : kClassOrdinary;
+}
+
+bool KSModul::IsEngineGroup() const {
+  return group == kGroupProcessing || group == kGroupSources || group == 2 || group == 3 ||
+         group == kGroupSwitch;
+}
+
+KSModul& KSModul::GetOwnerInstr() const {
+  return instrument->GetModule();
+}
+
+int KSModul::ChildNumber(const KSModul* child) const {
+  for (int i = 0; i < childCount; ++i) {
+    if (children[i] == child) return i;
+  }
+  return -1;
+}
+
+KInPort* KSModul::GetInPort(int i) const {
+  return i >= 0 && i < inPortCount ? inPorts[i] : nullptr;
+}
+
+KOutPort* KSModul::GetOutPort(int i) const {
+  return i >= 0 && i < outPortCount ? outPorts[i] : nullptr;
+}
+
+int KSModul::PortNumber(const KInPort* port) const {
+  for (int i = 0; i < inPortCount; ++i) {
+    if (inPorts[i] == port) return i;
+  }
+  return -1;
+}
+
+int KSModul::PortNumber(const KOutPort* port) const {
+  for (int i = 0; i < outPortCount; ++i) {
+    if (outPorts[i] == port) return i;
+  }
+  return -1;
+}
+
+KSModul* KSModul::GetPanelControl(int i) const {
+  return i >= 0 && i < GetPanelControlCount() ? panelControls[i] : nullptr;
+}
+
+// --- Initialisation ----------------------------------------------------------------------
+
+void KSModul::InitFromDescriptor() {
+  const ModuleDescriptor* d = GetDescriptor();
+  if (group == kGroupInstrument) {
+    // Instruments have no fixed ports; they still need their own voices and their name.
+    ownInstrument = std::make_unique<KInstr>(*this);
+    instrument = ownInstrument.get();
+    if (d) {
+      name = d->name;
+      info = d->help;
+    }
+    return;
+  }
+  if (!d || !d->fixedPorts) return;
+  InitSourceTables();
+  name = d->name;
+  mono = d->monoDefault;
+  info = d->help;
+  for (const PortDescriptor& p : d->inPorts) {
+    if (inPortCount == kMaxPorts) break;
+    inPorts[inPortCount] = new KInPort(*this);
+    inPorts[inPortCount++]->InitFromDescriptor(p);
+  }
+  for (const PortDescriptor& p : d->outPorts) {
+    if (outPortCount == kMaxPorts) break;
+    outPorts[outPortCount] = new KOutPort(*this);
+    outPorts[outPortCount++]->InitFromDescriptor(p);
+  }
+  if (group == kGroupProcessing) {
+    if (const int length = BufferLengthOfKind(index)) highValue = static_cast<float>(length);
+  }
+  SetDefaultValues();
+  SetUpRuntime();
+}
+
+void KSModul::InitSourceTables() {
+  if (HasPositionTable(group, index)) positionTable = std::make_unique<int[]>(kTableSize);
+  if (HasValueTable(group, index)) {
+    valueTable = std::make_unique<float[]>(kTableSize);
+    FillLinearValueTable(valueTable.get(), lowValue, highValue);
+  }
+}
+
+void KSModul::SetDefaultValues() {
+  const KindDefaults* defaults = FindKindDefaults(group, index);
+  if (!defaults) return;
+  if (defaults->setsLow) lowValue = defaults->low;
+  if (defaults->setsHigh) highValue = defaults->high;
+  if (defaults->syncA || defaults->syncB) {
+    sync[0] = defaults->syncA;
+    sync[1] = defaults->syncB;
+  }
+  if (valueTable) FillLinearValueTable(valueTable.get(), lowValue, highValue);
+}
+
+void KSModul::SetUpRuntime() {
+  const ModuleDescriptor* d = GetDescriptor();
+  if (!d) return;
+  if (ctrlStyle == kStyleNone) {
+    switch (d->classCode) {
+      case kClassFader:
+        ctrlStyle = kStyleFader;
+        SetFlag(0, 0xC0, false);  // label and value shown
+        break;
+      case kClassButton:
+        ctrlStyle = kStyleToggle;
+        SetFlag(0, 0x80, true);  // value hidden
+        break;
+      case kClassSwitch:
+        ctrlStyle = kStyleSwitch;
+        SetFlag(0, 0x80, true);
+        for (int i = 1; i < inPortCount; ++i) inPorts[i]->SwitchOff();
+        break;
+      case kClassLamp:
+      case kClassMeter:
+      case kClassSample:
+        ctrlStyle = d->classCode == kClassLamp    ? kStyleLampRed
+                    : d->classCode == kClassMeter ? kStyleMeter
+                                                  : kStyleSample;
+        SetFlag(0, 0x40, false);  // label shown
+        break;
+      case kClassMacro:
+        ctrlStyle = kStyleMacroFrame;
+        break;
+      default:
+        break;
+    }
+  }
+  eventRecords = d->eventRecords;
+  audioInputs = d->audioInputs;
+  stateValues = d->stateValues;
+  EnableAudioPorts();
+  ListOnPanel();
+}
+
+// The Audio In offers the driver's input channels, the Audio Out its output channels (its
+// first two in-ports are Tune and Master).
+void KSModul::EnableAudioPorts() {
+  if (group != kGroupProcessing) return;
+  const IAudioInOut& driver = owner.GetAudioInOut();
+  if (index == kIndexAudioIn) {
+    for (int i = 0; i < outPortCount; ++i) {
+      i < driver.GetNumInputs() ? outPorts[i]->Enable() : outPorts[i]->Disable();
+    }
+  } else if (index == kIndexAudioOut) {
+    for (int i = 2; i < inPortCount; ++i) {
+      i < driver.GetNumOutputs() + 2 ? inPorts[i]->Enable() : inPorts[i]->Disable();
+    }
+  }
+}
+
+void KSModul::ListOnPanel() {
+  if (!parent || GetClassCode() == kClassOrdinary) return;
+  std::vector<KSModul*>& list = GetOwnerInstr().panelControls;
+  if (std::find(list.begin(), list.end(), this) != list.end()) return;
+  if (static_cast<int>(list.size()) < kMaxPanelControls) list.push_back(this);
+}
+
+void KSModul::UnlistFromPanel() {
+  std::vector<KSModul*>& list = GetOwnerInstr().panelControls;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+// --- Windows -----------------------------------------------------------------------------
+
+void KSModul::SetShapeWindow(IShapeWindow* window) {
+  if (IShapeWindow* old = std::exchange(shapeWindow, window)) old->Destroy();
+}
+
+void KSModul::SetStructureWindow(IStructureWindow* window) {
+  if (IStructureWindow* old = std::exchange(structureWindow, window)) old->Destroy();
+}
+
+void KSModul::SetPanelFrame(IPanelDecFrame* frame) {
+  if (IPanelDecFrame* old = std::exchange(panelFrame, frame)) old->Destroy();
+}
+
+void KSModul::SetCtrlWnd(ICtrlWnd* window) {
+  ICtrlWnd* old = std::exchange(ctrlWnd, window ? window : &DummyCtrlWnd());
+  if (old != ctrlWnd) old->Destroy();
+}
+
+void KSModul::CreateShapeWindow(IStructureWindow& window) {
+  SetShapeWindow(nullptr);
+  SetShapeWindow(window.CreateShapeWindow(*this));
+}
+
+void KSModul::RedrawBox() {
+  if (shapeWindow) shapeWindow->Redraw();
+}
+
+// --- Names and options -------------------------------------------------------------------
+
+void KSModul::SetName(const TStr& text) {
+  name = text;
+  RedrawBox();
+  ctrlWnd->UpdateControl();
+}
+
+void KSModul::SetInfo(const TStr& text) {
+  info = text;
+}
+
+void KSModul::SetCtrlStyle(int style) {
+  ctrlStyle = style;
+  ctrlWnd->UpdateControl();
+}
+
+void KSModul::SetFlag(int byte, uint8_t mask, bool on) {
+  flags[byte] = on ? flags[byte] | mask : flags[byte] & ~mask;
+}
+
+void KSModul::SetPanelFlag(int byte, uint8_t mask, bool on) {
+  SetFlag(byte, mask, on);
+  ctrlWnd->UpdateControl();
+}
+
+bool KSModul::IsRemoteCapable() const {
+  return group == kGroupSwitch || IsType(kGroupSources, 1) || IsType(kGroupSources, 17);
+}
+
+void KSModul::SetRemote(bool on) {
+  if (IsRemoteCapable()) SetFlag(1, 0x04, on);
+}
+
+void KSModul::SetRemoteType(int type) {
+  if (IsRemoteCapable()) flags[1] = (flags[1] & ~0x18) | ((type & 3) << 3);
+}
+
+void KSModul::SetPanelToMidiOut(bool on) {
+  if (IsRemoteCapable()) SetFlag(2, 0x20, on);
+}
+
+void KSModul::SetRemoteToMidiOut(bool on) {
+  if (IsRemoteCapable()) SetFlag(3, 0x02, on);
+}
+
+void KSModul::SetIncremental(bool on) {
+  if (IsType(kGroupSources, 1)) SetFlag(2, 0x40, on);
+}
+
+void KSModul::SetCtrlNumber(int n) {
+  ctrlNumber = n;
+}
+
+void KSModul::SetVoiceSettings(int voiceCount, int newMaxUnison, int newMinUnison) {
+  voices = voiceCount;
+  maxUnison = newMaxUnison;
+  minUnison = newMinUnison;
+}

@@ -1,0 +1,411 @@
+// KSModul: one node of the structure tree.
+//
+// The ensemble root, every instrument and macro, the In and Out terminals, panel controls,
+// comments and all processing modules are KSModul objects that differ only by their kind
+// (group, index) in the module catalogue; there is no subclass per kind. A module owns its
+// in-ports, its out-ports and its child modules, holds links to its windows (through the view
+// interfaces of model/views.h) and, while it takes part in the sound, to its runtime record in
+// the engine.
+//
+// Every change of the tree runs inside the counted edit bracket BeginEdit/EndEdit, which holds
+// the engine lock from the outermost begin to the outermost end; at the outermost end the
+// engine is brought up to date with the tree.
+//
+// Threads: the user-interface thread makes every change, except switch moves that the MIDI
+// thread makes inside its own bracket; the bracket's lock keeps the two apart.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/catalogue.h"
+#include "model/geometry.h"
+#include "model/str.h"
+
+class KEnsemble;
+class KInPort;
+class KOutPort;
+class KInstr;
+class IAudioInOut;
+class IShapeWindow;
+class IStructureWindow;
+class IPanelDecFrame;
+class ICtrlWnd;
+struct CtrlSourceRec;
+
+// Groups of the module catalogue.
+enum ModuleGroup : int {
+  kGroupProcessing = 0,
+  kGroupSources = 1,
+  kGroupMacro = 4,
+  kGroupInTerminal = 5,
+  kGroupOutTerminal = 6,
+  kGroupSwitch = 7,
+  kGroupInstrument = 9,
+};
+
+// Group-0 indices the tree treats specially.
+enum : int {
+  kIndexAudioIn = 113,
+  kIndexAudioOut = 114,
+};
+
+// Where InsertModule places the new child's box.
+enum Placement : int {
+  kPlaceAtNewChild = 1,  // 1 and 2: at the parent's next free position
+  kPlaceAtNewChild2 = 2,
+  kPlaceOutTerminal = 3,  // at the right edge of the window
+  kPlaceInTerminal = 4,   // at the left edge of the window
+};
+
+// Panel-control style codes.
+enum CtrlStyle : int {
+  kStyleNone = 0,
+  kStyleFader = 1,
+  kStyleKnob = 2,
+  kStyleTrigger = 3,
+  kStyleGate = 4,
+  kStyleToggle = 5,
+  kStyleMacroFrame = 100,
+  kStyleSwitch = 200,
+  kStyleLampRed = 300,
+  kStyleMeter = 400,
+  kStyleSample = 500,
+};
+
+class KSModul {
+ public:
+  static constexpr int kMaxPorts = 20;          // port arrays
+  static constexpr int kMaxTerminalPorts = 19;  // ports a macro gets from terminals
+  static constexpr int kMaxChildren = 100;      // by import
+  static constexpr int kMaxInsertedChildren = 99;
+  static constexpr int kMaxPanelControls = 400;
+  static constexpr int kTableSize = 128;  // position and value tables of sources
+
+  // A new module of the ensemble `owner` below `parent` (none for the root), kind (4, 0),
+  // with the defaults of a new module and the next module id. It is not yet one of the
+  // parent's children: InsertModule creates and adds in one go.
+  KSModul(KEnsemble& owner, KSModul* parent);
+  // Takes the module out of the engine, the panel-control list, the selection and the
+  // ensemble's references; deletes its ports and, for an Instrument, its KInstr. Children
+  // are deleted by the callers (DeleteChild, DeleteSubtree), not here.
+  ~KSModul();
+  KSModul(const KSModul&) = delete;
+  KSModul& operator=(const KSModul&) = delete;
+
+  // --- Kind -------------------------------------------------------------------------------
+  int GetGroup() const { return group; }
+  int GetIndex() const { return index; }
+  // Sets the kind without touching ports or settings (the root becomes group 9 this way).
+  void SetKind(int newGroup, int newIndex) {
+    group = newGroup;
+    index = newIndex;
+  }
+  bool IsType(int g, int i) const { return group == g && index == i; }
+  bool IsGroup(int g) const { return group == g; }
+  bool IsIndex(int i) const { return index == i; }
+  // The catalogue record of the kind (the audio kinds through the ensemble's driver), or none.
+  const ModuleDescriptor* GetDescriptor() const;
+  int GetClassCode() const;  // ModuleClass; 0 without a descriptor
+  bool IsMacroOrInstrument() const { return group == kGroupMacro || group == kGroupInstrument; }
+  bool IsInTerminal() const { return group == kGroupInTerminal; }
+  bool IsOutTerminal() const { return group == kGroupOutTerminal; }
+  bool IsSwitch() const { return group == kGroupSwitch; }
+  // Groups 0, 1, 2, 3 and 7: the kinds that take part in the engine.
+  bool IsEngineGroup() const;
+
+  // --- Tree -------------------------------------------------------------------------------
+  KEnsemble& GetOwner() const { return owner; }
+  KSModul* GetParent() const { return parent; }
+  int GetChildCount() const { return childCount; }
+  KSModul* GetChild(int i) const { return i >= 0 && i < childCount ? children[i] : nullptr; }
+  // The child's number among this module's children, -1 when it is none of them.
+  int ChildNumber(const KSModul* child) const;
+  int GetInPortCount() const { return inPortCount; }
+  int GetOutPortCount() const { return outPortCount; }
+  KInPort* GetInPort(int i) const;
+  KOutPort* GetOutPort(int i) const;
+  int PortNumber(const KInPort* port) const;
+  int PortNumber(const KOutPort* port) const;
+  // The KInstr of the module: its own for an Instrument (and the root), else the parent's.
+  KInstr& GetInstr() const { return *instrument; }
+  // The Instrument module (or root) whose KInstr this module uses.
+  KSModul& GetOwnerInstr() const;
+
+  // Creates a child of kind (group, index), adds it and returns it; none when the parent is
+  // full (99 children) or a terminal is refused. `withUndo` records the step for undo.
+  KSModul* InsertModule(int group, int index, int placement, bool withUndo);
+  // Deletes `module` wherever it is in this subtree, with its own subtree; false when it is
+  // not found. `quiet` spares the structure window's redraw.
+  bool DeleteChild(KSModul* module, bool quiet);
+  // Takes a child out without windows, panel list or engine work (for moving modules between
+  // levels); the caller owns it afterwards.
+  void RemoveChild(KSModul* module);
+  // Destroys `module` after its descendants.
+  static void DeleteSubtree(KSModul* module);
+
+  // --- Edit bracket and engine walks ------------------------------------------------------
+  // The counted bracket around every change of the tree. The outermost begin takes the
+  // engine lock; the outermost end brings the engine up to date and releases it. Any module
+  // of the tree may open it; it always acts on the whole ensemble.
+  void BeginEdit();
+  void EndEdit();
+  // Walks over this subtree (the module, then its children).
+  void ResolveInPorts();
+  void DisconnectInPorts();
+  void RemoveFromEngine();
+  void AddToEngine();
+  void RefreshRuntime();
+
+  // --- Mono, poly, mute -------------------------------------------------------------------
+  // Each acts on the module and its subtree inside one edit bracket.
+  void SetMono();
+  void SetPoly();
+  void Mute();
+  void Unmute();
+  bool IsMono() const { return mono; }
+  bool IsMuted() const { return flags[0] & kFlagMute; }
+  // Muted, or inactive by the live analysis.
+  bool IsInactive() const { return flags[0] & (kFlagMute | kFlagInactive); }
+
+  // --- Selection --------------------------------------------------------------------------
+  void Select();
+  void Deselect();
+  bool IsSelected() const { return selected; }
+  // Makes the ensemble's current instrument the common instrument of the selected Instrument
+  // children (none when two differ), or this module's own when none is selected.
+  void SelectCurrentInstr();
+
+  // --- Tree walks -------------------------------------------------------------------------
+  void DeselectAll();
+  void UpdateInstrVoices();
+  void ClosePanels();
+  void CloseStructures();
+  // Enables the ensemble's Audio In out-ports and Audio Out in-ports that the driver has.
+  void UpdateAudioIOPorts();
+  // Control style, engine counts, audio channels and panel listing from the catalogue; run
+  // for new modules and after loading.
+  void SetUpRuntime();
+  // Takes the engine's usage figures into this subtree.
+  void UpdateUsage(IAudioInOut& engine);
+  float GetUsage() const { return usage; }
+  KSModul* FindById(uint32_t id);
+  // The first Instrument after `last` in tree order (from the start when none) with automatic
+  // voice reduction and more than one voice.
+  KSModul* FindPolyInstrument(const KSModul* last);
+
+  // --- Engine record ----------------------------------------------------------------------
+  // The runtime record while the module is in the processing list; none otherwise. Set by
+  // the engine under the engine lock.
+  CtrlSourceRec* GetRuntime() const { return runtime; }
+  void SetRuntime(CtrlSourceRec* record) { runtime = record; }
+  // Counts the engine needs for the entry (from the catalogue).
+  int GetEventRecords() const { return eventRecords; }
+  int GetAudioInputs() const { return audioInputs; }
+  int GetStateValues() const { return stateValues; }
+
+  // --- Source settings (sources, switches, lamps, buffers) --------------------------------
+  float GetLowValue() const { return lowValue; }
+  float GetHighValue() const { return highValue; }  // the buffer length of delay/sample kinds
+  void SetLowValue(float v) { lowValue = v; }
+  void SetHighValue(float v) { highValue = v; }
+  int GetLowPosition() const { return lowPosition; }
+  int GetHighPosition() const { return highPosition; }
+  int GetCtrlNumber() const { return ctrlNumber; }  // controller or note number
+  void SetCtrlNumber(int n);
+  int GetSourceOption() const { return sourceOption; }
+  void SetSourceOption(int v) { sourceOption = v; }
+  int GetStoredPosition() const { return position; }
+  void SetStoredPosition(int p) { position = p; }
+  int* GetPositionTable() const { return positionTable.get(); }
+  float* GetValueTable() const { return valueTable.get(); }
+  bool IsSnapIsolate() const { return snapIsolate; }
+  int GetSyncSetting(int i) const { return sync[i & 1]; }
+
+  // --- Names, places, windows -------------------------------------------------------------
+  const TStr& GetName() const { return name; }
+  const TStr& GetInfo() const { return info; }
+  const TStr& GetFileName() const { return fileName; }
+  void SetName(const TStr& text);
+  void SetInfo(const TStr& text);
+  void SetFileName(const TStr& text) { fileName = text; }
+  uint32_t GetId() const { return id; }
+  int GetTerminalNumber() const { return terminalNumber; }
+  TPoint GetBoxPosition() const { return boxPosition; }
+  void SetBoxPosition(TPoint p) { boxPosition = p; }
+  TPoint GetPosition() const { return panelPosition; }  // of the panel control
+  void SetPosition(TPoint p) { panelPosition = p; }
+  int GetCtrlStyle() const { return ctrlStyle; }
+  void SetCtrlStyle(int style);
+  int GetRecordVersion() const { return recordVersion; }
+  void SetRecordVersion(int v) { recordVersion = v; }
+  int GetPanelControlCount() const { return static_cast<int>(panelControls.size()); }
+  KSModul* GetPanelControl(int i) const;
+
+  IShapeWindow* GetShapeWindow() const { return shapeWindow; }
+  IStructureWindow* GetStructureWindow() const { return structureWindow; }
+  IPanelDecFrame* GetPanelFrame() const { return panelFrame; }
+  ICtrlWnd& GetCtrlWnd() const { return *ctrlWnd; }
+  // The module takes ownership of the window; null closes what it had.
+  void SetShapeWindow(IShapeWindow* window);
+  void SetStructureWindow(IStructureWindow* window);
+  void SetPanelFrame(IPanelDecFrame* frame);
+  // Null gives the shared dummy back.
+  void SetCtrlWnd(ICtrlWnd* window);
+  // A new box for this module in `window`, replacing the one it had.
+  void CreateShapeWindow(IStructureWindow& window);
+  // Redraws the box, when shown.
+  void RedrawBox();
+
+  // --- Options (flag bytes) ---------------------------------------------------------------
+  // A setter of a panel option tells the control window to update itself.
+  bool IsPanelLocked() const { return Flag(1, 0x01); }
+  void SetPanelLocked(bool on) { SetPanelFlag(1, 0x01, on); }
+  bool IsPanelOpen() const { return Flag(1, 0x02); }
+  void SetPanelOpen(bool on) { SetFlag(1, 0x02, on); }
+  bool IsPanelOnTop() const { return Flag(3, 0x04); }
+  void SetPanelOnTop(bool on) { SetPanelFlag(3, 0x04, on); }
+  bool IsLabelShown() const { return !Flag(0, 0x40); }
+  void SetLabelShown(bool on) { SetPanelFlag(0, 0x40, !on); }
+  bool IsValueShown() const { return !Flag(0, 0x80); }
+  void SetValueShown(bool on) { SetPanelFlag(0, 0x80, !on); }
+  bool IsSmallDesign() const { return Flag(2, 0x80); }
+  void SetSmallDesign(bool on) { SetPanelFlag(2, 0x80, on); }
+  bool IsControlShown() const { return Flag(3, 0x01); }
+  void SetControlShown(bool on) { SetPanelFlag(3, 0x01, on); }
+  // Remote options act only on switches, Fader and Button; Incremental only on Fader.
+  bool IsRemote() const { return Flag(1, 0x04); }
+  void SetRemote(bool on);
+  int GetRemoteType() const { return (flags[1] >> 3) & 3; }  // 0 controller, 1 poly AT, 2 note
+  void SetRemoteType(int type);
+  bool IsPanelToMidiOut() const { return Flag(2, 0x20); }
+  void SetPanelToMidiOut(bool on);
+  bool IsRemoteToMidiOut() const { return Flag(3, 0x02); }
+  void SetRemoteToMidiOut(bool on);
+  bool IsIncremental() const { return Flag(2, 0x40); }
+  void SetIncremental(bool on);
+  int GetInterpolation() const { return (flags[1] >> 5) & 3; }
+  void SetInterpolation(int mode) { flags[1] = (flags[1] & ~0x60) | ((mode & 3) << 5); }
+  bool IsLoop() const { return Flag(1, 0x80); }
+  void SetLoop(bool on) { SetFlag(1, 0x80, on); }
+  int GetPlayDirection() const { return flags[2] & 3; }
+  void SetPlayDirection(int d) { flags[2] = (flags[2] & ~3) | (d & 3); }
+  bool IsSaveSample() const { return Flag(2, 0x04); }
+  void SetSaveSample(bool on) { SetFlag(2, 0x04, on); }
+  bool IsLoopedWaveform() const { return Flag(2, 0x08); }
+  void SetLoopedWaveform(bool on) { SetFlag(2, 0x08, on); }
+  bool IsAutoVoiceReduction() const { return Flag(3, 0x08); }
+  void SetAutoVoiceReduction(bool on) { SetFlag(3, 0x08, on); }
+  int GetRootNote() const { return rootNote; }
+  void SetRootNote(int note) { rootNote = note; }
+  double GetStepSize() const { return stepSize; }
+  void SetStepSize(double step) { stepSize = step; }
+  uint8_t GetFlagByte(int i) const { return flags[i & 3]; }
+
+  // Instrument voice settings, passed to the KInstr by UpdateInstrVoices.
+  int GetVoices() const { return voices; }
+  void SetVoiceSettings(int voiceCount, int maxUnison, int minUnison);
+
+ private:
+  static constexpr uint8_t kFlagMute = 0x01;
+  static constexpr uint8_t kFlagDefaultName = 0x02;
+  static constexpr uint8_t kFlagDefaultInfo = 0x04;
+  static constexpr uint8_t kFlagInactive = 0x08;
+
+  bool Flag(int byte, uint8_t mask) const { return flags[byte] & mask; }
+  void SetFlag(int byte, uint8_t mask, bool on);
+  void SetPanelFlag(int byte, uint8_t mask, bool on);
+  bool IsRemoteCapable() const;  // switches, Fader, Button
+
+  // Creation (smodul.cpp).
+  void InitFromDescriptor();
+  void InitSourceTables();
+  void SetDefaultValues();
+  void EnableAudioPorts();
+  void ListOnPanel();
+  void UnlistFromPanel();
+  void ForgetEverywhere();
+
+  // Tree (smodul_tree.cpp).
+  KSModul* CreateChild(int group, int index);
+  KSModul* AddChild(KSModul* child, int placement, int controlsBefore);
+  bool AddTerminalPort(KSModul& terminal);
+  void PlaceChild(KSModul& child, int placement);
+  void ShowChild(KSModul& child, int controlsBefore);
+  void DeleteOwnChild(int number, bool quiet);
+  void RemoveTerminalPort(KSModul& terminal);
+  void RebuildBox();
+  // Calls visit(module) for this module, then for each child's subtree in order.
+  template <class Visit>
+  void Walk(Visit&& visit) {
+    visit(*this);
+    for (int i = 0; i < childCount; ++i) children[i]->Walk(visit);
+  }
+
+  // Mute and mono of one module (edit_bracket.cpp).
+  void MuteOne();
+  void UnmuteOne();
+  void SetMonoOne(bool toMono);
+  bool EnterEngine();
+  void LeaveEngine();
+
+  friend class KInPort;
+  friend class KOutPort;
+
+  KEnsemble& owner;
+  KSModul* parent;
+  IShapeWindow* shapeWindow = nullptr;
+  IPanelDecFrame* panelFrame = nullptr;
+  IStructureWindow* structureWindow = nullptr;
+  KInPort* inPorts[kMaxPorts] = {};
+  KOutPort* outPorts[kMaxPorts] = {};
+  KSModul* children[kMaxChildren] = {};
+  CtrlSourceRec* runtime = nullptr;
+  KInstr* instrument = nullptr;
+  std::unique_ptr<KInstr> ownInstrument;  // Instrument modules and the root
+  TPoint boxPosition;
+  TRect panelPlacement{50, 50, 50 + 480, 50 + 240};
+  TRect structurePlacement{75, 75, 75 + 450, 75 + 300};
+  int terminalNumber = 0;
+  int inPortCount = 0;
+  int outPortCount = 0;
+  int eventRecords = 0;
+  int audioInputs = 0;
+  int stateValues = 0;
+  int childCount = 0;
+  int voices = 6;
+  int maxUnison = 1;
+  int minUnison = 1;
+  bool mono = false;
+  bool selected = false;
+  // Source settings.
+  int lowPosition = 0;
+  float lowValue = 0.0f;
+  int highPosition = 127;
+  float highValue = 1.0f;
+  int ctrlNumber = 1;
+  int sourceOption = 0;
+  bool snapIsolate = false;
+  int position = 0;
+  std::unique_ptr<int[]> positionTable;
+  std::unique_ptr<float[]> valueTable;
+  int sync[2] = {0, 0};
+  TStr name = "Ensemble";
+  TStr info = "Top level instrument, containing all other modules and instruments.";
+  TStr fileName;
+  TPoint newChildPosition{8, 8};
+  TPoint newControlPosition{8, 8};
+  uint8_t flags[4] = {8, 160, 16, 1};
+  float usage = 0.0f;
+  ICtrlWnd* ctrlWnd;
+  int ctrlStyle = kStyleNone;
+  TPoint panelPosition;
+  std::vector<KSModul*> panelControls;  // Instrument modules and the root
+  int group = kGroupMacro;
+  int index = 0;
+  int recordVersion = 0;
+  double stepSize = 0.0;
+  int rootNote = 60;
+  uint32_t id;
+};

@@ -1,0 +1,327 @@
+// KSModul: insertion and deletion of children, terminals, selection and the tree walks.
+//
+// Insertion is two steps: the create step makes the child from its kind; the add step makes
+// it one of the children inside an edit bracket (a terminal also gives its macro a port), then
+// places its box and shows it in open windows. Deletion closes the child's windows, deletes its
+// subtree, takes back a terminal's macro port, drops the child from its instrument's panel and
+// destroys it; later children and terminals move down by one.
+#include <cassert>
+
+#include "model/audio_in_out.h"
+#include "model/ensemble.h"
+#include "model/errors.h"
+#include "model/instr.h"
+#include "model/ports.h"
+#include "model/smodul.h"
+#include "model/views.h"
+
+namespace {
+
+const char* const kTooManyInTerminals = "No more In-Terminals in this module allowed.";
+const char* const kTooManyOutTerminals = "Too many ports.";
+
+}  // namespace
+
+// --- Insertion ---------------------------------------------------------------------------
+
+KSModul* KSModul::InsertModule(int newGroup, int newIndex, int placement, bool withUndo) {
+  // Insert steps are recorded for undo by the undo history, which does not exist yet.
+  (void)withUndo;
+  const int controlsBefore = GetOwnerInstr().GetPanelControlCount();
+  KSModul* child = CreateChild(newGroup, newIndex);
+  return child ? AddChild(child, placement, controlsBefore) : nullptr;
+}
+
+// A new module is inactive until the live analysis at the end of the add step's bracket has
+// seen it; that is where it enters the engine.
+KSModul* KSModul::CreateChild(int newGroup, int newIndex) {
+  if (childCount >= kMaxInsertedChildren) return nullptr;
+  KSModul* child = new KSModul(owner, this);
+  child->SetKind(newGroup, newIndex);
+  child->InitFromDescriptor();
+  return child;
+}
+
+KSModul* KSModul::AddChild(KSModul* child, int placement, int controlsBefore) {
+  children[childCount] = child;
+  BeginEdit();
+  const char* refusal = nullptr;
+  if (child->IsInTerminal() || child->IsOutTerminal()) {
+    if (!AddTerminalPort(*child)) {
+      refusal = child->IsInTerminal() ? kTooManyInTerminals : kTooManyOutTerminals;
+      children[childCount] = nullptr;
+      delete child;
+    }
+  }
+  if (!refusal) ++childCount;
+  EndEdit();
+  if (refusal) {
+    // Shown after the bracket: a modal box must not hold the engine lock.
+    ErrorBox(refusal);
+    return nullptr;
+  }
+  child->UpdateInstrVoices();
+  child->Select();
+  PlaceChild(*child, placement);
+  ShowChild(*child, controlsBefore);
+  return child;
+}
+
+// Gives this macro (or instrument) the port that a new terminal stands for; false when it
+// already has the most terminal ports.
+bool KSModul::AddTerminalPort(KSModul& terminal) {
+  const bool in = terminal.IsInTerminal();
+  int& count = in ? inPortCount : outPortCount;
+  if (count >= kMaxTerminalPorts) return false;
+  if (group == kGroupInstrument) {
+    // Instruments exchange mono signals only: event terminals become mono event, the rest
+    // mono audio.
+    terminal.index = IsEventKind(terminal.index) ? kMonoEvent : kMonoAudio;
+    if (in && terminal.outPortCount > 0) terminal.outPorts[0]->kind = terminal.index;
+    if (!in && terminal.inPortCount > 0) terminal.inPorts[0]->kind = terminal.index;
+    terminal.mono = true;
+  }
+  if (in) {
+    inPorts[count] = new KInPort(*this);
+    inPorts[count]->InitFromTerminal(terminal);
+  } else {
+    outPorts[count] = new KOutPort(*this);
+    outPorts[count]->InitFromTerminal(terminal);
+  }
+  terminal.terminalNumber = count++;
+  if (parent) RebuildBox();
+  return true;
+}
+
+void KSModul::PlaceChild(KSModul& child, int placement) {
+  const TSize client = owner.GetClientSize();
+  switch (placement) {
+    case kPlaceOutTerminal:
+      child.boxPosition = {(client.cx - 8) / 8 * 8 - 104,
+                           (client.cy - 46) / 16 * 8 - 8 * child.inPortCount - 8};
+      break;
+    case kPlaceInTerminal:
+      child.boxPosition = {8, (client.cy - 46) / 16 * 8 - 24};
+      break;
+    default:
+      child.boxPosition = newChildPosition;
+      newChildPosition = {newChildPosition.x + 16, newChildPosition.y + 16};
+      if (child.GetClassCode() != kClassOrdinary) {
+        KSModul& instr = GetOwnerInstr();
+        child.panelPosition = instr.newControlPosition;
+        instr.newControlPosition = {instr.newControlPosition.x + 16,
+                                    instr.newControlPosition.y + 16};
+      }
+      break;
+  }
+}
+
+void KSModul::ShowChild(KSModul& child, int controlsBefore) {
+  if (structureWindow) {
+    child.CreateShapeWindow(*structureWindow);
+    if (child.shapeWindow) child.shapeWindow->BringToTop();
+    structureWindow->Refresh();
+  }
+  KSModul& instr = GetOwnerInstr();
+  if (instr.panelFrame) {
+    for (int i = controlsBefore; i < instr.GetPanelControlCount(); ++i) {
+      KSModul& control = *instr.panelControls[i];
+      control.SetCtrlWnd(instr.panelFrame->CreateControl(control));
+    }
+    instr.panelFrame->Refresh();
+  }
+}
+
+// The box shows the ports, so it is made again when they change.
+void KSModul::RebuildBox() {
+  if (shapeWindow && parent && parent->structureWindow) {
+    CreateShapeWindow(*parent->structureWindow);
+  }
+}
+
+// --- Deletion ----------------------------------------------------------------------------
+
+bool KSModul::DeleteChild(KSModul* module, bool quiet) {
+  const int number = ChildNumber(module);
+  if (number >= 0) {
+    DeleteOwnChild(number, quiet);
+    return true;
+  }
+  for (int i = 0; i < childCount; ++i) {
+    if (children[i]->DeleteChild(module, quiet)) return true;
+  }
+  return false;
+}
+
+void KSModul::DeleteOwnChild(int number, bool quiet) {
+  KSModul* child = children[number];
+  BeginEdit();
+  child->SetStructureWindow(nullptr);
+  child->SetPanelFrame(nullptr);
+  while (child->childCount > 0) child->DeleteOwnChild(child->childCount - 1, true);
+  owner.GetRoot().DisconnectInPorts();
+  child->Deselect();
+  if (child->IsInTerminal() || child->IsOutTerminal()) RemoveTerminalPort(*child);
+  if (child->GetClassCode() != kClassOrdinary) {
+    child->UnlistFromPanel();
+    if (IPanelDecFrame* frame = child->GetOwnerInstr().panelFrame) {
+      child->SetCtrlWnd(nullptr);
+      frame->Refresh();
+    }
+  }
+  for (int i = number; i + 1 < childCount; ++i) children[i] = children[i + 1];
+  children[--childCount] = nullptr;
+  delete child;
+  owner.GetRoot().ResolveInPorts();
+  if (!quiet && structureWindow) structureWindow->Refresh();
+  EndEdit();
+}
+
+// Takes back the macro port that `terminal` stands for; later ports and their terminals move
+// down by one.
+void KSModul::RemoveTerminalPort(KSModul& terminal) {
+  const bool in = terminal.IsInTerminal();
+  const int number = terminal.terminalNumber;
+  int& count = in ? inPortCount : outPortCount;
+  if (number < 0 || number >= count) return;
+  if (in) {
+    delete inPorts[number];
+    for (int i = number; i + 1 < count; ++i) inPorts[i] = inPorts[i + 1];
+    inPorts[count - 1] = nullptr;
+  } else {
+    delete outPorts[number];
+    for (int i = number; i + 1 < count; ++i) outPorts[i] = outPorts[i + 1];
+    outPorts[count - 1] = nullptr;
+  }
+  --count;
+  for (int i = 0; i < childCount; ++i) {
+    KSModul& other = *children[i];
+    if (other.group == terminal.group && other.terminalNumber > number) --other.terminalNumber;
+  }
+  if (parent) RebuildBox();
+}
+
+void KSModul::RemoveChild(KSModul* module) {
+  const int number = ChildNumber(module);
+  if (number < 0) return;
+  if (module->IsInTerminal() || module->IsOutTerminal()) RemoveTerminalPort(*module);
+  for (int i = number; i + 1 < childCount; ++i) children[i] = children[i + 1];
+  children[--childCount] = nullptr;
+}
+
+void KSModul::DeleteSubtree(KSModul* module) {
+  while (module->childCount > 0) {
+    KSModul* last = module->children[--module->childCount];
+    module->children[module->childCount] = nullptr;
+    DeleteSubtree(last);
+  }
+  delete module;
+}
+
+// --- Selection ---------------------------------------------------------------------------
+
+void KSModul::Select() {
+  if (selected) return;
+  selected = true;
+  RedrawBox();
+  ctrlWnd->UpdateControl();
+  if (parent) parent->SelectCurrentInstr();
+}
+
+void KSModul::Deselect() {
+  if (!selected) return;
+  selected = false;
+  RedrawBox();
+  ctrlWnd->UpdateControl();
+}
+
+void KSModul::SelectCurrentInstr() {
+  KInstr* common = nullptr;
+  bool anySelected = false;
+  for (int i = 0; i < childCount; ++i) {
+    KSModul& child = *children[i];
+    if (!child.selected || child.group != kGroupInstrument) continue;
+    if (!anySelected)
+      common = &child.GetInstr();
+    else if (common != &child.GetInstr())
+      common = nullptr;
+    anySelected = true;
+  }
+  owner.SetCurrentInstr(anySelected ? common : instrument);
+}
+
+// --- Walks -------------------------------------------------------------------------------
+
+void KSModul::DeselectAll() {
+  Walk([](KSModul& m) { m.Deselect(); });
+}
+
+void KSModul::UpdateInstrVoices() {
+  Walk([](KSModul& m) {
+    if (m.group == kGroupInstrument && m.ownInstrument) {
+      m.ownInstrument->SetVoices(m.voices, m.maxUnison, m.minUnison);
+    }
+  });
+}
+
+void KSModul::ClosePanels() {
+  Walk([](KSModul& m) { m.SetPanelFrame(nullptr); });
+}
+
+void KSModul::CloseStructures() {
+  KSModul* root = &owner.GetRoot();
+  Walk([root](KSModul& m) {
+    if (&m != root) m.SetStructureWindow(nullptr);
+  });
+}
+
+void KSModul::UpdateAudioIOPorts() {
+  BeginEdit();
+  for (KSModul* module : {owner.GetAudioIn(), owner.GetAudioOut()}) {
+    if (!module) continue;
+    module->EnableAudioPorts();
+    module->RedrawBox();
+  }
+  EndEdit();
+}
+
+void KSModul::UpdateUsage(IAudioInOut& engine) {
+  // Under the lock: a bracket of another thread may free runtime records meanwhile.
+  TAudioLockGuard lock(owner.GetEngineCore());
+  float value = 0.0f;
+  if (IsMacroOrInstrument()) {
+    for (int i = 0; i < childCount; ++i) {
+      children[i]->UpdateUsage(engine);
+      value += children[i]->usage;
+    }
+  } else if (runtime && engine.IsMeasuring()) {
+    value = engine.GetEntryUsage(runtime->entry);
+  }
+  const bool shownChanged = static_cast<int>(value * 10) != static_cast<int>(usage * 10);
+  usage = value;
+  if (shownChanged) RedrawBox();
+}
+
+KSModul* KSModul::FindById(uint32_t wanted) {
+  if (id == wanted) return this;
+  for (int i = 0; i < childCount; ++i) {
+    if (KSModul* found = children[i]->FindById(wanted)) return found;
+  }
+  return nullptr;
+}
+
+KSModul* KSModul::FindPolyInstrument(const KSModul* last) {
+  bool passed = last == nullptr;
+  KSModul* found = nullptr;
+  Walk([&](KSModul& m) {
+    if (found) return;
+    if (!passed) {
+      passed = &m == last;
+      return;
+    }
+    if (m.group == kGroupInstrument && m.IsAutoVoiceReduction() && m.GetInstr().GetVoices() > 1) {
+      found = &m;
+    }
+  });
+  return found;
+}

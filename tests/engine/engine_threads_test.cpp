@@ -1,0 +1,126 @@
+// The engine lock across threads: the tick waits for an edit and an edit for the tick, brackets
+// of two threads never overlap, and a tick thread runs cleanly (ThreadSanitizer) while another
+// thread adds and removes modules under LockAudio and a third reads the usage without the lock.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "capture_driver.h"
+#include "model/instr.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Reads every audio input and writes the first state word of every voice.
+void Touch(TEngineCore& engine) {
+  const int e = engine.rates.currentEntry;
+  float*** inputs = engine.list.inputs[e];
+  float** state = engine.list.state[e];
+  for (int v = 0; v < engine.list.voices[e]; ++v) state[v][0] = *inputs[v][0] + *inputs[v][1];
+}
+
+class EngineThreads : public CaptureEnsemble {};
+
+TEST_F(EngineThreads, LockAudioThenAddModuleOnOneThread) {
+  IEngineCore& core = ensemble.GetEngineCore();
+  EXPECT_EQ(core.LockAudio(), 1);
+  KSModul& m = Insert(0, 0);
+  EXPECT_NE(m.GetRuntime(), nullptr);
+  Driver().RemoveModule(m);
+  EXPECT_TRUE(Driver().AddModule(m));
+  core.UnlockAudio();
+}
+
+TEST_F(EngineThreads, TickWaitsWhileAnotherThreadHoldsTheLock) {
+  IEngineCore& core = ensemble.GetEngineCore();
+  core.LockAudio();
+  std::atomic<bool> ticked{false};
+  std::thread audio([&] {
+    Driver().RunBlock(16);
+    ticked = true;
+  });
+  std::this_thread::sleep_for(30ms);
+  EXPECT_FALSE(ticked);
+  core.UnlockAudio();
+  audio.join();
+  EXPECT_TRUE(ticked);
+}
+
+TEST_F(EngineThreads, BracketsOfTwoThreadsDoNotOverlap) {
+  Root().BeginEdit();
+  std::atomic<bool> inside{false};
+  std::thread other([&] {
+    Root().BeginEdit();
+    inside = true;
+    Root().EndEdit();
+  });
+  std::this_thread::sleep_for(30ms);
+  EXPECT_FALSE(inside);
+  EXPECT_EQ(ensemble.EditNesting(), 1);
+  Root().EndEdit();
+  other.join();
+  EXPECT_TRUE(inside);
+  EXPECT_EQ(ensemble.EditNesting(), 0);
+}
+
+TEST_F(EngineThreads, TickRunsWhileModulesComeAndGo) {
+  KSModul& instrument = Insert(kGroupInstrument, 0);
+  instrument.GetInstr().SetVoices(4, 1, 1);
+  InsertAudioOut();
+  Driver().StartAudio();
+
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    while (!stop) Driver().RunBlock(32);
+  });
+  std::thread display([&] {
+    float sink = 0;
+    while (!stop) {
+      sink += Driver().GetUsage() + Driver().GetEntryUsage(0);
+      sink += Driver().IsMeasuring() + Driver().IsOverloaded() + Driver().TakeOverloadNotice();
+    }
+    EXPECT_GE(sink, 0.0f);
+  });
+  std::thread editor([&] {
+    IEngineCore& core = ensemble.GetEngineCore();
+    std::vector<KSModul*> modules;
+    for (int round = 0; round < 150; ++round) {
+      core.LockAudio();
+      KSModul* m = instrument.InsertModule(0, 0, kPlaceAtNewChild, false);
+      if (!m) {
+        core.UnlockAudio();
+        ADD_FAILURE() << "insert refused in round " << round;
+        break;
+      }
+      Driver().SetModuleRoutine(*m, &Touch);
+      modules.push_back(m);
+      if (round % 2 == 1) {
+        instrument.DeleteChild(modules.front(), true);
+        modules.erase(modules.begin());
+      }
+      if (round % 10 == 5) m->SetMono();
+      if (round % 25 == 0) Driver().SetMeasuring(round % 50 == 0);
+      core.UnlockAudio();
+      std::this_thread::yield();
+    }
+    while (!modules.empty()) {
+      core.LockAudio();
+      instrument.DeleteChild(modules.back(), true);
+      modules.pop_back();
+      core.UnlockAudio();
+    }
+  });
+  editor.join();
+  stop = true;
+  audio.join();
+  display.join();
+  Driver().StopAudio();
+  EXPECT_EQ(instrument.GetChildCount(), 0);
+  EXPECT_EQ(List().count, 1);  // the Audio Out
+}
+
+}  // namespace

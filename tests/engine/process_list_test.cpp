@@ -1,0 +1,191 @@
+// The processing list: where AddModule places entries, how RemoveModule closes the hole,
+// what an entry gets, and the limits (999 entries, an exhausted engine heap).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "capture_driver.h"
+#include "engine/routine_table.h"
+#include "model/instr.h"
+
+namespace {
+
+// Group-0 kinds used below: "Sawtooth" (88) and "Sine" (49) have routines, "+" (event, 3) and
+// "Comment" (151) have none.
+constexpr int kSaw = 88;
+constexpr int kSine = 49;
+constexpr int kEventAdd = 3;
+constexpr int kNoise = 24;
+
+class ProcessList : public CaptureEnsemble {
+ protected:
+  // Takes every module out of the engine, so that the test adds them by hand. The next edit
+  // bracket would put them back, so tests insert everything they need first.
+  void DetachAll() {
+    while (List().count > 0) Driver().RemoveModule(*List().module[0]);
+  }
+  void ExpectOrder(std::initializer_list<KSModul*> order, int routineEntries) {
+    EXPECT_EQ(Entries(), std::vector<KSModul*>(order));
+    EXPECT_EQ(List().routineCount, routineEntries);
+    for (int e = 0; e < List().count; ++e) {
+      ASSERT_NE(List().record[e], nullptr);
+      EXPECT_EQ(List().record[e]->entry, e) << "record of entry " << e;
+      EXPECT_EQ(List().module[e]->GetRuntime(), List().record[e]);
+    }
+    // The places behind the list hold no pointers.
+    for (int e = List().count; e < TProcessList::kCapacity; ++e) {
+      ASSERT_EQ(List().module[e], nullptr);
+      ASSERT_EQ(List().record[e], nullptr);
+    }
+  }
+};
+
+TEST_F(ProcessList, AudioInGoesFirstAndAudioOutStaysLast) {
+  KSModul& m1 = Insert(0, kSaw);
+  KSModul& m2 = Insert(0, kSine);
+  KSModul& m3 = Insert(0, kSaw);
+  KSModul& event = Insert(0, kEventAdd);
+  KSModul& out = InsertAudioOut();
+  KSModul& in = InsertAudioIn();
+  DetachAll();
+
+  for (KSModul* m : {&m1, &m2, &out}) ASSERT_TRUE(Driver().AddModule(*m));
+  ASSERT_TRUE(Driver().AddModule(in));
+  ExpectOrder({&in, &m1, &m2, &out}, 4);
+  EXPECT_TRUE(Driver().IsInputFirst());
+  EXPECT_TRUE(Driver().IsOutputLast());
+
+  ASSERT_TRUE(Driver().AddModule(m3));
+  ExpectOrder({&in, &m1, &m2, &m3, &out}, 5);
+
+  // An event-only module stands behind Audio Out and leaves the routine count alone.
+  ASSERT_TRUE(Driver().AddModule(event));
+  ExpectOrder({&in, &m1, &m2, &m3, &out, &event}, 5);
+  EXPECT_EQ(List().routine[5], nullptr);
+  EXPECT_EQ(List().routine[0], Driver().GetRoutineSlot(kAudioInSlot));
+  EXPECT_EQ(List().routine[1], KindRoutine(kSaw));
+  EXPECT_FALSE(Driver().AddModule(event));  // already in
+}
+
+// The last routine entry fills the hole; the order is restored by the next rebuild.
+TEST_F(ProcessList, RemovalMovesTheLastRoutineEntryIntoTheHole) {
+  KSModul& in = InsertAudioIn();
+  KSModul& m1 = Insert(0, kSaw);
+  KSModul& m2 = Insert(0, kSine);
+  KSModul& out = InsertAudioOut();
+  ExpectOrder({&in, &m1, &m2, &out}, 4);
+  Driver().RemoveModule(m1);
+  ExpectOrder({&in, &out, &m2}, 3);
+  EXPECT_EQ(m1.GetRuntime(), nullptr);
+}
+
+// Then the last entry fills the place the moved routine entry left.
+TEST_F(ProcessList, RemovalThenMovesTheLastEntryBehindTheRoutines) {
+  KSModul& in = InsertAudioIn();
+  KSModul& m1 = Insert(0, kSaw);
+  KSModul& m2 = Insert(0, kSine);
+  KSModul& out = InsertAudioOut();
+  KSModul& e1 = Insert(0, kEventAdd);
+  KSModul& e2 = Insert(0, 151);
+  ExpectOrder({&in, &m1, &m2, &out, &e1, &e2}, 4);
+  Driver().RemoveModule(m1);
+  ExpectOrder({&in, &out, &m2, &e2, &e1}, 3);
+  Driver().RemoveModule(out);  // a routine entry with event-only entries behind
+  ExpectOrder({&in, &m2, &e1, &e2}, 2);
+  Driver().RemoveModule(e1);  // an event-only entry: the last entry fills it
+  ExpectOrder({&in, &m2, &e2}, 2);
+  Driver().RemoveModule(e2);
+  ExpectOrder({&in, &m2}, 2);
+}
+
+// Per-entry words travel with their entries; a new entry keeps the seed its place held unless
+// its kind sets one.
+TEST_F(ProcessList, NoiseSeedsMoveWithTheirEntries) {
+  KSModul& out = InsertAudioOut();
+  KSModul& noise = Insert(0, kNoise);
+  ExpectOrder({&noise, &out}, 2);
+  EXPECT_EQ(List().noiseSeed[0], 0xAFAA5505u);
+  EXPECT_EQ(List().noiseSeed[1], 1u);
+  List().noiseSeed[1] = 77;  // e.g. a sequencer's step
+
+  KSModul& in = InsertAudioIn();  // everything moves up by one
+  ExpectOrder({&in, &noise, &out}, 3);
+  EXPECT_EQ(List().noiseSeed[1], 0xAFAA5505u);
+  EXPECT_EQ(List().noiseSeed[2], 77u);
+  EXPECT_EQ(List().noiseSeed[0], 0xAFAA5505u);  // the place kept its word
+
+  Driver().RemoveModule(noise);  // Audio Out moves into the hole, with its word
+  ExpectOrder({&in, &out}, 2);
+  EXPECT_EQ(List().noiseSeed[1], 77u);
+}
+
+TEST_F(ProcessList, EntryArraysFollowTheCatalogueAndTheVoices) {
+  KSModul& instrument = Insert(kGroupInstrument, 0);
+  instrument.GetInstr().SetVoices(4, 1, 1);
+  KSModul& poly = Insert(0, 78, &instrument);  // "Crossfade": 3 audio inputs, 1 state word
+  KSModul& mono = Insert(0, 78, &instrument);
+  mono.SetMono();
+  for (KSModul* m : {&poly, &mono}) {
+    const int e = m->GetRuntime()->entry;
+    const int voices = m == &poly ? 4 : 1;
+    EXPECT_EQ(List().voices[e], voices);
+    EXPECT_EQ(m->GetRuntime()->voices, voices);
+    for (int v = 0; v < voices; ++v) {
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(List().inputs[e][v][i], &Core().rates.silentValue);
+      EXPECT_EQ(List().state[e][v][0], 0.0f);
+    }
+  }
+  // Event multipliers start with their factors at 1.
+  KSModul& mult = Insert(0, 12);
+  const int e = mult.GetRuntime()->entry;
+  for (int w = 1; w <= 4; ++w) EXPECT_EQ(List().state[e][0][w], 1.0f);
+}
+
+TEST_F(ProcessList, AFullListRefusesTheThousandthModule) {
+  // 999 entries: ten macros of 99 children and nine more in the root.
+  int added = 0;
+  for (int macro = 0; macro < 10; ++macro) {
+    KSModul& m = Insert(kGroupMacro, 0);
+    for (int i = 0; i < 99; ++i, ++added) Insert(0, kSine, &m);
+  }
+  while (added < 999) {
+    Insert(0, kSine);
+    ++added;
+  }
+  ASSERT_EQ(List().count, 999);
+  const int heapBefore = static_cast<int>(Core().heap.BytesInUse());
+  KSModul* extra = Root().InsertModule(0, kSine, kPlaceAtNewChild, false);
+  ASSERT_NE(extra, nullptr);                // the tree takes it ...
+  EXPECT_EQ(extra->GetRuntime(), nullptr);  // ... the engine does not
+  EXPECT_EQ(List().count, 999);
+  EXPECT_EQ(static_cast<int>(Core().heap.BytesInUse()), heapBefore);
+  // Muting and deleting a module without entry is harmless.
+  extra->Mute();
+  extra->Unmute();
+  EXPECT_TRUE(Root().DeleteChild(extra, true));
+  EXPECT_EQ(List().count, 999);
+}
+
+TEST(ProcessListHeap, AnExhaustedHeapRefusesLikeAFullList) {
+  static TEngineFactory smallHeap{[]() -> IEngineCore* { return new TEngineCore(64 * 1024); },
+                                  CaptureFactory().newAudioInOut};
+  KEnsemble ensemble(smallHeap);
+  TProcessList& list = EngineCoreOf(ensemble).list;
+  KSModul& instrument = *ensemble.GetRoot().InsertModule(kGroupInstrument, 0, 1, false);
+  instrument.GetInstr().SetVoices(64, 1, 1);
+  int refused = 0;
+  for (int i = 0; i < 60; ++i) {
+    KSModul* m = instrument.InsertModule(0, 5, 1, false);  // "+" with 8 inputs, 64 voices
+    ASSERT_NE(m, nullptr);
+    if (!m->GetRuntime()) ++refused;
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_EQ(list.count + refused, 60);
+  for (int e = 0; e < list.count; ++e) EXPECT_NE(list.inputs[e], nullptr);
+  // Freed space lets a refused module in at the end of the deletion's bracket.
+  const int inEngine = list.count;
+  ensemble.GetRoot().DeleteChild(list.module[0], true);
+  EXPECT_EQ(list.count, inEngine);
+}
+
+}  // namespace

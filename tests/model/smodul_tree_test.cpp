@@ -1,0 +1,274 @@
+// Insertion and deletion in the structure tree: renumbering, terminals and their macro ports,
+// the limits (99 children, 19 terminals, 400 panel controls), and that a deleted module leaves
+// no pointer behind in the engine, the panel, its windows or the ensemble.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_engine.h"
+#include "model/ports.h"
+#include "model/prompter.h"
+#include "model/views.h"
+#include "tests/support/tstr_printer.h"
+
+namespace {
+
+class RecordingPrompter final : public IPrompter {
+ public:
+  int MessageBox(const TStr& text, const TStr&, unsigned) override {
+    texts.push_back(text.CStr());
+    return IDOK;
+  }
+  std::vector<std::string> texts;
+};
+
+// Windows that count what the tree asks of them.
+struct ViewLog {
+  int boxesMade = 0, boxesDestroyed = 0, refreshes = 0, controlsMade = 0, controlsDestroyed = 0;
+};
+
+class FakeBox final : public IShapeWindow {
+ public:
+  explicit FakeBox(ViewLog& log) : log(log) {}
+  void Redraw() override {}
+  void BringToTop() override {}
+  void Destroy() override {
+    ++log.boxesDestroyed;
+    delete this;
+  }
+  ViewLog& log;
+};
+
+class FakeStructure final : public IStructureWindow {
+ public:
+  explicit FakeStructure(ViewLog& log) : log(log) {}
+  IShapeWindow* CreateShapeWindow(KSModul&) override {
+    ++log.boxesMade;
+    return new FakeBox(log);
+  }
+  void Refresh() override { ++log.refreshes; }
+  void Destroy() override { delete this; }
+  ViewLog& log;
+};
+
+class FakeControl final : public ICtrlWnd {
+ public:
+  explicit FakeControl(ViewLog& log) : log(log) {}
+  void UpdateControl() override {}
+  void Destroy() override {
+    ++log.controlsDestroyed;
+    delete this;
+  }
+  ViewLog& log;
+};
+
+class FakePanel final : public IPanelDecFrame {
+ public:
+  explicit FakePanel(ViewLog& log) : log(log) {}
+  ICtrlWnd* CreateControl(KSModul&) override {
+    ++log.controlsMade;
+    return new FakeControl(log);
+  }
+  void Refresh() override {}
+  void Destroy() override { delete this; }
+  ViewLog& log;
+};
+
+class TreeEdit : public ::testing::Test {
+ protected:
+  TreeEdit() : ensemble(FakeFactory()) { previous = SetPrompter(&prompter); }
+  ~TreeEdit() override { SetPrompter(previous); }
+
+  TFakeEngine& Engine() { return static_cast<TFakeEngine&>(ensemble.GetEngineCore()); }
+  KSModul& Root() { return ensemble.GetRoot(); }
+  KSModul* Insert(int group, int index, KSModul* parent = nullptr, int placement = 1) {
+    return (parent ? parent : &Root())->InsertModule(group, index, placement, false);
+  }
+  bool InEngine(const KSModul* m) {
+    for (KSModul* e : Engine().entries) {
+      if (e == m) return true;
+    }
+    return false;
+  }
+  std::vector<KSModul*> Children(const KSModul& m) {
+    std::vector<KSModul*> result;
+    for (int i = 0; i < m.GetChildCount(); ++i) result.push_back(m.GetChild(i));
+    return result;
+  }
+
+  RecordingPrompter prompter;
+  IPrompter* previous = nullptr;
+  KEnsemble ensemble;
+};
+
+TEST_F(TreeEdit, DeletingAChildRenumbersTheLaterOnes) {
+  KSModul* a = Insert(0, 88);
+  KSModul* b = Insert(0, 49);
+  KSModul* c = Insert(0, 90);
+  EXPECT_EQ(a->GetBoxPosition(), TPoint(8, 8));
+  EXPECT_EQ(c->GetBoxPosition(), TPoint(40, 40));
+  const uint32_t bId = b->GetId();
+  EXPECT_EQ(c->GetId(), bId + 1);
+
+  EXPECT_TRUE(Root().DeleteChild(b, false));
+  EXPECT_EQ(Children(Root()), (std::vector<KSModul*>{a, c}));
+  EXPECT_EQ(Root().ChildNumber(c), 1);
+  EXPECT_EQ(Root().FindById(bId), nullptr);
+  EXPECT_EQ(Engine().entries, (std::vector<KSModul*>{a, c}));
+  EXPECT_FALSE(Root().DeleteChild(b, false));  // already gone
+  EXPECT_EQ(Engine().nesting, 0);
+}
+
+// A deleted module takes its subtree with it and leaves no pointer in the engine, the panel-
+// control list, its windows, the selection or the ensemble.
+TEST_F(TreeEdit, DeletingASubtreeLeavesNothingBehind) {
+  ViewLog views;
+  Root().SetStructureWindow(new FakeStructure(views));
+  Root().SetPanelFrame(new FakePanel(views));
+  KSModul* instrument = Insert(kGroupInstrument, 0);
+  KSModul* macro = Insert(kGroupMacro, 0, instrument);
+  Insert(1, 1, macro);
+  Insert(0, 88, macro);
+  KSModul* rootFader = Insert(1, 1);
+  KSModul* out = Insert(0, kIndexAudioOut, nullptr, kPlaceOutTerminal);
+  ensemble.SetAudioOut(out);
+  EXPECT_EQ(views.controlsMade, 1);  // the root's panel is open: rootFader got its control
+  EXPECT_EQ(views.boxesMade, 3);     // the root's children got boxes
+  instrument->Select();
+  ASSERT_EQ(ensemble.GetCurrentInstr(), &instrument->GetInstr());
+  ASSERT_EQ(instrument->GetPanelControlCount(), 2);  // the macro and the fader
+
+  EXPECT_TRUE(Root().DeleteChild(instrument, true));
+  EXPECT_EQ(ensemble.GetCurrentInstr(), nullptr);
+  EXPECT_EQ(Engine().entries, (std::vector<KSModul*>{rootFader, out}));
+
+  EXPECT_TRUE(Root().DeleteChild(rootFader, false));
+  EXPECT_EQ(Root().GetPanelControlCount(), 0);
+  EXPECT_EQ(views.controlsDestroyed, 1);
+  EXPECT_TRUE(Root().DeleteChild(out, false));
+  EXPECT_EQ(ensemble.GetAudioOut(), nullptr);
+  EXPECT_EQ(Engine().resetBuffers, 1);
+  EXPECT_EQ(views.boxesDestroyed, 3);
+  EXPECT_GE(views.refreshes, 2);
+  EXPECT_TRUE(Engine().entries.empty());
+}
+
+TEST_F(TreeEdit, TerminalsGiveTheirMacroPortsAndTakeThemBack) {
+  KSModul* macro = Insert(kGroupMacro, 0);
+  KSModul* t[3];
+  for (int i = 0; i < 3; ++i) {
+    t[i] = Insert(kGroupInTerminal, 1, macro, kPlaceInTerminal);
+    ASSERT_NE(t[i], nullptr);
+    EXPECT_EQ(t[i]->GetTerminalNumber(), i);
+    macro->GetInPort(i)->SetName(("P" + std::to_string(i)).c_str());  // renames the terminal
+  }
+  EXPECT_EQ(t[2]->GetName(), "P2");
+  const KInPort& port = *macro->GetInPort(1);
+  EXPECT_EQ(port.GetKind(), kPolyAudio);
+  EXPECT_EQ(port.GetIndex(), -1);
+  EXPECT_EQ(port.FindTerminal(), t[1]);
+  EXPECT_EQ(port.GetPortDescriptor(), nullptr);  // Macro ports are not from the catalogue
+
+  EXPECT_TRUE(macro->DeleteChild(t[1], false));
+  ASSERT_EQ(macro->GetInPortCount(), 2);
+  EXPECT_EQ(macro->GetInPort(0)->GetName(), "P0");
+  EXPECT_EQ(macro->GetInPort(1)->GetName(), "P2");
+  EXPECT_EQ(t[2]->GetTerminalNumber(), 1);
+  EXPECT_EQ(macro->GetInPort(1)->FindTerminal(), t[2]);
+
+  KSModul* outTerminal = Insert(kGroupOutTerminal, 3, macro, kPlaceOutTerminal);
+  ASSERT_NE(outTerminal, nullptr);
+  EXPECT_EQ(macro->GetOutPortCount(), 1);
+  EXPECT_EQ(macro->GetOutPort(0)->GetKind(), kPolyEvent);
+  EXPECT_EQ(macro->GetOutPort(0)->FindTerminal(), outTerminal);
+  // Out terminals stand at the right edge of the window, In terminals at the left.
+  const TSize client = KEnsemble::kDefaultClientSize;
+  EXPECT_EQ(outTerminal->GetBoxPosition(),
+            TPoint((client.cx - 8) / 8 * 8 - 104, (client.cy - 46) / 16 * 8 - 8 - 8));
+  EXPECT_EQ(t[0]->GetBoxPosition(), TPoint(8, (client.cy - 46) / 16 * 8 - 24));
+}
+
+TEST_F(TreeEdit, InsideAnInstrumentTerminalsAreMono) {
+  KSModul* instrument = Insert(kGroupInstrument, 0);
+  KSModul* event = Insert(kGroupInTerminal, 3, instrument, kPlaceInTerminal);
+  KSModul* audio = Insert(kGroupOutTerminal, 1, instrument, kPlaceOutTerminal);
+  ASSERT_TRUE(event && audio);
+  EXPECT_TRUE(event->IsType(kGroupInTerminal, 2));
+  EXPECT_TRUE(event->IsMono());
+  EXPECT_EQ(event->GetOutPort(0)->GetKind(), kMonoEvent);
+  EXPECT_EQ(instrument->GetInPort(0)->GetKind(), kMonoEvent);
+  EXPECT_TRUE(audio->IsType(kGroupOutTerminal, 0));
+  EXPECT_EQ(audio->GetInPort(0)->GetKind(), kMonoAudio);
+  EXPECT_EQ(instrument->GetOutPort(0)->GetKind(), kMonoAudio);
+}
+
+// The 20th terminal is refused with its message and nothing half done.
+TEST_F(TreeEdit, TheTwentiethTerminalIsRefused) {
+  struct Case {
+    int group;
+    const char* message;
+  };
+  for (const Case& c : {Case{kGroupInTerminal, "No more In-Terminals in this module allowed."},
+                        Case{kGroupOutTerminal, "Too many ports."}}) {
+    SCOPED_TRACE(c.message);
+    KSModul* macro = Insert(kGroupMacro, 0);
+    for (int i = 0; i < KSModul::kMaxTerminalPorts; ++i) {
+      ASSERT_NE(Insert(c.group, 1, macro, 4), nullptr) << i;
+    }
+    prompter.texts.clear();
+    EXPECT_EQ(Insert(c.group, 1, macro, 4), nullptr);
+    ASSERT_EQ(prompter.texts.size(), 1u);
+    EXPECT_EQ(prompter.texts[0].find(c.message), 0u);
+    EXPECT_EQ(macro->GetChildCount(), KSModul::kMaxTerminalPorts);
+    const int ports =
+        c.group == kGroupInTerminal ? macro->GetInPortCount() : macro->GetOutPortCount();
+    EXPECT_EQ(ports, KSModul::kMaxTerminalPorts);
+    EXPECT_EQ(ensemble.EditNesting(), 0);
+    EXPECT_EQ(Engine().nesting, 0);
+  }
+}
+
+TEST_F(TreeEdit, AMacroTakesNinetyNineChildren) {
+  KSModul* macro = Insert(kGroupMacro, 0);
+  for (int i = 0; i < KSModul::kMaxInsertedChildren; ++i) ASSERT_NE(Insert(0, 151, macro), nullptr);
+  prompter.texts.clear();
+  EXPECT_EQ(Insert(0, 151, macro), nullptr);
+  EXPECT_TRUE(prompter.texts.empty());
+  EXPECT_EQ(macro->GetChildCount(), KSModul::kMaxInsertedChildren);
+}
+
+TEST_F(TreeEdit, TheFourHundredFirstControlIsNotListed) {
+  std::vector<KSModul*> faders;
+  KSModul* macro = nullptr;
+  for (int i = 0; i < KSModul::kMaxPanelControls + 1; ++i) {
+    if (!macro || macro->GetChildCount() == 90) macro = Insert(kGroupMacro, 0);
+    faders.push_back(Insert(1, 1, macro));
+  }
+  // The macros are panel controls (frames) too: the list was full before the last faders.
+  EXPECT_EQ(Root().GetPanelControlCount(), KSModul::kMaxPanelControls);
+  EXPECT_EQ(Root().GetPanelControl(KSModul::kMaxPanelControls - 1)->GetGroup(), 1);
+  KSModul* last = faders.back();
+  bool listed = false;
+  for (int i = 0; i < Root().GetPanelControlCount(); ++i)
+    listed |= Root().GetPanelControl(i) == last;
+  EXPECT_FALSE(listed);
+  EXPECT_TRUE(Root().DeleteChild(last, true));  // an unlisted control deletes cleanly
+}
+
+TEST_F(TreeEdit, RemoveChildAndDeleteSubtreeWorkWithoutTheEngine) {
+  KSModul* macro = Insert(kGroupMacro, 0);
+  KSModul* terminal = Insert(kGroupInTerminal, 1, macro, 4);
+  KSModul* inner = Insert(kGroupMacro, 0, macro);
+  Insert(0, 88, inner);
+  macro->RemoveChild(terminal);
+  EXPECT_EQ(macro->GetInPortCount(), 0);
+  EXPECT_EQ(macro->ChildNumber(inner), 0);
+  KSModul::DeleteSubtree(terminal);
+  Root().RemoveChild(macro);
+  EXPECT_EQ(Root().GetChildCount(), 0);
+  KSModul::DeleteSubtree(macro);  // leaves the engine on the way
+  EXPECT_TRUE(Engine().entries.empty());
+}
+
+}  // namespace
