@@ -16,6 +16,13 @@ void TEngineCore::SetClock(IPerfClock& newClock) {
   timerOverhead = second - first;
 }
 
+namespace {
+void NoSetter(CtrlSourceRec*, int, float) {}
+}  // namespace
+
+// Until the event routines are in, every setter number does nothing.
+SetterRoutine TEngineCore::GetSetter(int) const { return &NoSetter; }
+
 IEngineCore* NewEngineCore() {
   return new TEngineCore();
 }

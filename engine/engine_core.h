@@ -53,6 +53,12 @@ class TEngineCore final : public IEngineCore {
   int LockAudio() override { return lock.Lock(); }
   void UnlockAudio() override { lock.Unlock(); }
   void Destroy() override { delete this; }
+  SetterRoutine GetSetter(int index) const override;
+  void BeginReplay() override { replayCounter.fetch_add(1, std::memory_order_relaxed); }
+  void EndReplay() override { replayCounter.fetch_sub(1, std::memory_order_relaxed); }
+  bool IsReplaying() const override {
+    return replayCounter.load(std::memory_order_relaxed) != 0;
+  }
 
   // Replaces the performance clock (tests) and measures its reading overhead again. The
   // clock must outlive the core. Under the engine lock.
@@ -79,6 +85,7 @@ class TEngineCore final : public IEngineCore {
  private:
   IPerfClock* clock = nullptr;
   uint64_t timerOverhead = 0;
+  std::atomic<int> replayCounter{0};
 };
 
 // The engine factory of the library: cores of the default size and the drivers the engine

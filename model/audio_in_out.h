@@ -144,6 +144,17 @@ class IEngineCore {
   virtual int LockAudio() = 0;
   virtual void UnlockAudio() = 0;
 
+  // The event routine ("setter") number `index` of an event in-port's descriptor; numbers
+  // without a routine (41..45, out of range) give one that does nothing. Never null.
+  virtual SetterRoutine GetSetter(int index) const = 0;
+
+  // ReplayCounter: raised while stored values are replayed (the edit bracket, the runtime
+  // refresh, snapshot recall); setters that trigger actions (gates, tape transport, sample
+  // triggers, clocks) do not trigger meanwhile. Any thread; one atomic counter.
+  virtual void BeginReplay() = 0;
+  virtual void EndReplay() = 0;
+  virtual bool IsReplaying() const = 0;
+
   virtual ~IEngineCore() = default;
   virtual void Destroy() = 0;
 };

@@ -39,7 +39,14 @@ class TFakeEngine final : public IEngineCore {
     mutex.unlock();
   }
   void Destroy() override { delete this; }
+  SetterRoutine GetSetter(int) const override {
+    return [](CtrlSourceRec*, int, float) {};
+  }
+  void BeginReplay() override { ++replaying; }
+  void EndReplay() override { --replaying; }
+  bool IsReplaying() const override { return replaying != 0; }
 
+  int replaying = 0;
   std::recursive_mutex mutex;
   int nesting = 0;
   int maxNesting = 0;
