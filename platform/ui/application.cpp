@@ -1,0 +1,106 @@
+// The toolkit application and the program's application object.
+#include "platform/ui/application.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <atomic>
+#include <clocale>
+#include <thread>
+
+#include "platform/ui/toolkit_qt.h"
+#include "platform/ui/window.h"
+
+namespace {
+
+std::atomic<std::thread::id> uiThread;
+TApplication* current = nullptr;
+
+}  // namespace
+
+struct TApplication::TLoop {
+  QEventLoop loop;
+};
+
+TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TQtApplication::notify(QObject* receiver, QEvent* event) {
+  if (PreProcessToolkitEvent(receiver, event)) return true;
+  return QApplication::notify(receiver, event);
+}
+
+void TApplication::InitToolkit() {
+  if (QCoreApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  // The toolkit keeps references to these for its whole life.
+  static int argc = 1;
+  static char name[] = "zandorine";
+  static char* argv[] = {name, nullptr};
+  new TQtApplication(argc, argv);  // never deleted
+  QApplication::setQuitOnLastWindowClosed(false);
+  // The toolkit sets the process locale from the environment; numbers stay in the C form.
+  std::setlocale(LC_NUMERIC, "C");
+  uiThread.store(std::this_thread::get_id(), std::memory_order_release);
+  StartMessageServices();
+}
+
+bool TApplication::IsUiThread() {
+  return std::this_thread::get_id() == uiThread.load(std::memory_order_acquire);
+}
+
+TApplication::TApplication(const TStr& name) : name(name) {}
+
+TApplication::~TApplication() {
+  if (current == this) current = nullptr;
+  delete mainWindow;
+}
+
+void TApplication::SetMainWindow(TWindow* window) {
+  if (window == mainWindow) return;
+  delete mainWindow;
+  mainWindow = window;
+}
+
+TApplication* TApplication::Current() {
+  return current;
+}
+
+int TApplication::Run() {
+  InitToolkit();
+  if (current) return -1;  // another application is running
+  current = this;
+  status = 0;
+  InitMainWindow();
+  if (!mainWindow || !mainWindow->Create()) {
+    current = nullptr;
+    return -1;
+  }
+  mainWindow->Show(nCmdShow);
+  TLoop running;
+  loop = &running;
+  if (mainWindow->GetHandle()) running.loop.exec();
+  loop = nullptr;
+  FlushDeferredDeletes();
+  current = nullptr;
+  return status;
+}
+
+void TApplication::Quit(int exitStatus) {
+  status = exitStatus;
+  if (loop) loop->loop.exit(exitStatus);
+}
+
+void TApplication::MainWindowDestroyed() {
+  Quit(status);
+}
+
+void TApplication::CmExit() {
+  if (mainWindow) mainWindow->CloseWindow();
+}
+
+const TResponseTable<TApplication>::TEntry TApplication::Table[] = {
+    TResponseTable<TApplication>::Command<&TApplication::CmExit>(CM_EXIT),
+};
+
+bool TApplication::Find(TEventInfo& info) {
+  return SearchTable(this, Table, info) || TEventHandler::Find(info);
+}

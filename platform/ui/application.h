@@ -1,0 +1,78 @@
+// The application object and the process's one toolkit application.
+//
+// InitToolkit creates the toolkit application (QApplication) on the calling thread, which
+// from then on is the user-interface thread of the process; it is never destroyed, because
+// the toolkit does not survive being torn down and set up again in one process. A TApplication
+// is the program's own application object: Run makes its main window (InitMainWindow), shows
+// it and runs the message loop until the main window's handle is destroyed. Another
+// TApplication may Run again later on the same thread: the plug-in keeps one persistent
+// thread for its user interface and builds a new application object each time the host opens
+// its window.
+//
+// The application is the last stop of command routing: commands and enablers that no window
+// handles reach its response table (the standard Exit command closes the main window).
+#pragma once
+
+#include "model/str.h"
+#include "platform/ui/response.h"
+
+class TWindow;
+
+// The standard Exit command.
+inline constexpr int CM_EXIT = 24310;
+
+class TApplication : public TEventHandler {
+ public:
+  explicit TApplication(const TStr& name);
+  // Deletes the main window object (its handle is gone once Run has returned).
+  ~TApplication() override;
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  // Creates the toolkit application on the calling thread when there is none yet. Every call
+  // after the first, on any thread, changes nothing; the toolkit must then only be used from
+  // the thread of the first call. Standalone runs use the X11 platform unless
+  // QT_QPA_PLATFORM names another.
+  static void InitToolkit();
+  // Whether the calling thread is the user-interface thread.
+  static bool IsUiThread();
+
+  // Runs the application on the user-interface thread: InitMainWindow, creation and showing
+  // of the main window, then the message loop until the main window's handle is destroyed or
+  // Quit is called. Returns the status given to Quit (0 when the main window closed). Only one
+  // application runs at a time.
+  int Run();
+  // Ends the message loop of Run with `status`.
+  void Quit(int status);
+
+  // Makes the main window; the default makes none, and Run then returns -1 at once.
+  virtual void InitMainWindow() {}
+  // The application takes ownership of `window`, replacing (and deleting) any earlier one.
+  void SetMainWindow(TWindow* window);
+  TWindow* GetMainWindow() const { return mainWindow; }
+  const TStr& GetName() const { return name; }
+
+  // The show command for the main window: 1 normal, 0 hidden.
+  int nCmdShow = 1;
+
+  // The application whose Run is active; null between runs.
+  static TApplication* Current();
+
+  bool Find(TEventInfo& info) override;
+
+ protected:
+  void CmExit();
+
+ private:
+  friend class TWindow;
+  // Called by the window framework when the main window's handle is destroyed.
+  void MainWindowDestroyed();
+
+  TStr name;
+  TWindow* mainWindow = nullptr;
+  struct TLoop;
+  TLoop* loop = nullptr;  // the running message loop; null outside Run
+  int status = 0;
+
+  static const TResponseTable<TApplication>::TEntry Table[];
+};

@@ -1,0 +1,154 @@
+// The frame window: client window, menu bar, accelerators and icon.
+#include "platform/ui/frame.h"
+
+#include <QIcon>
+#include <QMenuBar>
+#include <QPixmap>
+#include <functional>
+
+#include "platform/ui/gdi_qt.h"
+#include "platform/ui/menu_qt.h"
+#include "platform/ui/window_qt.h"
+
+namespace {
+
+// A frame's widget: the menu bar sits above the client area.
+class TFrameWidget : public TWindowWidget {
+ public:
+  TFrameWidget(TWindow* owner, QWidget* parent, Qt::WindowFlags flags)
+      : TWindowWidget(owner, parent, flags, true) {}
+  // The binding goes before the bar and its pop-ups, which the widget's base deletes.
+  ~TFrameWidget() override { binding.reset(); }
+
+  // Shows `menu` in the bar, making bar and binding on first use.
+  void ShowMenu(const TMenuPtr& menu, const std::function<TMenuHooks()>& makeHooks) {
+    if (!menu && !menuBar) return;
+    if (!menuBar) {
+      menuBar = new QMenuBar(this);
+      menuBar->setNativeMenuBar(false);
+      menuBar->show();
+    }
+    if (!binding) binding = std::make_unique<TMenuBarBinding>(*menuBar, makeHooks());
+    binding->SetMenu(menu);
+    LayoutArea();
+  }
+  void RefreshMenu() {
+    if (binding) binding->Refresh();
+    LayoutArea();
+  }
+
+ protected:
+  QMargins ReservedMargins() const override {
+    return QMargins(0, menuBar ? menuBar->sizeHint().height() : 0, 0, 0);
+  }
+  void LayoutReserved(const QRect& inside) override {
+    if (menuBar) {
+      menuBar->setGeometry(inside.left(), inside.top(), inside.width(),
+                           menuBar->sizeHint().height());
+    }
+  }
+
+ private:
+  QMenuBar* menuBar = nullptr;
+  std::unique_ptr<TMenuBarBinding> binding;
+};
+
+}  // namespace
+
+TFrameWindow::TFrameWindow() {
+  Attr.Style = WS_OVERLAPPEDWINDOW;
+}
+
+TFrameWindow::TFrameWindow(TWindow* parentWindow, const char* caption, TWindow* clientWindow)
+    : TFrameWindow() {
+  Init(parentWindow, caption, clientWindow);
+}
+
+TFrameWindow::~TFrameWindow() {
+  DestroyHandle();
+}
+
+void TFrameWindow::Init(TWindow* parentWindow, const char* caption, TWindow* clientWindow) {
+  TWindow::Init(parentWindow, caption);
+  if (clientWindow) SetClientWindow(clientWindow);
+}
+
+TWindowWidget* TFrameWindow::CreateWidget(QWidget* parentWidget) {
+  auto* made = new TFrameWidget(this, parentWidget, WindowFlagsFor(Attr));
+  return made;
+}
+
+void TFrameWindow::SetupWindow() {
+  TWindow::SetupWindow();
+  ShowMenu();
+  if (iconId) SetIconResource(iconId);
+  FitClient();
+}
+
+TWindow* TFrameWindow::SetClientWindow(TWindow* newClient) {
+  TWindow* old = client;
+  client = newClient;
+  if (client) {
+    client->Attr.Style = (client->Attr.Style | WS_CHILD | WS_VISIBLE) & ~WS_POPUP;
+    client->SetParent(this);
+    if (GetHandle() && !client->GetHandle()) client->Create();
+    FitClient();
+  }
+  return old;
+}
+
+void TFrameWindow::FitClient() {
+  if (client && GetHandle()) client->MoveWindow(GetClientRect());
+}
+
+void TFrameWindow::EvSetFocus() {
+  TWindow::EvSetFocus();
+  if (client && client->GetHandle()) client->SetFocus();
+}
+
+void TFrameWindow::EvSize(unsigned sizeType, const TSize& size) {
+  TWindow::EvSize(sizeType, size);
+  FitClient();
+}
+
+bool TFrameWindow::AssignMenu(int resourceId) {
+  TMenuPtr loaded = TMenu::Load(resourceId);
+  if (!loaded) return false;
+  SetMenu(loaded);
+  return true;
+}
+
+void TFrameWindow::SetMenu(TMenuPtr newMenu) {
+  menu = std::move(newMenu);
+  ShowMenu();
+}
+
+void TFrameWindow::ShowMenu() {
+  auto* frameWidget = static_cast<TFrameWidget*>(GetWidget());
+  if (!frameWidget) return;
+  frameWidget->ShowMenu(menu, [this] {
+    TMenuHooks hooks;
+    hooks.prepare = [this](TMenu& popup) { EnableMenuItems(popup); };
+    hooks.command = [this](int id) { RouteCommand(id); };
+    return hooks;
+  });
+}
+
+void TFrameWindow::DrawMenuBar() {
+  if (auto* frameWidget = static_cast<TFrameWidget*>(GetWidget())) frameWidget->RefreshMenu();
+}
+
+bool TFrameWindow::LoadAccelerators(int resourceId) {
+  accelerators = TAccelTable::Load(resourceId);
+  SetAccelTable(accelerators.get());
+  return accelerators != nullptr;
+}
+
+bool TFrameWindow::SetIconResource(int resourceId) {
+  iconId = resourceId;
+  if (!GetWidget()) return true;
+  TIcon icon;
+  if (!icon.LoadResource(StrPrintf("%d", resourceId))) return false;
+  GetWidget()->setWindowIcon(QIcon(QPixmap::fromImage(icon.Impl().image)));
+  return true;
+}

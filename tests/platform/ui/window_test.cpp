@@ -1,0 +1,456 @@
+// Windows: handles and their life cycle, input messages, response tables and command routing,
+// pre-processing and accelerators, painting, scroll bars, the window under a point.
+#include "platform/ui/window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window_qt.h"
+#include "tests/ui_test_main.h"
+
+namespace {
+
+// A window that records the messages it gets and the commands routed to it.
+class TProbe : public TWindow {
+ public:
+  explicit TProbe(TWindow* parent, std::uint32_t style = WS_CHILD | WS_VISIBLE) : TWindow(parent) {
+    Attr.Style = style;
+    Attr.W = 100;
+    Attr.H = 80;
+  }
+  ~TProbe() override {
+    if (deleted) *deleted = true;
+  }
+
+  bool Find(TEventInfo& info) override;
+  bool PreProcessMsg(TMsg& msg) override {
+    preprocessed.push_back(msg.Message);
+    return swallow || TWindow::PreProcessMsg(msg);
+  }
+
+  void Record(TMsg& msg) { got.push_back(msg); }
+  void Command(int id) { commands.push_back(id); }
+  void Enable(TCommandEnabler& ce) { ce.Enable(enableCommands); }
+  void SelfDestruct(TMsg&) {
+    bool* gone = deleted;
+    bool* alive = aliveInHandler;
+    ShutDownWindow();
+    *alive = !*gone;  // `this` may not be touched any more if the deletion was not deferred
+  }
+
+  std::vector<TMsg> got;
+  std::vector<unsigned> preprocessed;
+  std::vector<int> commands;
+  bool enableCommands = true;
+  bool swallow = false;
+  bool* deleted = nullptr;
+  bool* aliveInHandler = nullptr;
+
+  static const TResponseTable<TProbe>::TEntry Table[];
+};
+
+using TProbeTable = TResponseTable<TProbe>;
+const TProbeTable::TEntry TProbe::Table[] = {
+    TProbeTable::Message<&TProbe::Record>(WM_LBUTTONDOWN),
+    TProbeTable::Message<&TProbe::Record>(WM_LBUTTONUP),
+    TProbeTable::Message<&TProbe::Record>(WM_LBUTTONDBLCLK),
+    TProbeTable::Message<&TProbe::Record>(WM_RBUTTONDOWN),
+    TProbeTable::Message<&TProbe::Record>(WM_MOUSEMOVE),
+    TProbeTable::Message<&TProbe::Record>(WM_KEYDOWN),
+    TProbeTable::Message<&TProbe::Record>(WM_KEYUP),
+    TProbeTable::Message<&TProbe::Record>(WM_USER + 1),
+    TProbeTable::Message<&TProbe::SelfDestruct>(WM_USER + 2),
+    TProbeTable::CommandRange<&TProbe::Command>(100, 199),
+    TProbeTable::EnablerRange<&TProbe::Enable>(150, 159),
+};
+
+bool TProbe::Find(TEventInfo& info) {
+  return SearchTable(this, Table, info) || TWindow::Find(info);
+}
+
+// A top-level window shown on the offscreen screen.
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    top = new TProbe(nullptr, WS_POPUP | WS_VISIBLE);
+    top->Attr.X = 50;
+    top->Attr.Y = 40;
+    top->Attr.W = 300;
+    top->Attr.H = 200;
+    child = new TProbe(top);
+    child->Attr.X = 10;
+    child->Attr.Y = 20;
+    ASSERT_TRUE(top->Create());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top->GetWidget()));
+  }
+  void TearDown() override { delete top; }
+
+  QWidget* Area(TWindow* w) { return w->GetWidget()->Area(); }
+
+  TProbe* top = nullptr;
+  TProbe* child = nullptr;
+};
+
+TEST_F(WindowTest, ObjectExistsBeforeAndAfterItsHandle) {
+  TProbe lone(nullptr, WS_POPUP);
+  EXPECT_FALSE(lone.IsWindow());
+  ASSERT_TRUE(lone.Create());
+  THandle first = lone.GetHandle();
+  EXPECT_EQ(TWindow::FromHandle(first), &lone);
+  lone.DestroyHandle();
+  EXPECT_FALSE(lone.IsWindow());
+  EXPECT_EQ(TWindow::FromHandle(first), nullptr);
+  ASSERT_TRUE(lone.Create());
+  EXPECT_NE(lone.GetHandle(), first);  // a new generation: the old handle stays dead
+  EXPECT_EQ(TWindow::FromHandle(first), nullptr);
+}
+
+TEST_F(WindowTest, ChildCreatedWithParentAndLosesHandleWithParentWidget) {
+  EXPECT_TRUE(child->IsWindow());  // made by the parent's set-up
+  EXPECT_EQ(child->GetWindowRect().TopLeft(), top->ClientToScreen(TPoint(10, 20)));
+  // The toolkit deletes the parent widget and takes the child's widget along.
+  delete top->GetWidget();
+  EXPECT_FALSE(top->IsWindow());
+  EXPECT_FALSE(child->IsWindow());
+  EXPECT_EQ(child->GetWidget(), nullptr);
+}
+
+TEST_F(WindowTest, ChildWithoutParentHandleIsRefused) {
+  TProbe parentless(nullptr, WS_POPUP);
+  TProbe* orphan = new TProbe(&parentless);  // owned by parentless
+  EXPECT_FALSE(orphan->Create());
+}
+
+TEST_F(WindowTest, DeletingAWindowDeletesItsChildObjects) {
+  bool childDeleted = false;
+  child->deleted = &childDeleted;
+  delete top;
+  top = nullptr;
+  EXPECT_TRUE(childDeleted);
+}
+
+TEST_F(WindowTest, MouseMessagesCarryKeyStateAndClientPoint) {
+  QTest::mousePress(Area(child), Qt::LeftButton, Qt::ControlModifier, QPoint(7, 9));
+  QTest::mouseRelease(Area(child), Qt::LeftButton, Qt::ShiftModifier, QPoint(8, 9));
+  QTest::mouseMove(Area(child), QPoint(11, 12));
+  ASSERT_GE(child->got.size(), 3u);
+  EXPECT_EQ(child->got[0].Message, WM_LBUTTONDOWN);
+  EXPECT_EQ(child->got[0].Flags, MK_LBUTTON | MK_CONTROL);
+  EXPECT_EQ(child->got[0].Point, TPoint(7, 9));
+  EXPECT_EQ(child->got[1].Message, WM_LBUTTONUP);
+  EXPECT_EQ(child->got[1].Flags, MK_SHIFT);
+  EXPECT_EQ(child->got.back().Message, WM_MOUSEMOVE);  // tracked without a button
+  EXPECT_EQ(child->got.back().Point, TPoint(11, 12));
+  EXPECT_TRUE(top->got.empty());  // messages do not travel to the parent
+}
+
+TEST_F(WindowTest, CaptureRoutesTheMouseToOneWindow) {
+  child->SetCapture();
+  EXPECT_EQ(TWindow::GetCaptureWindow(), child);
+  QWindow* window = top->GetWidget()->windowHandle();
+  QTest::mouseMove(window, QPoint(250, 150));  // far outside the child
+  child->ReleaseCapture();
+  EXPECT_EQ(TWindow::GetCaptureWindow(), nullptr);
+  ASSERT_FALSE(child->got.empty());
+  EXPECT_EQ(child->got.back().Message, WM_MOUSEMOVE);
+  EXPECT_EQ(child->got.back().Point, TPoint(240, 130));
+}
+
+TEST_F(WindowTest, KeyMessagesCarryVirtualKeyScanCodeAndRepeat) {
+  auto send = [&](QEvent::Type type, int key, bool repeat) {
+    QKeyEvent event(type, key, Qt::NoModifier, 52 /* X11: scan code 44 + 8 */, 0, 0, QString(),
+                    repeat);
+    QApplication::sendEvent(Area(child), &event);
+  };
+  send(QEvent::KeyPress, Qt::Key_Z, false);
+  send(QEvent::KeyPress, Qt::Key_Z, true);
+  send(QEvent::KeyRelease, Qt::Key_Z, true);  // an auto-repeat release: dropped
+  send(QEvent::KeyRelease, Qt::Key_Z, false);
+  ASSERT_EQ(child->got.size(), 3u);
+  EXPECT_EQ(child->got[0].Message, WM_KEYDOWN);
+  EXPECT_EQ(child->got[0].WParam, 'Z');
+  EXPECT_EQ(ScanCodeOf(child->got[0].LParam), 44);
+  EXPECT_EQ(child->got[0].LParam & KD_REPEAT, 0);
+  EXPECT_NE(child->got[1].LParam & KD_REPEAT, 0);
+  EXPECT_EQ(child->got[2].Message, WM_KEYUP);
+  EXPECT_NE(child->got[2].LParam & KD_RELEASE, 0);
+}
+
+TEST_F(WindowTest, VirtualKeysOfTheKeypadAndPunctuation) {
+  struct TCase {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    unsigned vk;
+  };
+  const TCase cases[] = {
+      {Qt::Key_0, Qt::KeypadModifier, VK_NUMPAD0},
+      {Qt::Key_0, Qt::NoModifier, '0'},
+      {Qt::Key_Delete, Qt::NoModifier, VK_DELETE},
+      {Qt::Key_Backspace, Qt::NoModifier, VK_BACK},
+      {Qt::Key_Return, Qt::NoModifier, VK_RETURN},
+      {Qt::Key_PageUp, Qt::NoModifier, VK_PRIOR},
+      {Qt::Key_BracketRight, Qt::NoModifier, VK_OEM_6},
+      {Qt::Key_Control, Qt::NoModifier, VK_CONTROL},
+      {Qt::Key_NumberSign, Qt::ShiftModifier, '3'},
+  };
+  for (const TCase& c : cases) {
+    QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
+    EXPECT_EQ(VirtualKeyOf(event), c.vk) << c.key;
+  }
+}
+
+TEST_F(WindowTest, ParentsPreProcessChildInputBeforeDispatch) {
+  QTest::mousePress(Area(child), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  EXPECT_EQ(child->preprocessed, std::vector<unsigned>{WM_LBUTTONDOWN});
+  EXPECT_EQ(top->preprocessed, std::vector<unsigned>{WM_LBUTTONDOWN});
+  top->swallow = true;
+  QTest::mouseRelease(Area(child), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  ASSERT_EQ(child->got.size(), 1u);  // the release was taken by the parent
+  EXPECT_EQ(child->got[0].Message, WM_LBUTTONDOWN);
+}
+
+TEST_F(WindowTest, CommandsRouteFromTheFocusWindowUpToTheApplication) {
+  top->GetWidget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top->GetWidget()));
+  child->SetFocus();
+  ASSERT_EQ(TWindow::GetFocusWindow(), child);
+  EXPECT_TRUE(top->RouteCommand(120));
+  EXPECT_EQ(child->commands, std::vector<int>{120});
+  EXPECT_TRUE(top->commands.empty());
+  EXPECT_FALSE(top->RouteCommand(300));  // nobody handles it
+}
+
+TEST_F(WindowTest, EnablersAnswerFirstElseAHandlerEnables) {
+  struct TCase {
+    int id;
+    bool enableCommands;
+    bool expected;
+  };
+  const TCase cases[] = {
+      {150, false, false},  // the enabler says no
+      {150, true, true},    // the enabler says yes
+      {120, false, true},   // no enabler, but a handler
+      {300, true, false},   // neither
+  };
+  for (const TCase& c : cases) {
+    child->enableCommands = c.enableCommands;
+    TCommandEnabler enabler(c.id);
+    child->RouteCommandEnable(enabler);
+    EXPECT_EQ(enabler.IsEnabled(), c.expected) << c.id;
+  }
+}
+
+TEST_F(WindowTest, AcceleratorsTurnKeysIntoCommandsUnlessDisabled) {
+  static constexpr TAccelRecord kKeys[] = {
+      {FVIRTKEY | FCONTROL, 'S', 120},
+      {FVIRTKEY | FCONTROL, 'D', 151},
+  };
+  TAccelTable table(kKeys);
+  top->SetAccelTable(&table);
+  top->enableCommands = false;
+  QTest::keyClick(Area(child), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(Area(child), Qt::Key_D, Qt::ControlModifier);  // 151 is disabled
+  QTest::keyClick(Area(child), Qt::Key_S);                       // no Ctrl: an ordinary key
+  EXPECT_EQ(top->commands, std::vector<int>{120});               // the route starts at the frame
+  std::vector<std::uint64_t> letters;
+  for (const TMsg& msg : child->got) {
+    if (msg.Message == WM_KEYDOWN && msg.WParam != VK_CONTROL) letters.push_back(msg.WParam);
+  }
+  EXPECT_EQ(letters, std::vector<std::uint64_t>{'S'});  // accelerator keys are not dispatched
+}
+
+TEST_F(WindowTest, ShutDownInsideItsOwnHandlerWaitsUntilTheHandlerReturns) {
+  bool deleted = false;
+  bool aliveInHandler = false;
+  child->deleted = &deleted;
+  child->aliveInHandler = &aliveInHandler;
+  child->SendMessage(WM_USER + 2);
+  EXPECT_TRUE(aliveInHandler);
+  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(top->GetChildren().empty());
+}
+
+TEST_F(WindowTest, WindowFromPointFindsTheDeepestWindow) {
+  TPoint inChild = child->ClientToScreen(TPoint(5, 5));
+  TPoint inTop = top->ClientToScreen(TPoint(250, 150));
+  EXPECT_EQ(TWindow::WindowFromPoint(inChild), child);
+  EXPECT_EQ(TWindow::WindowFromPoint(inTop), top);
+  child->Show(SW_HIDE);
+  EXPECT_EQ(TWindow::WindowFromPoint(inChild), top);
+}
+
+TEST_F(WindowTest, OverlayShapesShowAboveChildrenAndLetTheMouseThrough) {
+  TOverlayShape band;
+  band.Kind = TOverlayShape::TKind::Frame;
+  band.From = TPoint(5, 15);
+  band.To = TPoint(60, 50);
+  band.Pen = TPen{Rgb(255, 0, 0), 1, TPenStyle::Solid};
+  TOverlayShape line;
+  line.From = TPoint(0, 90);
+  line.To = TPoint(200, 90);
+  line.Pen = TPen{Rgb(0, 0, 255), 1, TPenStyle::Solid};
+  top->SetOverlay({band, line});
+  auto* later = new TProbe(top);  // a child made afterwards stays below the overlay too
+  later->Attr.X = 100;
+  later->Attr.Y = 80;
+  ASSERT_TRUE(later->Create());
+  child->BringWindowToTop();
+  top->UpdateWindow();
+  QApplication::processEvents();
+  QWidget* widget = top->GetWidget();
+  QImage image = widget->screen()->grabWindow(widget->winId()).toImage();
+  SaveScreenshot(image, "window_overlay");
+  EXPECT_EQ(image.pixelColor(30, 15), QColor(255, 0, 0));   // the band's top edge
+  EXPECT_EQ(image.pixelColor(59, 30), QColor(255, 0, 0));   // its right edge, over the child
+  EXPECT_EQ(image.pixelColor(150, 90), QColor(0, 0, 255));  // the line, over the later child
+  QTest::mouseClick(widget->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(59, 30));
+  bool clicked = false;
+  for (const TMsg& msg : child->got) clicked = clicked || msg.Message == WM_LBUTTONDOWN;
+  EXPECT_TRUE(clicked);  // the child under the band got the click
+  top->SetOverlay({});
+  top->UpdateWindow();
+  QApplication::processEvents();
+  image = widget->screen()->grabWindow(widget->winId()).toImage();
+  EXPECT_NE(image.pixelColor(30, 15), QColor(255, 0, 0));
+}
+
+// A window that paints its whole client area in one colour.
+class TPainter : public TWindow {
+ public:
+  explicit TPainter(TColorRef color) : TWindow(nullptr), color(color) {
+    Attr.Style = WS_POPUP | WS_VISIBLE;
+    Attr.W = 60;
+    Attr.H = 40;
+  }
+  void Paint(TDC& dc, bool erase, TRect& rect) override {
+    erases.push_back(erase);
+    rects.push_back(rect);
+    dc.FillRect(TRect(0, 0, 60, 40), TBrush{color});
+  }
+  TColorRef color;
+  std::vector<bool> erases;
+  std::vector<TRect> rects;
+};
+
+QImage Screen(TWindow& window) {
+  QWidget* widget = window.GetWidget();
+  return widget->screen()->grabWindow(widget->winId()).toImage();
+}
+
+TEST(WindowPaint, RepaintTouchesOnlyTheUpdateRectangle) {
+  TPainter window(Rgb(255, 0, 0));
+  ASSERT_TRUE(window.Create());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.GetWidget()));
+  window.UpdateWindow();
+  QApplication::processEvents();
+  window.color = Rgb(0, 128, 0);
+  window.rects.clear();
+  window.RedrawWindow(nullptr, 0);  // nothing asked: nothing painted
+  TRect part(10, 5, 30, 25);
+  window.RedrawWindow(&part, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_EQ(window.rects.size(), 1u);
+  EXPECT_EQ(window.rects[0], part);
+  EXPECT_FALSE(window.erases[window.erases.size() - 1]);
+  QImage image = Screen(window);
+  SaveScreenshot(image, "window_update_rect");
+  EXPECT_EQ(image.pixelColor(15, 10), QColor(0, 128, 0));
+  EXPECT_EQ(image.pixelColor(5, 5), QColor(255, 0, 0));    // outside: kept
+  EXPECT_EQ(image.pixelColor(40, 30), QColor(255, 0, 0));  // outside: kept
+}
+
+// A window that paints nothing: what shows is its background.
+class TBlank : public TWindow {
+ public:
+  TBlank() : TWindow(nullptr) {
+    Attr.Style = WS_POPUP | WS_VISIBLE;
+    Attr.W = 40;
+    Attr.H = 30;
+  }
+  void Paint(TDC&, bool erase, TRect&) override { lastErase = erase; }
+  bool lastErase = false;
+};
+
+TEST(WindowPaint, EraseFillsWithTheBackgroundColourAndKeepIsKept) {
+  TBlank window;
+  window.SetBkgndColor(Rgb(0, 0, 255));
+  ASSERT_TRUE(window.Create());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.GetWidget()));
+  window.UpdateWindow();
+  EXPECT_EQ(Screen(window).pixelColor(20, 15), QColor(0, 0, 255));
+  window.SetBkgndColor(Rgb(255, 255, 0));
+  window.InvalidateRect(TRect(0, 0, 10, 10), false);  // keep: the old blue stays
+  window.UpdateWindow();
+  EXPECT_FALSE(window.lastErase);
+  window.InvalidateRect(TRect(20, 0, 30, 10), true);
+  window.UpdateWindow();
+  EXPECT_TRUE(window.lastErase);
+  QImage image = Screen(window);
+  EXPECT_EQ(image.pixelColor(5, 5), QColor(0, 0, 255));
+  EXPECT_EQ(image.pixelColor(25, 5), QColor(255, 255, 0));
+}
+
+// A window with scroll bars that records what the user does with them.
+class TScroller : public TWindow {
+ public:
+  TScroller() : TWindow(nullptr) {
+    Attr.Style = WS_POPUP | WS_VISIBLE | WS_VSCROLL;
+    Attr.W = 120;
+    Attr.H = 100;
+  }
+  void EvVScroll(int code, int pos) override { scrolls.push_back({code, pos}); }
+  std::vector<std::pair<int, int>> scrolls;
+};
+
+TEST(WindowScrollBars, InfoRoundTripsAndTheWindowDecidesThePosition) {
+  TScroller window;
+  ASSERT_TRUE(window.Create());
+  EXPECT_TRUE(window.IsScrollBarShown(SB_VERT));
+  EXPECT_FALSE(window.IsScrollBarShown(SB_HORZ));
+  EXPECT_EQ(window.GetClientRect().Width(), 120 - GetSystemMetrics(SM_CXVSCROLL));
+  window.SetScrollInfo(SB_VERT, TScrollInfo{0, 50, 10, 45});
+  TScrollInfo info = window.GetScrollInfo(SB_VERT);
+  EXPECT_EQ(info.Max, 50);
+  EXPECT_EQ(info.Page, 10);
+  EXPECT_EQ(info.Pos, 41);  // the last position is Max - Page + 1
+  QScrollBar* bar = window.GetWidget()->ScrollBar(SB_VERT, false);
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  ASSERT_EQ(window.scrolls.size(), 2u);
+  EXPECT_EQ(window.scrolls[0].first, SB_PAGEUP);
+  EXPECT_EQ(window.scrolls[1].first, SB_LINEDOWN);
+  EXPECT_EQ(window.GetScrollPos(SB_VERT), 41);  // the handler did not move it
+  window.ShowScrollBar(SB_VERT, false);
+  EXPECT_EQ(window.GetClientRect().Width(), 120);
+}
+
+// A desktop with the cursor and the screen where a test puts them.
+class TFakeDesktop : public IDesktop {
+ public:
+  TPoint GetCursorPos() override { return cursor; }
+  int GetSystemMetrics(int index) override { return index == SM_CXFULLSCREEN ? 640 : 0; }
+  TPoint cursor{3, 4};
+};
+
+TEST(Desktop, TestsCanReplaceIt) {
+  TFakeDesktop fake;
+  IDesktop* old = SetDesktop(&fake);
+  EXPECT_EQ(GetCursorPos(), TPoint(3, 4));
+  EXPECT_EQ(GetSystemMetrics(SM_CXFULLSCREEN), 640);
+  SetDesktop(old);
+  EXPECT_GT(GetSystemMetrics(SM_CXVSCROLL), 0);
+}
+
+}  // namespace
