@@ -19,8 +19,9 @@ class TStderrPrompter : public IPrompter {
 TStderrPrompter stderrPrompter;
 std::atomic<IPrompter*> installed{&stderrPrompter};
 
-// The buttons of each MB_TYPEMASK value, left to right.
-std::span<const int> Buttons(unsigned style) {
+}  // namespace
+
+std::span<const int> MessageBoxButtons(unsigned style) {
   static constexpr int kOk[] = {IDOK};
   static constexpr int kOkCancel[] = {IDOK, IDCANCEL};
   static constexpr int kAbortRetryIgnore[] = {IDABORT, IDRETRY, IDIGNORE};
@@ -43,8 +44,6 @@ std::span<const int> Buttons(unsigned style) {
   }
 }
 
-}  // namespace
-
 bool IPrompter::OpenFileDialog(const TFileDialogRequest&, TStr&) { return false; }
 
 bool IPrompter::SaveFileDialog(const TFileDialogRequest&, TStr&) { return false; }
@@ -52,7 +51,7 @@ bool IPrompter::SaveFileDialog(const TFileDialogRequest&, TStr&) { return false;
 bool IPrompter::ChooseColor(unsigned&, std::span<const unsigned>) { return false; }
 
 int DefaultButtonId(unsigned style) {
-  std::span<const int> buttons = Buttons(style);
+  std::span<const int> buttons = MessageBoxButtons(style);
   unsigned index = (style & MB_DEFMASK) >> 8;
   return index < buttons.size() ? buttons[index] : buttons[0];
 }

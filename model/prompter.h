@@ -84,6 +84,9 @@ class IPrompter {
   virtual bool ChooseColor(unsigned& rgb, std::span<const unsigned> customColors);
 };
 
+// The ids of the buttons a box of `style` shows, left to right.
+std::span<const int> MessageBoxButtons(unsigned style);
+
 // The id of the button that `style` makes the default (the first button when the default
 // bits name a button that the box does not have).
 int DefaultButtonId(unsigned style);

@@ -17,36 +17,23 @@ TStr FromQString(const QString& text) {
   return TStr(text.toUtf8().constData());
 }
 
-// The buttons of each button set, left to right, with the id each answers.
-struct TButton {
-  QMessageBox::StandardButton button;
-  int id;
-};
-
-std::span<const TButton> ButtonsOf(unsigned style) {
-  static constexpr TButton kOk[] = {{QMessageBox::Ok, IDOK}};
-  static constexpr TButton kOkCancel[] = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-  static constexpr TButton kAbortRetryIgnore[] = {{QMessageBox::Abort, IDABORT},
-                                                  {QMessageBox::Retry, IDRETRY},
-                                                  {QMessageBox::Ignore, IDIGNORE}};
-  static constexpr TButton kYesNoCancel[] = {
-      {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-  static constexpr TButton kYesNo[] = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-  static constexpr TButton kRetryCancel[] = {{QMessageBox::Retry, IDRETRY},
-                                             {QMessageBox::Cancel, IDCANCEL}};
-  switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-      return kOkCancel;
-    case MB_ABORTRETRYIGNORE:
-      return kAbortRetryIgnore;
-    case MB_YESNOCANCEL:
-      return kYesNoCancel;
-    case MB_YESNO:
-      return kYesNo;
-    case MB_RETRYCANCEL:
-      return kRetryCancel;
+// The toolkit's button for a button id.
+QMessageBox::StandardButton StandardButtonOf(int id) {
+  switch (id) {
+    case IDCANCEL:
+      return QMessageBox::Cancel;
+    case IDABORT:
+      return QMessageBox::Abort;
+    case IDRETRY:
+      return QMessageBox::Retry;
+    case IDIGNORE:
+      return QMessageBox::Ignore;
+    case IDYES:
+      return QMessageBox::Yes;
+    case IDNO:
+      return QMessageBox::No;
     default:
-      return kOk;
+      return QMessageBox::Ok;
   }
 }
 
@@ -97,11 +84,11 @@ int TQtPrompter::MessageBox(const TStr& text, const TStr& caption, unsigned styl
   box.setTextFormat(Qt::PlainText);
   box.setText(ToQString(text));
   box.setIcon(IconOf(style));
-  std::span<const TButton> buttons = ButtonsOf(style);
+  std::span<const int> buttons = MessageBoxButtons(style);
   int defaultId = DefaultButtonId(style);
-  for (const TButton& b : buttons) {
-    box.addButton(b.button);
-    if (b.id == defaultId) box.setDefaultButton(b.button);
+  for (int id : buttons) {
+    box.addButton(StandardButtonOf(id));
+    if (id == defaultId) box.setDefaultButton(StandardButtonOf(id));
   }
   // Modality first: setting it resets the window flags.
   box.setWindowModality(Qt::ApplicationModal);
@@ -112,12 +99,12 @@ int TQtPrompter::MessageBox(const TStr& text, const TStr& caption, unsigned styl
     box.activateWindow();
   }
   int result = box.exec();
-  for (const TButton& b : buttons) {
-    if (result == b.button) return b.id;
+  for (int id : buttons) {
+    if (result == StandardButtonOf(id)) return id;
   }
   // Closed without a button: the Cancel answer where there is one, else the default.
-  for (const TButton& b : buttons) {
-    if (b.id == IDCANCEL) return IDCANCEL;
+  for (int id : buttons) {
+    if (id == IDCANCEL) return IDCANCEL;
   }
   return defaultId;
 }
