@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/routines_sequencers.h"
+#include "engine/routines_shapers.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
 #include "model/settings.h"
@@ -254,6 +256,10 @@ void TAudioInOut::SetUpKind(KSModul& module, int entry) {
   if (!processing) return;
   if (index == 24 || index == 25 || index == 68) {
     list.noiseSeed[entry] = kRandomSeed;  // "Noise", "Random", "Randomize"
+  } else if (index == 139) {
+    list.noiseSeed[entry] = kTimerStartFrame;  // "Timer": its frame count
+  } else if (index >= 26 && index <= 29) {
+    list.noiseSeed[entry] = kSequencerNoStep;  // "Sequencer": its current step
   } else if ((index == 12 || index == 14 || index == 102) && list.state[entry] &&
              module.GetStateValues() > 4) {
     // The event multipliers start with every factor at 1.

@@ -2,6 +2,7 @@
 #include "engine/engine_core.h"
 
 #include "engine/no_audio.h"
+#include "engine/setter_table.h"
 #include "model/ensemble.h"
 
 TEngineCore::TEngineCore(size_t heapBytes) : heap(heapBytes) {
@@ -16,12 +17,9 @@ void TEngineCore::SetClock(IPerfClock& newClock) {
   timerOverhead = second - first;
 }
 
-namespace {
-void NoSetter(CtrlSourceRec*, int, float) {}
-}  // namespace
-
-// Until the event routines are in, every setter number does nothing.
-SetterRoutine TEngineCore::GetSetter(int) const { return &NoSetter; }
+SetterRoutine TEngineCore::GetSetter(int index) const {
+  return SetterAt(index);
+}
 
 IEngineCore* NewEngineCore() {
   return new TEngineCore();

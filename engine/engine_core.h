@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/event_services.h"
 #include "engine/exp_table.h"
 #include "engine/process_list.h"
 #include "engine/rates.h"
@@ -78,6 +79,8 @@ class TEngineCore final : public IEngineCore {
   EngineRateBlock rates;
   ExpTable exp;
   TUsageState usage;
+  // What the event routines reach beyond the list: MIDI output, buffers, display counter.
+  TEventServices events;
   // The driver that runs the engine now; set by the driver's constructor, cleared by its
   // destructor (under the lock). Converters reach their driver through it.
   TAudioInOut* driver = nullptr;

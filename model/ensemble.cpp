@@ -16,6 +16,8 @@ KEnsemble::KEnsemble(const TEngineFactory& factory) : factory(factory) {
 
 KEnsemble::~KEnsemble() {
   window = nullptr;  // the window is going away; nothing may call back into it
+  // No MIDI message may reach an instrument that is going away.
+  if (midiThread) midiThread->Stop();
   root->ClosePanels();
   root->CloseStructures();
   root->SetStructureWindow(nullptr);
@@ -29,7 +31,22 @@ KEnsemble::~KEnsemble() {
   root.reset();
   driver->SaveKindAndDelete();
   driver = nullptr;
+  midiThread.Reset();
+  midiOut.Reset();
   core.Reset();
+}
+
+void KEnsemble::Start() {
+  if (midiThread) midiThread->Start();
+  driver->StartAudio();
+  if (midiThread) midiThread->OpenInputs(0);
+}
+
+void KEnsemble::AttachMidi(IMidiOut* out, IMidiThread* thread, const TSourceHandlers* handlers) {
+  assert(!midiOut && !midiThread && "the MIDI path is attached once");
+  midiOut.Reset(out);
+  midiThread.Reset(thread);
+  sourceHandlers = handlers;
 }
 
 IAudioInOut* KEnsemble::MakeDriver(int kind) {
@@ -59,7 +76,7 @@ void KEnsemble::SetAudioPort(int kind) {
 }
 
 void KEnsemble::SetCurrentInstr(KInstr* instrument) {
-  currentInstr = instrument;
+  currentInstr.store(instrument, std::memory_order_release);
   if (window) window->ShowVoices(instrument ? instrument->GetVoices() : 0);
 }
 
@@ -70,5 +87,6 @@ TSize KEnsemble::GetClientSize() const {
 void KEnsemble::ForgetModule(const KSModul& module) {
   if (audioIn == &module) audioIn = nullptr;
   if (audioOut == &module) audioOut = nullptr;
-  if (currentInstr && &currentInstr->GetModule() == &module) SetCurrentInstr(nullptr);
+  KInstr* current = GetCurrentInstr();
+  if (current && &current->GetModule() == &module) SetCurrentInstr(nullptr);
 }

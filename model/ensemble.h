@@ -6,19 +6,23 @@
 // the program needs: the ensemble's Audio In and Audio Out modules, the current instrument
 // and the main window.
 //
-// This is the part the structure tree and the engine need. Files, undo, MIDI input and output
-// and voice reduction join it later.
+// The MIDI output and the MIDI input thread come from the engine (AttachMidi in
+// engine/midi_thread.h); the ensemble owns them from then on, together with the receive lists
+// and activity flags they share with the instruments. Files, undo and voice reduction join it
+// later.
 //
-// User-interface thread, except GetAudioInOut and GetEngineCore, which any thread may call
-// while the ensemble exists.
+// User-interface thread, except GetAudioInOut, GetEngineCore and the MIDI accessors, which
+// any thread may call while the ensemble exists (the lists under the engine lock).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "model/audio_in_out.h"
 #include "model/geometry.h"
 #include "model/list.h"
+#include "model/midi_link.h"
 
 class KSModul;
 class KInstr;
@@ -53,9 +57,32 @@ class KEnsemble {
   void SetAudioIn(KSModul* module) { audioIn = module; }
   void SetAudioOut(KSModul* module) { audioOut = module; }
 
-  // The instrument the control box shows (none allowed); tells the window's control box.
+  // The instrument the control box shows and the computer keyboard plays (none allowed);
+  // tells the window's control box. Any thread may read it.
   void SetCurrentInstr(KInstr* instrument);
-  KInstr* GetCurrentInstr() const { return currentInstr; }
+  KInstr* GetCurrentInstr() const { return currentInstr.load(std::memory_order_acquire); }
+
+  // --- MIDI -------------------------------------------------------------------------------
+  // Starts what runs while the ensemble is open: the MIDI input thread, the audio driver, then
+  // the remembered MIDI inputs. Called once, when the main window is set up.
+  void Start();
+  // Takes ownership of the MIDI output and the MIDI input thread and keeps the engine's source
+  // handlers (static, not owned). Called once, right after construction, before modules come.
+  // Without it the ensemble has no MIDI input, drops MIDI output and registers no sources.
+  void AttachMidi(IMidiOut* out, IMidiThread* thread, const TSourceHandlers* handlers);
+  // The MIDI output: the null output while none is attached.
+  IMidiOut& GetMidiOut() const { return midiOut ? *midiOut : NullMidiOut(); }
+  IMidiThread* GetMidiThread() const { return midiThread.Get(); }
+  const TSourceHandlers* GetSourceHandlers() const { return sourceHandlers; }
+  TMidiReceivers& GetMidiReceivers() { return receivers; }
+  TMidiActivity& GetMidiActivity() { return activity; }
+  // The user interface's mailbox (not owned; it must outlive its attachment; null detaches).
+  // Any thread may post to it; a detached ensemble drops every request.
+  void SetUiMailbox(IUiMailbox* mailbox) { uiMailbox.store(mailbox, std::memory_order_release); }
+  IUiMailbox& GetUiMailbox() const {
+    IUiMailbox* mailbox = uiMailbox.load(std::memory_order_acquire);
+    return mailbox ? *mailbox : NullUiMailbox();
+  }
 
   // Returns the next module id and raises the counter.
   uint32_t NewModuleId() { return nextModuleId++; }
@@ -80,7 +107,13 @@ class KEnsemble {
   std::unique_ptr<KSModul> root;
   KSModul* audioIn = nullptr;
   KSModul* audioOut = nullptr;
-  KInstr* currentInstr = nullptr;
+  std::atomic<KInstr*> currentInstr{nullptr};
+  IPtr<IMidiOut> midiOut;
+  IPtr<IMidiThread> midiThread;
+  const TSourceHandlers* sourceHandlers = nullptr;
+  TMidiReceivers receivers;
+  TMidiActivity activity;
+  std::atomic<IUiMailbox*> uiMailbox{nullptr};
   IEnsembleWindow* window = nullptr;
   uint32_t nextModuleId = 0;
   int editNesting = 0;

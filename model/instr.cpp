@@ -1,28 +1,562 @@
-// KInstr: voice settings of an instrument.
+// KInstr: voice allocation, pedals, receive settings, source registration, snapshots, options.
+//
+// The voice ring: voices 0..N-1 are linked in a circle. The free voices form one run that
+// starts at the head and ends at the free tail, so the head is the voice that has been free
+// longest; busy voices follow the free tail, oldest first, the newest standing just before the
+// head. A new note takes the head (the voice free longest) or, with none free, steals the voice
+// with the greatest unison counter, scanning back from the newest to the head, so that among
+// equals the oldest note loses its voice.
 #include "model/instr.h"
 
 #include <algorithm>
+#include <numeric>
 
+#include "model/audio_in_out.h"
+#include "model/ensemble.h"
 #include "model/smodul.h"
 
+namespace {
+
+// Source kinds of group 1 by catalogue index.
+enum SourceKind : int {
+  kFader = 1,
+  kSingleTriggerGate = 3,
+  kOnVelocity = 4,
+  kOffVelocity = 5,
+  kGate = 6,
+  kNotePitch = 7,
+  kSelGate = 8,
+  kPolyAftertouch = 9,
+  kPitchBend = 10,
+  kChannelAftertouch = 11,
+  kController = 12,
+  kSelPolyAftertouch = 13,
+  kButton = 17,
+  kClock = 18,
+  kStart = 19,
+  kContinue = 20,
+  kSync = 21,
+  kSpread = 24,
+  kRandom = 25,
+};
+
+// Remote types of panel elements.
+enum RemoteType : int { kRemoteController = 0, kRemotePolyAftertouch = 1, kRemoteNote = 2 };
+
+bool IsPanelElement(const KSModul& m) {
+  return m.IsGroup(kGroupSwitch) || m.IsType(kGroupSources, kFader) ||
+         m.IsType(kGroupSources, kButton);
+}
+
+// The sources whose runtime option word is "Soft Takeover".
+bool TakesSoftTakeover(const KSModul& m) {
+  return IsPanelElement(m) || m.IsType(kGroupSources, kController) ||
+         m.IsType(kGroupSources, kSelPolyAftertouch);
+}
+
+bool InRange(int n, int size) {
+  return n >= 0 && n < size;
+}
+
+}  // namespace
+
 KInstr::KInstr(KSModul& module)
-    : module(module), voices(module.GetParent() ? kInstrumentVoices : kRootVoices) {}
+    : module(module), voices(module.GetParent() ? kInstrumentVoices : kRootVoices) {
+  std::iota(programMap, programMap + kPrograms, 0);
+  InitRing();
+}
+
+KInstr::~KInstr() {
+  RemoveReceiveChannels();
+}
+
+KEnsemble& KInstr::GetOwner() const {
+  return module.GetOwner();
+}
+
+// --- Voices ------------------------------------------------------------------------------------
 
 void KInstr::SetVoices(int newVoices, int newMaxUnison, int newMinUnison) {
-  // The modules below take the new count when they enter the engine again at the end.
   module.BeginEdit();
   module.RemoveFromEngine();
   voices = std::clamp(newVoices, 1, kMaxVoices);
   if (newMaxUnison != -1) {
     maxUnison = std::clamp(newMaxUnison, 1, voices);
     minUnison = std::clamp(newMinUnison, 1, maxUnison);
-  } else {
-    maxUnison = std::min(maxUnison, voices);
-    minUnison = std::min(minUnison, maxUnison);
   }
+  InitRing();
   module.EndEdit();
 }
 
-void KInstr::AddSource(KSModul&) {}
+void KInstr::InitRing() {
+  for (int v = 0; v < kMaxVoices; ++v) {
+    next[v] = (v + 1) % voices;
+    prev[v] = (v + voices - 1) % voices;
+    note[v] = kNoNote;
+    unison[v] = 0;
+    sustainPending[v] = held[v] = released[v] = false;
+  }
+  head = 0;
+  freeTail = voices - 1;
+}
 
-void KInstr::RemoveSource(CtrlSourceRec&) {}
+void KInstr::Unlink(int v) {
+  next[prev[v]] = next[v];
+  prev[next[v]] = prev[v];
+}
+
+void KInstr::MoveBefore(int v, int p) {
+  if (v == p || next[v] == p) return;
+  Unlink(v);
+  prev[v] = prev[p];
+  next[v] = p;
+  next[prev[p]] = v;
+  prev[p] = v;
+}
+
+// The voice with the greatest unison counter from the one before p back to the head; on equal
+// counters the one nearer the head.
+int KInstr::StealCandidate(int p) const {
+  int best = -1;
+  for (int v = prev[p];; v = prev[v]) {
+    if (best < 0 || unison[v] >= unison[best]) best = v;
+    if (v == head) break;
+  }
+  return best;
+}
+
+int KInstr::Allocate(int step, int p) {
+  if (freeTail >= 0) {
+    const int v = head;
+    if (v == freeTail) freeTail = -1;
+    head = next[v];
+    MoveBefore(v, p);
+    return v;
+  }
+  const int candidate = StealCandidate(p);
+  if (step >= GetMinUnison() && unison[candidate] < step) return -1;
+  if (candidate == head) head = next[head];
+  MoveBefore(candidate, p);
+  return candidate;
+}
+
+// Freeing appends the voice to the free run: after the free tail, or in front of the head when
+// no voice was free. Either way it becomes the new free tail.
+void KInstr::FreeVoice(int v) {
+  if (freeTail >= 0) {
+    MoveBefore(v, next[freeTail]);
+  } else {
+    MoveBefore(v, head);
+    head = v;
+  }
+  freeTail = v;
+}
+
+void KInstr::CallHandlers(const TSourceList& list, int a, int b, int voice) {
+  for (int i = 0; i < list.Count(); ++i) {
+    const TSourceList::Entry& entry = list[i];
+    if (entry.handler) entry.handler(*entry.record, a, b, voice, unison[voice]);
+  }
+}
+
+void KInstr::NoteOn(int newNote, int velocity) {
+  const int steps = UsableUnison();
+  int p = head;
+  for (int step = 0; step < steps; ++step) {
+    const int v = Allocate(step, p);
+    if (v < 0) break;
+    note[v] = newNote;
+    unison[v] = step == 0 ? 0 : steps - step;
+    sustainPending[v] = held[v] = released[v] = false;
+    CallHandlers(noteOnSources, newNote, velocity, v);
+    p = v;
+  }
+}
+
+void KInstr::ReleaseVoice(int v, int releaseVelocity) {
+  CallHandlers(noteOffSources, note[v], releaseVelocity, v);
+  FreeVoice(v);
+  note[v] = kNoNote;
+  sustainPending[v] = held[v] = released[v] = false;
+}
+
+void KInstr::NoteOff(int offNote, int releaseVelocity) {
+  for (int v = 0; v < voices; ++v) {
+    if (note[v] != offNote) continue;
+    sustainPending[v] = sustainPedal;
+    if (sustainPending[v] || held[v]) {
+      released[v] = true;  // sounds on until the pedals let it go
+    } else {
+      ReleaseVoice(v, releaseVelocity);
+    }
+  }
+}
+
+void KInstr::PolyAftertouch(int atNote, int pressure) {
+  for (int v = 0; v < voices; ++v) {
+    if (note[v] == atNote) CallHandlers(polyATSources, atNote, pressure, v);
+  }
+}
+
+void KInstr::SustainOn() {
+  sustainPedal = true;
+}
+
+void KInstr::SustainOff() {
+  sustainPedal = false;
+  for (int v = 0; v < voices; ++v) {
+    if (!sustainPending[v]) continue;
+    sustainPending[v] = false;
+    if (!held[v]) ReleaseVoice(v, 0);
+  }
+}
+
+void KInstr::HoldOn() {
+  for (int v = 0; v < voices; ++v) {
+    if (note[v] >= kNoNote + 1) held[v] = true;
+  }
+}
+
+// Only voices whose key is already up end here: a key still down keeps its note sounding.
+void KInstr::HoldOff() {
+  for (int v = 0; v < voices; ++v) {
+    if (!held[v]) continue;
+    held[v] = false;
+    if (released[v] && !sustainPending[v]) ReleaseVoice(v, 0);
+  }
+}
+
+// --- Receive settings ---------------------------------------------------------------------------
+
+void KInstr::AddReceiveChannel(int c) {
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  if (!InRange(c, kMaxChannels) ||
+      std::find(channels, channels + channelCount, c) != channels + channelCount) {
+    return;
+  }
+  if (GetOwner().GetMidiReceivers().AddInstrument(c, this)) channels[channelCount++] = c;
+}
+
+void KInstr::RemoveReceiveChannels() {
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  GetOwner().GetMidiReceivers().RemoveInstrument(this);
+  channelCount = 0;
+}
+
+void KInstr::SetNoteLimits(int lower, int upper) {
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  lowerLimit = lower;
+  upperLimit = upper;
+}
+
+void KInstr::SetNoteShift(int shift) {
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  noteShift = shift;
+}
+
+void KInstr::SetSustainControl(int controller) {
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  sustainControl = controller;
+}
+
+void KInstr::SetHoldControl(int controller) {
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  holdControl = controller;
+}
+
+void KInstr::SetProgChangeEnable(bool on) {
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  progChange = on;
+}
+
+void KInstr::SetProgramMap(int program, int snapshot) {
+  if (!InRange(program, kPrograms) || !InRange(snapshot, kSnapshots)) return;
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  programMap[program] = snapshot;
+}
+
+void KInstr::SetTune(float semitones) {
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  tune = semitones;
+}
+
+void KInstr::SetUnisonSpread(float semitones) {
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  unisonSpread = semitones;
+}
+
+// --- Sources
+// ---------------------------------------------------------------------------------------
+
+bool KInstr::AddNoteOnSource(CtrlSourceRec* record, SourceHandler handler) {
+  return noteOnSources.Add(record, handler);
+}
+
+bool KInstr::AddNoteOffSource(CtrlSourceRec* record, SourceHandler handler) {
+  return noteOffSources.Add(record, handler);
+}
+
+bool KInstr::AddPolyATSource(CtrlSourceRec* record, SourceHandler handler) {
+  return polyATSources.Add(record, handler);
+}
+
+bool KInstr::AddPitchBendSource(CtrlSourceRec* record, SourceHandler handler) {
+  return pitchBendSources.Add(record, handler);
+}
+
+bool KInstr::AddControllerSource(CtrlSourceRec* record, SourceHandler handler) {
+  return controllerSources.Add(record, handler);
+}
+
+bool KInstr::AddChannelATSource(CtrlSourceRec* record, SourceHandler handler) {
+  return channelATSources.Add(record, handler);
+}
+
+bool KInstr::AddPanelSource(CtrlSourceRec* record) {
+  return panelSources.Add(record);
+}
+
+void KInstr::AddSource(KSModul& source) {
+  CtrlSourceRec* record = source.GetRuntime();
+  const TSourceHandlers* handlers = GetOwner().GetSourceHandlers();
+  if (!record || !handlers) return;
+  if (IsPanelElement(source)) {
+    RegisterPanelElement(source, record, *handlers);
+  } else if (source.IsGroup(kGroupSources)) {
+    RegisterByKind(source, record, *handlers);
+  }
+}
+
+void KInstr::RegisterPanelElement(KSModul& source, CtrlSourceRec* record,
+                                  const TSourceHandlers& handlers) {
+  const int remoteType = source.GetRemoteType();
+  if (source.IsRemote()) {
+    switch (remoteType) {
+      case kRemoteController:
+        AddControllerSource(record, handlers.remoteController);
+        break;
+      case kRemotePolyAftertouch:
+        AddPolyATSource(record, handlers.remotePolyAftertouch);
+        break;
+      case kRemoteNote:
+        AddNoteOnSource(record, handlers.remoteNoteOn);
+        AddNoteOffSource(record, handlers.remoteNoteOff);
+        break;
+      default:
+        break;
+    }
+  }
+  if (!source.IsSnapIsolate()) AddPanelSource(record);
+  if (source.IsPanelToMidiOut()) SendToMidiOut(remoteType, record->number, record->position);
+}
+
+void KInstr::RegisterByKind(KSModul& source, CtrlSourceRec* record,
+                            const TSourceHandlers& handlers) {
+  TMidiReceivers& receivers = GetOwner().GetMidiReceivers();
+  switch (source.GetIndex()) {
+    case kSingleTriggerGate:
+      AddNoteOnSource(record, handlers.singleGateOn);
+      AddNoteOffSource(record, handlers.singleGateOff);
+      break;
+    case kGate:
+      AddNoteOnSource(record, handlers.gateOn);
+      AddNoteOffSource(record, handlers.gateOff);
+      break;
+    case kSelGate:
+      AddNoteOnSource(record, handlers.selGateOn);
+      AddNoteOffSource(record, handlers.selGateOff);
+      break;
+    case kOffVelocity:
+      AddNoteOffSource(record, handlers.offVelocity);
+      break;
+    case kOnVelocity:
+      AddNoteOnSource(record, handlers.onVelocity);
+      break;
+    case kNotePitch:
+      AddNoteOnSource(record, handlers.notePitch);
+      break;
+    case kSpread:
+      AddNoteOnSource(record, handlers.spread);
+      break;
+    case kRandom:
+      AddNoteOnSource(record, handlers.random);
+      break;
+    case kPolyAftertouch:
+      AddPolyATSource(record, handlers.polyAftertouch);
+      break;
+    case kPitchBend:
+      AddPitchBendSource(record, handlers.pitchBend);
+      break;
+    case kChannelAftertouch:
+      AddChannelATSource(record, handlers.channelAftertouch);
+      break;
+    case kController:
+      AddControllerSource(record, handlers.controller);
+      if (!source.IsSnapIsolate()) AddPanelSource(record);
+      break;
+    case kSelPolyAftertouch:
+      AddPolyATSource(record, handlers.selPolyAftertouch);
+      if (!source.IsSnapIsolate()) AddPanelSource(record);
+      break;
+    case kClock:
+      receivers.ClockSources(TMidiReceivers::kClockSources).Add(record);
+      break;
+    case kStart:
+      receivers.ClockSources(TMidiReceivers::kStartSources).Add(record);
+      break;
+    case kContinue:
+      receivers.ClockSources(TMidiReceivers::kContinueSources).Add(record);
+      break;
+    case kSync:
+      receivers.ClockSources(TMidiReceivers::kSyncSources).Add(record);
+      break;
+    default:
+      break;
+  }
+}
+
+void KInstr::RemoveSource(CtrlSourceRec& record) {
+  for (TSourceList* list : {&noteOnSources, &noteOffSources, &polyATSources, &pitchBendSources,
+                            &controllerSources, &channelATSources, &panelSources}) {
+    list->Remove(&record);
+  }
+  GetOwner().GetMidiReceivers().RemoveClockSource(&record);
+}
+
+void KInstr::ReregisterSource(KSModul& source) {
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  if (CtrlSourceRec* record = source.GetRuntime()) {
+    RemoveSource(*record);
+    AddSource(source);
+  }
+}
+
+// --- Snapshots
+// -------------------------------------------------------------------------------------
+
+template <class Visit>
+void KInstr::ForEachOwnModule(KSModul& from, Visit&& visit) {
+  if (&from.GetInstr() == this) visit(from);
+  for (int i = 0; i < from.GetChildCount(); ++i) ForEachOwnModule(*from.GetChild(i), visit);
+}
+
+void KInstr::StoreSnapshot(int n, const TStr& name) {
+  if (!InRange(n, kSnapshots)) return;
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  ForEachOwnModule(module, [n](KSModul& m) {
+    int* table = m.GetPositionTable();
+    if (!table) return;
+    const CtrlSourceRec* record = m.GetRuntime();
+    table[n] = record ? record->position : m.GetStoredPosition();
+  });
+  snapshotStored[n] = true;
+  if (!name.IsEmpty()) snapshotNames[n] = name;
+  currentSnapshot = n;
+}
+
+void KInstr::DeleteSnapshot(int n) {
+  if (!InRange(n, kSnapshots)) return;
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  snapshotStored[n] = false;
+  snapshotNames[n] = "";
+}
+
+void KInstr::SetSnapshotEntry(int n, const TStr& name, bool stored) {
+  if (!InRange(n, kSnapshots)) return;
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  snapshotNames[n] = name;
+  snapshotStored[n] = stored;
+}
+
+int KInstr::GetLastSnapshot() const {
+  for (int n = kSnapshots - 1; n >= 0; --n) {
+    if (snapshotStored[n]) return n;
+  }
+  return -1;
+}
+
+void KInstr::RecallSnapshot(int n) {
+  if (!InRange(n, kSnapshots)) return;
+  KEnsemble& owner = GetOwner();
+  IEngineCore& core = owner.GetEngineCore();
+  TAudioLockGuard lock(core);
+  const TSourceHandlers* handlers = owner.GetSourceHandlers();
+  if (snapshotStored[n] && handlers) {
+    // A switch moved on this thread rebuilds the structure, which may register sources again:
+    // walk a copy of the modules, and take each one's record as it is when its turn comes.
+    KSModul* sources[TSourceList::kMaxSources];
+    int count = 0;
+    for (int i = 0; i < panelSources.Count(); ++i)
+      sources[count++] = panelSources[i].record->module;
+    core.BeginReplay();
+    for (int i = 0; i < count; ++i) {
+      CtrlSourceRec* record = sources[i]->GetRuntime();
+      const int* table = sources[i]->GetPositionTable();
+      if (record && table) handlers->setSourcePosition(*record, std::clamp(table[n], 0, 127));
+    }
+    core.EndReplay();
+  }
+  currentSnapshot = n;
+  const int channel = GetFirstChannel();
+  if (panelToMidiOut && channel >= 0) owner.GetMidiOut().SendProgramChange(0, channel, n);
+}
+
+// --- Options
+// ----------------------------------------------------------------------------------------
+
+void KInstr::SetIncremental(bool on) {
+  if (on == incremental) return;
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  incremental = on;
+  ForEachOwnModule(module, [on](KSModul& m) { m.SetIncremental(on); });
+}
+
+void KInstr::SetSoftTakeover(bool on) {
+  if (on == softTakeover) return;
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  softTakeover = on;
+  ForEachOwnModule(module, [on](KSModul& m) {
+    if (!TakesSoftTakeover(m)) return;
+    if (CtrlSourceRec* record = m.GetRuntime()) {
+      record->option = on;
+    } else {
+      m.SetSourceOption(on);
+    }
+  });
+}
+
+void KInstr::SetPanelToMidiOut(bool on) {
+  if (on == panelToMidiOut) return;
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  panelToMidiOut = on;
+  ForEachOwnModule(module, [on](KSModul& m) { m.SetPanelToMidiOut(on); });
+}
+
+void KInstr::SetRemoteToMidiOut(bool on) {
+  if (on == remoteToMidiOut) return;
+  TAudioLockGuard lock(GetOwner().GetEngineCore());
+  remoteToMidiOut = on;
+  ForEachOwnModule(module, [on](KSModul& m) { m.SetRemoteToMidiOut(on); });
+}
+
+// --- MIDI out
+// -----------------------------------------------------------------------------------------
+
+void KInstr::SendToMidiOut(int remoteType, int number, int value) const {
+  const int channel = GetFirstChannel();
+  if (channel < 0) return;
+  IMidiOut& out = GetOwner().GetMidiOut();
+  switch (remoteType) {
+    case kRemoteController:
+      out.SendController(0, channel, number, value);
+      break;
+    case kRemotePolyAftertouch:
+      out.SendPolyAT(0, channel, number, value);
+      break;
+    case kRemoteNote:
+      out.SendNoteOn(0, channel, number, value);
+      break;
+    default:
+      break;
+  }
+}

@@ -212,6 +212,11 @@ class KSModul {
   void SetHighValue(float v) { highValue = v; }
   int GetLowPosition() const { return lowPosition; }
   int GetHighPosition() const { return highPosition; }
+  // The positions of the value range; SetCtrlRange (engine/sources.h) checks them.
+  void SetPositionRange(int low, int high) {
+    lowPosition = low;
+    highPosition = high;
+  }
   int GetCtrlNumber() const { return ctrlNumber; }  // controller or note number
   void SetCtrlNumber(int n);
   int GetSourceOption() const { return sourceOption; }
@@ -221,6 +226,8 @@ class KSModul {
   int* GetPositionTable() const { return positionTable.get(); }
   float* GetValueTable() const { return valueTable.get(); }
   bool IsSnapIsolate() const { return snapIsolate; }
+  // The flag only; SetSnapIsolate (engine/sources.h) also updates the snapshot list.
+  void SetSnapIsolateFlag(bool on) { snapIsolate = on; }
   int GetSyncSetting(int i) const { return sync[i & 1]; }
 
   // --- Names, places, windows -------------------------------------------------------------

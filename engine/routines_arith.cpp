@@ -1,0 +1,285 @@
+// The arithmetic, mixing, conversion and utility routines: sums, products, mixers and
+// amplifiers, panners, relays and choppers, rectifier, peak detector, differentiator and
+// integrator, the voice combiner, the pitch and level converters, and the audio lamp and meter.
+//
+// Each routine is the formula of its kind applied per voice; the per-voice bodies load their
+// inputs and state first and store last (see routines_arith.h).
+#include "engine/routines_arith.h"
+
+#include <cmath>
+
+namespace {
+
+// Pitch in semitones to table steps: 5 steps per semitone, note 69 lands on 440 Hz.
+constexpr float kPitchStepsPerSemitone = 5.0f;
+constexpr float kPitchStepsOffset = 1381.88158f;
+// Level in dB to table steps: 10 steps per dB, 0 dB lands on 1.0.
+constexpr float kLevelStepsPerDb = 10.0f;
+constexpr float kLevelStepsOffset = 1200.0f;
+
+// The footprint of each kind's routine: kind, highest state word, highest audio input.
+constexpr RoutineSlotUse kArithSlotUse[] = {
+    {0, 0, 1},    // "+" 2
+    {1, 0, 2},    // "+" 3
+    {2, 0, 3},    // "+" 4
+    {4, 0, 5},    // "+" 6
+    {5, 0, 7},    // "+" 8
+    {9, 0, 1},    // "X" 2
+    {10, 0, 2},   // "X" 3
+    {11, 0, 3},   // "X" 4
+    {13, 0, 5},   // "X" 6
+    {41, 2, 1},   // "Mixer 2"
+    {48, 3, 2},   // "Mixer 3"
+    {86, 4, 3},   // "Mixer 4"
+    {160, 5, 4},  // "Mixer 5"
+    {161, 6, 5},  // "Mixer 6"
+    {162, 8, 7},  // "Mixer 8"
+    {7, 0, 0},    // "-1"
+    {115, 0, 0},  // "1/x"
+    {116, 0, 1},  // "/"
+    {87, 1, 0},   // "Amp"
+    {78, 0, 2},   // "Crossfade"
+    {98, 1, 1},   // "Stereo Pan"
+    {163, 3, 0},  // "Stereo Amp"
+    {76, 0, 1},   // "Relay 1"
+    {77, 0, 2},   // "Relay 2"
+    {56, 0, 2},   // "Chopper"
+    {119, 1, 0},  // "Rectifier"
+    {133, 1, 0},  // "Peak Detect."
+    {124, 1, 0},  // "Differentiator"
+    {125, 0, 0},  // "Integrator"
+    {147, 1, 0},  // "T"
+    {69, 0, 0},   // "}"
+    {103, 0, 0},  // "Exp" (pitch)
+    {75, 0, 0},   // "Exp" (level)
+    {152, 0, 0},  // "Lmp"
+    {154, 0, 0},  // "Mtr"
+};
+
+// The exponential conversion of both "Exp" kinds: the table read at steps × in0 + offset,
+// 0 below the table.
+template <float kSteps, float kOffset>
+void ExpConvert(TEngineCore& core) {
+  const ExpTable& table = core.exp;
+  ForEachVoice(core, [&table](TVoiceInputs in, TVoiceState s) {
+    const float x = in[0];
+    s[0] = ExpLookup(table, kSteps * x + kOffset, 0.0f);
+  });
+}
+
+}  // namespace
+
+std::span<const RoutineSlotUse> ArithSlotUse() {
+  return kArithSlotUse;
+}
+
+template <int N>
+void AddRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    float sum = in[0];
+    for (int i = 1; i < N; ++i) sum += in[i];
+    s[0] = sum;
+  });
+}
+template void AddRoutine<2>(TEngineCore&);
+template void AddRoutine<3>(TEngineCore&);
+template void AddRoutine<4>(TEngineCore&);
+template void AddRoutine<6>(TEngineCore&);
+template void AddRoutine<8>(TEngineCore&);
+
+template <int N>
+void MultRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    float product = in[0];
+    for (int i = 1; i < N; ++i) product *= in[i];
+    s[0] = product;
+  });
+}
+template void MultRoutine<2>(TEngineCore&);
+template void MultRoutine<3>(TEngineCore&);
+template void MultRoutine<4>(TEngineCore&);
+template void MultRoutine<6>(TEngineCore&);
+
+template <int N>
+void MixerRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    float x[N];
+    for (int i = 0; i < N; ++i) x[i] = in[i];
+    float sum = s[0] * x[0];
+    for (int i = 1; i < N; ++i) sum += s[i] * x[i];
+    s[N] = sum;
+  });
+}
+template void MixerRoutine<2>(TEngineCore&);
+template void MixerRoutine<3>(TEngineCore&);
+template void MixerRoutine<4>(TEngineCore&);
+template void MixerRoutine<5>(TEngineCore&);
+template void MixerRoutine<6>(TEngineCore&);
+template void MixerRoutine<8>(TEngineCore&);
+
+void InvertRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) { s[0] = -in[0]; });
+}
+
+// A zero divisor (0.0 or -0.0) gives +0.0.
+void ReciprocalRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float x = in[0];
+    s[0] = x == 0.0f ? 0.0f : 1.0f / x;
+  });
+}
+
+void DivideRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float x = in[0];
+    const float y = in[1];
+    s[0] = y == 0.0f ? 0.0f : x / y;
+  });
+}
+
+// s0: the level factor of the "Lvl" setter; s1: the output.
+void AmpRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float x = in[0];
+    s[1] = s[0] * x;
+  });
+}
+
+// Inputs "X" (0 gives In1, 1 gives In2), "In1", "In2".
+void CrossfadeRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float mix = in[0];
+    const float a = in[1];
+    const float b = in[2];
+    s[0] = a + (b - a) * mix;
+  });
+}
+
+// Inputs "Pan", "In"; outputs "L" (s0) and "R" (s1).
+void StereoPanRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float pan = in[0];
+    const float x = in[1];
+    s[0] = (1.0f - pan) * x;
+    s[1] = (1.0f + pan) * x;
+  });
+}
+
+// s2, s3: the left and right factors that the "Lvl" and "Pan" setters compute.
+void StereoAmpRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float x = in[0];
+    s[0] = s[2] * x;
+    s[1] = s[3] * x;
+  });
+}
+
+void Relay1Routine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float control = in[0];
+    const float x = in[1];
+    s[0] = IsPositive(control) ? x : 0.0f;
+  });
+}
+
+void Relay2Routine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float control = in[0];
+    const float a = in[1];
+    const float b = in[2];
+    s[0] = IsPositive(control) ? a : b;
+  });
+}
+
+// Inputs "M", "In", "X": the factor applies while M is above 0.
+void ChopperRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float mod = in[0];
+    const float x = in[1];
+    const float factor = in[2];
+    s[0] = IsPositive(mod) ? x * factor : x;
+  });
+}
+
+// s0: the magnitude; s1 ("Sign"): -1.0 for a negative input, else 1.0 (also for -0.0).
+void RectifierRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float x = in[0];
+    const bool negative = IsNegative(x);
+    s[0] = negative ? -x : x;
+    s[1] = negative ? -1.0f : 1.0f;
+  });
+}
+
+// s0: the detected peak; s1: the release factor of the "Rel" setter.
+void PeakDetectRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float level = std::fabs(in[0]);
+    const float peak = s[0];
+    s[0] = level < peak ? (peak + kDecayBias) * s[1] : level;
+  });
+}
+
+// s1: the change per millisecond; s0: the previous input.
+void DifferentiatorRoutine(TEngineCore& core) {
+  const float perMs = core.rates.samplesPerMs;
+  ForEachVoice(core, [perMs](TVoiceInputs in, TVoiceState s) {
+    const float x = in[0];
+    s[1] = (x - s[0]) * perMs;
+    s[0] = x;
+  });
+}
+
+// s0: the integral over milliseconds; the "Set" setter writes it.
+void IntegratorRoutine(TEngineCore& core) {
+  const float msPerFrame = core.rates.T1000;
+  ForEachVoice(core, [msPerFrame](TVoiceInputs in, TVoiceState s) {
+    const float x = in[0];
+    s[0] = s[0] + x * msPerFrame;
+  });
+}
+
+// s0: the input; s1: the input of the frame before.
+void UnitDelayRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float x = in[0];
+    s[1] = s[0];
+    s[0] = x;
+  });
+}
+
+// Once per frame: the input of every voice, summed into voice 0's output.
+void VoiceSumRoutine(TEngineCore& core) {
+  const TEntry entry = TEntry::Current(core);
+  const int voices = entry.Voices();
+  float sum = entry.Inputs(0)[0];
+  for (int v = 1; v < voices; ++v) sum += entry.Inputs(v)[0];
+  entry.State(0)[0] = sum;
+}
+
+// 440 × 2^((in0 - 69) / 12) Hz for a pitch in semitones.
+void PitchToFreqRoutine(TEngineCore& core) {
+  ExpConvert<kPitchStepsPerSemitone, kPitchStepsOffset>(core);
+}
+
+// 2^(in0 / 6) for a level in dB.
+void LevelToAmpRoutine(TEngineCore& core) {
+  ExpConvert<kLevelStepsPerDb, kLevelStepsOffset>(core);
+}
+
+// Voice 0 only: lights (s0 = 1.0) while low < in0 <= high; the lamp control reads and clears it.
+void AudioLampRoutine(TEngineCore& core) {
+  const TEntry entry = TEntry::Current(core);
+  const CtrlSourceRec& record = entry.Record();
+  const float x = entry.Inputs(0)[0];
+  if (record.lowValue < x && x <= record.highValue) entry.State(0)[0] = 1.0f;
+}
+
+// Voice 0 only: s0 keeps the peak of the squared input; the meter control reads and clears it.
+void AudioMeterRoutine(TEngineCore& core) {
+  const TEntry entry = TEntry::Current(core);
+  const float x = entry.Inputs(0)[0];
+  const TVoiceState s = entry.State(0);
+  const float power = x * x;
+  if (s[0] < power) s[0] = power;
+}

@@ -1,0 +1,104 @@
+// The audio-routine contract, and the routines of the arithmetic, mixing, conversion and
+// utility kinds.
+//
+// Contract: the tick calls a kind's routine once per frame for the module's entry; the routine
+// computes that frame for every voice v = 0 .. V-1 in order. It reaches the entry only through
+// TEntry (engine/entry_access.h): audio input i of a voice is the value its in-port reads now,
+// state word k holds out-port k or a parameter that a setter wrote (gains, increments,
+// coefficients). Per voice a routine loads every input and state word it needs first, then
+// computes, then stores; a module fed back into itself through a switch or terminal therefore
+// reads last frame's values, and a vector version over voices gives the same results.
+// Everything is float arithmetic. Routines never allocate, lock, throw or call out.
+//
+// The helpers below are shared by every routine family: the bit-pattern signal tests, the
+// recursion bias, the exponential-table lookup and the per-voice loop.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <span>
+
+#include "engine/entry_access.h"
+
+// A signal "greater than 0": its bit pattern as a signed 32-bit integer is above 0. Every
+// positive float passes (also the smallest subnormal, which a float compare under
+// denormals-are-zero would fail); 0.0, -0.0, negative values and negative NaNs fail.
+inline bool IsPositive(float x) {
+  return std::bit_cast<int32_t>(x) > 0;
+}
+
+// A signal "negative": its bit pattern as unsigned is above that of -0.0, so -0.0 is not.
+inline bool IsNegative(float x) {
+  return std::bit_cast<uint32_t>(x) > 0x80000000u;
+}
+
+// Added at each step of a decaying recursion so that it settles above the subnormal range.
+inline constexpr float kDecayBias = 1e-12f;
+
+// E(u): the exponential table read at u with linear interpolation, for u in table steps
+// (60 per octave, 1200 is 1.0). The index is u truncated toward zero; an index above 2399
+// gives the top entry P[2400] = 2^20 and an index below 0 gives `low`. The range is checked on
+// the float before it is truncated, so huge values, infinities and NaN (which gives `low`)
+// never reach an undefined conversion.
+inline float ExpLookup(const ExpTable& table, float u, float low) {
+  constexpr int kTop = ExpTable::kSize - 1;
+  if (u >= static_cast<float>(kTop)) return table.p[kTop];
+  if (!(u > -1.0f)) return low;  // truncation gives an index below 0; NaN too
+  const int i = static_cast<int>(u);
+  return table.p[i] + table.d[i] * (u - static_cast<float>(i));
+}
+
+// Runs `voice(inputs, state)` for every voice of the current entry, in voice order. For kinds
+// with at least one audio input (the inputs array of an entry without any is absent).
+template <typename VoiceStep>
+inline void ForEachVoice(TEngineCore& core, VoiceStep voice) {
+  const TEntry entry = TEntry::Current(core);
+  const int voices = entry.Voices();
+  for (int v = 0; v < voices; ++v) voice(entry.Inputs(v), entry.State(v));
+}
+
+// The footprint of a kind's routine: the highest state word and the highest audio-input slot
+// it reads or writes (-1: none). Each routine family lists its kinds; a test runs every listed
+// routine with guard words past these slots and checks them against the catalogue's counts.
+struct RoutineSlotUse {
+  int kind;       // group-0 kind index
+  int lastState;  // highest state word touched
+  int lastInput;  // highest audio-input slot read
+};
+
+// The footprints of the kinds in this file.
+std::span<const RoutineSlotUse> ArithSlotUse();
+
+// --- Routines (audio thread, called by the tick for the current entry) ---------------------
+
+// "+" with N inputs: s0 = in0 + ... + in(N-1). N = 2, 3, 4, 6, 8.
+template <int N>
+void AddRoutine(TEngineCore& core);
+// "X" with N inputs: s0 = in0 × ... × in(N-1). N = 2, 3, 4, 6.
+template <int N>
+void MultRoutine(TEngineCore& core);
+// "Mixer N": s[N] = s0 × in0 + ... + s[N-1] × in[N-1]; s0 .. s[N-1] are the level factors.
+// N = 2, 3, 4, 5, 6, 8.
+template <int N>
+void MixerRoutine(TEngineCore& core);
+
+void InvertRoutine(TEngineCore& core);          // "-1"
+void ReciprocalRoutine(TEngineCore& core);      // "1/x"
+void DivideRoutine(TEngineCore& core);          // "/"
+void AmpRoutine(TEngineCore& core);             // "Amp"
+void CrossfadeRoutine(TEngineCore& core);       // "Crossfade"
+void StereoPanRoutine(TEngineCore& core);       // "Stereo Pan"
+void StereoAmpRoutine(TEngineCore& core);       // "Stereo Amp"
+void Relay1Routine(TEngineCore& core);          // "Relay 1" (audio)
+void Relay2Routine(TEngineCore& core);          // "Relay 2" (audio)
+void ChopperRoutine(TEngineCore& core);         // "Chopper"
+void RectifierRoutine(TEngineCore& core);       // "Rectifier"
+void PeakDetectRoutine(TEngineCore& core);      // "Peak Detect."
+void DifferentiatorRoutine(TEngineCore& core);  // "Differentiator"
+void IntegratorRoutine(TEngineCore& core);      // "Integrator"
+void UnitDelayRoutine(TEngineCore& core);       // "T"
+void VoiceSumRoutine(TEngineCore& core);        // "}" (audio): all voices into voice 0
+void PitchToFreqRoutine(TEngineCore& core);     // "Exp" (pitch in semitones to Hz)
+void LevelToAmpRoutine(TEngineCore& core);      // "Exp" (level in dB to amplitude)
+void AudioLampRoutine(TEngineCore& core);       // "Lmp" (audio)
+void AudioMeterRoutine(TEngineCore& core);      // "Mtr" (audio)

@@ -1,0 +1,225 @@
+// The filter and equaliser routines.
+//
+// Common state words: s0 cutoff (Hz) from the "P" setter; s4 damping from "Res" (2 - 2 x
+// resonance) or the coefficient scale of the shelves; s5 the upper limit of the coefficient.
+// Outputs and inner states are listed at each routine.
+#include "engine/routines_filters.h"
+
+#include <algorithm>
+
+#include "engine/routine_helpers.h"
+
+namespace {
+
+constexpr RoutineSlotUse kFilterSlotUse[] = {
+    {40, 2, 1},   // "1-Pole Filter"
+    {42, 5, 1},   // "2-Pole Filter"
+    {43, 8, 1},   // "4-Pole Filter"
+    {44, 6, 1},   // "Peak EQ"
+    {45, 5, 1},   // "Hi Shelf EQ"
+    {46, 5, 1},   // "Lo Shelf EQ"
+    {47, 6, 1},   // "2-Pole Notch"
+    {111, 8, 1},  // "4-Pole HP"
+    {140, 5, 1},  // "Allpass Filter"
+};
+
+enum FilterWord : int {
+  kCutoff = 0,
+  kDamping = 4,
+  kLimit = 5,
+};
+
+// The per-sample coefficient of a cutoff, held between 0 and `limit`.
+inline float Coefficient(float cutoff, float modulation, float limit, float t6283) {
+  float d = (cutoff + modulation) * t6283;
+  if (d > limit) d = limit;
+  if (d < 0.0f) d = 0.0f;
+  return d;
+}
+
+// One two-pole state-variable stage: high-pass, band-pass and low-pass states, advanced by one
+// sample of `in`.
+struct SvfStage {
+  float hp;
+  float bp;
+  float lp;
+
+  void Run(float in, float d, float damping) {
+    hp = in - lp - damping * bp;
+    bp = bp + d * hp;
+    lp = lp + d * bp + kDecayBias;
+  }
+};
+
+inline SvfStage LoadStage(const TVoiceState& s, int first) {
+  return {s[first], s[first + 1], s[first + 2]};
+}
+
+inline void StoreStage(const TVoiceState& s, int first, const SvfStage& stage) {
+  s[first] = stage.hp;
+  s[first + 1] = stage.bp;
+  s[first + 2] = stage.lp;
+}
+
+}  // namespace
+
+std::span<const RoutineSlotUse> FilterSlotUse() {
+  return kFilterSlotUse;
+}
+
+// Outputs: s1 high-pass, s2 low-pass. No damping or limit: a coefficient above 1 passes the
+// input straight through, a negative one holds the low-pass at 0.
+void OnePoleFilterRoutine(TEngineCore& engine) {
+  const float t6283 = engine.rates.T6283;
+  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
+    const float signal = in[0];
+    const float modulation = in[1];
+    const float d = (s[kCutoff] + modulation) * t6283;
+    const float lowPass = s[2];
+    const float highPass = signal - lowPass;
+    s[1] = highPass;
+    if (d > 1.0f) {
+      s[2] = signal;
+    } else if (d < 0.0f) {
+      s[2] = 0.0f;
+    } else {
+      s[2] = lowPass + d * highPass + kDecayBias;
+    }
+  });
+}
+
+// Outputs: s1 high-pass, s2 band-pass, s3 low-pass.
+void TwoPoleFilterRoutine(TEngineCore& engine) {
+  const float t6283 = engine.rates.T6283;
+  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
+    const float signal = in[0];
+    const float modulation = in[1];
+    const float d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
+    SvfStage stage = LoadStage(s, 1);
+    stage.Run(signal, d, s[kDamping]);
+    StoreStage(s, 1, stage);
+  });
+}
+
+// Two stages in series with the same coefficient and damping: outputs s1, s2, s3 of the first
+// stage (HP2, BP2, LP2) and s6, s7, s8 of the second (BP4, BL4, LP4), which filters the first
+// stage's low-pass.
+void FourPoleFilterRoutine(TEngineCore& engine) {
+  const float t6283 = engine.rates.T6283;
+  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
+    const float signal = in[0];
+    const float modulation = in[1];
+    const float d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
+    const float damping = s[kDamping];
+    SvfStage first = LoadStage(s, 1);
+    SvfStage second = LoadStage(s, 6);
+    first.Run(signal, d, damping);
+    second.Run(first.lp, d, damping);
+    StoreStage(s, 1, first);
+    StoreStage(s, 6, second);
+  });
+}
+
+// As the four-pole filter, but the second stage filters the first stage's high-pass: outputs
+// HP2, BP2, LP2 (s1..s3) and HP4, BH4, BP4 (s6..s8).
+void FourPoleHpRoutine(TEngineCore& engine) {
+  const float t6283 = engine.rates.T6283;
+  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
+    const float signal = in[0];
+    const float modulation = in[1];
+    const float d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
+    const float damping = s[kDamping];
+    SvfStage first = LoadStage(s, 1);
+    SvfStage second = LoadStage(s, 6);
+    first.Run(signal, d, damping);
+    second.Run(first.hp, d, damping);
+    StoreStage(s, 1, first);
+    StoreStage(s, 6, second);
+  });
+}
+
+// Outputs: s1 high-pass, s2 band-pass, s3 low-pass, s6 notch (the input less the band-pass).
+// The coefficient is held at 0 from below like the other filters', so a negative cutoff
+// stops the filter instead of making it grow without bound.
+void TwoPoleNotchRoutine(TEngineCore& engine) {
+  const float t6283 = engine.rates.T6283;
+  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
+    const float signal = in[0];
+    const float modulation = in[1];
+    const float d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
+    const float notch = signal - s[2];
+    const float highPass = notch * s[kDamping] - s[3];
+    const float bandPass = s[2] + d * highPass;
+    const float lowPass = s[3] + d * bandPass + kDecayBias;
+    s[1] = highPass;
+    s[2] = bandPass;
+    s[3] = lowPass;
+    s[6] = notch;
+  });
+}
+
+// s1 and s2 the inner states, s4 damping, s6 boost (gain - 1); output s3 = the input plus the
+// boosted band.
+void PeakEqRoutine(TEngineCore& engine) {
+  const float t6283 = engine.rates.T6283;
+  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
+    const float signal = in[0];
+    const float modulation = in[1];
+    const float d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
+    const float band = s[1] + d * ((signal - s[1]) * s[kDamping] - s[2]);
+    s[1] = band;
+    s[2] = s[2] + d * band + kDecayBias;
+    s[3] = band * s[6] + signal;
+  });
+}
+
+// s1 the boost (gain - 1), s2 the low-pass state, s4 the coefficient scale, s5 its limit;
+// output s3 = the input plus the boosted part above the low-pass. A negative coefficient
+// holds the state.
+void HiShelfEqRoutine(TEngineCore& engine) {
+  ForEachVoice(engine, [](const TVoiceInputs& in, const TVoiceState& s) {
+    const float signal = in[0];
+    const float modulation = in[1];
+    const float c = (modulation + s[kCutoff]) * s[4];
+    const float above = signal - s[2];
+    if (c >= 0.0f) s[2] = s[2] + above * std::min(c, s[kLimit]) + kDecayBias;
+    s[3] = above * s[1] + signal;
+  });
+}
+
+// s1 the low-pass state, s3 the boost (gain - 1), s4 the coefficient scale, s5 its limit;
+// output s2 = the input plus the boosted low-pass. A negative coefficient holds the state.
+void LoShelfEqRoutine(TEngineCore& engine) {
+  ForEachVoice(engine, [](const TVoiceInputs& in, const TVoiceState& s) {
+    const float signal = in[0];
+    const float modulation = in[1];
+    const float c = (s[kCutoff] + modulation) * s[4];
+    float lowPass = s[1];
+    if (c >= 0.0f) lowPass = lowPass + std::min(c, s[kLimit]) * (signal - lowPass) + kDecayBias;
+    s[1] = lowPass;
+    s[2] = s[3] * lowPass + signal;
+  });
+}
+
+// s1 and s2 the two inner states, s4 damping, s5 the limit of the coefficient; output s3. A
+// negative cutoff gives the fixed coefficients a = 0.9999, b = -1.
+void AllpassFilterRoutine(TEngineCore& engine) {
+  const float t6283 = engine.rates.T6283;
+  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
+    const float signal = in[0];
+    const float modulation = in[1];
+    float d = (s[kCutoff] + modulation) * t6283;
+    float a = 0.9999f;
+    float b = -1.0f;
+    if (!(d < 0.0f)) {
+      if (d > s[kLimit]) d = s[kLimit];
+      a = 1.0f - d * s[kDamping];
+      b = 0.5f * d * d - 1.0f;
+    }
+    const float h = signal - a * s[1];
+    const float h2 = h - b * s[2] + kDecayBias;
+    s[3] = s[1] + a * h;
+    s[1] = s[2] + b * h2;
+    s[2] = h2;
+  });
+}

@@ -1,0 +1,632 @@
+// The oscillator and noise routines: one phase step per voice and frame, with the waveform's
+// edges spread over the frame they fall in.
+//
+// The FM kinds compute their increment every frame as l = 2T × (s0 + FM) (4T for the triangle
+// and parabola kinds, whose phase crosses -1..1 twice per period). A positive l runs the wave
+// forward; l <= 0 runs it backward. An increment beyond ±1.0 (a frequency above half the
+// engine rate) gives output and phase 0 at each edge, and so does l = 0 at a backward edge:
+// the edge formulas divide by l.
+#include "engine/routines_oscillators.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/routine_helpers.h"
+
+namespace {
+
+// The footprint of each kind's routine: kind, highest state word, highest audio input.
+constexpr RoutineSlotUse kOscillatorSlotUse[] = {
+    {88, 2, 0},    // "Sawtooth"
+    {15, 2, 1},    // "Saw FM"
+    {16, 3, 2},    // "Saw Sync"
+    {90, 3, 0},    // "Triangle"
+    {17, 3, 1},    // "Tri FM"
+    {91, 4, 2},    // "Tri Sync"
+    {110, 5, 0},   // "Tri PWM"
+    {92, 3, 0},    // "Parabol"
+    {18, 3, 1},    // "Par FM"
+    {93, 4, 2},    // "Par Sync"
+    {141, 7, 0},   // "Par PWM"
+    {94, 3, 1},    // "Pulse"
+    {19, 3, 2},    // "Pulse FM"
+    {20, 4, 3},    // "Pulse Sync"
+    {21, 2, 3},    // "Pulse 1-Ramp"
+    {22, 4, 4},    // "Pulse 2-Ramp"
+    {89, 4, 1},    // "Saw Pulse"
+    {143, 2, 1},   // "Bi-Saw"
+    {142, 2, 1},   // "Bi-Pulse"
+    {126, 2, 0},   // "Impulse"
+    {127, 2, 1},   // "Impulse FM"
+    {128, 3, 2},   // "Impulse Sync"
+    {49, 4, 1},    // "Sine"
+    {24, 0, 0},    // "Noise"
+    {25, 3, 0},    // "Random"
+    {164, -1, -1}  // "Clock Osc"
+};
+
+// The sine's turning step is limited so that the coupled pair stays a stable circle.
+constexpr float kSineStepLimit = 1.7f;
+// 1 / 32768: a 16-bit random value to -1 .. 1.
+constexpr float kRandomScale = 3.0518e-05f;
+
+// A wave's output and phase after one frame.
+struct Wave {
+  float out;
+  float phase;
+};
+
+// A triangle or parabola phase and its direction (±1.0) after one frame.
+struct Turn {
+  float phase;
+  float direction;
+};
+
+// A pulse wave's output, phase and level (1.0 high, 0.0 low) after one frame.
+struct Pulse {
+  float out;
+  float phase;
+  float high;
+};
+
+// A direction word flips: positive becomes -1.0, anything else (also the 0.0 it starts with)
+// 1.0.
+float Flip(float direction) {
+  return direction > 0.0f ? -1.0f : 1.0f;
+}
+
+// Phase wrap of the pitch-only kinds: 2.0 less once it passes 1.0.
+float WrapAboveOne(float phase) {
+  return phase > 1.0f ? phase - 2.0f : phase;
+}
+
+// Phase wrap of the FM kinds that run either way, kept within -1 .. 1 even for increments
+// beyond 2.0.
+float WrapBothWays(float phase) {
+  if (phase > 1.0f) return std::min(phase - 2.0f, 1.0f);
+  if (phase < -1.0f) return std::max(phase + 2.0f, -1.0f);
+  return phase;
+}
+
+// A rising sawtooth at the new phase e: when the wrap falls within half an increment, the
+// drop is drawn through the wrap point and the phase loses 2.0.
+Wave SawUp(float increment, float e, float amplitude) {
+  if (increment * 0.5f >= 1.0f - e) {
+    return {(1.0f - e) * amplitude * (2.0f / increment - 1.0f), e - 2.0f};
+  }
+  return {e * amplitude, e};
+}
+
+// One frame of "Saw FM": increment l, previous phase.
+Wave SawFmStep(float l, float phase, float amplitude) {
+  const float m = phase + l;
+  if (l > 0.0f) {
+    if (l > 1.0f && l * 0.5f >= 1.0f - m) return {0.0f, 0.0f};
+    return SawUp(l, m, amplitude);
+  }
+  if (l * -0.5f >= m + 1.0f) {
+    // l = 0 here means the phase stands at or below -1: nothing to draw, and 2.0 / l would
+    // turn the output into infinity or NaN.
+    if (l < -1.0f || l == 0.0f) return {0.0f, 0.0f};
+    return {amplitude * (m + 1.0f) * (1.0f + 2.0f / l), m + 2.0f};
+  }
+  return {m * amplitude, m};
+}
+
+// One frame of "Tri FM": the phase turns back at ±1.0 with the direction flipping; beyond
+// that it stops at 0.
+Turn TriFmStep(float phase, float direction) {
+  if (phase > 1.0f) {
+    phase -= 2.0f;
+    if (phase > 0.0f) phase = 0.0f;
+    return {phase, Flip(direction)};
+  }
+  if (phase < -1.0f) {
+    phase += 2.0f;
+    if (phase < 0.0f) phase = 0.0f;
+    return {phase, Flip(direction)};
+  }
+  return {phase, direction};
+}
+
+// One frame of "Par FM": as the triangle's turn, with the phase kept within -1 .. 1.
+Turn ParFmStep(float phase, float direction) {
+  if (phase > 1.0f || phase < -1.0f) return {WrapBothWays(phase), Flip(direction)};
+  return {phase, direction};
+}
+
+// The parabola arc at a phase: direction × A × (phase² - 1).
+float Arc(float direction, float amplitude, float phase) {
+  return direction * amplitude * (phase * phase - 1.0f);
+}
+
+// One frame of "Pulse FM": increment l, previous phase and level, width and amplitude. Edge
+// frames are drawn through the edge without limiting to the levels.
+Pulse PulseFmStep(float l, float phase, float high, float width, float amplitude) {
+  const float m = phase + l;
+  const float lowLevel = (width - 1.0f) * amplitude;
+  const float highLevel = (1.0f + width) * amplitude;
+  const bool isHigh = high != 0.0f;
+  if (l > 0.0f) {
+    if (!isHigh) {
+      const float x = (width - m) * 2.0f;
+      if (x > l) return {lowLevel, m, high};
+      if (l > 1.0f) return {0.0f, 0.0f, high};
+      return {amplitude * (width - x / l), m, 1.0f};
+    }
+    const float x = (1.0f - m) * 2.0f;
+    if (x > l) return {highLevel, m, high};
+    if (l > 1.0f) return {0.0f, 0.0f, high};
+    return {amplitude * (width + x / l), m - 2.0f, 0.0f};
+  }
+  if (!isHigh) {
+    const float x = -2.0f * (m + 1.0f);
+    if (x < l) return {lowLevel, m, high};
+    if (l < -1.0f || l == 0.0f) return {0.0f, 0.0f, high};
+    return {amplitude * (width - x / l), m + 2.0f, 1.0f};
+  }
+  const float x = 2.0f * (width - m);
+  if (x < l) return {highLevel, m, high};
+  if (l < -1.0f || l == 0.0f) return {0.0f, 0.0f, high};
+  return {amplitude * (width + x / l), m, 0.0f};
+}
+
+// One frame of "Impulse FM": the slope of a sawtooth, a constant -|l| × k × A between the
+// impulses and a positive impulse spread over the two frames around the wrap.
+Wave ImpulseFmStep(float l, float phase, float amplitude, float k) {
+  const float m = phase + l;
+  if (l > 0.0f) {
+    const float r = 1.0f - m;
+    if (r > l) return {k * (-l * amplitude), m};
+    if (l > 1.0f) return {0.0f, 0.0f};
+    if (r > 0.0f) return {k * amplitude * (2.0f - l - r * 2.0f / l), m};
+    return {k * amplitude * (2.0f - l + r * 2.0f / l), m - 2.0f};
+  }
+  const float r = m + 1.0f;
+  if (r > -l) return {k * l * amplitude, m};
+  if (l < -1.0f || l == 0.0f) return {0.0f, 0.0f};
+  if (r > 0.0f) return {k * amplitude * (2.0f + l + r * 2.0f / l), m};
+  return {k * amplitude * (2.0f + l - r * 2.0f / l), m + 2.0f};
+}
+
+// The noise seed's step: shifted right by one, with the XOR of the bits at kTap1 and kTap2
+// and bit 0 entering at bit 31.
+template <int kTap1, int kTap2>
+uint32_t NextSeed(uint32_t seed) {
+  const uint32_t feedback = (seed ^ (seed >> kTap1) ^ (seed >> kTap2)) & 1u;
+  return (seed >> 1) | (feedback << 31);
+}
+
+// "Saw FM" and "Saw Sync": inputs FM, "A" (and sync); s0 Hz, s1 phase, s2 output.
+void SawFm(TEngineCore& core, bool sync) {
+  const float t2 = core.rates.T2;
+  ForEachVoice(core, [t2, sync](TVoiceInputs in, TVoiceState s) {
+    const float fm = in[0];
+    const float amplitude = in[1];
+    const float syncIn = sync ? in[2] : 0.0f;
+    Wave wave = SawFmStep(t2 * (s[0] + fm), s[1], amplitude);
+    if (sync) {
+      if (Rises(syncIn, s[3])) wave = {0.0f, 0.0f};
+      s[3] = syncIn;
+    }
+    s[1] = wave.phase;
+    s[2] = wave.out;
+  });
+}
+
+// "Tri FM" and "Tri Sync": s3 direction, s4 the previous sync value.
+void TriFm(TEngineCore& core, bool sync) {
+  const float t4 = core.rates.T4;
+  ForEachVoice(core, [t4, sync](TVoiceInputs in, TVoiceState s) {
+    const float fm = in[0];
+    const float amplitude = in[1];
+    const float syncIn = sync ? in[2] : 0.0f;
+    Turn turn = TriFmStep(s[1] + t4 * (s[0] + fm), s[3]);
+    float out = turn.phase * turn.direction * amplitude;
+    if (sync) {
+      if (Rises(syncIn, s[4])) {
+        turn = {0.0f, 1.0f};
+        out = 0.0f;
+      }
+      s[4] = syncIn;
+    }
+    s[1] = turn.phase;
+    s[2] = out;
+    s[3] = turn.direction;
+  });
+}
+
+// "Par FM" and "Par Sync": s3 direction, s4 the previous sync value.
+void ParFm(TEngineCore& core, bool sync) {
+  const float t4 = core.rates.T4;
+  ForEachVoice(core, [t4, sync](TVoiceInputs in, TVoiceState s) {
+    const float fm = in[0];
+    const float amplitude = in[1];
+    const float syncIn = sync ? in[2] : 0.0f;
+    Turn turn = ParFmStep(s[1] + t4 * (s[0] + fm), s[3]);
+    float out = Arc(turn.direction, amplitude, turn.phase);
+    if (sync) {
+      if (Rises(syncIn, s[4])) {
+        turn = {-1.0f, -1.0f};
+        out = 0.0f;
+      }
+      s[4] = syncIn;
+    }
+    s[1] = turn.phase;
+    s[2] = out;
+    s[3] = turn.direction;
+  });
+}
+
+// "Pulse FM" and "Pulse Sync": inputs FM, "A", "W" (and sync); s3 level, s4 previous sync.
+// A rising sync restarts the period at its start for the direction the wave runs in.
+void PulseFm(TEngineCore& core, bool sync) {
+  const float t2 = core.rates.T2;
+  ForEachVoice(core, [t2, sync](TVoiceInputs in, TVoiceState s) {
+    const float fm = in[0];
+    const float amplitude = in[1];
+    const float width = in[2];
+    const float syncIn = sync ? in[3] : 0.0f;
+    const float frequency = s[0] + fm;
+    Pulse pulse = PulseFmStep(t2 * frequency, s[1], s[3], width, amplitude);
+    if (sync) {
+      if (Rises(syncIn, s[4])) {
+        pulse = frequency > 0.0f ? Pulse{(width - 1.0f) * amplitude, -1.0f, 0.0f}
+                                 : Pulse{(1.0f + width) * amplitude, 1.0f, 1.0f};
+      }
+      s[4] = syncIn;
+    }
+    s[1] = pulse.phase;
+    s[2] = pulse.out;
+    s[3] = pulse.high;
+  });
+}
+
+// "Impulse FM" and "Impulse Sync": inputs FM, "A" (and sync); s3 previous sync. A rising sync
+// holds the phase for the frame, outputs the impulse k × A × (2 - l) and restarts the period.
+void ImpulseFm(TEngineCore& core, bool sync) {
+  const float t2 = core.rates.T2;
+  const float k = core.rates.samplesPer100Us;
+  ForEachVoice(core, [t2, k, sync](TVoiceInputs in, TVoiceState s) {
+    const float fm = in[0];
+    const float amplitude = in[1];
+    const float syncIn = sync ? in[2] : 0.0f;
+    const float l = t2 * (s[0] + fm);
+    Wave wave;
+    if (sync && Rises(syncIn, s[3])) {
+      wave = {k * amplitude * (2.0f - l), l > 0.0f ? -1.0f : 1.0f};
+    } else {
+      wave = ImpulseFmStep(l, s[1], amplitude, k);
+    }
+    if (sync) s[3] = syncIn;
+    s[1] = wave.phase;
+    s[2] = wave.out;
+  });
+}
+
+}  // namespace
+
+std::span<const RoutineSlotUse> OscillatorSlotUse() {
+  return kOscillatorSlotUse;
+}
+
+// Input "A"; s0 increment per frame (2T × f), s1 phase, s2 output.
+void SawtoothRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float amplitude = in[0];
+    const Wave wave = SawUp(s[0], s[1] + s[0], amplitude);
+    s[1] = wave.phase;
+    s[2] = wave.out;
+  });
+}
+
+void SawFmRoutine(TEngineCore& core) {
+  SawFm(core, false);
+}
+void SawSyncRoutine(TEngineCore& core) {
+  SawFm(core, true);
+}
+
+// Input "A"; s0 increment (4T × f), s3 direction. The direction starts at 0.0, so the wave is
+// silent until the phase first turns.
+void TriangleRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float amplitude = in[0];
+    float phase = s[1] + s[0];
+    float direction = s[3];
+    if (phase > 1.0f) {
+      phase -= 2.0f;
+      direction = Flip(direction);
+    }
+    s[1] = phase;
+    s[2] = direction * amplitude * phase;
+    s[3] = direction;
+  });
+}
+
+void TriFmRoutine(TEngineCore& core) {
+  TriFm(core, false);
+}
+void TriSyncRoutine(TEngineCore& core) {
+  TriFm(core, true);
+}
+
+// Input "A"; s3 break point, s4 and s5 the slopes after and before it (width setter).
+void TriPwmRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float amplitude = in[0];
+    const float phase = WrapAboveOne(s[1] + s[0]);
+    const float breakPoint = s[3];
+    s[1] = phase;
+    s[2] = phase > breakPoint ? (1.0f + s[4] * (phase - breakPoint)) * amplitude
+                              : amplitude * (-1.0f + (1.0f + phase) * s[5]);
+  });
+}
+
+// Input "A"; s0 increment (4T × f), s3 direction.
+void ParabolRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float amplitude = in[0];
+    float phase = s[1] + s[0];
+    float direction = s[3];
+    if (phase > 1.0f) {
+      phase -= 2.0f;
+      direction = Flip(direction);
+    }
+    s[1] = phase;
+    s[2] = Arc(direction, amplitude, phase);
+    s[3] = direction;
+  });
+}
+
+void ParFmRoutine(TEngineCore& core) {
+  ParFm(core, false);
+}
+void ParSyncRoutine(TEngineCore& core) {
+  ParFm(core, true);
+}
+
+// Input "A"; s3 break point, s4 and s5 factors, s6 and s7 offsets (width setter).
+void ParPwmRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float amplitude = in[0];
+    const float phase = WrapAboveOne(s[1] + s[0]);
+    const float breakPoint = s[3];
+    s[1] = phase;
+    s[2] = phase > breakPoint ? amplitude * s[4] * (s[6] + phase * (phase - (1.0f + breakPoint)))
+                              : amplitude * s[5] * (s[7] + phase * (phase + (1.0f - breakPoint)));
+  });
+}
+
+// Inputs "A", "W"; s0 increment (2T × f, at most 1.0), s3 level (1.0 high). High level
+// (1 + W) × A, low level (W - 1) × A, so the wave has no constant part for any width in
+// -1 .. 1. Edge frames are limited to the levels.
+void PulseRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float amplitude = in[0];
+    const float width = in[1];
+    const float c = s[0];
+    float e = s[1] + c;
+    float high = s[3];
+    float out;
+    if (high != 0.0f) {
+      const float x = (1.0f - e) * 2.0f;
+      if (c < x) {
+        out = (1.0f + width) * amplitude;
+      } else {
+        out = x <= -c ? (width - 1.0f) * amplitude : amplitude * (width + x / c);
+        e -= 2.0f;
+        high = 0.0f;
+      }
+    } else {
+      const float x = (width - e) * 2.0f;
+      if (c < x) {
+        out = (width - 1.0f) * amplitude;
+      } else {
+        out = -c >= x ? (1.0f + width) * amplitude : amplitude * (width - x / c);
+        high = 1.0f;
+      }
+    }
+    s[1] = e;
+    s[2] = out;
+    s[3] = high;
+  });
+}
+
+void PulseFmRoutine(TEngineCore& core) {
+  PulseFm(core, false);
+}
+void PulseSyncRoutine(TEngineCore& core) {
+  PulseFm(core, true);
+}
+
+// Inputs FM, "A", "W" offset, "Slp" steepness: the phase ramp, shifted and steepened, limited
+// to ±1 (a trapezoid or pulse).
+void Pulse1RampRoutine(TEngineCore& core) {
+  const float t2 = core.rates.T2;
+  ForEachVoice(core, [t2](TVoiceInputs in, TVoiceState s) {
+    const float fm = in[0];
+    const float amplitude = in[1];
+    const float offset = in[2];
+    const float steepness = in[3];
+    const float phase = WrapBothWays(s[1] + t2 * (s[0] + fm));
+    const float ramp = std::clamp((phase + offset) * steepness, -1.0f, 1.0f);
+    s[1] = phase;
+    s[2] = ramp * amplitude;
+  });
+}
+
+// Inputs FM, "A", "W", "Up", "Dn"; s3 ramp value, s4 output (s2 stays 0). The ramp rises by
+// |l| × Up per frame up to W and falls by |l| × Dn after it, each only while it has not passed
+// ±1.0. With a negative frequency the phase runs backward and the steps keep their size, so
+// the ramps stay bounded whichever way the wave runs.
+void Pulse2RampRoutine(TEngineCore& core) {
+  const float t2 = core.rates.T2;
+  ForEachVoice(core, [t2](TVoiceInputs in, TVoiceState s) {
+    const float fm = in[0];
+    const float amplitude = in[1];
+    const float width = in[2];
+    const float up = in[3];
+    const float down = in[4];
+    const float l = t2 * (s[0] + fm);
+    const float phase = WrapBothWays(s[1] + l);
+    const float step = std::fabs(l);
+    float ramp = s[3];
+    if (phase <= width) {
+      if (ramp < 1.0f) ramp = ramp + step * up;
+    } else if (ramp > -1.0f) {
+      ramp = ramp - step * down;
+    }
+    s[1] = phase;
+    s[3] = ramp;
+    s[4] = ramp * amplitude;
+  });
+}
+
+// Inputs "A", "Slp"; phase 0 .. 2, s3 hold flag, s4 hold level. A rise of height 2 over the
+// first 1 / (1 + Slp) of the period, then a hold at s4 (half the phase at the first frame past
+// the break) until the wrap.
+void SawPulseRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float amplitude = in[0];
+    const float slope = in[1];
+    float phase = s[1] + s[0];
+    float hold = s[3];
+    float level = s[4];
+    if (phase > 2.0f) {
+      phase -= 2.0f;
+      hold = 0.0f;
+    }
+    float out;
+    if (hold != 0.0f) {
+      out = level * amplitude;
+    } else {
+      const float h = (1.0f + slope) * phase - 2.0f;
+      if (h > 0.0f) {
+        level = 0.5f * phase;
+        hold = 1.0f;
+        out = level * amplitude;
+      } else {
+        out = (h + level) * amplitude;
+      }
+    }
+    s[1] = phase;
+    s[2] = out;
+    s[3] = hold;
+    s[4] = level;
+  });
+}
+
+// Inputs "A", "W": the ramp steepened by 1 + W, 0 where it leaves -1 .. 1.
+void BiSawRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float amplitude = in[0];
+    const float width = in[1];
+    const float phase = WrapAboveOne(s[1] + s[0]);
+    const float g = (1.0f + width) * phase;
+    s[1] = phase;
+    s[2] = -1.0f <= g && g <= 1.0f ? g * amplitude : 0.0f;
+  });
+}
+
+// Inputs "A", "W": -A over the negative half of the phase and A over the positive half, each
+// shortened by W at its outer end.
+void BiPulseRoutine(TEngineCore& core) {
+  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
+    const float amplitude = in[0];
+    const float width = in[1];
+    const float phase = WrapAboveOne(s[1] + s[0]);
+    float out;
+    if (phase < 0.0f) {
+      out = phase < width - 1.0f ? 0.0f : -amplitude;
+    } else {
+      out = phase <= 1.0f - width ? amplitude : 0.0f;
+    }
+    s[1] = phase;
+    s[2] = out;
+  });
+}
+
+// Input "A"; s0 increment (2T × f). k = 0.0001 × the engine rate scales the impulses.
+void ImpulseRoutine(TEngineCore& core) {
+  const float k = core.rates.samplesPer100Us;
+  ForEachVoice(core, [k](TVoiceInputs in, TVoiceState s) {
+    const float amplitude = in[0];
+    const float increment = s[0];
+    float c = s[1] + increment;
+    const float r = 1.0f - c;
+    float out;
+    if (increment < r) {
+      out = k * (-increment * amplitude);
+    } else if (r <= 0.0f) {
+      out = k * amplitude * (2.0f - increment + r * 2.0f / increment);
+      c -= 2.0f;
+    } else {
+      out = k * amplitude * (2.0f - increment - r * 2.0f / increment);
+    }
+    s[1] = c;
+    s[2] = out;
+  });
+}
+
+void ImpulseFmRoutine(TEngineCore& core) {
+  ImpulseFm(core, false);
+}
+void ImpulseSyncRoutine(TEngineCore& core) {
+  ImpulseFm(core, true);
+}
+
+// Inputs "F" (Hz added to s0) and "A"; s0 Hz. A coupled ("magic circle") pair s2, s3 turns by
+// d = 6.283 T × frequency per frame around (0, 1) with radius 1; s1 = 1 - s3, s4 output.
+void SineRoutine(TEngineCore& core) {
+  const float t6283 = core.rates.T6283;
+  ForEachVoice(core, [t6283](TVoiceInputs in, TVoiceState s) {
+    const float offset = in[0];
+    const float amplitude = in[1];
+    const float d = std::clamp((s[0] + offset) * t6283, -kSineStepLimit, kSineStepLimit);
+    const float y = 1.0f - s[3];
+    const float x = s[2] + d * y;
+    s[1] = y;
+    s[2] = x;
+    s[3] = s[3] + d * x;
+    s[4] = x * amplitude;
+  });
+}
+
+// Input "A": ±A / 2 from bit 1 of the seed, which steps once per voice.
+void NoiseRoutine(TEngineCore& core) {
+  const TEntry entry = TEntry::Current(core);
+  uint32_t seed = entry.NoiseSeed();
+  ForEachVoice(core, [&seed](TVoiceInputs in, TVoiceState s) {
+    const float amplitude = in[0];
+    const float bit = static_cast<float>((seed >> 1) & 1u);
+    seed = NextSeed<5, 13>(seed);
+    s[0] = amplitude * (bit - 0.5f);
+  });
+  entry.NoiseSeed() = seed;
+}
+
+// Input "A"; s0 rate in Hz, s1 phase, s2 held value, s3 output. At each wrap a new value in
+// -1 .. 1 from 16 bits of the seed; the seed steps once per voice and frame.
+void RandomRoutine(TEngineCore& core) {
+  const TEntry entry = TEntry::Current(core);
+  const float t2 = core.rates.T2;
+  uint32_t seed = entry.NoiseSeed();
+  ForEachVoice(core, [t2, &seed](TVoiceInputs in, TVoiceState s) {
+    const float amplitude = in[0];
+    float phase = s[1] + t2 * s[0];
+    float held = s[2];
+    if (phase > 1.0f) {
+      phase -= 2.0f;
+      const uint32_t bits = (seed ^ (seed >> 6) ^ (seed >> 13)) & 0xFFFFu;
+      held = static_cast<float>(bits) * kRandomScale - 1.0f;
+    }
+    seed = NextSeed<6, 13>(seed);
+    s[1] = phase;
+    s[2] = held;
+    s[3] = held * amplitude;
+  });
+  entry.NoiseSeed() = seed;
+}
+
+void ClockOscRoutine(TEngineCore&) {}

@@ -1,0 +1,131 @@
+// The event routines ("setters"), by family. Each is called with the destination module's
+// runtime record, a voice and the new value when an event reaches one of its in-ports; the
+// numbered table that in-port descriptors refer to is engine/setter_table.h.
+//
+// Setters run in the thread of their caller with the engine lock held; they never allocate,
+// lock, wait or throw, and every value they take (NaN and infinities included) leaves the
+// arithmetic defined. A voice outside the record is ignored.
+#pragma once
+
+#include "model/audio_in_out.h"
+
+// Arithmetic and conversions (setters_arith.cpp).
+void VoiceCombinerIn(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventAdd1(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventAdd2(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventAdd3(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventAdd4(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventAdd5(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventAdd6(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventMultiply1(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventMultiply2(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventMultiply3(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventMultiply4(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventInvert(CtrlSourceRec* r, int voice, float value) noexcept;
+// Level in dB as the gain of "Amp" (1) or mixer level k.
+void LevelGain1(CtrlSourceRec* r, int voice, float db) noexcept;
+void LevelGain2(CtrlSourceRec* r, int voice, float db) noexcept;
+void LevelGain3(CtrlSourceRec* r, int voice, float db) noexcept;
+void LevelGain4(CtrlSourceRec* r, int voice, float db) noexcept;
+void LevelGain5(CtrlSourceRec* r, int voice, float db) noexcept;
+void LevelGain6(CtrlSourceRec* r, int voice, float db) noexcept;
+void LevelGain7(CtrlSourceRec* r, int voice, float db) noexcept;
+void LevelGain8(CtrlSourceRec* r, int voice, float db) noexcept;
+void EventToAudioIn(CtrlSourceRec* r, int voice, float value) noexcept;
+void IntegratorSet(CtrlSourceRec* r, int voice, float value) noexcept;
+void LevelToAmplitude(CtrlSourceRec* r, int voice, float db) noexcept;
+void PitchToFrequency(CtrlSourceRec* r, int voice, float pitch) noexcept;
+void AmplitudeToLevel(CtrlSourceRec* r, int voice, float amplitude) noexcept;
+void FrequencyToPitch(CtrlSourceRec* r, int voice, float hz) noexcept;
+void EventReciprocal(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventDivideX(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventDivideY(CtrlSourceRec* r, int voice, float value) noexcept;
+void StereoAmpLevel(CtrlSourceRec* r, int voice, float db) noexcept;
+void StereoAmpPan(CtrlSourceRec* r, int voice, float pan) noexcept;
+void ControlShape2(CtrlSourceRec* r, int voice, float x) noexcept;
+void ControlShape3(CtrlSourceRec* r, int voice, float x) noexcept;
+void ControlShape4(CtrlSourceRec* r, int voice, float x) noexcept;
+void RandomizeIn(CtrlSourceRec* r, int voice, float value) noexcept;
+void SpreadIn(CtrlSourceRec* r, int voice, float amount) noexcept;
+void RateScale(CtrlSourceRec* r, int voice, float x) noexcept;
+
+// Oscillators, filters, equalisers and ramps (setters_oscillators.cpp).
+void PitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept;
+void SamplePitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept;
+void PitchIncrement2(CtrlSourceRec* r, int voice, float pitch) noexcept;
+void PitchIncrement4(CtrlSourceRec* r, int voice, float pitch) noexcept;
+void TriPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept;
+void ParPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept;
+void FilterResonance(CtrlSourceRec* r, int voice, float resonance) noexcept;
+void HiShelfBoost(CtrlSourceRec* r, int voice, float db) noexcept;
+void LoShelfBoost(CtrlSourceRec* r, int voice, float db) noexcept;
+void PeakEqBoost(CtrlSourceRec* r, int voice, float db) noexcept;
+// Step values of the N-ramp kinds: RampNStepK for a step that only N-ramps have (the first
+// and the last, whose neighbours wrap), RampStepK for a step with the same neighbours in
+// every ramp that has it.
+void Ramp4Step1(CtrlSourceRec* r, int voice, float value) noexcept;
+void Ramp5Step1(CtrlSourceRec* r, int voice, float value) noexcept;
+void Ramp6Step1(CtrlSourceRec* r, int voice, float value) noexcept;
+void Ramp8Step1(CtrlSourceRec* r, int voice, float value) noexcept;
+void RampStep2(CtrlSourceRec* r, int voice, float value) noexcept;
+void RampStep3(CtrlSourceRec* r, int voice, float value) noexcept;
+void Ramp4Step4(CtrlSourceRec* r, int voice, float value) noexcept;
+void RampStep4(CtrlSourceRec* r, int voice, float value) noexcept;
+void Ramp5Step5(CtrlSourceRec* r, int voice, float value) noexcept;
+void RampStep5(CtrlSourceRec* r, int voice, float value) noexcept;
+void Ramp6Step6(CtrlSourceRec* r, int voice, float value) noexcept;
+void Ramp8Step6(CtrlSourceRec* r, int voice, float value) noexcept;
+void Ramp8Step7(CtrlSourceRec* r, int voice, float value) noexcept;
+void Ramp8Step8(CtrlSourceRec* r, int voice, float value) noexcept;
+
+// Envelopes (setters_envelopes.cpp).
+void EnvelopeHold(CtrlSourceRec* r, int voice, float time) noexcept;
+void EnvelopeAttack(CtrlSourceRec* r, int voice, float time) noexcept;
+void EnvelopeDecay(CtrlSourceRec* r, int voice, float time) noexcept;
+void EnvelopeDecay2(CtrlSourceRec* r, int voice, float time) noexcept;
+void EnvelopeRelease(CtrlSourceRec* r, int voice, float time) noexcept;
+void EnvelopeSustain(CtrlSourceRec* r, int voice, float share) noexcept;
+void EnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept;
+void DecayEnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept;
+void TestModuleGate(CtrlSourceRec* r, int voice, float gate) noexcept;
+void TestModuleDecay(CtrlSourceRec* r, int voice, float time) noexcept;
+
+// Event processing (setters_events.cpp).
+void SelectMaxIn(CtrlSourceRec* r, int voice, float value) noexcept;
+void SelectMinIn(CtrlSourceRec* r, int voice, float value) noexcept;
+void SelectMaxGate(CtrlSourceRec* r, int voice, float gate) noexcept;
+void SelectMinGate(CtrlSourceRec* r, int voice, float gate) noexcept;
+void EventDelayIn(CtrlSourceRec* r, int voice, float value) noexcept;
+void DividerIn(CtrlSourceRec* r, int voice, float value) noexcept;
+void DividerReset(CtrlSourceRec* r, int voice, float value) noexcept;
+void QuantizerIn(CtrlSourceRec* r, int voice, float value) noexcept;
+void TimerIn(CtrlSourceRec* r, int voice, float value) noexcept;
+void RelayIn(CtrlSourceRec* r, int voice, float value) noexcept;
+void RelayIn2(CtrlSourceRec* r, int voice, float value) noexcept;
+void SeparatorIn(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventLampIn(CtrlSourceRec* r, int voice, float value) noexcept;
+void EventMeterIn(CtrlSourceRec* r, int voice, float value) noexcept;
+void SmootherToAudioIn(CtrlSourceRec* r, int voice, float target) noexcept;
+void SmootherToEventIn(CtrlSourceRec* r, int voice, float target) noexcept;
+
+// Delays, tapes, samplers and BeatLoop (setters_buffers.cpp).
+void DelayTime(CtrlSourceRec* r, int voice, float ms) noexcept;
+void DelayDiffusion(CtrlSourceRec* r, int voice, float diffusion) noexcept;
+void TapeRecord(CtrlSourceRec* r, int voice, float value) noexcept;
+void TapePlay(CtrlSourceRec* r, int voice, float value) noexcept;
+void TapeLoop(CtrlSourceRec* r, int voice, float value) noexcept;
+void SamplerTrigger(CtrlSourceRec* r, int voice, float value) noexcept;
+void SamplerFmTrigger(CtrlSourceRec* r, int voice, float value) noexcept;
+void SamplerLoopTrigger(CtrlSourceRec* r, int voice, float value) noexcept;
+void SamplerLoopStart(CtrlSourceRec* r, int voice, float ms) noexcept;
+void SamplerLoopLength(CtrlSourceRec* r, int voice, float ms) noexcept;
+void BeatLoopFreeze(CtrlSourceRec* r, int voice, float value) noexcept;
+
+// MIDI output (setters_midi_out.cpp).
+void MidiOutController(CtrlSourceRec* r, int voice, float value) noexcept;
+void MidiOutPolyAT(CtrlSourceRec* r, int voice, float value) noexcept;
+void MidiOutNoteGate(CtrlSourceRec* r, int voice, float gate) noexcept;
+void MidiOutPitchBend(CtrlSourceRec* r, int voice, float value) noexcept;
+
+// The routine of the numbers that do nothing (and of every number without a routine).
+void IgnoreEvent(CtrlSourceRec* r, int voice, float value) noexcept;

@@ -1,0 +1,231 @@
+// Event routines of the event-processing kinds: maximum and minimum of the gated voices,
+// event delay, frequency divider, quantizer, timer, relays, separator, the event lamp and
+// meter, and the two smoothers ("S").
+#include <cmath>
+
+#include "engine/event_dispatch.h"
+#include "engine/setter_access.h"
+#include "engine/setters.h"
+
+namespace {
+
+// "Select Max" and "Select Min", per voice: s1 the voice's latest value, s2 its gate (1.0 on,
+// 0.0 off); the mono output in voice 0's s0.
+enum SelectWord : int { kSelectOut = 0, kSelectValue = 1, kSelectGate = 2 };
+
+// a is the better choice than b: above it for the maximum, below it for the minimum.
+template <bool Max>
+bool Beats(float a, float b) {
+  return Max ? a > b : a < b;
+}
+
+// The best value among the gated voices other than `except`; false when none is gated.
+template <bool Max>
+bool BestGated(const CtrlSourceRec& r, int except, float& best) {
+  bool found = false;
+  for (int v = 0; v < r.voices; ++v) {
+    const float* s = StateOf(r, v);
+    if (v == except || !s || s[kSelectGate] == 0.0f) continue;
+    if (!found || Beats<Max>(s[kSelectValue], best)) best = s[kSelectValue];
+    found = true;
+  }
+  return found;
+}
+
+void SelectOutput(CtrlSourceRec& r, float value) {
+  StateOf(r, 0)[kSelectOut] = value;
+  FanOutToAllVoices(r, 0, value);
+}
+
+// A new value of a voice. A gated voice other than this one that holds a value at least as
+// good keeps the output; when the output stood on this voice's old value, it moves to that
+// voice's value.
+template <bool Max>
+void SelectIn(CtrlSourceRec& r, int voice, float value) {
+  float* s = StateOf(r, voice);
+  if (!s) return;
+  s[kSelectValue] = value;
+  float best = 0.0f;
+  if (BestGated<Max>(r, voice, best) && !Beats<Max>(value, best)) {
+    if (StateOf(r, 0)[kSelectOut] != best) SelectOutput(r, best);
+    return;
+  }
+  SelectOutput(r, value);
+}
+
+// A voice's gate. On: its value becomes the output unless another gated voice holds a better
+// one. Off: the best of the gated voices becomes the output; with none gated the output stays.
+template <bool Max>
+void SelectGate(CtrlSourceRec& r, int voice, float gate) {
+  float* s = StateOf(r, voice);
+  if (!s || IsReplaying(r)) return;
+  float best = 0.0f;
+  const bool othersGated = BestGated<Max>(r, voice, best);
+  if (IsPositive(gate)) {
+    s[kSelectGate] = 1.0f;
+    if (!othersGated || !Beats<Max>(best, s[kSelectValue])) SelectOutput(r, s[kSelectValue]);
+  } else {
+    s[kSelectGate] = 0.0f;
+    if (othersGated) SelectOutput(r, best);
+  }
+}
+
+// "Freq. Divider" (event): s0 output, s1 count of triggers; audio input 0 the divisor N,
+// input 1 the width W (share of the N triggers during which the output stays on).
+enum DividerWord : int { kDividerOut = 0, kDividerCount = 1 };
+constexpr float kDividerFireNext = 1.0e30f;
+
+// Lowers a non-zero output to 0.
+void DividerOff(CtrlSourceRec& r, int voice, float* s) {
+  if (s[kDividerOut] != 0.0f) Emit(r, kDividerOut, voice, 0.0f);
+}
+
+// A smoother step: (target - value) spread over `steps` steps; none when there is no time
+// (0, negative or NaN), which would give an infinite step.
+bool SmootherStep(float target, float value, float steps, float& step) {
+  if (!(steps > 0.0f)) return false;
+  step = (target - value) / steps;
+  return std::isfinite(step);
+}
+
+}  // namespace
+
+void SelectMaxIn(CtrlSourceRec* r, int voice, float value) noexcept {
+  SelectIn<true>(*r, voice, value);
+}
+void SelectMinIn(CtrlSourceRec* r, int voice, float value) noexcept {
+  SelectIn<false>(*r, voice, value);
+}
+void SelectMaxGate(CtrlSourceRec* r, int voice, float gate) noexcept {
+  SelectGate<true>(*r, voice, gate);
+}
+void SelectMinGate(CtrlSourceRec* r, int voice, float gate) noexcept {
+  SelectGate<false>(*r, voice, gate);
+}
+
+// "Event Delay": the value waits in s3 until the audio routine has counted the delay (s1,
+// elapsed ms) and sends it; s2 = 1.0 marks it pending.
+void EventDelayIn(CtrlSourceRec* r, int voice, float value) noexcept {
+  float* s = StateOf(*r, voice);
+  if (!s) return;
+  s[3] = value;
+  s[1] = 0.0f;
+  s[2] = 1.0f;
+}
+
+// Every N-th positive trigger passes its value on; the output drops to 0 after N x W of them.
+void DividerIn(CtrlSourceRec* r, int voice, float value) noexcept {
+  float* s = StateOf(*r, voice);
+  if (!s || IsReplaying(*r) || !IsPositive(value)) return;
+  const float divisor = InputOf(*r, voice, 0);
+  const float width = InputOf(*r, voice, 1);
+  s[kDividerCount] += 1.0f;
+  if (s[kDividerCount] > divisor - 1.0f) {
+    s[kDividerCount] = 0.0f;
+    Emit(*r, kDividerOut, voice, value);
+  } else if (s[kDividerCount] > divisor * width - 1.0f) {
+    DividerOff(*r, voice, s);
+  }
+}
+
+// A positive reset ends the output; the next trigger then passes at once.
+void DividerReset(CtrlSourceRec* r, int voice, float value) noexcept {
+  float* s = StateOf(*r, voice);
+  if (!s || IsReplaying(*r) || !IsPositive(value)) return;
+  DividerOff(*r, voice, s);
+  s[kDividerCount] = kDividerFireNext;
+}
+
+// "Quantizer" (event): out-port 0 the value on the grid of offset b (input 0) and step d
+// (input 1), rounded half away from zero; out-port 1 the error. A step of 0 passes the value.
+void QuantizerIn(CtrlSourceRec* r, int voice, float x) noexcept {
+  if (!StateOf(*r, voice)) return;
+  const float base = InputOf(*r, voice, 0);
+  const float step = InputOf(*r, voice, 1);
+  float quantized = x;
+  if (step != 0.0f) {
+    const float e = (x - base) / step;
+    quantized = base + step * std::trunc(e > 0.0f ? e + 0.5f : e - 0.5f);
+  }
+  Emit(*r, 0, voice, quantized);
+  Emit(*r, 1, voice, quantized - x);
+}
+
+// "Timer": the audio routine counts frames in the entry's noise seed; each event reads the
+// count as the frames since the previous event and starts it again at 0, so the count stays
+// small and exact as a float however long the timer runs. Out-port 0 ("T") the time between
+// events in ms, out-port 1 ("F") events per second.
+void TimerIn(CtrlSourceRec* r, int voice, float value) noexcept {
+  if (!StateOf(*r, voice) || IsReplaying(*r) || !IsPositive(value)) return;
+  uint32_t& frames = CoreOf(*r).list.noiseSeed[r->entry];
+  const float ms = static_cast<float>(frames) * RatesOf(*r).T1000;
+  frames = 0;
+  Emit(*r, 0, voice, ms);
+  if (ms > 0.0f) Emit(*r, 1, voice, 1000.0f / ms);
+}
+
+// Relays pass the value while the control (audio input 0) is above 0 ("In", "In 1") or not
+// above 0 ("In 2").
+void RelayIn(CtrlSourceRec* r, int voice, float value) noexcept {
+  if (StateOf(*r, voice) && IsPositive(InputOf(*r, voice, 0))) Emit(*r, 0, voice, value);
+}
+
+void RelayIn2(CtrlSourceRec* r, int voice, float value) noexcept {
+  if (StateOf(*r, voice) && !IsPositive(InputOf(*r, voice, 0))) Emit(*r, 0, voice, value);
+}
+
+// "Separator": values above the threshold (input 0) leave by out-port 1 ("Hi"), the others
+// by out-port 0 ("Lo").
+void SeparatorIn(CtrlSourceRec* r, int voice, float value) noexcept {
+  if (!StateOf(*r, voice)) return;
+  Emit(*r, value > InputOf(*r, voice, 0) ? 1 : 0, voice, value);
+}
+
+// Event lamp: lit (1.0) while low < x <= high. Event meter: shows the value.
+void EventLampIn(CtrlSourceRec* r, int, float x) noexcept {
+  float* s = StateOf(*r, 0);
+  if (!s) return;
+  s[0] = r->lowValue < x && x <= r->highValue ? 1.0f : 0.0f;
+  CoreOf(*r).events.displayChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+void EventMeterIn(CtrlSourceRec* r, int, float value) noexcept {
+  float* s = StateOf(*r, 0);
+  if (!s) return;
+  s[0] = value;
+  CoreOf(*r).events.displayChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+// "S" (audio): s0 output, s1 signed step per frame, s2 target. The time in ms is the
+// record's high value; without a time (0, negative, none) the output jumps to the target.
+void SmootherToAudioIn(CtrlSourceRec* r, int, float target) noexcept {
+  float* s = StateOf(*r, 0);
+  if (!s) return;
+  s[2] = target;
+  float step = 0.0f;
+  if (SmootherStep(target, s[0], r->highValue * 0.001f * RatesOf(*r).rate, step)) {
+    s[1] = step;
+  } else {
+    s[0] = target;
+    s[1] = 0.0f;
+  }
+}
+
+// "S" (event): s0 value, s1 signed step, s2 target, s3 frames since the last step, s4 frames
+// per step. The time in ms is the record's high value, the event rate in Hz its low value;
+// without either the value goes out at once.
+void SmootherToEventIn(CtrlSourceRec* r, int, float target) noexcept {
+  float* s = StateOf(*r, 0);
+  if (!s) return;
+  const float eventRate = r->lowValue;
+  float step = 0.0f;
+  s[2] = target;
+  if (eventRate > 0.0f && SmootherStep(target, s[0], r->highValue * 0.001f * eventRate, step)) {
+    s[1] = step;
+    s[3] = 0.0f;
+    s[4] = std::trunc(Limit(RatesOf(*r).rate / eventRate, 0.0f, 16777216.0f));
+    return;
+  }
+  s[1] = 0.0f;
+  Emit(*r, 0, 0, target);
+}

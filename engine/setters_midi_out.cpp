@@ -1,0 +1,105 @@
+// Event routines of the MIDI-out modules: "Controller", "SelPolyAT", "Note" and "Pitchbend"
+// turn the events that reach them into MIDI messages on the engine's MIDI output.
+//
+// They act only when the module's instrument receives at least one MIDI channel, and send on
+// every chosen port (port 0) on the first of those channels. A value is scaled from the
+// module's low..high range to 0..127; a range of zero width sends nothing.
+//
+// Every edit disconnects the in-ports and settles the modules with values of 0, and replays
+// the stored values at its end. Those calls must neither send nor change the remembered
+// note, so while an edit bracket of the ensemble is open (its closing refresh included) these
+// setters do nothing. A snapshot recall replays outside a bracket and does send.
+#include "engine/midi_out_sink.h"
+#include "engine/setter_access.h"
+#include "engine/setters.h"
+#include "model/ensemble.h"
+#include "model/smodul.h"
+
+namespace {
+
+constexpr int kAllPorts = 0;
+constexpr float kMaxData = 127.0f;
+
+// The "Note" module remembers the sounding note of a voice as note + 1 in state[0] (0: none).
+constexpr float kNoNote = 0.0f;
+// Its first audio input is the pitch.
+constexpr int kPitchInput = 0;
+
+bool IsEditOpen(const CtrlSourceRec& r) {
+  return r.module && r.module->GetOwner().EditNesting() > 0;
+}
+
+// The channel to send on, or -1 when the module must stay silent.
+int SendChannelOf(const CtrlSourceRec& r) {
+  if (IsEditOpen(r)) return -1;
+  return CoreOf(r).events.midiOut->SendChannel(r);
+}
+
+// x on the module's range as 0..127 unrounded; the callers refuse a range of zero width.
+float RangePosition(const CtrlSourceRec& r, float x) {
+  return (x - r.lowValue) * kMaxData / (r.highValue - r.lowValue);
+}
+
+// x scaled to a data byte; false for a range of zero width.
+bool ScaleToData(const CtrlSourceRec& r, float x, int& data) {
+  if (r.highValue == r.lowValue) return false;
+  data = ToInt(RangePosition(r, x), 0, 127);
+  return true;
+}
+
+}  // namespace
+
+void MidiOutController(CtrlSourceRec* r, int, float x) noexcept {
+  const int channel = SendChannelOf(*r);
+  int value = 0;
+  if (channel < 0 || !ScaleToData(*r, x, value)) return;
+  CoreOf(*r).events.midiOut->SendController(kAllPorts, channel, r->number, value);
+}
+
+void MidiOutPolyAT(CtrlSourceRec* r, int, float x) noexcept {
+  const int channel = SendChannelOf(*r);
+  int value = 0;
+  if (channel < 0 || !ScaleToData(*r, x, value)) return;
+  CoreOf(*r).events.midiOut->SendPolyAT(kAllPorts, channel, r->number, value);
+}
+
+// The position on the range as two bytes: its whole part, and the part below it x 127;
+// below the range both are 0, above it both 127.
+void MidiOutPitchBend(CtrlSourceRec* r, int, float x) noexcept {
+  const int channel = SendChannelOf(*r);
+  if (channel < 0 || r->highValue == r->lowValue) return;
+  const float v = RangePosition(*r, x);
+  int high = 0;
+  int low = 0;
+  if (v > kMaxData) {
+    high = low = 127;
+  } else if (v >= 0.0f) {
+    high = ToInt(v, 0, 127);
+    low = ToInt((v - static_cast<float>(high)) * kMaxData, 0, 127);
+  }
+  CoreOf(*r).events.midiOut->SendPitchBend(kAllPorts, channel, low, high);
+}
+
+// "Gate": a positive gate with no note sounding starts the note of the pitch input with the
+// gate as velocity and remembers it; a gate of 0 or less ends the remembered note with a
+// note-on of velocity 0. A gate-off with no note remembered sends nothing.
+void MidiOutNoteGate(CtrlSourceRec* r, int voice, float gate) noexcept {
+  float* s = StateOf(*r, voice);
+  if (!s) return;
+  const int channel = SendChannelOf(*r);
+  if (channel < 0) return;
+  IMidiOutSink& out = *CoreOf(*r).events.midiOut;
+  if (!IsPositive(gate)) {
+    if (s[0] == kNoNote) return;
+    out.SendNoteOn(kAllPorts, channel, ToInt(s[0] - 1.0f, 0, 127), 0);
+    s[0] = kNoNote;
+    return;
+  }
+  const int velocity = ToInt(kMaxData * gate, 0, 127);
+  int note = 0;
+  if (s[0] != kNoNote || velocity <= 0 || !ScaleToData(*r, InputOf(*r, voice, kPitchInput), note)) {
+    return;
+  }
+  out.SendNoteOn(kAllPorts, channel, note, velocity);
+  s[0] = static_cast<float>(note) + 1.0f;
+}

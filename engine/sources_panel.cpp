@@ -1,0 +1,293 @@
+// The panel path of the sources: the operations the panels, dialogs, undo and the runtime
+// refresh call on a source module, the value table, and the user-interface thread's side of
+// the MIDI thread's hand-over (switch moves, MIDI learn).
+//
+// Every operation here runs on the user-interface thread and takes the engine lock, because
+// the MIDI thread reads the same records while it dispatches.
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/engine_core.h"
+#include "engine/setter_access.h"
+#include "engine/sources.h"
+#include "engine/sources_common.h"
+#include "model/ensemble.h"
+#include "model/instr.h"
+#include "model/views.h"
+
+using namespace sources;
+
+namespace {
+
+// Steps shorter than this count as no step.
+constexpr double kMinStep = 1e-12;
+
+// Truncates toward zero, nudged away from zero so that a quotient that should be whole
+// (0.3 / 0.1, 0.7 / 0.1) does not lose a step to rounding: by 1e-9, and by a millionth of the
+// quotient, since the range ends are kept as floats (0.7 is stored as 0.69999999). Limited to
+// the int range first.
+int WholeSteps(double x) {
+  constexpr double kLimit = 2147483647.0;
+  x = std::clamp(x, -kLimit, kLimit);
+  return static_cast<int>(x + std::copysign(1e-9 + 1e-6 * std::fabs(x), x));
+}
+
+bool KeepsStep(const KSModul& module) {
+  return IsFader(module) || IsKind(module, kController) || IsKind(module, kSelPolyAftertouch);
+}
+
+void StoreSourcePosition(KSModul& module, int position) {
+  if (CtrlSourceRec* record = module.GetRuntime()) {
+    StorePosition(*record, position);
+  } else {
+    module.SetStoredPosition(position);
+  }
+}
+
+int SourceNumber(const KSModul& module) {
+  const CtrlSourceRec* record = module.GetRuntime();
+  return record ? record->number : module.GetCtrlNumber();
+}
+
+// The position whose table value is nearest to `value` (the first of equals).
+int NearestPosition(const float* table, float value) {
+  int best = 0;
+  for (int i = 1; i < KSModul::kTableSize; ++i) {
+    if (std::fabs(table[i] - value) < std::fabs(table[best] - value)) best = i;
+  }
+  return best;
+}
+
+// From `position`, |step| times to the next position whose table value differs.
+int StepTable(const float* table, int position, int step) {
+  const int direction = step < 0 ? -1 : 1;
+  for (int k = 0; k < std::abs(step); ++k) {
+    int next = position + direction;
+    while (next >= 0 && next < KSModul::kTableSize && table[next] == table[position]) {
+      next += direction;
+    }
+    if (next < 0 || next >= KSModul::kTableSize) break;
+    position = next;
+  }
+  return position;
+}
+
+void SetSwitchPositionFromPanel(KSModul& module, int position) {
+  position = ClampSwitchPosition(module, position);
+  if (position == GetCtrlPosition(module) && RoutedPosition(module) == position) return;
+  StoreSourcePosition(module, position);
+  if (module.IsPanelToMidiOut()) {
+    SendPosition(module, SourceNumber(module), SwitchMidiValue(module, position));
+  }
+  MoveSwitch(module);
+}
+
+void SetTablePositionFromPanel(KSModul& module, int position) {
+  position = ClampPosition(position);
+  CtrlSourceRec* record = module.GetRuntime();
+  if (record && record->valueTable) {
+    const float value = TableValue(*record, position);
+    if (value != TableValue(*record, LoadPosition(*record))) {
+      OutputToAll(*record, value);
+      if (module.IsPanelToMidiOut()) SendPosition(module, record->number, position);
+    }
+  }
+  StoreSourcePosition(module, position);
+}
+
+}  // namespace
+
+// --- Value table --------------------------------------------------------------------------------
+
+void FillValueTable(float* table, int kind, float lowValue, int lowPosition, float highValue,
+                    int highPosition, double step) {
+  if (kind == kPitchBend) {
+    for (int i = 0; i <= 64; ++i) table[i] = lowValue * static_cast<float>(64 - i) / 64.0f;
+    for (int i = 65; i < KSModul::kTableSize; ++i) {
+      table[i] = highValue * static_cast<float>(i - 64) / 63.0f;
+    }
+    return;
+  }
+  const double low = lowValue;
+  const double span = static_cast<double>(highValue) - low;
+  const double positions = highPosition - lowPosition;
+  for (int i = 0; i < KSModul::kTableSize; ++i) {
+    double value = highValue;
+    if (i <= lowPosition) {
+      value = low;
+    } else if (i <= highPosition) {
+      const double fraction = (i - lowPosition) / positions;
+      value = step > 0.0 ? low + WholeSteps(fraction * span / step) * step : low + span * fraction;
+    }
+    table[i] = static_cast<float>(value);
+  }
+  // A step finer than one position's change cannot reach the top by itself.
+  if (step > 0.0 && step < std::fabs(span) / positions) table[highPosition] = highValue;
+}
+
+// --- Module operations ------------------------------------------------------------------------
+
+void SetCtrlRange(KSModul& module, float lowValue, int lowPosition, float highValue,
+                  int highPosition, double step) {
+  TAudioLockGuard lock(module.GetOwner().GetEngineCore());
+  lowPosition = std::clamp(lowPosition, 0, 126);
+  highPosition = std::clamp(highPosition, 1, 127);
+  if (highPosition <= lowPosition) highPosition = lowPosition + 1;
+  if (!KeepsStep(module) || !(step >= kMinStep)) step = 0.0;
+  module.SetLowValue(lowValue);
+  module.SetHighValue(highValue);
+  module.SetPositionRange(lowPosition, highPosition);
+  module.SetStepSize(step);
+  if (CtrlSourceRec* record = module.GetRuntime()) {
+    record->lowValue = lowValue;
+    record->highValue = highValue;
+  }
+  if (float* table = module.GetValueTable()) {
+    const int kind = module.IsGroup(kGroupSources) ? module.GetIndex() : -1;
+    FillValueTable(table, kind, lowValue, lowPosition, highValue, highPosition, step);
+  }
+  module.GetCtrlWnd().UpdateControl();
+}
+
+void SetCtrlValue(KSModul& module, float value) {
+  TAudioLockGuard lock(module.GetOwner().GetEngineCore());
+  int position;
+  if (const float* table = module.GetValueTable()) {
+    position = NearestPosition(table, value);
+  } else if (module.IsSwitch()) {
+    position = static_cast<int>(std::lround(std::clamp(value, 0.0f, 127.0f)));
+  } else {
+    const CtrlSourceRec* record = module.GetRuntime();
+    position = value <= (record ? record->lowValue : module.GetLowValue()) ? 63 : 64;
+  }
+  SetCtrlPosition(module, position);
+}
+
+void SetCtrlPosition(KSModul& module, int position) {
+  TAudioLockGuard lock(module.GetOwner().GetEngineCore());
+  if (module.IsSwitch()) {
+    SetSwitchPositionFromPanel(module, position);
+  } else if (IsButton(module)) {
+    MoveButton(module, position, module.IsPanelToMidiOut());
+  } else {
+    SetTablePositionFromPanel(module, position);
+  }
+  module.GetCtrlWnd().UpdateControl();
+}
+
+int GetCtrlPosition(const KSModul& module) {
+  const CtrlSourceRec* record = module.GetRuntime();
+  return record ? LoadPosition(*record) : module.GetStoredPosition();
+}
+
+int StepCtrlPosition(KSModul& module, int step) {
+  TAudioLockGuard lock(module.GetOwner().GetEngineCore());
+  const int current = GetCtrlPosition(module);
+  int target;
+  if (const float* table = IsFader(module) ? module.GetValueTable() : nullptr) {
+    target = StepTable(table, current, step);
+  } else if (IsButton(module)) {
+    // A Toggle flips on a press; the other modes go to the opposite state.
+    target = module.GetCtrlStyle() == kToggle ? 64 : (current >= 64 ? 0 : 64);
+  } else if (module.IsSwitch() && SwitchInputs(module) == 1) {
+    target = current == 0 ? 1 : 0;
+  } else {
+    target = current + step;
+  }
+  SetCtrlPosition(module, ClampPosition(target));
+  return GetCtrlPosition(module);
+}
+
+float GetCtrlValue(const KSModul& module) {
+  const CtrlSourceRec* record = module.GetRuntime();
+  const int position = GetCtrlPosition(module);
+  if (const float* table = module.GetValueTable(); table && IsFader(module)) {
+    return TableValue(table, position);
+  }
+  const float low = record ? record->lowValue : module.GetLowValue();
+  const float high = record ? record->highValue : module.GetHighValue();
+  return position >= 64 ? high : low;
+}
+
+void SendCtrlValue(KSModul& module) {
+  TAudioLockGuard lock(module.GetOwner().GetEngineCore());
+  CtrlSourceRec* record = module.GetRuntime();
+  if (!record || !module.IsGroup(kGroupSources)) {
+    module.GetCtrlWnd().UpdateControl();
+    return;
+  }
+  const int position = LoadPosition(*record);
+  switch (module.GetIndex()) {
+    case kConstant:
+      OutputToAll(*record, record->lowValue);
+      break;
+    case kFader:
+    case kController:
+    case kSelPolyAftertouch:
+      OutputToAll(*record, TableValue(*record, position));
+      break;
+    case kButton:
+      OutputToAll(*record, position >= 64 ? record->highValue : record->lowValue);
+      break;
+    default:
+      if (module.GetIndex() >= kSingleTriggerGate && module.GetIndex() <= kChannelAftertouch) {
+        // The note-driven sources send every voice's current output again.
+        for (int v = 0; v < record->voices; ++v) {
+          if (const float* state = StateOf(*record, v)) FanOut(*record, 0, v, state[0]);
+        }
+      }
+      break;
+  }
+}
+
+void SetSourceNumber(KSModul& module, int number) {
+  TAudioLockGuard lock(module.GetOwner().GetEngineCore());
+  module.SetCtrlNumber(number);
+  if (CtrlSourceRec* record = module.GetRuntime()) record->number = number;
+}
+
+void SetSnapIsolate(KSModul& module, bool on) {
+  if (!IsSnapshotSource(module)) return;
+  TAudioLockGuard lock(module.GetOwner().GetEngineCore());
+  module.SetSnapIsolateFlag(on);
+  CtrlSourceRec* record = module.GetRuntime();
+  if (!record) return;
+  KInstr& instrument = module.GetInstr();
+  if (on) {
+    instrument.RemovePanelSource(record);
+  } else if (!instrument.GetPanelSources().Contains(record)) {
+    instrument.AddPanelSource(record);
+  }
+}
+
+// --- Hand-over from the MIDI thread ------------------------------------------------------------
+
+void ApplySwitchMove(KSModul& module) {
+  if (!module.IsSwitch()) return;
+  TAudioLockGuard lock(module.GetOwner().GetEngineCore());
+  MoveSwitch(module);
+  module.GetCtrlWnd().UpdateControl();
+}
+
+void ApplyLearntController(KSModul& instrument, int controller) {
+  KInstr& instr = instrument.GetInstr();
+  const uint32_t armed = instr.GetLearnTarget();
+  instrument.BeginEdit();
+  for (int i = 0; i < instrument.GetPanelControlCount(); ++i) {
+    KSModul& element = *instrument.GetPanelControl(i);
+    if (!IsPanelElement(element)) continue;
+    if (element.GetId() == armed) {
+      element.SetRemote(true);
+      element.SetRemoteType(kRemoteController);
+      SetSourceNumber(element, controller);
+    } else if (element.IsRemote() && element.GetRemoteType() == kRemoteController &&
+               SourceNumber(element) == controller) {
+      element.SetRemote(false);
+    } else {
+      continue;
+    }
+    instr.ReregisterSource(element);
+    element.GetCtrlWnd().UpdateControl();
+  }
+  instrument.EndEdit();
+}

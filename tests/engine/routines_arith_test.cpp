@@ -1,0 +1,265 @@
+// The arithmetic, mixing, conversion and utility routines, run through the tick on entries
+// filled by hand: a table of one-frame cases with hand-computed results, then the kinds whose
+// result depends on earlier frames, on several voices or on the module's record.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "routine_harness.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kTiny = std::numeric_limits<float>::denorm_min();
+
+// Kinds of group 0.
+enum : int {
+  kAdd2 = 0,
+  kAdd8 = 5,
+  kInvert = 7,
+  kMult3 = 10,
+  kMult6 = 13,
+  kMixer2 = 41,
+  kMixer8 = 162,
+  kChopper = 56,
+  kVoiceSum = 69,
+  kLevelToAmp = 75,
+  kRelay1 = 76,
+  kRelay2 = 77,
+  kCrossfade = 78,
+  kAmp = 87,
+  kStereoPan = 98,
+  kPitchToFreq = 103,
+  kReciprocal = 115,
+  kDivide = 116,
+  kRectifier = 119,
+  kDifferentiator = 124,
+  kIntegrator = 125,
+  kPeakDetect = 133,
+  kUnitDelay = 147,
+  kAudioLamp = 152,
+  kAudioMeter = 154,
+  kStereoAmp = 163,
+};
+
+// One frame of one voice: the inputs, the state words set before (as the setters would), and
+// the words expected after.
+struct FrameCase {
+  std::string name;
+  int kind;
+  std::vector<float> inputs;
+  std::vector<std::pair<int, float>> before;
+  std::vector<std::pair<int, float>> after;
+};
+
+// Zeros are compared by bit pattern (the sign matters); other values to 4 ulps.
+void ExpectWord(float actual, float expected, const std::string& what) {
+  if (expected == 0.0f || std::isnan(expected)) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(actual), std::bit_cast<uint32_t>(expected))
+        << what << ": " << actual;
+  } else {
+    EXPECT_FLOAT_EQ(actual, expected) << what;
+  }
+}
+
+const std::vector<FrameCase>& FrameCases() {
+  static const std::vector<FrameCase> cases = {
+      {"Add2", kAdd2, {1.5f, -0.25f}, {}, {{0, 1.25f}}},
+      {"Add8", kAdd8, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {{0, 36.0f}}},
+      {"Mult3", kMult3, {2.0f, -3.0f, 0.5f}, {}, {{0, -3.0f}}},
+      {"Mult6", kMult6, {1, 2, 3, 4, 5, -6}, {}, {{0, -720.0f}}},
+      {"Invert", kInvert, {0.75f}, {}, {{0, -0.75f}}},
+      {"Reciprocal", kReciprocal, {4.0f}, {}, {{0, 0.25f}}},
+      {"ReciprocalOfMinusZeroIsZero", kReciprocal, {-0.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"Divide", kDivide, {3.0f, -2.0f}, {}, {{0, -1.5f}}},
+      {"DivideByMinusZeroIsZero", kDivide, {3.0f, -0.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"Amp", kAmp, {0.8f}, {{0, 0.5f}}, {{0, 0.5f}, {1, 0.4f}}},
+      {"Mixer2", kMixer2, {1.0f, 3.0f}, {{0, 0.5f}, {1, 2.0f}}, {{2, 6.5f}}},
+      {"Mixer8",
+       kMixer8,
+       {1, -1, 1, -1, 1, -1, 1, -1},
+       {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}},
+       {{8, -4.0f}, {7, 8.0f}}},
+      {"Crossfade", kCrossfade, {0.25f, 2.0f, 4.0f}, {}, {{0, 2.5f}}},
+      {"StereoPan", kStereoPan, {0.5f, 2.0f}, {}, {{0, 1.0f}, {1, 3.0f}}},
+      {"StereoAmp", kStereoAmp, {2.0f}, {{2, 0.25f}, {3, 0.75f}}, {{0, 0.5f}, {1, 1.5f}}},
+      {"Relay1Passes", kRelay1, {1.0f, 0.7f}, {}, {{0, 0.7f}}},
+      // The smallest subnormal is greater than 0 by its bit pattern, although the tick runs
+      // with denormals-are-zero.
+      {"Relay1PassesOnSubnormal", kRelay1, {kTiny, 0.7f}, {}, {{0, 0.7f}}},
+      {"Relay1BlocksZero", kRelay1, {0.0f, 0.7f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"Relay1BlocksMinusZero", kRelay1, {-0.0f, 0.7f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"Relay1BlocksNegative", kRelay1, {-1.0f, 0.7f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"Relay2First", kRelay2, {0.1f, 2.0f, 3.0f}, {}, {{0, 2.0f}}},
+      {"Relay2SecondOnMinusZero", kRelay2, {-0.0f, 2.0f, 3.0f}, {}, {{0, 3.0f}}},
+      {"ChopperOn", kChopper, {1.0f, 0.5f, 3.0f}, {}, {{0, 1.5f}}},
+      {"ChopperOff", kChopper, {0.0f, 0.5f, 3.0f}, {}, {{0, 0.5f}}},
+      {"RectifierNegative", kRectifier, {-2.0f}, {}, {{0, 2.0f}, {1, -1.0f}}},
+      {"RectifierPositive", kRectifier, {3.0f}, {}, {{0, 3.0f}, {1, 1.0f}}},
+      {"RectifierMinusZeroIsNotNegative", kRectifier, {-0.0f}, {}, {{0, -0.0f}, {1, 1.0f}}},
+      {"UnitDelay", kUnitDelay, {7.0f}, {{0, 5.0f}}, {{0, 7.0f}, {1, 5.0f}}},
+      {"PitchToFreqBelowTable", kPitchToFreq, {-300.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"PitchToFreqAboveTable", kPitchToFreq, {300.0f}, {}, {{0, 1048576.0f}}},
+      // Values whose truncation to an integer would be undefined are limited first.
+      {"PitchToFreqHuge", kPitchToFreq, {1e30f}, {}, {{0, 1048576.0f}}},
+      {"PitchToFreqInfinite", kPitchToFreq, {kInf}, {}, {{0, 1048576.0f}}},
+      {"PitchToFreqMinusHuge", kPitchToFreq, {-1e30f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"PitchToFreqNaN", kPitchToFreq, {kNaN}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"LevelToAmpUnity", kLevelToAmp, {0.0f}, {}, {{0, 1.0f}}},
+      {"LevelToAmpPlus6dB", kLevelToAmp, {6.0f}, {}, {{0, 2.0f}}},
+      {"LevelToAmpMinus6dB", kLevelToAmp, {-6.0f}, {}, {{0, 0.5f}}},
+      {"LevelToAmpTableStart", kLevelToAmp, {-120.0f}, {}, {{0, 1.0f / 1048576.0f}}},
+      // Between -1 and 0 table steps the index truncates to 0: still on the table.
+      {"LevelToAmpJustBelowStart", kLevelToAmp, {-120.05f}, {}, {{0, 9.4813373e-07f}}},
+      {"LevelToAmpBelowTable", kLevelToAmp, {-121.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"LevelToAmpHuge", kLevelToAmp, {3e38f}, {}, {{0, 1048576.0f}}},
+      {"LevelToAmpNaN", kLevelToAmp, {kNaN}, {{0, 5.0f}}, {{0, 0.0f}}},
+  };
+  return cases;
+}
+
+void PrintTo(const FrameCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ArithFrame : public RoutineHarness, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(ArithFrame, ComputesTheFormula) {
+  const FrameCase& c = GetParam();
+  KSModul& m = Add(c.kind);
+  for (size_t i = 0; i < c.inputs.size(); ++i) Connect(m, static_cast<int>(i), c.inputs[i]);
+  for (auto [word, value] : c.before) Word(m, word) = value;
+  Run(1);
+  for (auto [word, value] : c.after) ExpectWord(Word(m, word), value, "s" + std::to_string(word));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ArithFrame, ::testing::ValuesIn(FrameCases()),
+                         [](const auto& info) { return info.param.name; });
+
+class Arith : public RoutineHarness {};
+
+// Pitch 69 is 440 Hz; the rest of the error is the table's linear interpolation.
+TEST_F(Arith, PitchToFreqGivesConcertPitch) {
+  KSModul& m = Add(kPitchToFreq);
+  const float pitches[] = {69.0f, 81.0f, 57.0f, 0.0f, 127.0f};
+  for (float pitch : pitches) {
+    Connect(m, 0, pitch);
+    Run(1);
+    const double expected = 440.0 * std::exp2((pitch - 69.0) / 12.0);
+    EXPECT_NEAR(Word(m, 0), expected, expected * 2e-5) << "pitch " << pitch;
+  }
+}
+
+TEST_F(Arith, EveryVoiceComputesItsOwnFrame) {
+  KSModul& m = Add(kMult3, 3);
+  const float a[] = {1.0f, 2.0f, 3.0f};
+  const float b = -2.0f, c = 0.5f;
+  for (int v = 0; v < 3; ++v) Connect(m, 0, a[v], v);
+  Connect(m, 1, b);
+  Connect(m, 2, c);
+  Run(1);
+  for (int v = 0; v < 3; ++v) EXPECT_EQ(Word(m, 0, v), -a[v]) << "voice " << v;
+}
+
+// The voice combiner sums its poly input into voice 0 once per frame; with one voice it copies.
+TEST_F(Arith, VoiceSumCombinesEveryVoiceIntoVoiceZero) {
+  KSModul& poly = Add(kVoiceSum, 4);
+  KSModul& mono = Add(kVoiceSum);
+  const float in[] = {1.0f, 2.0f, 3.0f, 4.5f};
+  for (int v = 0; v < 4; ++v) Connect(poly, 0, in[v], v);
+  Connect(mono, 0, in[3]);
+  Word(poly, 0, 1) = -7.0f;
+  Run(2);
+  EXPECT_EQ(Word(poly, 0), 10.5f);
+  EXPECT_EQ(Word(poly, 0, 1), -7.0f);  // the other voices are left alone
+  EXPECT_EQ(Word(mono, 0), 4.5f);
+}
+
+// A module whose input reads its own output gets last frame's value: a "T" fed by its own
+// older word swaps the two words each frame instead of keeping one.
+TEST_F(Arith, InputsAreReadBeforeTheStateChanges) {
+  KSModul& m = Add(kUnitDelay);
+  Connect(m, 0, Word(m, 1));
+  Word(m, 0) = 1.0f;
+  Word(m, 1) = 2.0f;
+  Run(1);
+  EXPECT_EQ(Word(m, 0), 2.0f);
+  EXPECT_EQ(Word(m, 1), 1.0f);
+}
+
+TEST_F(Arith, PeakDetectFollowsPeaksAndReleases) {
+  KSModul& m = Add(kPeakDetect);
+  float in = 0.0f;
+  Connect(m, 0, in);
+  Word(m, 1) = 0.5f;  // release factor
+  const std::pair<float, float> steps[] = {{-0.8f, 0.8f}, {0.2f, 0.4f}, {0.1f, 0.2f}, {0.9f, 0.9f}};
+  for (auto [input, peak] : steps) {
+    in = input;
+    Run(1);
+    EXPECT_FLOAT_EQ(Word(m, 0), peak) << "input " << input;
+  }
+  // In silence the bias keeps the peak at 1e-12, far above the subnormal range.
+  in = 0.0f;
+  Run(2000);
+  EXPECT_NEAR(Word(m, 0), 1e-12f, 1e-15f);
+  EXPECT_EQ(std::fpclassify(Word(m, 0)), FP_NORMAL);
+}
+
+// Change per millisecond and integral over milliseconds, at a rate other than the start rate.
+TEST_F(Arith, DifferentiatorAndIntegratorWorkInMilliseconds) {
+  SetRate(kRate22050);
+  KSModul& diff = Add(kDifferentiator);
+  KSModul& integ = Add(kIntegrator);
+  float in = 0.25f;
+  Connect(diff, 0, in);
+  Connect(integ, 0, in);
+  Run(1);
+  EXPECT_FLOAT_EQ(Word(diff, 1), 0.25f * 22.05f);
+  EXPECT_FLOAT_EQ(Word(diff, 0), 0.25f);
+  in = 1.0f;
+  Word(integ, 0) = 0.0f;  // as the "Set" setter would
+  Run(441);               // 20 ms
+  EXPECT_NEAR(Word(integ, 0), 20.0f, 1e-3f);
+  EXPECT_EQ(Word(diff, 1), 0.0f);  // a constant has no change
+}
+
+// The lamp lights while low < in <= high and only ever sets its word; the control clears it.
+TEST_F(Arith, AudioLampLightsAboveLowUpToHigh) {
+  KSModul& m = Add(kAudioLamp);
+  CtrlSourceRec& record = *m.GetRuntime();
+  record.lowValue = 0.2f;
+  record.highValue = 0.8f;
+  float in = 0.0f;
+  Connect(m, 0, in);
+  const std::pair<float, float> cases[] = {{0.2f, 0.0f}, {0.8f, 1.0f}, {0.5f, 1.0f}, {0.9f, 0.0f}};
+  for (auto [input, lit] : cases) {
+    Word(m, 0) = 0.0f;
+    in = input;
+    Run(1);
+    EXPECT_EQ(Word(m, 0), lit) << "input " << input;
+  }
+  Word(m, 0) = 1.0f;  // not yet read by the control
+  in = 0.9f;
+  Run(1);
+  EXPECT_EQ(Word(m, 0), 1.0f);
+}
+
+TEST_F(Arith, AudioMeterKeepsThePeakOfTheSquare) {
+  KSModul& m = Add(kAudioMeter);
+  float in = 0.0f;
+  Connect(m, 0, in);
+  const std::pair<float, float> steps[] = {{0.5f, 0.25f}, {-0.7f, 0.49f}, {0.1f, 0.49f}};
+  for (auto [input, peak] : steps) {
+    in = input;
+    Run(1);
+    EXPECT_FLOAT_EQ(Word(m, 0), peak) << "input " << input;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The envelope routines, driven frame by frame with state words set as the setters set them:
+// attacks that stop exactly at the peak, which factor each phase decays with and its time
+// constant, levels that settle above the denormal range, and triggers that restart only on
+// rising edges.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "model/instr.h"
+#include "routine_harness.h"
+
+namespace {
+
+class Envelopes : public RoutineHarness {};
+
+// Gate envelopes with an attack: peak 0.8 (the gate), step 0.3 per frame. The third step would
+// overshoot to 0.9; it stops at 0.8 and ends the attack.
+TEST_F(Envelopes, AttackStopsExactlyAtThePeak) {
+  for (int kind : {34, 38, 39}) {
+    SCOPED_TRACE(kind);
+    KSModul& env = Add(kind);
+    Word(env, 6) = 0.8f;  // peak, gate on
+    Word(env, 7) = 0.3f;  // attack step
+    Word(env, 5) = 0.0f;  // sustain level / breakpoint
+    Run(1);
+    EXPECT_FLOAT_EQ(Word(env, 0), 0.3f);
+    Run(1);
+    EXPECT_FLOAT_EQ(Word(env, 0), 0.6f);
+    Run(1);
+    EXPECT_EQ(Word(env, 0), 0.8f);
+    EXPECT_EQ(Word(env, 7), 0.0f);
+  }
+}
+
+// "ADSR - Env" through all phases: attack, decay of the part above the sustain level,
+// sustain, release.
+TEST_F(Envelopes, AdsrRunsAttackDecaySustainRelease) {
+  KSModul& env = Add(38);
+  Word(env, 6) = 1.0f;   // peak
+  Word(env, 7) = 0.5f;   // attack step
+  Word(env, 5) = 0.25f;  // sustain level
+  Word(env, 8) = 0.75f;  // the decaying part: peak - sustain
+  Word(env, 1) = 0.5f;   // decay factor
+  Word(env, 2) = 0.25f;  // release factor
+  // The second step reaches the peak without passing it, so the attack ends on the third.
+  const std::vector<float> gateOn = {0.5f, 1.0f, 1.0f, 0.625f, 0.4375f, 0.34375f};
+  for (float expected : gateOn) {
+    Run(1);
+    EXPECT_NEAR(Word(env, 0), expected, 1e-6f);
+  }
+  Run(100);
+  EXPECT_NEAR(Word(env, 0), 0.25f, 1e-6f);  // sustain
+  Word(env, 6) = 0.0f;                      // gate off
+  Run(1);
+  EXPECT_NEAR(Word(env, 0), 0.0625f, 1e-6f);
+}
+
+// Marks the factor word under test in a case's preset words.
+constexpr float kFactorUnderTest = -1000.0f;
+
+struct DecayCase {
+  const char* name;
+  int kind;
+  std::vector<std::pair<int, float>> words;   // preset state words
+  std::vector<std::pair<int, float>> inputs;  // audio inputs
+};
+
+// Each case starts at level 1.0 with one phase running. The factor word under test gets the
+// factor of a 50 ms time constant; every other factor word gets 0.5, so that a phase reading
+// the wrong word collapses at once.
+const std::vector<DecayCase>& DecayCases() {
+  constexpr float F = kFactorUnderTest;
+  static const std::vector<DecayCase> cases = {
+      {"ADSR decay", 38, {{6, 1}, {5, 0}, {8, 1}, {1, F}, {2, 0.5f}}, {}},
+      {"ADSR release", 38, {{0, 1}, {2, F}, {1, 0.5f}}, {}},
+      {"AR release", 34, {{0, 1}, {2, F}}, {}},
+      {"DR decay", 36, {{0, 1}, {6, 1}, {1, F}, {2, 0.5f}}, {}},
+      {"DR release", 36, {{0, 1}, {2, F}, {1, 0.5f}}, {}},
+      {"DSR decay", 37, {{6, 1}, {5, 0}, {8, 1}, {1, F}, {2, 0.5f}}, {}},
+      {"DSR release", 37, {{0, 1}, {2, F}, {1, 0.5f}}, {}},
+      {"ADBR above breakpoint", 39, {{0, 1}, {6, 1}, {5, 0}, {1, F}, {9, 0.5f}}, {}},
+      {"ADBR below breakpoint", 39, {{0, 1}, {6, 1}, {5, 2}, {9, F}, {1, 0.5f}}, {}},
+      {"ADBR release", 39, {{0, 1}, {2, F}, {1, 0.5f}, {9, 0.5f}}, {}},
+      {"DBR positive gate above", 95, {{0, 1}, {6, 1}, {5, 0}, {1, F}, {9, 0.5f}}, {}},
+      {"DBR positive gate below", 95, {{0, 1}, {6, 1}, {5, 2}, {9, F}, {1, 0.5f}}, {}},
+      {"DBR negative gate above", 95, {{0, 1}, {6, -1}, {5, 0}, {9, F}, {1, 0.5f}}, {}},
+      {"DBR negative gate below", 95, {{0, 1}, {6, -1}, {5, 2}, {1, F}, {9, 0.5f}}, {}},
+      {"DBR gate -0", 95, {{0, 1}, {6, -0.0f}, {2, F}, {1, 0.5f}, {9, 0.5f}}, {}},
+      {"D decay", 35, {{3, 1}, {1, F}}, {{1, 1}}},
+      {"HR release", 33, {{3, 1}, {4, 0}, {2, F}}, {{1, 1}}},
+      {"AD decay", 132, {{5, 1}, {1, F}}, {{1, 1}}},
+  };
+  return cases;
+}
+
+TEST_F(Envelopes, EachPhaseDecaysWithItsFactorAndSettlesAboveDenormals) {
+  const float rate = Rates().rate;
+  const int tauFrames = static_cast<int>(0.05f * rate);
+  const float factor = 1.0f - 1.0f / static_cast<float>(tauFrames);
+  for (const DecayCase& c : DecayCases()) {
+    SCOPED_TRACE(c.name);
+    KSModul& env = Add(c.kind);
+    for (auto [word, value] : c.words) Word(env, word) = value;
+    for (auto [word, value] : c.words) {
+      if (value == kFactorUnderTest) Word(env, word) = factor;
+    }
+    float inputs[2] = {0, 0};
+    for (auto [input, value] : c.inputs) {
+      inputs[input] = value;
+      Connect(env, input, inputs[input]);
+    }
+    Run(tauFrames);
+    EXPECT_NEAR(Word(env, 0), std::exp(-1.0f), 5e-4f);
+    Run(100 * tauFrames);  // e^-100 would lie deep in the denormal range
+    EXPECT_TRUE(std::isnormal(Word(env, 0)));
+  }
+}
+
+// The trigger envelopes restart on the frames where the trigger rises above 0 (a bit-pattern
+// test: -0.0 is not above 0, the smallest denormal is) and nowhere else.
+TEST_F(Envelopes, TriggersRestartOnlyOnRisingEdges) {
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  const std::vector<float> trigger = {0, 1, 1, 1, -0.0f, tiny, tiny, -1, 0, -0.0f, 0.5f, 0.5f};
+  const std::vector<bool> rising = {0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+  struct Case {
+    int kind;
+    std::vector<std::pair<int, float>> words;
+  };
+  const std::vector<Case> cases = {
+      {35, {{1, 0.5f}}},              // "D - Env": decay factor
+      {32, {{4, 0.0f}}},              // "H - Env": no hold
+      {33, {{4, 0.0f}, {2, 0.5f}}},   // "HR - Env": no hold, release factor
+      {132, {{3, 1.5f}, {1, 0.5f}}},  // "AD - Env": attack step, decay factor
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    KSModul& env = Add(c.kind);
+    for (auto [word, value] : c.words) Word(env, word) = value;
+    float t = 0.0f;
+    const float amplitude = 0.8f;
+    Connect(env, 0, t);
+    Connect(env, 1, amplitude);
+    for (size_t f = 0; f < trigger.size(); ++f) {
+      t = trigger[f];
+      Run(1);
+      if (rising[f]) {
+        EXPECT_EQ(Word(env, 0), 0.8f) << "frame " << f;
+      } else {
+        EXPECT_LT(Word(env, 0), 0.8f) << "frame " << f;
+      }
+    }
+  }
+}
+
+// "H - Env" keeps full level for its hold time after the trigger, then closes; "HR - Env"
+// then releases.
+TEST_F(Envelopes, HoldEnvelopesHoldForTheHoldTime) {
+  for (int kind : {32, 33}) {
+    SCOPED_TRACE(kind);
+    KSModul& env = Add(kind);
+    Word(env, 4) = 9.5f * Rates().T;      // hold: the elapsed time passes it after 10 frames
+    if (kind == 33) Word(env, 2) = 0.5f;  // release factor (the previous trigger for "H - Env")
+    const float t = 1.0f;
+    const float amplitude = 1.0f;
+    Connect(env, 0, t);
+    Connect(env, 1, amplitude);
+    int full = 0;
+    for (int f = 0; f < 20; ++f) {
+      Run(1);
+      if (Word(env, 0) == 1.0f) ++full;
+    }
+    EXPECT_EQ(full, 11);  // the trigger frame and ten held frames
+    EXPECT_LT(Word(env, 0), 0.01f);
+  }
+}
+
+// Every voice runs its own envelope: a trigger on voice 2 leaves the others silent.
+TEST_F(Envelopes, VoicesRunIndependently) {
+  KSModul& env = Add(35, 4);
+  ASSERT_EQ(Entry(env).Voices(), 4);
+  const float amplitude = 1.0f;
+  const float t = 1.0f;
+  Connect(env, 1, amplitude);
+  Connect(env, 0, t, 2);
+  for (int v = 0; v < 4; ++v) Word(env, 1, v) = 0.5f;
+  Run(1);
+  for (int v = 0; v < 4; ++v) {
+    if (v == 2) {
+      EXPECT_EQ(Word(env, 0, v), 1.0f);
+    } else {
+      EXPECT_LT(Word(env, 0, v), 1e-9f) << v;
+    }
+  }
+}
+
+}  // namespace

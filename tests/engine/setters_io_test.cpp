@@ -1,0 +1,242 @@
+// Event routines that reach beyond the state words: the delay line and tape transport in the
+// input slots, and the MIDI-out modules' messages (through a recording MIDI output), silent
+// while an edit bracket is open.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <vector>
+
+#include "capture_driver.h"
+#include "engine/buffer_events.h"
+#include "engine/setters.h"
+#include "setter_bench.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// --- Delay lines -----------------------------------------------------------------------------
+
+class DelaySetter : public ::testing::Test {
+ protected:
+  DelaySetter() : delay(bench.Make(1, 1, 5, 0)) {}
+
+  // A ring of `length` floats with the write position at `write`.
+  void LayOut(int length, int write) {
+    bench.SetSlot(delay, 0, kDelayStart, ring.data());
+    bench.SetSlot(delay, 0, kDelayEnd, ring.data() + length);
+    bench.SetSlot(delay, 0, kDelayWrite, ring.data() + write);
+  }
+  // The read position after a delay of `ms` (44.1 samples per ms), as an offset in the ring.
+  long ReadAfter(float ms) {
+    DelayTime(&delay, 0, ms);
+    return bench.Slot(delay, 0, kDelayRead) - ring.data();
+  }
+
+  TSetterBench bench;
+  CtrlSourceRec& delay;
+  std::array<float, 100> ring{};
+};
+
+TEST_F(DelaySetter, ReadPositionTrailsTheWritePositionInTheRing) {
+  LayOut(100, 10);
+  EXPECT_EQ(ReadAfter(0.1f), 6);   // 4.41 samples: 4
+  EXPECT_EQ(ReadAfter(1.0f), 66);  // 44 samples back, wrapped
+  EXPECT_EQ(ReadAfter(0.0f), 9);   // at least one sample
+  EXPECT_EQ(ReadAfter(-5.0f), 9);
+  EXPECT_EQ(ReadAfter(kNaN), 9);
+  EXPECT_EQ(ReadAfter(10.0f), 10);  // longer than the ring: the whole ring
+  EXPECT_EQ(ReadAfter(kInf), 10);
+  EXPECT_EQ(ReadAfter(1e30f), 10);
+}
+
+// A line of length 0, one not laid out (every slot at the shared zero) and one whose write
+// position lies outside it are left alone: no division by zero, no position outside.
+TEST_F(DelaySetter, LinesWithoutLengthAreLeftAlone) {
+  float* before = bench.Slot(delay, 0, kDelayRead);
+  DelayTime(&delay, 0, 1.0f);
+  LayOut(0, 0);
+  DelayTime(&delay, 0, 1.0f);
+  LayOut(100, 100);
+  DelayTime(&delay, 0, 1.0f);
+  EXPECT_EQ(bench.Slot(delay, 0, kDelayRead), before);
+}
+
+// --- Tapes -----------------------------------------------------------------------------------
+
+class TapeSetters : public ::testing::Test {
+ protected:
+  TapeSetters() : tape(bench.Make(1, 2, 6, 0)) {
+    bench.SetSlot(tape, 0, kTapeStart, memory.data());
+    bench.SetSlot(tape, 0, kTapeEnd, memory.data() + memory.size());
+    for (int slot : {kTapeRecordedEnd, kTapePlay, kTapeRecord})
+      bench.SetSlot(tape, 0, slot, nullptr);
+  }
+  float* Slot(int k) { return bench.Slot(tape, 0, k); }
+
+  TSetterBench bench;
+  CtrlSourceRec& tape;
+  std::array<float, 64> memory{};
+};
+
+TEST_F(TapeSetters, RecordAndPlayMoveTheTransport) {
+  TapePlay(&tape, 0, 1.0f);  // nothing recorded: no playback
+  EXPECT_EQ(Slot(kTapePlay), nullptr);
+
+  TapeRecord(&tape, 0, 1.0f);
+  EXPECT_EQ(Slot(kTapeRecord), memory.data());
+  bench.SetSlot(tape, 0, kTapeRecord, memory.data() + 20);  // the routine recorded 20 frames
+  TapeRecord(&tape, 0, 1.0f);                               // already recording: goes on
+  EXPECT_EQ(Slot(kTapeRecord), memory.data() + 20);
+  TapeRecord(&tape, 0, 0.0f);
+  EXPECT_EQ(Slot(kTapeRecord), nullptr);
+  EXPECT_EQ(Slot(kTapeRecordedEnd), memory.data() + 20);
+
+  TapePlay(&tape, 0, 1.0f);
+  EXPECT_EQ(Slot(kTapePlay), memory.data());
+  // A new recording clears the old one and stops playback.
+  TapeRecord(&tape, 0, 1.0f);
+  EXPECT_EQ(Slot(kTapePlay), nullptr);
+  EXPECT_EQ(Slot(kTapeRecordedEnd), nullptr);
+  TapeRecord(&tape, 0, -0.0f);
+  TapePlay(&tape, 0, 1.0f);
+  TapePlay(&tape, 0, 0.0f);
+  EXPECT_EQ(Slot(kTapePlay), nullptr);
+}
+
+TEST_F(TapeSetters, ReplaysAndMissingMemoryLeaveTheTransport) {
+  bench.core.BeginReplay();
+  TapeRecord(&tape, 0, 1.0f);
+  bench.core.EndReplay();
+  EXPECT_EQ(Slot(kTapeRecord), nullptr);
+
+  bench.SetSlot(tape, 0, kTapeEnd, memory.data());  // no memory yet
+  TapeRecord(&tape, 0, 1.0f);
+  EXPECT_EQ(Slot(kTapeRecord), nullptr);
+}
+
+// --- MIDI out --------------------------------------------------------------------------------
+
+using Messages = std::vector<std::array<int, 3>>;
+
+class MidiOutSetters : public ::testing::Test {
+ protected:
+  MidiOutSetters() {
+    bench.core.events.SetMidiOut(&midiOut);
+    midiOut.channel = 2;
+  }
+  ~MidiOutSetters() override { bench.core.events.SetMidiOut(nullptr); }
+
+  // A MIDI-out module with the range low..high.
+  CtrlSourceRec& Module(float low, float high, int stateWords = 0, int inputs = 0) {
+    CtrlSourceRec& record = bench.Make(1, stateWords, inputs, 0);
+    record.lowValue = low;
+    record.highValue = high;
+    return record;
+  }
+
+  TSetterBench bench;
+  TRecordingMidiOut midiOut;
+};
+
+TEST_F(MidiOutSetters, ControllerAndPolyATScaleTheRangeToOneByte) {
+  CtrlSourceRec& controller = Module(0.0f, 1.0f);
+  controller.number = 7;
+  for (float x : {0.5f, 1.0f, 2.0f, -1.0f, kNaN, kInf, 1e30f}) MidiOutController(&controller, 0, x);
+  CtrlSourceRec& inverted = Module(1.0f, -1.0f);
+  inverted.number = 10;
+  MidiOutController(&inverted, 0, -1.0f);
+  CtrlSourceRec& polyAT = Module(-1.0f, 1.0f);
+  polyAT.number = 60;
+  MidiOutPolyAT(&polyAT, 0, 0.0f);
+  const Messages expected = {{0xB2, 7, 63},  {0xB2, 7, 127},  {0xB2, 7, 127},
+                             {0xB2, 7, 0},   {0xB2, 7, 0},    {0xB2, 7, 127},
+                             {0xB2, 7, 127}, {0xB2, 10, 127}, {0xA2, 60, 63}};
+  EXPECT_EQ(midiOut.messages, expected);
+  EXPECT_EQ(midiOut.ports, std::vector<int>(expected.size(), 0));  // every chosen port
+}
+
+TEST_F(MidiOutSetters, NothingWithoutAChannelOrARange) {
+  CtrlSourceRec& empty = Module(0.5f, 0.5f);
+  MidiOutController(&empty, 0, 0.5f);
+  MidiOutPolyAT(&empty, 0, 0.5f);
+  MidiOutPitchBend(&empty, 0, 0.5f);
+  midiOut.channel = -1;  // the instrument receives no channel
+  CtrlSourceRec& controller = Module(0.0f, 1.0f);
+  MidiOutController(&controller, 0, 0.5f);
+  EXPECT_TRUE(midiOut.messages.empty());
+}
+
+// Pitch bend: the whole part of the position on the range as the high byte, the part below
+// it x 127 as the low byte; below the range both 0, above it both 127.
+TEST_F(MidiOutSetters, PitchBendSendsTwoBytes) {
+  CtrlSourceRec& bend = Module(-1.0f, 1.0f);
+  for (float x : {0.0f, -1.0f, 1.0f, 0.5f, 2.0f, -2.0f, kNaN}) MidiOutPitchBend(&bend, 0, x);
+  const Messages expected = {{0xE2, 63, 63},   {0xE2, 0, 0}, {0xE2, 0, 127}, {0xE2, 31, 95},
+                             {0xE2, 127, 127}, {0xE2, 0, 0}, {0xE2, 0, 0}};
+  EXPECT_EQ(midiOut.messages, expected);
+}
+
+// "Note": a gate starts the note of the pitch input once and remembers it; the gate's end
+// stops it with velocity 0; a gate-off with no note remembered sends nothing.
+TEST_F(MidiOutSetters, NoteGateStartsAndEndsTheRememberedNote) {
+  CtrlSourceRec& note = Module(0.0f, 127.0f, 1, 1);
+  bench.SetInput(note, 0, 0, 60.0f);
+  MidiOutNoteGate(&note, 0, 0.0f);  // nothing sounds: nothing to end
+  MidiOutNoteGate(&note, 0, 1.0f);  // note 60, velocity 127
+  bench.SetInput(note, 0, 0, 64.0f);
+  MidiOutNoteGate(&note, 0, 0.5f);   // a note sounds already
+  MidiOutNoteGate(&note, 0, -0.0f);  // ends note 60
+  MidiOutNoteGate(&note, 0, 0.0f);
+  MidiOutNoteGate(&note, 0, 0.004f);  // velocity 0: nothing
+  MidiOutNoteGate(&note, 0, 0.5f);    // note 64, velocity 63
+  MidiOutNoteGate(&note, 0, kNaN);    // a NaN gate counts as on, velocity 0: nothing
+  MidiOutNoteGate(&note, 0, 0.0f);
+  const Messages expected = {{0x92, 60, 127}, {0x92, 60, 0}, {0x92, 64, 63}, {0x92, 64, 0}};
+  EXPECT_EQ(midiOut.messages, expected);
+  EXPECT_EQ(bench.State(note, 0)[0], 0.0f);
+}
+
+// The modules in an ensemble: an open edit bracket (whose in-port disconnects and settling
+// send 0 values) makes them silent and keeps the note memory; a snapshot recall replays
+// outside a bracket and sends.
+class MidiOutInEnsemble : public CaptureEnsemble {
+ protected:
+  MidiOutInEnsemble() { Core().events.SetMidiOut(&midiOut); }
+  ~MidiOutInEnsemble() override { Core().events.SetMidiOut(nullptr); }
+
+  TRecordingMidiOut midiOut;
+};
+
+TEST_F(MidiOutInEnsemble, SilentWhileAnEditBracketIsOpen) {
+  KSModul& controller = Insert(kGroupProcessing, 156);
+  KSModul& note = Insert(kGroupProcessing, 158);
+  CtrlSourceRec* ctrl = controller.GetRuntime();
+  CtrlSourceRec* gate = note.GetRuntime();
+  ASSERT_NE(ctrl, nullptr);
+  ASSERT_NE(gate, nullptr);
+  gate->lowValue = 0.0f;
+  gate->highValue = 127.0f;
+  const SetterRoutine controllerSetter = Core().GetSetter(87);
+  const SetterRoutine gateSetter = Core().GetSetter(89);
+
+  gateSetter(gate, 0, 1.0f);  // pitch input unconnected: note 0
+  ASSERT_EQ(midiOut.messages.size(), 1u);
+
+  Root().BeginEdit();
+  controllerSetter(ctrl, 0, 0.0f);
+  gateSetter(gate, 0, 0.0f);
+  EXPECT_EQ(midiOut.messages.size(), 1u);
+  Root().EndEdit();
+
+  Core().BeginReplay();  // a snapshot recall
+  controllerSetter(ctrl, 0, 1.0f);
+  gateSetter(gate, 0, 0.0f);  // the note is still remembered: it ends now
+  Core().EndReplay();
+  const Messages expected = {{0x90, 0, 127}, {0xB0, 1, 127}, {0x90, 0, 0}};
+  EXPECT_EQ(midiOut.messages, expected);
+}
+
+}  // namespace

@@ -1,0 +1,404 @@
+// The setter table and the event routines that compute state words: the table itself, every
+// catalogue in-port's routine against its kind's counts, the exponential conversions, and
+// per family a table of input -> state words, including the gates and triggers that replays
+// must not fire.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/event_dispatch.h"
+#include "engine/setter_table.h"
+#include "engine/setters.h"
+#include "setter_bench.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kT = 1.0f / 44100.0f;  // the bench runs at 44100 Hz
+
+// --- The table -----------------------------------------------------------------------------
+
+TEST(SetterTable, NumbersWithoutRoutineGiveTheRoutineThatDoesNothing) {
+  TEngineCore core;
+  for (int index : {INT_MIN, -1, 41, 42, 43, 44, 45, 95, 100, 110, 125, 1000, INT_MAX}) {
+    EXPECT_EQ(core.GetSetter(index), &IgnoreEvent) << index;
+  }
+  for (int index = 0; index < kSetterCount; ++index) {
+    if ((index >= 41 && index <= 45) || (index >= 95 && index <= 110)) continue;
+    EXPECT_NE(core.GetSetter(index), &IgnoreEvent) << index;
+  }
+}
+
+// Every module kind whose in-ports name setters, once each.
+std::vector<const ModuleDescriptor*> KindsWithSetters() {
+  std::vector<const ModuleDescriptor*> kinds;
+  std::set<const ModuleDescriptor*> seen;
+  for (int group : {0, 1, 7}) {
+    for (int index = 0; index < 171; ++index) {
+      const ModuleDescriptor* d = FindModuleDescriptor(nullptr, group, index);
+      if (!d || !seen.insert(d).second) continue;
+      for (const PortDescriptor& port : d->inPorts) {
+        if (IsEventKind(port.kind) && port.index >= 0) {
+          kinds.push_back(d);
+          break;
+        }
+      }
+    }
+  }
+  return kinds;
+}
+
+TEST(SetterTable, EveryEventInPortNamesARoutine) {
+  for (const ModuleDescriptor* kind : KindsWithSetters()) {
+    for (const PortDescriptor& port : kind->inPorts) {
+      if (!IsEventKind(port.kind) || port.index < 0) continue;
+      EXPECT_LT(port.index, kSetterCount) << kind->name << " " << port.longName;
+      EXPECT_FALSE(port.index >= 41 && port.index <= 45) << kind->name << " " << port.longName;
+    }
+  }
+}
+
+// Every routine, on every kind that names it, with hostile values on every voice, in and out
+// of replay: it stays inside the kind's state words and input slots (guard words, and a null
+// slot after the inputs), and whatever it sends stays inside the destinations' voices.
+TEST(SetterTable, EveryRoutineStaysInsideItsKindForAnyValue) {
+  const float values[] = {0.0f,  -0.0f,  1.0f, -1.0f, 0.5f, 127.0f, -300.0f,
+                          1e30f, -1e30f, kInf, -kInf, kNaN, 1e-40f};
+  for (const ModuleDescriptor* kind : KindsWithSetters()) {
+    TSetterBench bench;
+    TRecordingMidiOut midiOut;
+    TRecordingBuffers buffers;
+    bench.core.events.SetMidiOut(&midiOut);
+    bench.core.events.SetBuffers(&buffers);
+    const int voices = kind->monoDefault ? 1 : 3;
+    CtrlSourceRec& record = bench.Make(*kind, voices);
+    record.highValue = 10.0f;
+    CtrlSourceRec& destination = bench.Make(4, 1, 0, 0);
+    for (int output = 0; output < kind->eventRecords; ++output) {
+      TSetterBench::Connect(record, output, destination, &TRecordingSetter::Routine);
+    }
+    for (int v = 0; v < voices; ++v) {
+      for (int k = 0; k < kind->audioInputs; ++k) bench.SetInput(record, v, k, 0.25f);
+    }
+    TRecordingSetter::Clear();
+    for (const PortDescriptor& port : kind->inPorts) {
+      if (!IsEventKind(port.kind) || port.index < 0) continue;
+      const SetterRoutine setter = bench.core.GetSetter(port.index);
+      for (const bool replaying : {false, true}) {
+        if (replaying) bench.core.BeginReplay();
+        for (float value : values) {
+          for (int v = -1; v <= voices; ++v) setter(&record, v, value);
+        }
+        if (replaying) bench.core.EndReplay();
+      }
+      EXPECT_TRUE(bench.GuardsIntact()) << kind->name << " " << port.longName;
+    }
+    for (const TSetterCall& call : TRecordingSetter::Calls()) {
+      EXPECT_TRUE(call.voice >= 0 && call.voice < 4) << kind->name;
+    }
+    TRecordingSetter::Clear();
+    bench.core.events.SetMidiOut(nullptr);
+    bench.core.events.SetBuffers(nullptr);
+  }
+}
+
+// --- Conversions ---------------------------------------------------------------------------
+
+struct ConversionCase {
+  const char* name;
+  int setter;
+  int word;  // the state word that receives the result
+  float value;
+  float expected;
+};
+
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SetterConversions : public ::testing::TestWithParam<ConversionCase> {};
+
+// E(u) with its ends: note 0, 69 and 127; a pitch whose table index is just below 0 (-277)
+// or just at it (-276); values beyond the top; NaN and infinities.
+TEST_P(SetterConversions, GiveTheTableValue) {
+  const ConversionCase c = GetParam();
+  TSetterBench bench;
+  CtrlSourceRec& record = bench.Make(1, 12, 0, 0);
+  bench.core.GetSetter(c.setter)(&record, 0, c.value);
+  const float got = bench.State(record, 0)[c.word];
+  // Linear interpolation between table steps of 1/60 octave is good to about 2e-5.
+  EXPECT_NEAR(got, c.expected, std::abs(c.expected) * 5e-5f + 1e-12f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EngineSetters, SetterConversions,
+    ::testing::Values(ConversionCase{"pitch 0", 15, 0, 0.0f, 8.175799f},
+                      ConversionCase{"pitch 69", 15, 0, 69.0f, 440.0f},
+                      ConversionCase{"pitch 127", 15, 0, 127.0f, 12543.85f},
+                      ConversionCase{"pitch -276 still in the table", 15, 0, -276.0f,
+                                     std::ldexp(1.0f, -20) * std::exp2(1.88158f / 60.0f)},
+                      ConversionCase{"pitch -277 below the table", 15, 0, -277.0f, 0.0f},
+                      ConversionCase{"pitch NaN", 15, 0, kNaN, 0.0f},
+                      ConversionCase{"pitch -inf", 15, 0, -kInf, 0.0f},
+                      ConversionCase{"pitch 1e30 at the top", 15, 0, 1e30f, std::ldexp(1.0f, 20)},
+                      ConversionCase{"pitch +inf at the top", 15, 0, kInf, std::ldexp(1.0f, 20)},
+                      ConversionCase{"sample pitch 69", 72, 10, 69.0f, 440.0f},
+                      ConversionCase{"increment 69", 119, 0, 69.0f, 440.0f * 2 * kT},
+                      ConversionCase{"increment at most 1", 119, 0, 200.0f, 1.0f},
+                      ConversionCase{"increment 4T 69", 120, 0, 69.0f, 440.0f * 4 * kT},
+                      ConversionCase{"increment 4T at most 1.99", 120, 0, 200.0f, 1.99f},
+                      ConversionCase{"level -60 dB", 10, 0, -60.0f, 1.0f / 1024},
+                      ConversionCase{"level 0 dB", 10, 0, 0.0f, 1.0f},
+                      ConversionCase{"level 6 dB", 16, 1, 6.0f, 2.0f},
+                      ConversionCase{"level below the table", 33, 2, -200.0f, 0.0f},
+                      ConversionCase{"level NaN", 116, 7, kNaN, 0.0f},
+                      ConversionCase{"hold 60 is one second", 14, 4, 60.0f, 1.0f},
+                      ConversionCase{"attack 60 is one step per second", 19, 3, 60.0f, kT},
+                      ConversionCase{"attack NaN is the slowest", 19, 3, kNaN,
+                                     kT* std::ldexp(1.0f, -20)},
+                      ConversionCase{"decay 60", 20, 1, 60.0f, 1.0f - kT},
+                      ConversionCase{"release 0", 21, 2, 0.0f, 1.0f - 1024 * kT},
+                      ConversionCase{"decay 2 too fast for one step", 17, 9, -60.0f, 0.0f},
+                      ConversionCase{"release beyond the table", 21, 2, 1e30f,
+                                     1.0f - kT* std::ldexp(1.0f, -20)}));
+
+// --- State words by family -----------------------------------------------------------------
+
+using Words = std::vector<std::pair<int, float>>;
+
+struct WordsCase {
+  const char* name;
+  int setter;
+  Words before;  // state words set first
+  float value;
+  Words expected;
+};
+
+void PrintTo(const WordsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SetterStateWords : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(SetterStateWords, FollowTheInput) {
+  const WordsCase c = GetParam();
+  TSetterBench bench;
+  CtrlSourceRec& record = bench.Make(1, 20, 0, 0);
+  float* s = bench.State(record, 0);
+  for (const auto& [word, value] : c.before) s[word] = value;
+  bench.core.GetSetter(c.setter)(&record, 0, c.value);
+  for (const auto& [word, value] : c.expected) {
+    EXPECT_NEAR(s[word], value, std::abs(value) * 2e-5f + 1e-7f) << "state word " << word;
+  }
+}
+
+const float kT6283 = static_cast<float>(6.283 / 44100.0);
+
+INSTANTIATE_TEST_SUITE_P(
+    EngineSetters, SetterStateWords,
+    ::testing::Values(
+        // Filters and equalisers.
+        WordsCase{"resonance 0.5", 12, {}, 0.5f, {{4, 1.0f}, {5, 1.12125f}}},
+        WordsCase{"resonance limited to 1", 12, {}, 2.0f, {{4, 0.0f}, {5, 1.5f}}},
+        WordsCase{"resonance NaN as 0", 12, {}, kNaN, {{4, 2.0f}, {5, 0.75f}}},
+        WordsCase{"hi shelf 0 dB", 84, {}, 0.0f, {{1, 0.0f}, {4, kT6283}, {5, 1.5f}}},
+        WordsCase{
+            "hi shelf -12 dB", 84, {}, -12.0f, {{1, -0.75f}, {4, 0.625f * kT6283}, {5, 0.5f}}},
+        WordsCase{"lo shelf 6 dB", 85, {}, 6.0f, {{3, 1.0f}, {4, kT6283 / 1.5f}, {5, 1.5f}}},
+        WordsCase{"lo shelf -6 dB", 85, {}, -6.0f, {{3, -0.5f}, {4, kT6283 / 0.75f}, {5, 1.0f}}},
+        WordsCase{"peak boost 6 dB", 86, {}, 6.0f, {{6, 1.0f}}},
+        WordsCase{"peak boost below the table", 86, {}, -300.0f, {{6, -1.0f}}},
+        // Pulse widths.
+        WordsCase{"Tri PWM 0", 63, {}, 0.0f, {{3, 0.0f}, {4, -2.0f}, {5, 2.0f}}},
+        WordsCase{"Tri PWM limited", 63, {}, 5.0f, {{3, 0.995f}, {4, -400.0f}, {5, 2.0f / 1.995f}}},
+        WordsCase{"Tri PWM NaN as 0", 63, {}, kNaN, {{3, 0.0f}, {4, -2.0f}, {5, 2.0f}}},
+        WordsCase{"Par PWM 0.5",
+                  83,
+                  {},
+                  0.5f,
+                  {{3, 0.5f}, {4, -6.0f}, {5, 2.0f}, {6, 0.5f / 3 * 2.5f}, {7, -0.25f}}},
+        WordsCase{"Par PWM limited", 83, {}, -1.0f, {{3, -0.999f}, {4, 3.0f / -1.999f}}},
+        // Envelope levels.
+        WordsCase{"sustain share of the peak", 22, {{6, 0.8f}}, 0.5f, {{4, 0.5f}, {5, 0.4f}}},
+        WordsCase{"test module decay and release", 93, {}, 60.0f, {{1, 1.0f - kT}, {2, 1.0f - kT}}},
+        // Stereo amplifier.
+        WordsCase{
+            "stereo level with pan", 117, {{4, 0.5f}}, 0.0f, {{5, 1.0f}, {2, 0.5f}, {3, 1.5f}}},
+        WordsCase{"stereo pan", 118, {{5, 2.0f}}, -0.5f, {{4, -0.5f}, {2, 3.0f}, {3, 1.0f}}},
+        // Plain stores.
+        WordsCase{"E/A", 11, {}, 0.3f, {{0, 0.3f}}},
+        WordsCase{"integrator set", 68, {{0, 5.0f}}, -2.0f, {{0, -2.0f}}},
+        WordsCase{"tape loop on", 26, {}, 1.0f, {{0, 1.0f}}},
+        WordsCase{"tape loop -0.0 is off", 26, {{0, 1.0f}}, -0.0f, {{0, 0.0f}}},
+        WordsCase{"diffusion limited", 121, {}, 3.0f, {{1, 1.0f}}},
+        WordsCase{"diffusion NaN as 0", 121, {}, kNaN, {{1, 0.0f}}},
+        WordsCase{
+            "event delay pending", 13, {{1, 5.0f}}, 0.25f, {{3, 0.25f}, {1, 0.0f}, {2, 1.0f}}}));
+
+// --- Ramps ---------------------------------------------------------------------------------
+
+// Each N-ramp's step in-ports, set in both orders: the starts follow the inputs and every
+// slope is the next start minus this one, the last wrapping to the first.
+TEST(EngineSetters, RampStepsKeepStartsAndSlopes) {
+  for (const auto& [index, steps] : {std::pair{104, 4}, {105, 5}, {106, 6}, {107, 8}}) {
+    const ModuleDescriptor* kind = FindModuleDescriptor(nullptr, 0, index);
+    ASSERT_NE(kind, nullptr);
+    for (const bool reverse : {false, true}) {
+      TSetterBench bench;
+      CtrlSourceRec& record = bench.Make(*kind, 1);
+      for (int i = 0; i < steps; ++i) {
+        const int k = reverse ? steps - 1 - i : i;
+        const PortDescriptor& port = kind->inPorts[2 + k];
+        bench.core.GetSetter(port.index)(&record, 0, static_cast<float>((k + 1) * (k + 1)));
+      }
+      const float* s = bench.State(record, 0);
+      for (int k = 0; k < steps; ++k) {
+        const float start = static_cast<float>((k + 1) * (k + 1));
+        const float next = k + 1 < steps ? static_cast<float>((k + 2) * (k + 2)) : 1.0f;
+        EXPECT_EQ(s[4 + k], start) << kind->name << " step " << k + 1;
+        EXPECT_EQ(s[12 + k], next - start) << kind->name << " slope " << k + 1;
+      }
+      EXPECT_TRUE(bench.GuardsIntact());
+    }
+  }
+}
+
+// --- Gates under ReplayCounter -------------------------------------------------------------
+
+struct GateCase {
+  const char* name;
+  int setter;
+  Words before;
+  float value;
+  Words live;       // after the call outside a replay
+  Words replaying;  // after the same call during a replay
+};
+
+void PrintTo(const GateCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SetterGates : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(SetterGates, ActOnlyOutsideReplays) {
+  const GateCase c = GetParam();
+  for (const bool replaying : {false, true}) {
+    TSetterBench bench;
+    CtrlSourceRec& record = bench.Make(1, 10, 0, 0);
+    float* s = bench.State(record, 0);
+    for (const auto& [word, value] : c.before) s[word] = value;
+    if (replaying) bench.core.BeginReplay();
+    bench.core.GetSetter(c.setter)(&record, 0, c.value);
+    if (replaying) bench.core.EndReplay();
+    for (const auto& [word, value] : replaying ? c.replaying : c.live) {
+      EXPECT_FLOAT_EQ(s[word], value) << (replaying ? "replaying" : "live") << ", word " << word;
+    }
+  }
+}
+
+// Words: 0 level, 3 attack rate, 4 sustain share, 5 sustain level, 6 peak (gate), 7 attack
+// step, 8 decaying part, 9 phase of the test envelope.
+INSTANTIATE_TEST_SUITE_P(EngineSetters, SetterGates,
+                         ::testing::Values(GateCase{"ADSR gate starts the attack",
+                                                    18,
+                                                    {{3, 0.01f}, {4, 0.5f}},
+                                                    1.0f,
+                                                    {{6, 1.0f}, {7, 0.01f}, {5, 0.5f}, {8, 0.5f}},
+                                                    {{6, 0.0f}, {7, 0.0f}, {5, 0.0f}}},
+                                           GateCase{"ADSR gate below the level decays from there",
+                                                    18,
+                                                    {{0, 0.9f}, {3, 0.01f}, {4, 0.5f}},
+                                                    0.5f,
+                                                    {{6, 0.9f}, {7, 0.0f}, {5, 0.45f}, {8, 0.45f}},
+                                                    {{6, 0.0f}, {0, 0.9f}}},
+                                           GateCase{"ADSR gate off releases",
+                                                    18,
+                                                    {{0, 0.7f}, {4, 0.5f}, {6, 1.0f}, {7, 0.01f}},
+                                                    0.0f,
+                                                    {{6, 0.0f}, {7, 0.0f}},
+                                                    {{6, 1.0f}, {7, 0.01f}, {5, 0.5f}}},
+                                           GateCase{"ADSR gate -0.0 releases",
+                                                    18,
+                                                    {{6, 1.0f}, {7, 0.01f}},
+                                                    -0.0f,
+                                                    {{6, 0.0f}, {7, 0.0f}},
+                                                    {{6, 1.0f}, {7, 0.01f}}},
+                                           GateCase{"DSR gate restarts at the gate level",
+                                                    36,
+                                                    {{4, 0.5f}},
+                                                    0.8f,
+                                                    {{6, 0.8f}, {0, 0.8f}, {5, 0.4f}, {8, 0.4f}},
+                                                    {{6, 0.0f}, {0, 0.0f}}},
+                                           GateCase{"DSR gate off keeps the level",
+                                                    36,
+                                                    {{0, 0.6f}, {6, 0.8f}},
+                                                    0.0f,
+                                                    {{6, 0.0f}, {0, 0.6f}},
+                                                    {{6, 0.8f}}},
+                                           GateCase{"test module gate marks the attack",
+                                                    91,
+                                                    {{3, 0.01f}},
+                                                    1.0f,
+                                                    {{9, 1.0f}, {6, 1.0f}, {7, 0.01f}},
+                                                    {{9, 0.0f}, {6, 0.0f}}},
+                                           GateCase{"test module gate off marks the release",
+                                                    91,
+                                                    {{6, 1.0f}, {9, 0.0f}},
+                                                    0.0f,
+                                                    {{9, -1.0f}, {6, 0.0f}},
+                                                    {{9, 0.0f}, {6, 1.0f}}}));
+
+// Sampler triggers and the freeze reach the buffers only outside replays and only above 0;
+// the start input in ms arrives finite.
+TEST(EngineSetters, SampleTriggersAndFreezeReachTheBuffersOnlyOutsideReplays) {
+  TSetterBench bench;
+  TRecordingBuffers buffers;
+  bench.core.events.SetBuffers(&buffers);
+  CtrlSourceRec& sampler = bench.Make(2, 18, 3, 1);
+  CtrlSourceRec& beatLoop = bench.Make(1, 4, 2, 1);
+  bench.SetInput(sampler, 1, 2, 250.0f);
+
+  SamplerTrigger(&sampler, 1, 1.0f);
+  SamplerFmTrigger(&sampler, 1, 0.5f);
+  SamplerLoopTrigger(&sampler, 0, 1e-40f);  // the smallest positive value triggers
+  SamplerTrigger(&sampler, 0, 0.0f);
+  SamplerTrigger(&sampler, 0, -0.0f);
+  SamplerTrigger(&sampler, 5, 1.0f);  // no such voice
+  BeatLoopFreeze(&beatLoop, 0, 1.0f);
+  BeatLoopFreeze(&beatLoop, 0, 0.0f);
+  bench.SetInput(sampler, 0, 2, kNaN);
+  SamplerFmTrigger(&sampler, 0, 1.0f);
+  bench.SetInput(sampler, 0, 2, -kInf);
+  SamplerLoopTrigger(&sampler, 0, 1.0f);
+  SamplerLoopStart(&sampler, 1, 100.0f);
+  SamplerLoopLength(&sampler, 1, kInf);
+
+  bench.core.BeginReplay();
+  SamplerTrigger(&sampler, 0, 1.0f);
+  SamplerFmTrigger(&sampler, 0, 1.0f);
+  SamplerLoopTrigger(&sampler, 0, 1.0f);
+  BeatLoopFreeze(&beatLoop, 0, 1.0f);
+  SamplerLoopStart(&sampler, 0, 5.0f);  // loop points are levels: they replay
+  bench.core.EndReplay();
+
+  const std::vector<std::string> expected = {"start 1",
+                                             "start-at 1 250",
+                                             "start-loop-at 0 0",
+                                             "freeze 1",
+                                             "freeze 0",
+                                             "start-at 0 0",
+                                             "start-loop-at 0 -1e+09",
+                                             "loop-start 1 100",
+                                             "loop-length 1 1e+09",
+                                             "loop-start 0 5"};
+  EXPECT_EQ(buffers.calls, expected);
+  bench.core.events.SetBuffers(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,488 @@
+// The event-source runtime on a real engine: value tables and step tables, pitch bend with its
+// lsb, gates per voice, remote control (incremental, soft takeover, switches by controller),
+// the Sync clock divider, the panel path of Fader and Button, snapshots through the
+// instrument's registration, MIDI learn, and MIDI out of panel elements.
+#include "engine/sources.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "midi_fixture.h"
+#include "model/ports.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int kFader = 1;
+constexpr int kGate = 6;
+constexpr int kSingleTriggerGate = 3;
+constexpr int kSelGate = 8;
+constexpr int kPitchBend = 10;
+constexpr int kController = 12;
+constexpr int kButton = 17;
+constexpr int kSync = 21;
+constexpr int kSwitch1 = 0;
+constexpr int kSwitch3 = 2;
+
+// An instrument with four voices on channel 0; messages go through the MIDI thread's
+// dispatch (on this thread, which then counts as the MIDI thread).
+class Sources : public MidiEnsemble {
+ protected:
+  Sources() : instrument(InsertInstrument(0)) { Instr().SetVoices(4, 1, 1); }
+
+  KInstr& Instr() { return instrument.GetInstr(); }
+  KSModul& Source(int group, int index) { return Insert(group, index, &instrument); }
+  // Puts a panel element under remote control of controller (or note) `number`.
+  void MakeRemote(KSModul& element, int type, int number) {
+    element.SetRemote(true);
+    element.SetRemoteType(type);
+    SetSourceNumber(element, number);
+    Instr().ReregisterSource(element);
+  }
+  void Controller(int number, int value) { Dispatch(0xB0, number, value); }
+  std::vector<std::string> SentOut() {
+    TMidiOut& out = MidiOutOf(ensemble);
+    out.Flush();
+    std::vector<std::string> sends;
+    for (const std::string& line : fake.Log()) {
+      if (line.starts_with("send")) sends.push_back(line);
+    }
+    fake.ClearLog();
+    return sends;
+  }
+  void ChooseOutput() {
+    TMidiOut& out = MidiOutOf(ensemble);
+    out.SetPortList({{"Synth:1", 0, false}});
+    out.OpenPorts();
+    fake.ClearLog();
+  }
+
+  KSModul& instrument;
+};
+
+// --- Value tables ------------------------------------------------------------------------------
+
+struct TableCase {
+  const char* name;
+  int kind;
+  float low, high;
+  int lowPosition, highPosition;
+  double step;
+  std::vector<std::pair<int, float>> expected;  // position, value
+};
+
+class ValueTable : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(ValueTable, HoldsTheRangeAndItsSteps) {
+  const TableCase& c = GetParam();
+  float table[128];
+  FillValueTable(table, c.kind, c.low, c.lowPosition, c.high, c.highPosition, c.step);
+  for (const auto& [position, value] : c.expected) {
+    EXPECT_NEAR(table[position], value, 1e-6) << "position " << position;
+  }
+  if (c.step > 0.0) {
+    for (float value : table) {
+      if (value == c.high) continue;  // the top is exact, whole step or not
+      const double steps = (value - c.low) / c.step;
+      EXPECT_NEAR(steps, std::round(steps), 1e-4) << value << " is no whole step";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ValueTable,
+    ::testing::Values(
+        TableCase{
+            "Linear", kFader, 0.0f, 1.0f, 0, 127, 0.0, {{0, 0.0f}, {127, 1.0f}, {64, 64 / 127.0f}}},
+        TableCase{"StepReachesTheTop",
+                  kFader,
+                  0.0f,
+                  0.3f,
+                  0,
+                  127,
+                  0.1,
+                  {{0, 0.0f}, {42, 0.0f}, {43, 0.1f}, {126, 0.2f}, {127, 0.3f}}},
+        TableCase{
+            "StepReachesAFloatTop", kFader, 0.0f, 0.7f, 0, 127, 0.1, {{126, 0.6f}, {127, 0.7f}}},
+        TableCase{"QuarterSteps",
+                  kFader,
+                  0.0f,
+                  1.0f,
+                  0,
+                  127,
+                  0.25,
+                  {{31, 0.0f}, {32, 0.25f}, {127, 1.0f}}},
+        TableCase{"FineStepHoldsHighAtTheTop", kFader, 0.0f, 1.0f, 0, 127, 0.003, {{127, 1.0f}}},
+        TableCase{"DescendingSteps",
+                  kFader,
+                  1.0f,
+                  -1.0f,
+                  0,
+                  127,
+                  0.5,
+                  {{0, 1.0f}, {127, -1.0f}, {63, 0.5f}}},
+        TableCase{"PositionRange",
+                  kFader,
+                  -1.0f,
+                  1.0f,
+                  10,
+                  20,
+                  0.0,
+                  {{0, -1.0f}, {10, -1.0f}, {15, 0.0f}, {20, 1.0f}, {127, 1.0f}}},
+        TableCase{"PitchBendCentre",
+                  kPitchBend,
+                  -2.0f,
+                  2.0f,
+                  0,
+                  127,
+                  0.0,
+                  {{0, -2.0f}, {32, -1.0f}, {64, 0.0f}, {127, 2.0f}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Sources, SetCtrlRangeChecksPositionsAndKeepsTheStepOnlyWhereItBelongs) {
+  KSModul& fader = Source(kGroupSources, kFader);
+  SetCtrlRange(fader, 0.0f, 130, 1.0f, -4, 0.5);
+  EXPECT_EQ(fader.GetLowPosition(), 126);
+  EXPECT_EQ(fader.GetHighPosition(), 127);
+  EXPECT_EQ(fader.GetStepSize(), 0.5);
+  SetCtrlRange(fader, 0.0f, 0, 1.0f, 127, 1e-13);
+  EXPECT_EQ(fader.GetStepSize(), 0.0);
+  KSModul& gate = Source(kGroupSources, kGate);
+  SetCtrlRange(gate, 0.0f, 0, 1.0f, 127, 0.5);
+  EXPECT_EQ(gate.GetStepSize(), 0.0);
+  EXPECT_EQ(gate.GetRuntime()->highValue, 1.0f);
+}
+
+// --- Note-driven sources
+// ----------------------------------------------------------------------------
+
+struct BendCase {
+  int lsb, msb;
+  float value;
+};
+
+TEST_F(Sources, PitchBendInterpolatesWithItsLsbAroundACentredTable) {
+  KSModul& bend = Source(kGroupSources, kPitchBend);
+  SetCtrlRange(bend, -2.0f, 0, 2.0f, 127, 0.0);
+  const BendCase cases[] = {{0, 64, 0.0f},          {0, 127, 2.0f},
+                            {127, 127, 2.0f},       {0, 0, -2.0f},
+                            {0, 32, -1.0f},         {64, 64, 1.0f / 63.0f},
+                            {127, 126, 1.9997520f}, {255, 64, 127.0f / 128.0f * 2.0f / 63.0f}};
+  for (const BendCase& c : cases) {
+    Dispatch(0xE0, c.lsb & 0xFF, c.msb);
+    EXPECT_NEAR(Output(bend), c.value, 1e-6) << c.lsb << "/" << c.msb;
+  }
+}
+
+TEST_F(Sources, GatesFollowTheirVoices) {
+  KSModul& gate = Source(kGroupSources, kGate);
+  Dispatch(0x90, 60, 127);
+  Dispatch(0x90, 62, 64);
+  EXPECT_EQ(Output(gate, 0), 1.0f);
+  EXPECT_NEAR(Output(gate, 1), 64 / 127.0f, 1e-6);
+  Dispatch(0x80, 60, 0);
+  EXPECT_EQ(Output(gate, 0), 0.0f);
+  EXPECT_GT(Output(gate, 1), 0.0f);
+}
+
+TEST_F(Sources, AOneVoiceGateIsSwitchedOffOnlyByTheVoiceThatSwitchedItOn) {
+  KSModul& gate = Source(kGroupSources, kGate);
+  gate.SetMono();
+  for (int note : {60, 61, 62}) Dispatch(0x90, note, 127);  // voices 0, 1, 2
+  Dispatch(0x80, 61, 0);                                    // voice 1: ignored
+  EXPECT_EQ(Output(gate), 1.0f);
+  Dispatch(0x80, 62, 0);
+  EXPECT_EQ(Output(gate), 0.0f);
+}
+
+TEST_F(Sources, ASingleTriggerGateBelongsToTheKeyThatOpenedIt) {
+  KSModul& gate = Source(kGroupSources, kSingleTriggerGate);
+  Dispatch(0x90, 60, 127);
+  Dispatch(0x90, 62, 10);  // ignored: the gate is held
+  EXPECT_EQ(Output(gate), 1.0f);
+  Dispatch(0x80, 62, 0);
+  EXPECT_EQ(Output(gate), 1.0f);
+  Dispatch(0x80, 60, 0);
+  EXPECT_EQ(Output(gate), 0.0f);
+  Dispatch(0x90, 62, 127);
+  EXPECT_EQ(Output(gate), 1.0f);
+}
+
+TEST_F(Sources, ASelectedGateHearsOnlyItsNote) {
+  KSModul& gate = Source(kGroupSources, kSelGate);
+  SetSourceNumber(gate, 61);
+  Dispatch(0x90, 60, 127);
+  EXPECT_EQ(Output(gate), 0.0f);
+  Dispatch(0x90, 61, 127);
+  EXPECT_EQ(Output(gate), 1.0f);
+  Dispatch(0x80, 60, 0);
+  EXPECT_EQ(Output(gate), 1.0f);
+  Dispatch(0x80, 61, 0);
+  EXPECT_EQ(Output(gate), 0.0f);
+}
+
+// --- Controllers and remote control --------------------------------------------------------------
+
+TEST_F(Sources, AnIncrementalFaderMovesByRelativeSteps) {
+  KSModul& fader = Source(kGroupSources, kFader);
+  MakeRemote(fader, 0, 7);
+  Instr().SetIncremental(true);
+  SetCtrlPosition(fader, 10);
+  const std::pair<int, int> steps[] = {{61, 5}, {67, 10}, {65, 11}, {64, 11}, {70, 23}, {0, 0}};
+  for (const auto& [value, position] : steps) {
+    Controller(7, value);
+    EXPECT_EQ(GetCtrlPosition(fader), position) << "value " << value;
+  }
+  EXPECT_EQ(Output(fader), 0.0f);
+  Controller(8, 127);  // another controller
+  EXPECT_EQ(GetCtrlPosition(fader), 0);
+}
+
+TEST_F(Sources, SoftTakeoverWaitsUntilTheControllerPassesThePosition) {
+  KSModul& fader = Source(kGroupSources, kFader);
+  KSModul& controller = Source(kGroupSources, kController);
+  MakeRemote(fader, 0, 7);
+  SetSourceNumber(controller, 7);
+  Instr().SetSoftTakeover(true);
+  SetCtrlPosition(fader, 64);
+  SetCtrlPosition(controller, 64);
+  Controller(7, 10);
+  Controller(7, 50);
+  EXPECT_EQ(GetCtrlPosition(fader), 64);
+  EXPECT_EQ(GetCtrlPosition(controller), 64);
+  Controller(7, 70);  // 50 -> 70 passes 64
+  EXPECT_EQ(GetCtrlPosition(fader), 70);
+  EXPECT_EQ(GetCtrlPosition(controller), 70);
+  EXPECT_NEAR(Output(controller), 70 / 127.0f, 1e-6);
+  Controller(7, 20);  // following now
+  EXPECT_EQ(GetCtrlPosition(fader), 20);
+  Instr().SetSoftTakeover(false);
+  Controller(7, 100);
+  EXPECT_EQ(GetCtrlPosition(fader), 100);
+}
+
+TEST_F(Sources, ASwitchMovedByMidiIsHandedToTheUserInterfaceThread) {
+  KSModul& sw = Source(kGroupSwitch, kSwitch3);
+  MakeRemote(sw, 0, 9);
+  mailbox.Take();
+  const std::pair<int, int> moves[] = {{0, 0}, {43, 1}, {127, 2}, {85, 1}};
+  for (const auto& [value, position] : moves) {
+    Controller(9, value);
+    EXPECT_EQ(GetCtrlPosition(sw), position) << "value " << value;
+  }
+  // The ports wait for the user-interface thread, which routes the latest position only.
+  const std::string move = "switch " + std::to_string(sw.GetId());
+  EXPECT_THAT(mailbox.TakeWithoutRedraws(), ElementsAre(move, move, move));
+  EXPECT_FALSE(sw.GetInPort(0)->IsSwitchedOff());
+  ApplySwitchMove(sw);
+  EXPECT_FALSE(sw.GetInPort(1)->IsSwitchedOff());
+  EXPECT_TRUE(sw.GetInPort(0)->IsSwitchedOff());
+  EXPECT_TRUE(sw.GetInPort(2)->IsSwitchedOff());
+}
+
+TEST_F(Sources, AOneInputSwitchRoutesFromHalfway) {
+  KSModul& sw = Source(kGroupSwitch, kSwitch1);
+  MakeRemote(sw, 0, 9);
+  Controller(9, 63);
+  ApplySwitchMove(sw);
+  EXPECT_EQ(GetCtrlPosition(sw), 1);
+  EXPECT_TRUE(sw.GetInPort(0)->IsSwitchedOff());
+  Controller(9, 64);
+  ApplySwitchMove(sw);
+  EXPECT_EQ(GetCtrlPosition(sw), 0);
+  EXPECT_FALSE(sw.GetInPort(0)->IsSwitchedOff());
+}
+
+TEST_F(Sources, ANoteRemoteButtonGatesOncePerNote) {
+  KSModul& button = Source(kGroupSources, kButton);
+  button.SetCtrlStyle(kStyleGate);
+  SetCtrlRange(button, 0.0f, 0, 0.8f, 127, 0.0);
+  Instr().SetVoices(4, 3, 1);
+  MakeRemote(button, 2, 72);
+  Dispatch(0x90, 72, 1);
+  EXPECT_EQ(Output(button), 0.8f);
+  EXPECT_EQ(GetCtrlPosition(button), 64);
+  Dispatch(0x80, 72, 0);
+  EXPECT_EQ(Output(button), 0.0f);
+  button.SetCtrlStyle(kStyleToggle);  // three unison voices still flip it once
+  Dispatch(0x90, 72, 100);
+  EXPECT_EQ(GetCtrlPosition(button), 64);
+  Dispatch(0x80, 72, 0);
+  Dispatch(0x90, 72, 100);
+  EXPECT_EQ(GetCtrlPosition(button), 0);
+}
+
+// --- Sync
+// -------------------------------------------------------------------------------------------
+
+TEST_F(Sources, SyncPulsesOnTheFirstClockAfterStartAndThenEveryDivision) {
+  KSModul& sync = Insert(kGroupSources, kSync);  // division 12, pulse length 6, value 1
+  std::vector<int> pulses;
+  std::vector<int> offs;
+  Dispatch(0xF8);  // not running yet
+  EXPECT_EQ(Output(sync), 0.0f);
+  Dispatch(0xFA);
+  float last = Output(sync);
+  for (int clock = 1; clock <= 30; ++clock) {
+    Dispatch(0xF8);
+    const float now = Output(sync);
+    if (clock == 1 || (now > 0.0f && last == 0.0f)) pulses.push_back(clock);
+    if (now == 0.0f && last > 0.0f) offs.push_back(clock);
+    last = now;
+  }
+  EXPECT_THAT(pulses, ElementsAre(1, 13, 25));
+  EXPECT_THAT(offs, ElementsAre(7, 19));
+  Dispatch(0xFC);
+  EXPECT_EQ(Output(sync), 0.0f);
+  for (int clock = 0; clock < 20; ++clock) Dispatch(0xF8);
+  EXPECT_EQ(Output(sync), 0.0f);
+  Dispatch(0xFB);  // continue: counting goes on from where it stopped (5 of 12)
+  for (int clock = 0; clock < 6; ++clock) Dispatch(0xF8);
+  EXPECT_EQ(Output(sync), 0.0f);
+  Dispatch(0xF8);
+  EXPECT_EQ(Output(sync), 1.0f);
+}
+
+// --- Panel path
+// --------------------------------------------------------------------------------------
+
+TEST_F(Sources, TheFaderStepsOverEqualValuesAndFindsTheNearestValue) {
+  KSModul& fader = Source(kGroupSources, kFader);
+  SetCtrlRange(fader, 0.0f, 0, 1.0f, 127, 0.25);
+  SetCtrlPosition(fader, 0);
+  EXPECT_EQ(StepCtrlPosition(fader, 1), 32);
+  EXPECT_EQ(StepCtrlPosition(fader, 2), 96);
+  EXPECT_EQ(StepCtrlPosition(fader, 5), 127);
+  EXPECT_EQ(GetCtrlValue(fader), 1.0f);
+  EXPECT_EQ(Output(fader), 1.0f);
+  EXPECT_EQ(StepCtrlPosition(fader, -1), 126);
+  SetCtrlValue(fader, 0.3f);
+  EXPECT_EQ(GetCtrlValue(fader), 0.25f);
+}
+
+struct ButtonCase {
+  const char* name;
+  int style;
+  std::vector<int> positions;
+  std::vector<float> outputs;  // after each position
+  std::vector<std::string> sent;
+};
+
+class ButtonModes : public Sources, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ButtonModes, MoveByTheirMode) {
+  const ButtonCase& c = GetParam();
+  KSModul& button = Source(kGroupSources, kButton);
+  button.SetCtrlStyle(c.style);
+  SetCtrlRange(button, 0.25f, 0, 0.75f, 127, 0.0);
+  SetSourceNumber(button, 20);
+  button.SetPanelToMidiOut(true);
+  ChooseOutput();
+  for (size_t i = 0; i < c.positions.size(); ++i) {
+    SetCtrlPosition(button, c.positions[i]);
+    EXPECT_EQ(Output(button), c.outputs[i]) << "step " << i;
+  }
+  EXPECT_EQ(SentOut(), c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ButtonModes,
+    ::testing::Values(
+        ButtonCase{"Trigger", kStyleTrigger, {100, 0}, {0.75f, 0.25f}, {"send Synth:1 0x004014B0"}},
+        ButtonCase{"Gate",
+                   kStyleGate,
+                   {100, 0},
+                   {0.75f, 0.25f},
+                   {"send Synth:1 0x004014B0", "send Synth:1 0x000014B0"}},
+        ButtonCase{"Toggle",
+                   kStyleToggle,
+                   {100, 0, 100, 0},
+                   {0.75f, 0.75f, 0.25f, 0.25f},
+                   {"send Synth:1 0x004014B0", "send Synth:1 0x000014B0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Sources, NothingIsSentWithoutAReceiveChannel) {
+  KSModul& fader = Source(kGroupSources, kFader);
+  fader.SetPanelToMidiOut(true);
+  ChooseOutput();
+  SetCtrlPosition(fader, 5);
+  Instr().RemoveReceiveChannels();
+  SetCtrlPosition(fader, 6);
+  EXPECT_THAT(SentOut(), ElementsAre("send Synth:1 0x000501B0"));
+}
+
+TEST_F(Sources, ASourceOutsideTheEngineKeepsItsPositionInTheModule) {
+  KSModul& fader = Source(kGroupSources, kFader);
+  fader.Mute();
+  ASSERT_EQ(fader.GetRuntime(), nullptr);
+  SetCtrlPosition(fader, 77);
+  EXPECT_EQ(GetCtrlPosition(fader), 77);
+  fader.Unmute();
+  EXPECT_EQ(GetCtrlPosition(fader), 77);
+  EXPECT_EQ(fader.GetRuntime()->position, 77);
+}
+
+// --- Snapshots and learning
+// -------------------------------------------------------------------------
+
+TEST_F(Sources, SnapshotsMovePanelSourcesButNotIsolatedOnes) {
+  KSModul& fader = Source(kGroupSources, kFader);
+  KSModul& isolated = Source(kGroupSources, kFader);
+  KSModul& controller = Source(kGroupSources, kController);
+  KSModul& sw = Source(kGroupSwitch, kSwitch3);
+  SetSnapIsolate(isolated, true);
+  for (KSModul* m : {&fader, &isolated, &controller}) SetCtrlPosition(*m, 100);
+  SetCtrlPosition(sw, 2);
+  Instr().StoreSnapshot(1, "A");
+  for (KSModul* m : {&fader, &isolated, &controller}) SetCtrlPosition(*m, 5);
+  SetCtrlPosition(sw, 0);
+  EXPECT_TRUE(sw.GetInPort(0)->IsSwitchedOff());
+  Instr().RecallSnapshot(1);  // on this (user-interface) thread: the switch moves at once
+  EXPECT_EQ(GetCtrlPosition(fader), 100);
+  EXPECT_NEAR(Output(fader), 100 / 127.0f, 1e-6);
+  EXPECT_EQ(GetCtrlPosition(controller), 100);
+  EXPECT_EQ(GetCtrlPosition(isolated), 5);
+  EXPECT_EQ(GetCtrlPosition(sw), 2);
+  EXPECT_FALSE(sw.GetInPort(0)->IsSwitchedOff());
+  SetSnapIsolate(isolated, false);
+  Instr().RecallSnapshot(1);
+  EXPECT_EQ(GetCtrlPosition(isolated), 100);
+}
+
+TEST_F(Sources, MidiLearnGivesTheArmedElementTheControllerAndTakesItFromOthers) {
+  KSModul& armed = Source(kGroupSources, kFader);
+  KSModul& other = Source(kGroupSources, kFader);
+  MakeRemote(other, 0, 74);
+  Instr().SetLearnTarget(armed.GetId());
+  Instr().SetMidiLearn(true);
+  Controller(74, 30);  // learnt; `other` still follows this one
+  EXPECT_EQ(GetCtrlPosition(other), 30);
+  for (const std::string& request : mailbox.TakeWithoutRedraws()) {
+    ASSERT_EQ(request, "learn " + std::to_string(instrument.GetId()) + " 74");
+    ApplyLearntController(instrument, 74);
+  }
+  EXPECT_TRUE(armed.IsRemote());
+  EXPECT_FALSE(other.IsRemote());
+  Controller(74, 90);
+  EXPECT_EQ(GetCtrlPosition(armed), 90);
+  EXPECT_EQ(GetCtrlPosition(other), 30);
+}
+
+TEST_F(Sources, RemoteToMidiOutEchoesTheNewPosition) {
+  KSModul& fader = Source(kGroupSources, kFader);
+  MakeRemote(fader, 0, 7);
+  fader.SetRemoteToMidiOut(true);
+  ChooseOutput();
+  Controller(7, 33);
+  Controller(7, 33);  // no change: nothing sent
+  EXPECT_THAT(SentOut(), ElementsAre("send Synth:1 0x002107B0"));
+}
+
+}  // namespace
