@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
+#include "engine/buffers.h"
 #include "engine/routines_sequencers.h"
 #include "engine/routines_shapers.h"
 #include "model/ensemble.h"
@@ -21,27 +23,6 @@
 namespace {
 
 constexpr uint32_t kRandomSeed = 0xAFAA5505;
-
-bool IsDelayKind(int index) {
-  return index == 79 || index == 166 || index == 169 || index == 120;
-}
-
-bool IsSampleKind(int index) {
-  switch (index) {
-    case 80:
-    case 81:
-    case 170:
-    case 130:
-    case 131:
-    case 135:
-    case 136:
-    case 137:
-    case 144:
-      return true;
-    default:
-      return false;
-  }
-}
 
 const char* DriverKindName(int kind) {
   switch (kind) {
@@ -163,6 +144,11 @@ bool TAudioInOut::AddModuleLocked(KSModul& module) {
   record->option = module.GetSourceOption();
   record->engine = &core;
   record->module = &module;
+  record->inputs = inputs;
+  record->state = state;
+  record->audioInputs = inputs ? inputCount : 0;
+  record->stateValues = state ? stateCount : 0;
+  record->silentValue = &core.rates.silentValue;
 
   const AudioRoutine routine =
       module.IsGroup(kGroupProcessing) ? GetRoutineSlot(module.GetIndex()) : nullptr;
@@ -237,8 +223,8 @@ void TAudioInOut::SetUpKind(KSModul& module, int entry) {
   CtrlSourceRec& record = *list.record[entry];
   const int index = module.GetIndex();
   const bool processing = module.IsGroup(kGroupProcessing);
-  if (processing && (IsDelayKind(index) || IsSampleKind(index))) {
-    // Delay and sample buffers set up their voices here once buffers exist.
+  if (processing && (IsDelayBufferKind(index) || IsSampleBufferKind(index))) {
+    core.moduleBuffers.EnterEngine(module);  // lays the buffer's memory into the entry
     return;
   }
   if (module.IsGroup(kGroupSwitch) || module.IsGroup(kGroupSources)) {
@@ -281,12 +267,13 @@ void TAudioInOut::RemoveModule(KSModul& module) {
   module.SetHighValue(record->highValue);
   module.SetCtrlNumber(record->number);
   module.SetSourceOption(record->option);
-  // The tape and sampler kinds tell their sample buffer here that the voices go, once
-  // buffers exist.
+  // A tape keeps what it recorded while it is outside the engine.
+  core.moduleBuffers.LeaveEngine(module);
   if (module.IsGroup(kGroupSwitch) || module.IsGroup(kGroupSources)) {
     module.SetStoredPosition(record->position);
     module.GetInstr().RemoveSource(*record);
   }
+  ForgetDestination(*record);
   TProcessList& list = core.list;
   const int entry = record->entry;
   assert(list.module[entry] == &module && list.record[entry] == record);
@@ -304,5 +291,98 @@ void TAudioInOut::SetModuleRoutine(KSModul& module, AudioRoutine routine) {
   TProcessList& list = core.list;
   for (int e = 0; e < list.routineCount; ++e) {
     if (list.module[e] == &module) list.routine[e] = routine;
+  }
+}
+
+// The model unregisters an in-port from its sources before the port's module leaves; this is
+// the engine's own guarantee that no fan-out ever calls into a record that is gone.
+void TAudioInOut::ForgetDestination(const CtrlSourceRec& record) {
+  TProcessList& list = core.list;
+  for (int e = 0; e < list.count; ++e) {
+    CtrlSourceRec* source = list.record[e];
+    for (int slot = 0; source && slot < source->eventOutputs; ++slot) {
+      EventFanOut& fan = source->fanOut[slot];
+      int kept = 0;
+      for (int i = 0; i < fan.count; ++i) {
+        if (fan.destinations[i] == &record) continue;
+        fan.routines[kept] = fan.routines[i];
+        fan.destinations[kept++] = fan.destinations[i];
+      }
+      for (int i = kept; i < fan.count; ++i) {
+        fan.routines[i] = nullptr;
+        fan.destinations[i] = nullptr;
+      }
+      fan.count = kept;
+    }
+  }
+}
+
+// --- Ordering ----------------------------------------------------------------------------
+
+namespace {
+
+// Every word of one entry, for moving entries around.
+struct TEntryWords {
+  AudioRoutine routine;
+  float*** inputs;
+  float** state;
+  uint32_t noiseSeed;
+  int voices;
+  CtrlSourceRec* record;
+  KSModul* module;
+  uint64_t ticks;
+};
+
+}  // namespace
+
+void TAudioInOut::OrderEntries(std::span<KSModul* const> treeOrder) {
+  TAudioLockGuard lock(core);
+  TProcessList& list = core.list;
+  // Replays AddModule's choice of place for every module in tree order: routine entries first,
+  // the Audio In at the front, every other routine entry before a trailing Audio Out.
+  std::vector<int> routines;
+  std::vector<int> others;
+  std::vector<bool> placed(list.count, false);
+  const AudioRoutine outputConverter = routineSlots[kAudioOutSlot];
+  auto place = [&](int e) {
+    placed[e] = true;
+    if (!list.IsRoutineEntry(e)) {
+      others.push_back(e);
+    } else if (list.module[e]->IsIndex(kIndexAudioIn)) {
+      routines.insert(routines.begin(), e);
+    } else if (!list.module[e]->IsIndex(kIndexAudioOut) && !routines.empty() &&
+               list.routine[routines.back()] == outputConverter) {
+      routines.insert(routines.end() - 1, e);
+    } else {
+      routines.push_back(e);
+    }
+  };
+  for (KSModul* module : treeOrder) {
+    const CtrlSourceRec* record = module ? module->GetRuntime() : nullptr;
+    if (record && record->entry < list.count && !placed[record->entry]) place(record->entry);
+  }
+  for (int e = 0; e < list.count; ++e) {
+    if (!placed[e]) place(e);
+  }
+  routines.insert(routines.end(), others.begin(), others.end());
+
+  std::vector<TEntryWords> words(list.count);
+  for (int e = 0; e < list.count; ++e) {
+    words[e] = {list.routine[e], list.inputs[e],
+                list.state[e],   list.noiseSeed[e],
+                list.voices[e],  list.record[e],
+                list.module[e],  list.ticks[e].load(std::memory_order_relaxed)};
+  }
+  for (int to = 0; to < list.count; ++to) {
+    const TEntryWords& w = words[routines[to]];
+    list.routine[to] = w.routine;
+    list.inputs[to] = w.inputs;
+    list.state[to] = w.state;
+    list.noiseSeed[to] = w.noiseSeed;
+    list.voices[to] = w.voices;
+    list.record[to] = w.record;
+    list.module[to] = w.module;
+    list.ticks[to].store(w.ticks, std::memory_order_relaxed);
+    w.record->entry = to;
   }
 }

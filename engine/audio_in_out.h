@@ -58,6 +58,7 @@ class TAudioInOut : public virtual IAudioInOut {
   int GetMaxUsage() const override;
   bool AddModule(KSModul& module) override;
   void RemoveModule(KSModul& module) override;
+  void OrderEntries(std::span<KSModul* const> treeOrder) override;
   void Destroy() override { delete this; }
   void SaveKindAndDelete() override;
 
@@ -110,6 +111,7 @@ class TAudioInOut : public virtual IAudioInOut {
  private:
   bool AddModuleLocked(KSModul& module);
   int ChoosePlace(const KSModul& module, AudioRoutine routine) const;
+  void ForgetDestination(const CtrlSourceRec& record);
   float*** NewInputs(int voices, int inputs);
   float** NewState(int voices, int words);
   void InitState(const KSModul& module, float** state, int voices, int words);

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/buffers_store.h"
 #include "engine/event_services.h"
 #include "engine/exp_table.h"
 #include "engine/process_list.h"
@@ -81,6 +82,8 @@ class TEngineCore final : public IEngineCore {
   TUsageState usage;
   // What the event routines reach beyond the list: MIDI output, buffers, display counter.
   TEventServices events;
+  // The delay and sample buffers of the modules; the buffer events of `events`.
+  TModuleBuffers moduleBuffers{lock, events};
   // The driver that runs the engine now; set by the driver's constructor, cleared by its
   // destructor (under the lock). Converters reach their driver through it.
   TAudioInOut* driver = nullptr;

@@ -151,3 +151,15 @@ IFlexMem* NewFlexMem() {
 IFlexMem* NewFlexMem(TVirtualMemory& memory) {
   return new TFlexMem(memory);
 }
+
+int64_t FlexMemCommitBytes(int64_t length) {
+  if (length <= 0) return 0;
+  const int64_t page = static_cast<int64_t>(TVirtualMemory::PageSize());
+  if (length > kMaxReserve) return kMaxReserve;
+  return (length + 2 * kGuardBytes + page - 1) / page * page + page;
+}
+
+bool FlexMemCanCommit(const TVirtualMemory& memory, int64_t length) {
+  if (length < 0 || length >= kMaxReserve) return false;
+  return static_cast<uint64_t>(FlexMemCommitBytes(length)) <= memory.Remaining();
+}

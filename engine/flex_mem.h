@@ -63,3 +63,13 @@ inline constexpr uint32_t kFlexMemGuard = 0x12345678;
 // from SystemVirtualMemory(). The caller holds it in an IPtr<IFlexMem>.
 IFlexMem* NewFlexMem();
 IFlexMem* NewFlexMem(TVirtualMemory& memory);
+
+// What may be allocated is answered from the budget, never by trying (Linux would let a commit
+// succeed that it cannot honour later). Both answers touch no memory; any thread.
+//
+// The most bytes a window of `length` bytes commits, wherever it starts: its whole pages with
+// both guard words, one page more for a start inside a page. 0 for a length of 0 or less.
+int64_t FlexMemCommitBytes(int64_t length);
+// True when `memory` can commit `length` bytes of windows more now: the window's pages
+// (FlexMemCommitBytes) fit in what remains of the budget.
+bool FlexMemCanCommit(const TVirtualMemory& memory, int64_t length);

@@ -7,9 +7,11 @@
 
 #include "engine/routines_arith.h"
 #include "engine/routines_converters.h"
+#include "engine/routines_delays.h"
 #include "engine/routines_envelopes.h"
 #include "engine/routines_filters.h"
 #include "engine/routines_oscillators.h"
+#include "engine/routines_samplers.h"
 #include "engine/routines_sequencers.h"
 #include "engine/routines_shapers.h"
 
@@ -146,21 +148,22 @@ constexpr KindRoutineRow kKindRoutines[] = {
     {27, &Sequencer8Routine},
     {28, &Sequencer12Routine},
     {29, &Sequencer16Routine},
-    // Delays, tape, samplers and grains.
-    {79, P},
-    {80, P},
-    {81, P},
-    {120, P},
-    {129, P},
-    {130, P},
-    {131, P},
-    {135, P},
-    {136, P},
-    {137, P},
-    {144, P},
-    {166, P},
-    {169, P},
-    {170, P},
+    // Delays, tape, samplers and grains (the samplers' linear form; their buffers install the
+    // form of the module's interpolation setting).
+    {79, &StaticDelayRoutine},
+    {80, &Tapedeck1Routine},
+    {81, &Tapedeck2Routine},
+    {120, &ModDelayRoutine},
+    {129, &TestModuleRoutine},
+    {130, &SamplerRoutine<TInterp::kLinear>},
+    {131, &SamplerFmRoutine<TInterp::kLinear>},
+    {135, &SamplerLoopRoutine<TInterp::kLinear>},
+    {136, &ScrubRoutine<TInterp::kLinear>},
+    {137, &ShuttleRoutine<TInterp::kLinear>},
+    {144, &Shuttle8Routine},
+    {166, &DiffuserDelayRoutine},
+    {169, &GrainDelayRoutine},
+    {170, &BeatLoopRoutine},
 };
 
 constexpr std::array<AudioRoutine, kAudioRoutineSlots> BuildTable() {

@@ -14,36 +14,10 @@
 #include "engine/event_dispatch.h"
 #include "engine/setter_access.h"
 #include "model/audio_in_out.h"
+#include "model/midi_link.h"
 #include "model/smodul.h"
 
 namespace sources {
-
-// Source kinds of group 1 by catalogue index.
-enum Kind : int {
-  kConstant = 0,
-  kFader = 1,
-  kSingleTriggerGate = 3,
-  kOnVelocity = 4,
-  kOffVelocity = 5,
-  kGate = 6,
-  kNotePitch = 7,
-  kSelGate = 8,
-  kPolyAftertouch = 9,
-  kPitchBend = 10,
-  kChannelAftertouch = 11,
-  kController = 12,
-  kSelPolyAftertouch = 13,
-  kButton = 17,
-  kClock = 18,
-  kStart = 19,
-  kContinue = 20,
-  kSync = 21,
-  kSpread = 24,
-  kRandom = 25,
-};
-
-// Remote types (and the MIDI message a source sends out by them).
-enum RemoteType : int { kRemoteController = 0, kRemotePolyAftertouch = 1, kRemoteNote = 2 };
 
 // Button modes: the control style of the module.
 enum ButtonMode : int { kTrigger = 3, kGateButton = 4, kToggle = 5 };
@@ -52,17 +26,10 @@ inline bool IsKind(const KSModul& m, int kind) {
   return m.IsType(kGroupSources, kind);
 }
 inline bool IsFader(const KSModul& m) {
-  return IsKind(m, kFader);
+  return IsKind(m, kSourceFader);
 }
 inline bool IsButton(const KSModul& m) {
-  return IsKind(m, kButton);
-}
-inline bool IsPanelElement(const KSModul& m) {
-  return m.IsSwitch() || IsFader(m) || IsButton(m);
-}
-// Kinds that keep snapshot positions: panel elements, Controller and SelPolyAT.
-inline bool IsSnapshotSource(const KSModul& m) {
-  return IsPanelElement(m) || IsKind(m, kController) || IsKind(m, kSelPolyAftertouch);
+  return IsKind(m, kSourceButton);
 }
 
 inline int LoadPosition(const CtrlSourceRec& record) {
@@ -76,10 +43,10 @@ inline int ClampPosition(int position) {
   return std::clamp(position, 0, 127);
 }
 
-// table[i] of a source's value table (i masked to 7 bits, as every MIDI data byte); 0 without
-// a table.
+// table[i] of a source's value table, i limited to 0..127 (a position read from a file, a MIDI
+// data byte); 0 without a table.
 inline float TableValue(const float* table, int i) {
-  return table ? table[i & 127] : 0.0f;
+  return table ? table[ClampPosition(i)] : 0.0f;
 }
 inline float TableValue(const CtrlSourceRec& record, int i) {
   return TableValue(record.valueTable, i);

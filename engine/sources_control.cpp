@@ -1,6 +1,7 @@
 // Controllers, remote control of panel elements, and the MIDI and snapshot path that moves a
 // source (SetSourcePosition); the switch and Button moves both paths share.
 #include <algorithm>
+#include <utility>
 
 #include "engine/sources.h"
 #include "engine/sources_common.h"

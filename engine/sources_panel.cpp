@@ -33,7 +33,8 @@ int WholeSteps(double x) {
 }
 
 bool KeepsStep(const KSModul& module) {
-  return IsFader(module) || IsKind(module, kController) || IsKind(module, kSelPolyAftertouch);
+  return IsFader(module) || IsKind(module, kSourceController) ||
+         IsKind(module, kSourceSelPolyAftertouch);
 }
 
 void StoreSourcePosition(KSModul& module, int position) {
@@ -101,7 +102,7 @@ void SetTablePositionFromPanel(KSModul& module, int position) {
 
 void FillValueTable(float* table, int kind, float lowValue, int lowPosition, float highValue,
                     int highPosition, double step) {
-  if (kind == kPitchBend) {
+  if (kind == kSourcePitchBend) {
     for (int i = 0; i <= 64; ++i) table[i] = lowValue * static_cast<float>(64 - i) / 64.0f;
     for (int i = 65; i < KSModul::kTableSize; ++i) {
       table[i] = highValue * static_cast<float>(i - 64) / 63.0f;
@@ -218,19 +219,20 @@ void SendCtrlValue(KSModul& module) {
   }
   const int position = LoadPosition(*record);
   switch (module.GetIndex()) {
-    case kConstant:
+    case kSourceConstant:
       OutputToAll(*record, record->lowValue);
       break;
-    case kFader:
-    case kController:
-    case kSelPolyAftertouch:
+    case kSourceFader:
+    case kSourceController:
+    case kSourceSelPolyAftertouch:
       OutputToAll(*record, TableValue(*record, position));
       break;
-    case kButton:
+    case kSourceButton:
       OutputToAll(*record, position >= 64 ? record->highValue : record->lowValue);
       break;
     default:
-      if (module.GetIndex() >= kSingleTriggerGate && module.GetIndex() <= kChannelAftertouch) {
+      if (module.GetIndex() >= kSourceSingleTriggerGate &&
+          module.GetIndex() <= kSourceChannelAftertouch) {
         // The note-driven sources send every voice's current output again.
         for (int v = 0; v < record->voices; ++v) {
           if (const float* state = StateOf(*record, v)) FanOut(*record, 0, v, state[0]);

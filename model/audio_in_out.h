@@ -11,6 +11,8 @@
 // otherwise; those that change the processing list take the engine lock themselves.
 #pragma once
 
+#include <span>
+
 #include "model/catalogue.h"
 
 class KEnsemble;
@@ -56,6 +58,16 @@ struct CtrlSourceRec {
   int lastControllerValue = 0;       // for "Soft Takeover"
   IEngineCore* engine = nullptr;     // the engine that owns the record
   KSModul* module = nullptr;         // the module the record belongs to
+  // The entry's per-voice blocks, which keep their addresses while the entry moves in the
+  // list: inputs[voice][slot] is the value audio input `slot` reads (silentValue when
+  // unconnected), state[voice][word] the module's outputs and working values. The in-ports
+  // point the inputs at their sources' state words when they connect (under the engine lock).
+  // Null when the kind has no audio inputs or no state words.
+  float*** inputs = nullptr;
+  float** state = nullptr;
+  int audioInputs = 0;           // slots per voice in inputs
+  int stateValues = 0;           // words per voice in state
+  float* silentValue = nullptr;  // SilentValue, the shared 0.0 of unconnected inputs
 };
 
 // Driver kinds (GetKind, "AudioPort").
@@ -123,6 +135,12 @@ class IAudioInOut : public virtual IAudioDescriptors {
   // Both take the engine lock.
   virtual bool AddModule(KSModul& module) = 0;
   virtual void RemoveModule(KSModul& module) = 0;
+  // Puts the entries in the order they would have if `treeOrder` (the modules that have an
+  // entry, in tree order: a module, then its children) had been added one by one into an empty
+  // list: the order a reloaded ensemble runs in. Entries move with all their words. Entries
+  // of modules missing from `treeOrder` keep their order behind the others of their kind.
+  // Takes the engine lock.
+  virtual void OrderEntries(std::span<KSModul* const> treeOrder) = 0;
 
   virtual bool HasSettings() const = 0;
   virtual void ShowSettings() = 0;

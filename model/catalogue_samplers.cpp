@@ -2,6 +2,11 @@
 //
 // Constant data only, in the units the engine's setters and routines expect; the lookup that
 // reaches these descriptors is in catalogue.cpp.
+//
+// The engine counts cover the slots the routines use without a port: the delays' and tapes'
+// memory pointers stand in the input slots after (or around) their audio inputs, and the
+// players, "GrainDelay" and "BeatLoop" have one input slot more than their audio ports, where
+// their buffer lays each voice's play state.
 #include "model/catalogue_ports.h"
 #include "model/catalogue_tables.h"
 
@@ -117,7 +122,7 @@ constexpr ModuleDescriptor kGrainDelay{
     .outPorts = kGrainDelayOut,
     .classCode = kClassOrdinary,
     .eventRecords = 1,
-    .audioInputs = 7,
+    .audioInputs = 8,
     .stateValues = 24,
     .monoDefault = false,
     .monoSwitchable = true,
@@ -212,7 +217,7 @@ constexpr ModuleDescriptor kBeatLoop{
     .outPorts = kBeatLoopOut,
     .classCode = kClassSample,
     .eventRecords = 1,
-    .audioInputs = 2,
+    .audioInputs = 3,
     .stateValues = 4,
     .monoDefault = true,
     .monoSwitchable = false,
@@ -238,7 +243,7 @@ constexpr ModuleDescriptor kSampler{
     .outPorts = kSamplerOut,
     .classCode = kClassSample,
     .eventRecords = 0,
-    .audioInputs = 1,
+    .audioInputs = 2,
     .stateValues = 18,
     .monoDefault = false,
     .monoSwitchable = true,
@@ -267,7 +272,7 @@ constexpr ModuleDescriptor kSamplerFm{
     .outPorts = kSamplerFmOut,
     .classCode = kClassSample,
     .eventRecords = 1,
-    .audioInputs = 3,
+    .audioInputs = 4,
     .stateValues = 18,
     .monoDefault = false,
     .monoSwitchable = true,
@@ -303,7 +308,7 @@ constexpr ModuleDescriptor kSamplerLoop{
     .outPorts = kSamplerLoopOut,
     .classCode = kClassSample,
     .eventRecords = 1,
-    .audioInputs = 3,
+    .audioInputs = 4,
     .stateValues = 23,
     .monoDefault = false,
     .monoSwitchable = true,
@@ -330,7 +335,7 @@ constexpr ModuleDescriptor kScrub{
     .outPorts = kScrubOut,
     .classCode = kClassSample,
     .eventRecords = 1,
-    .audioInputs = 2,
+    .audioInputs = 3,
     .stateValues = 13,
     .monoDefault = false,
     .monoSwitchable = true,
@@ -364,7 +369,7 @@ constexpr ModuleDescriptor kShuttle{
     .outPorts = kShuttleOut,
     .classCode = kClassSample,
     .eventRecords = 2,
-    .audioInputs = 6,
+    .audioInputs = 7,
     .stateValues = 24,
     .monoDefault = false,
     .monoSwitchable = true,
@@ -406,7 +411,7 @@ constexpr ModuleDescriptor kShuttle8{.name = "Shuttle8",
                                      .outPorts = kShuttle8Out,
                                      .classCode = kClassSample,
                                      .eventRecords = 2,
-                                     .audioInputs = 6,
+                                     .audioInputs = 7,
                                      .stateValues = 36,
                                      .monoDefault = false,
                                      .monoSwitchable = true,

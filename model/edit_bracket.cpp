@@ -1,48 +1,89 @@
-// The edit bracket and the walks that bring the engine up to date with the tree, and mute
-// and mono, which change what the engine computes.
+// The edit bracket, the walks that bring the engine up to date with the tree, and mute and
+// mono, which change what the engine computes.
 //
-// The outermost BeginEdit takes the engine lock and the outermost EndEdit releases it, so the
-// audio thread never runs the processing list while the tree changes. Unlike a count kept for
-// the whole process, every BeginEdit takes the (recursive) lock: a second thread that opens a
-// bracket waits until the first thread's outermost EndEdit, and the nesting count is only ever
-// changed by the thread that holds the lock.
+// Every BeginEdit enters the (recursive) engine lock and raises the replay counter; the
+// outermost one also disconnects every in-port from the engine. From then on nothing in the
+// engine points at a port or at another module's values, so the tree may change freely: no
+// tick runs (the lock is held) and no input pointer or fan-out entry can be left pointing at
+// what an edit removes. The outermost EndEdit, still counting as inside the bracket, resolves
+// every in-port's sources, runs the live analysis (which also puts the engine entries in tree
+// order and connects the in-ports again) and refreshes the runtime values; then the bracket
+// closes, the lock is released and the messages the edit raised are shown.
 //
-// At the outermost end the engine takes in every unmuted module of the engine groups. The
-// live analysis, which leaves out modules whose signal reaches no output, and the wiring of
-// in-ports to their sources replace this with the wiring.
+// Every BeginEdit takes the lock, not only the outermost: a second thread that opens a bracket
+// waits until the first thread's outermost EndEdit, and the nesting count is only ever changed
+// by the thread that holds the lock.
 #include <cassert>
+#include <vector>
 
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
+#include "model/errors.h"
+#include "model/midi_link.h"
+#include "model/port_routes.h"
 #include "model/ports.h"
 #include "model/smodul.h"
 #include "model/views.h"
 
 void KSModul::BeginEdit() {
-  owner.GetEngineCore().LockAudio();
-  if (owner.EditNesting()++ == 0) owner.GetRoot().DisconnectInPorts();
+  IEngineCore& core = owner.GetEngineCore();
+  const int locks = core.LockAudio();
+  core.BeginReplay();
+  if (owner.EditNesting()++ == 0) {
+    owner.SetBracketLockDepth(locks);
+    owner.GetRoot().DisconnectInPorts();
+  }
 }
 
 void KSModul::EndEdit() {
   int& nesting = owner.EditNesting();
   assert(nesting > 0 && "EndEdit without BeginEdit");
-  if (nesting > 0 && --nesting == 0) {
-    KSModul& root = owner.GetRoot();
-    root.Walk([](KSModul& m) {
-      if (m.IsMuted()) return;
-      m.SetFlag(0, kFlagInactive, false);
-      if (m.IsEngineGroup() && !m.runtime) m.EnterEngine();
-    });
-    root.ResolveInPorts();
-    root.RefreshRuntime();
+  if (nesting <= 0) return;
+  std::vector<TStr> messages;
+  // The lock is free once this bracket ends only when the bracket took it first.
+  const bool outermost = nesting == 1;
+  const bool lockFreed = outermost && owner.GetBracketLockDepth() == 1;
+  if (outermost) {
+    CloseEdit();
+    if (lockFreed) messages = owner.TakeEditMessages();
   }
-  owner.GetEngineCore().UnlockAudio();
+  --nesting;
+  IEngineCore& core = owner.GetEngineCore();
+  core.EndReplay();
+  core.UnlockAudio();
+  for (const TStr& text : messages) ErrorBox(text);
 }
 
-// In-ports connect to their sources' outputs once wires exist; until then every audio input
-// reads the engine's silence and nothing is connected or disconnected.
-void KSModul::ResolveInPorts() {}
-void KSModul::DisconnectInPorts() {}
+// The closing step of the outermost bracket. The nesting count is still 1: brackets opened
+// from here nest without closing again, and setters called from here see an open bracket.
+void KSModul::CloseEdit() {
+  KSModul& root = owner.GetRoot();
+  root.Walk([](KSModul& m) {
+    for (int i = 0; i < m.inPortCount; ++i) m.inPorts[i]->ResolveSources();
+  });
+  root.LiveAnalysis();
+  root.RefreshRuntime();
+}
+
+// --- Engine walks ------------------------------------------------------------------------
+
+void KSModul::ResolveInPorts() {
+  Walk([](KSModul& m) {
+    if (PassesOn(m)) return;
+    for (int i = 0; i < m.inPortCount; ++i) {
+      if (!m.inPorts[i]->IsMuted()) m.inPorts[i]->ConnectToEngine();
+    }
+  });
+}
+
+// Ports of macros, Out terminals and switches hold nothing in the engine; the ports they pass
+// on to are ports of ordinary modules, which the walk reaches by themselves.
+void KSModul::DisconnectInPorts() {
+  Walk([](KSModul& m) {
+    if (PassesOn(m)) return;
+    for (int i = 0; i < m.inPortCount; ++i) m.inPorts[i]->DisconnectFromEngine();
+  });
+}
 
 void KSModul::RemoveFromEngine() {
   Walk([](KSModul& m) { m.LeaveEngine(); });
@@ -54,17 +95,46 @@ void KSModul::AddToEngine() {
   });
 }
 
-// Sources push their current values and sample buffers refresh themselves; neither exists yet.
-void KSModul::RefreshRuntime() {}
+// Every source pushes its current value again, with the replay counter raised so that nothing
+// triggers: the bracket's disconnects left the setters of its destinations at 0. (Sample
+// buffers refresh themselves here once the buffers exist.)
+void KSModul::RefreshRuntime() {
+  const TSourceHandlers* handlers = owner.GetSourceHandlers();
+  if (!handlers || !handlers->sendCtrlValue) return;
+  IEngineCore& core = owner.GetEngineCore();
+  core.BeginReplay();
+  Walk([handlers](KSModul& m) {
+    if (m.IsGroup(kGroupSources) && m.runtime) handlers->sendCtrlValue(m);
+  });
+  core.EndReplay();
+}
 
 // A full processing list or an exhausted engine heap leaves the module outside the engine:
 // it then has no runtime record, which every caller checks.
 bool KSModul::EnterEngine() {
-  return owner.GetAudioInOut().AddModule(*this);
+  if (!owner.GetAudioInOut().AddModule(*this)) return false;
+  RunEventSetters();
+  return true;
+}
+
+// Every event in-port's setter once for every voice of the new entry, with 0, so that the
+// values the routines read from the state words follow from the inputs.
+void KSModul::RunEventSetters() {
+  IEngineCore& core = owner.GetEngineCore();
+  for (int i = 0; i < inPortCount; ++i) {
+    const KInPort& port = *inPorts[i];
+    if (!port.IsEvent() || port.GetIndex() < 0) continue;
+    const SetterRoutine setter = core.GetSetter(port.GetIndex());
+    for (int v = 0; runtime && v < runtime->voices; ++v) setter(runtime, v, 0.0f);
+  }
 }
 
 void KSModul::LeaveEngine() {
-  if (runtime) owner.GetAudioInOut().RemoveModule(*this);
+  if (!runtime) return;
+  for (int i = 0; i < inPortCount; ++i) {
+    if (inPorts[i]->IsConnected()) inPorts[i]->DisconnectFromEngine();
+  }
+  owner.GetAudioInOut().RemoveModule(*this);
 }
 
 // --- Mute --------------------------------------------------------------------------------

@@ -1,7 +1,10 @@
 // KEnsemble: construction, driver switching and the references to special modules.
 #include "model/ensemble.h"
 
+#include <algorithm>
 #include <cassert>
+
+#include "model/errors.h"
 
 #include "model/instr.h"
 #include "model/smodul.h"
@@ -89,4 +92,20 @@ void KEnsemble::ForgetModule(const KSModul& module) {
   if (audioOut == &module) audioOut = nullptr;
   KInstr* current = GetCurrentInstr();
   if (current && &current->GetModule() == &module) SetCurrentInstr(nullptr);
+}
+
+void KEnsemble::ShowAfterEdit(const TStr& text) {
+  if (editNesting == 0) {
+    ErrorBox(text);
+    return;
+  }
+  if (std::find(editMessages.begin(), editMessages.end(), text) == editMessages.end()) {
+    editMessages.push_back(text);
+  }
+}
+
+std::vector<TStr> KEnsemble::TakeEditMessages() {
+  std::vector<TStr> texts;
+  texts.swap(editMessages);
+  return texts;
 }

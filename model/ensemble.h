@@ -18,11 +18,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "model/audio_in_out.h"
 #include "model/geometry.h"
 #include "model/list.h"
 #include "model/midi_link.h"
+#include "model/str.h"
 
 class KSModul;
 class KInstr;
@@ -49,7 +51,8 @@ class KEnsemble {
 
   // Replaces the driver by one of `kind` (the silent driver when that kind cannot be made).
   // The Audio In and Audio Out modules are muted meanwhile so that no entry refers to the
-  // old driver; every other module keeps its entry.
+  // old driver; the modules whose signal only reaches the Audio Out leave the engine with it
+  // (the live analysis) and come back, with fresh entries, when it is unmuted.
   void SetAudioPort(int kind);
 
   KSModul* GetAudioIn() const { return audioIn; }
@@ -95,8 +98,28 @@ class KEnsemble {
   // Called by a module that is being destroyed: every reference to it is dropped.
   void ForgetModule(const KSModul& module);
 
-  // Nesting of edit brackets; changed only by the thread that holds the engine lock.
+  // Nesting of edit brackets; changed only by the thread that holds the engine lock. It stays
+  // above 0 until the outermost bracket has finished its closing step, so code called from
+  // the closing step (setters, the runtime refresh) still sees an open bracket.
   int& EditNesting() { return editNesting; }
+  // True while an edit bracket is open (under the engine lock; setters called by the bracket
+  // ask it, e.g. to keep MIDI output quiet while ports are disconnected and reconnected).
+  bool IsEditOpen() const { return editNesting > 0; }
+  // The calling thread's engine-lock nesting taken by the outermost BeginEdit: 1 when the
+  // bracket took the lock first, so that it is free again after the outermost EndEdit.
+  void SetBracketLockDepth(int depth) { bracketLockDepth = depth; }
+  int GetBracketLockDepth() const { return bracketLockDepth; }
+  // True during the step of the outermost bracket's end in which the in-ports connect to the
+  // engine; ports connect nowhere else.
+  bool IsConnectingPorts() const { return connectingPorts; }
+  void SetConnectingPorts(bool on) { connectingPorts = on; }
+  // Shows `text` in an error box once the outermost edit bracket has ended and released the
+  // engine lock (at once when no bracket is open); the same text is shown once per bracket.
+  // User-interface thread.
+  void ShowAfterEdit(const TStr& text);
+  // Hands over the texts kept by ShowAfterEdit (the outermost EndEdit takes them before it
+  // unlocks and shows them after).
+  std::vector<TStr> TakeEditMessages();
 
  private:
   IAudioInOut* MakeDriver(int kind);
@@ -117,4 +140,7 @@ class KEnsemble {
   IEnsembleWindow* window = nullptr;
   uint32_t nextModuleId = 0;
   int editNesting = 0;
+  int bracketLockDepth = 0;
+  bool connectingPorts = false;
+  std::vector<TStr> editMessages;  // waiting for the end of the bracket
 };

@@ -17,43 +17,6 @@
 
 namespace {
 
-// Source kinds of group 1 by catalogue index.
-enum SourceKind : int {
-  kFader = 1,
-  kSingleTriggerGate = 3,
-  kOnVelocity = 4,
-  kOffVelocity = 5,
-  kGate = 6,
-  kNotePitch = 7,
-  kSelGate = 8,
-  kPolyAftertouch = 9,
-  kPitchBend = 10,
-  kChannelAftertouch = 11,
-  kController = 12,
-  kSelPolyAftertouch = 13,
-  kButton = 17,
-  kClock = 18,
-  kStart = 19,
-  kContinue = 20,
-  kSync = 21,
-  kSpread = 24,
-  kRandom = 25,
-};
-
-// Remote types of panel elements.
-enum RemoteType : int { kRemoteController = 0, kRemotePolyAftertouch = 1, kRemoteNote = 2 };
-
-bool IsPanelElement(const KSModul& m) {
-  return m.IsGroup(kGroupSwitch) || m.IsType(kGroupSources, kFader) ||
-         m.IsType(kGroupSources, kButton);
-}
-
-// The sources whose runtime option word is "Soft Takeover".
-bool TakesSoftTakeover(const KSModul& m) {
-  return IsPanelElement(m) || m.IsType(kGroupSources, kController) ||
-         m.IsType(kGroupSources, kSelPolyAftertouch);
-}
-
 bool InRange(int n, int size) {
   return n >= 0 && n < size;
 }
@@ -354,60 +317,60 @@ void KInstr::RegisterByKind(KSModul& source, CtrlSourceRec* record,
                             const TSourceHandlers& handlers) {
   TMidiReceivers& receivers = GetOwner().GetMidiReceivers();
   switch (source.GetIndex()) {
-    case kSingleTriggerGate:
+    case kSourceSingleTriggerGate:
       AddNoteOnSource(record, handlers.singleGateOn);
       AddNoteOffSource(record, handlers.singleGateOff);
       break;
-    case kGate:
+    case kSourceGate:
       AddNoteOnSource(record, handlers.gateOn);
       AddNoteOffSource(record, handlers.gateOff);
       break;
-    case kSelGate:
+    case kSourceSelGate:
       AddNoteOnSource(record, handlers.selGateOn);
       AddNoteOffSource(record, handlers.selGateOff);
       break;
-    case kOffVelocity:
+    case kSourceOffVelocity:
       AddNoteOffSource(record, handlers.offVelocity);
       break;
-    case kOnVelocity:
+    case kSourceOnVelocity:
       AddNoteOnSource(record, handlers.onVelocity);
       break;
-    case kNotePitch:
+    case kSourceNotePitch:
       AddNoteOnSource(record, handlers.notePitch);
       break;
-    case kSpread:
+    case kSourceSpread:
       AddNoteOnSource(record, handlers.spread);
       break;
-    case kRandom:
+    case kSourceRandom:
       AddNoteOnSource(record, handlers.random);
       break;
-    case kPolyAftertouch:
+    case kSourcePolyAftertouch:
       AddPolyATSource(record, handlers.polyAftertouch);
       break;
-    case kPitchBend:
+    case kSourcePitchBend:
       AddPitchBendSource(record, handlers.pitchBend);
       break;
-    case kChannelAftertouch:
+    case kSourceChannelAftertouch:
       AddChannelATSource(record, handlers.channelAftertouch);
       break;
-    case kController:
+    case kSourceController:
       AddControllerSource(record, handlers.controller);
       if (!source.IsSnapIsolate()) AddPanelSource(record);
       break;
-    case kSelPolyAftertouch:
+    case kSourceSelPolyAftertouch:
       AddPolyATSource(record, handlers.selPolyAftertouch);
       if (!source.IsSnapIsolate()) AddPanelSource(record);
       break;
-    case kClock:
+    case kSourceClock:
       receivers.ClockSources(TMidiReceivers::kClockSources).Add(record);
       break;
-    case kStart:
+    case kSourceStart:
       receivers.ClockSources(TMidiReceivers::kStartSources).Add(record);
       break;
-    case kContinue:
+    case kSourceContinue:
       receivers.ClockSources(TMidiReceivers::kContinueSources).Add(record);
       break;
-    case kSync:
+    case kSourceSync:
       receivers.ClockSources(TMidiReceivers::kSyncSources).Add(record);
       break;
     default:
@@ -516,7 +479,7 @@ void KInstr::SetSoftTakeover(bool on) {
   TAudioLockGuard lock(GetOwner().GetEngineCore());
   softTakeover = on;
   ForEachOwnModule(module, [on](KSModul& m) {
-    if (!TakesSoftTakeover(m)) return;
+    if (!IsSnapshotSource(m)) return;
     if (CtrlSourceRec* record = m.GetRuntime()) {
       record->option = on;
     } else {

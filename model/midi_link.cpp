@@ -3,6 +3,18 @@
 
 #include <algorithm>
 
+#include "model/smodul.h"
+
+bool IsPanelElement(const KSModul& module) {
+  return module.IsSwitch() || module.IsType(kGroupSources, kSourceFader) ||
+         module.IsType(kGroupSources, kSourceButton);
+}
+
+bool IsSnapshotSource(const KSModul& module) {
+  return IsPanelElement(module) || module.IsType(kGroupSources, kSourceController) ||
+         module.IsType(kGroupSources, kSourceSelPolyAftertouch);
+}
+
 // --- TSourceList -------------------------------------------------------------------------------
 
 bool TSourceList::Add(CtrlSourceRec* record, SourceHandler handler) {

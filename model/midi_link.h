@@ -25,6 +25,42 @@ struct CtrlSourceRec;
 class KInstr;
 class KSModul;
 
+// --- Source kinds -------------------------------------------------------------------------------
+
+// The sources of catalogue group 1 by index (switches are group 7).
+enum SourceKind : int {
+  kSourceConstant = 0,
+  kSourceFader = 1,
+  kSourceSingleTriggerGate = 3,
+  kSourceOnVelocity = 4,
+  kSourceOffVelocity = 5,
+  kSourceGate = 6,
+  kSourceNotePitch = 7,
+  kSourceSelGate = 8,
+  kSourcePolyAftertouch = 9,
+  kSourcePitchBend = 10,
+  kSourceChannelAftertouch = 11,
+  kSourceController = 12,
+  kSourceSelPolyAftertouch = 13,
+  kSourceButton = 17,
+  kSourceClock = 18,
+  kSourceStart = 19,
+  kSourceContinue = 20,
+  kSourceSync = 21,
+  kSourceSpread = 24,
+  kSourceRandom = 25,
+};
+
+// What a remote-controlled panel element listens to, and what it sends out: 0 controller,
+// 1 poly aftertouch, 2 note (3 nothing).
+enum RemoteType : int { kRemoteController = 0, kRemotePolyAftertouch = 1, kRemoteNote = 2 };
+
+// Fader, Button and the switches: the sources a panel moves and MIDI may remote-control.
+bool IsPanelElement(const KSModul& module);
+// The panel elements, Controller and SelPolyAT: the sources that keep snapshot positions and
+// take "Soft Takeover".
+bool IsSnapshotSource(const KSModul& module);
+
 // --- Source handlers ------------------------------------------------------------------------
 
 // What a source does when MIDI reaches it: called with its runtime record, two MIDI values and

@@ -1,17 +1,26 @@
-// KInPort and KOutPort: the ports of a module.
+// KInPort and KOutPort: the ports of a module, and the wires between them.
 //
 // A port takes its kind (mono/poly, audio/event), its index and its default name and info text
 // from its PortDescriptor in the module catalogue; a port made by a terminal inside a macro or
 // instrument takes them from the terminal instead (index -1: it has no slot of its own). The
 // index of an audio in-port is its audio input slot, of an event in-port its setter number,
-// of an out-port the state word that holds its value.
+// of an out-port the state word that holds its value (for an event out-port also its fan-out
+// slot in the module's runtime record).
 //
-// This file holds the port objects: their data, construction, enable and disable, mute, mono
-// and poly, names, and the link between a macro's port and the terminal that stands for it.
-// Wires and what the ports hand to the engine come with the wiring.
+// A wire joins an out-port to an in-port of a sibling module. An audio in-port (and the
+// in-port of an Out terminal) holds one wire, an event in-port up to 20; an out-port feeds up
+// to 20 in-ports. Macro and instrument ports, terminals and switches only pass signals on: an
+// in-port of an ordinary module resolves the out-ports of ordinary modules that really feed
+// it (its "resolved sources", up to 20) and hands them to the engine: audio in-ports point
+// their inputs at the sources' state words, event in-ports enter the sources' fan-out lists.
 //
-// Ports belong to their module and change only inside its edit bracket (user-interface
-// thread, or the MIDI thread for a switch it moves).
+// The files: ports.cpp (the port objects, terminals, mute, mono, names), wiring.cpp (wires),
+// resolution.cpp (following signals across macros, terminals and switches), port_engine.cpp
+// (what the ports hand to the engine), port_records.cpp (the persistent records).
+//
+// Ports belong to their module and change only inside an edit bracket (user-interface
+// thread). The engine is reached only in the closing step of the outermost bracket, under the
+// engine lock; while a bracket is open no in-port is connected to the engine.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +28,13 @@
 #include "model/catalogue.h"
 #include "model/str.h"
 
+class IInStream;
+class IOutStream;
+class KInPort;
+class KOutPort;
 class KSModul;
+class KWire;
+struct EventFanOut;
 
 // What both port classes share: owner, kind, index, name, info, the flag word, and the link
 // to the terminal that a macro's port mirrors.
@@ -43,6 +58,11 @@ class KPort {
   // modules whose ports are not fixed (Instrument).
   const PortDescriptor* GetPortDescriptor() const;
   void InitFromDescriptor(const PortDescriptor& d);
+  // After loading: kind and index from the port's descriptor, and name and info where they
+  // are defaulted or the catalogue does not let the user change them. A port without a
+  // descriptor (a macro's port, an Audio Out channel beyond the driver's descriptor) keeps
+  // what it read.
+  void UpdateFromDescriptor();
   // A macro's port made by `terminal`: the terminal's index as kind, -1 as index, its name and
   // info.
   void InitFromTerminal(const KSModul& terminal);
@@ -74,6 +94,16 @@ class KPort {
   KPort& operator=(const KPort&) = delete;
 
   void SetFlag(uint32_t bit, bool on) { flags = on ? flags | bit : flags & ~bit; }
+  // The flag word as stored: bits 1 and 2 say whether name and info equal the descriptor's
+  // short name and help, computed afresh (always clear without a descriptor).
+  uint32_t FlagsToStore() const;
+  // Parts of the records (port_records.cpp): kind and index; the flags (masked to `bits`)
+  // with the texts they do not mark as defaulted; the texts as the flags say.
+  void ReadKind(IInStream& in);
+  void ReadFlagsAndTexts(IInStream& in, uint32_t bits);
+  void WriteTexts(IOutStream& out, uint32_t storedFlags) const;
+  // What older files stored differently in out-port records of a few kinds.
+  void RepairReadOutPort();
 
  private:
   friend class KSModul;  // sets the kind of a terminal's port inside an instrument
@@ -97,7 +127,12 @@ class KPort {
 
 class KInPort : public KPort {
  public:
+  static constexpr int kMaxWires = 20;
+  static constexpr int kMaxSources = 20;
+
   explicit KInPort(KSModul& owner) : KPort(owner, true) {}
+  // Leaves the engine and unlinks every wire: no out-port keeps a pointer to this port.
+  ~KInPort();
 
   // An Audio Out channel the driver lacks.
   void Disable() { SetFlag(kDisabled, true); }
@@ -112,22 +147,172 @@ class KInPort : public KPort {
   bool IsInactive() const {
     return GetFlags() & (kMuted | kPolyConflict | kDisabled | kSwitchedOff);
   }
+  // Audio in-ports and the in-port of an Out terminal hold one wire, the others up to 20.
+  bool IsSingleWire() const;
+
+  // --- Wires (wiring.cpp) ----------------------------------------------------------------
+  int GetWireCount() const { return wireCount; }
+  KWire* GetWire(int i) const { return InRange(i) ? wires[i] : nullptr; }
+  KOutPort* GetWireSource(int i) const { return InRange(i) ? sources[i] : nullptr; }
+  // Wire i as it is stored: the source module's number among this module's siblings and the
+  // source port's number in it; -1 for slots without a wire.
+  int GetSourceChildNumber(int i) const { return i >= 0 && i < kMaxWires ? childNumbers[i] : -1; }
+  int GetSourceOutNumber(int i) const { return i >= 0 && i < kMaxWires ? outNumbers[i] : -1; }
+  bool IsFedBy(const KOutPort& out) const;
+
+  // The connect rule: refused when an audio out-port would feed this event in-port, when
+  // both ports belong to the same module, and when the two modules are not siblings (a wire
+  // is stored as sibling numbers). Event out-ports may feed audio in-ports.
+  bool CanConnect(const KOutPort& out) const;
+  // Wires `out` to this port inside an edit bracket of its own: 0 when connected, 1 when
+  // refused. A refusal by a limit tells the user after the bracket ("Too many wires on the
+  // inport" for an out-port that feeds 20 ports or a fan-out that would pass 20 destinations,
+  // "Too many wires on the inport." for an in-port that holds 20 wires) and changes nothing.
+  int Connect(KOutPort& out);
+  // Removes the wire from `out` inside an edit bracket of its own.
+  void Disconnect(KOutPort& out);
+  // Inside an edit bracket: wires `out` to this port. On a one-wire port the new wire
+  // replaces the old one, but only once it is accepted: a refused wire leaves the wiring
+  // exactly as it was. True when the wire was made.
+  bool AddWire(KOutPort& out);
+  // Inside an edit bracket: removes the (first) wire from `out`; later wires move up.
+  void RemoveWire(KOutPort& out);
+  // Inside an edit bracket: removes every wire of the port.
+  void RemoveAllWires();
+
+  // --- Sources (resolution.cpp) ----------------------------------------------------------
+  // The out-ports of ordinary modules that feed this port, as last resolved (ports of
+  // ordinary modules only; empty while the port is disconnected from the engine).
+  int GetResolvedCount() const { return resolvedCount; }
+  KOutPort* GetResolvedSource(int i) const;
+  // Resolves the sources again: a port of a macro or instrument, or the in-port of an Out
+  // terminal, passes this on to the ports it feeds; a switch port does nothing; any other
+  // port collects its sources and sets its poly-conflict flag.
+  void ResolveSources();
+
+  // --- Engine (port_engine.cpp) ----------------------------------------------------------
+  // Hands the resolved sources to the engine: audio inputs point at the sources' outputs,
+  // event sources rebuild their fan-out lists. Acts only in the closing step of the outermost
+  // edit bracket (the bracket connects every port there); at any other time it does nothing.
+  // A port without sources leaves its entry as it is. Ports of macros, instruments and Out
+  // terminals pass on to the ports they feed.
+  void ConnectToEngine();
+  // Takes a connected port out of the engine: an event port leaves its sources' fan-out lists
+  // and its setter is called with 0 for every voice; audio inputs read SilentValue again.
+  // Ports of macros, instruments and Out terminals pass on. Under the engine lock.
+  void DisconnectFromEngine();
+  bool IsConnected() const { return connected; }
+
+  // --- Records (port_records.cpp) --------------------------------------------------------
+  // InPortRecord inside a "KInPort" object of class version 1. The wire pairs are written
+  // only with `withWires` (a module saved on its own leaves out its wires to the outside).
+  // Read fills kind, index, flags, name and info and keeps the wire pairs for
+  // KSModul::RebuildChildWires; false when the stream failed.
+  struct Streamer {
+    static constexpr const char* kClassName = "KInPort";
+    static constexpr uint32_t kClassVersion = 1;
+    static void Write(const KInPort& port, IOutStream& out, bool withWires);
+    static bool Read(KInPort& port, IInStream& in);
+  };
+  // Wire pairs read from a record and not yet made into wires.
+  int GetPendingWireCount() const { return pendingCount; }
 
  private:
+  friend class KOutPort;
+  friend class KSModul;
+
   static constexpr uint32_t kPolyConflict = 1u << 3;
   static constexpr uint32_t kDisabled = 1u << 4;
   static constexpr uint32_t kSwitchedOff = 1u << 5;
+
+  bool InRange(int i) const { return i >= 0 && i < wireCount; }
+  bool HasRoomFor(const KOutPort& out) const;
+  void LinkWire(KOutPort& out, KWire* wire, int targetPosition);
+  // Takes wire i out of this port's arrays (not out of its source's targets) and returns it.
+  KWire* UnlinkWire(int i);
+  int FindWire(const KOutPort& out) const;
+  int IndexOfWire(const KWire& wire) const;
+  // Sets the stored sibling and port numbers from the wires' sources.
+  void RenumberWires();
+  // Makes the wires of the pairs read from a record; pairs that name no fitting port are
+  // dropped. Returns how many were dropped.
+  int MakePendingWires();
+  void CollectSources();
+  void SetPolyConflict(bool on);
+  bool ConflictsWith(const KOutPort& source) const;
+  bool HasResolvedSource(const KOutPort& source) const;
+  void PointInputs(const KOutPort* source);
+  void CallSetterWithZero();
+
+  KWire* wires[kMaxWires] = {};
+  KOutPort* sources[kMaxWires] = {};
+  int childNumbers[kMaxWires] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int outNumbers[kMaxWires] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                               -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int wireCount = 0;
+  int pendingCount = 0;  // pairs in childNumbers/outNumbers still to be made into wires
+  KOutPort* resolved[kMaxSources] = {};
+  int resolvedCount = 0;
+  bool connected = false;  // the engine holds what ConnectToEngine gave it (sources)
 };
 
 class KOutPort : public KPort {
  public:
+  static constexpr int kMaxTargets = 20;
+
   explicit KOutPort(KSModul& owner) : KPort(owner, false) {}
+  // Every in-port it feeds drops its wire: no in-port keeps a pointer to this port.
+  ~KOutPort();
 
   // An Audio In channel the driver lacks.
   void Disable() { SetFlag(kDisabled, true); }
   void Enable() { SetFlag(kDisabled, false); }
   bool IsDisabled() const { return GetFlags() & kDisabled; }
 
+  // --- Wires (wiring.cpp) ----------------------------------------------------------------
+  // The in-ports this port feeds, in wiring order, and their wires.
+  int GetTargetCount() const { return targetCount; }
+  KInPort* GetTarget(int i) const;
+  KWire* GetTargetWire(int i) const;
+  bool CanConnect(const KInPort& in) const { return in.CanConnect(*this); }
+  int Connect(KInPort& in) { return in.Connect(*this); }
+  void Disconnect(KInPort& in) { in.Disconnect(*this); }
+
+  // --- Engine (port_engine.cpp) ----------------------------------------------------------
+  // Rebuilds the fan-out list of this output in its module's runtime record from its targets
+  // in order: every event in-port of an ordinary module reached through macro ports,
+  // terminals and switches that is not inactive, resolves this port among its sources, and
+  // whose module's entry has at least as many voices as this one's, contributes the pair
+  // (its setter, its module's record). Nothing for a muted port. A 21st pair is dropped and
+  // the user is told after the bracket. Under the engine lock.
+  void RegisterEvents();
+  // Removes every pair of `in` (its setter and its module's record) from the fan-out list.
+  void UnregisterEvents(const KInPort& in);
+
+  // --- Records (port_records.cpp) --------------------------------------------------------
+  // OutPortRecord inside a "KOutPort" object of class version 1.
+  struct Streamer {
+    static constexpr const char* kClassName = "KOutPort";
+    static constexpr uint32_t kClassVersion = 1;
+    static void Write(const KOutPort& port, IOutStream& out);
+    static bool Read(KOutPort& port, IInStream& in);
+  };
+
  private:
+  friend class KInPort;
+  friend class KSModul;
+
   static constexpr uint32_t kDisabled = 1u << 3;
+
+  // Inserts the target at `position` (clamped to the end).
+  void InsertTarget(KInPort& in, KWire& wire, int position);
+  // Drops the target entry of `wire`; returns its position, -1 when it was none.
+  int RemoveTarget(const KWire& wire);
+  // The fan-out list of this output in the module's runtime record, or none.
+  EventFanOut* FanOut() const;
+
+  KWire* targetWires[kMaxTargets] = {};
+  KInPort* targets[kMaxTargets] = {};
+  int targetCount = 0;
 };

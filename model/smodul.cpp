@@ -28,7 +28,7 @@ KSModul::KSModul(KEnsemble& owner, KSModul* parent)
 }
 
 KSModul::~KSModul() {
-  if (runtime) owner.GetAudioInOut().RemoveModule(*this);
+  LeaveEngine();
   if (IsType(kGroupProcessing, kIndexAudioOut)) owner.GetAudioInOut().ResetBuffers();
   ForgetEverywhere();
   SetShapeWindow(nullptr);

@@ -23,6 +23,8 @@
 #include "model/geometry.h"
 #include "model/str.h"
 
+class IInStream;
+class IOutStream;
 class KEnsemble;
 class KInPort;
 class KOutPort;
@@ -88,8 +90,9 @@ class KSModul {
   // parent's children: InsertModule creates and adds in one go.
   KSModul(KEnsemble& owner, KSModul* parent);
   // Takes the module out of the engine, the panel-control list, the selection and the
-  // ensemble's references; deletes its ports and, for an Instrument, its KInstr. Children
-  // are deleted by the callers (DeleteChild, DeleteSubtree), not here.
+  // ensemble's references; deletes its ports (which unlink their wires at both ends) and, for
+  // an Instrument, its KInstr. Children are deleted by the callers (DeleteChild,
+  // DeleteSubtree), not here. Inside an edit bracket.
   ~KSModul();
   KSModul(const KSModul&) = delete;
   KSModul& operator=(const KSModul&) = delete;
@@ -139,24 +142,65 @@ class KSModul {
   // Deletes `module` wherever it is in this subtree, with its own subtree; false when it is
   // not found. `quiet` spares the structure window's redraw.
   bool DeleteChild(KSModul* module, bool quiet);
-  // Takes a child out without windows, panel list or engine work (for moving modules between
-  // levels); the caller owns it afterwards.
+  // Takes a child out without windows or panel list (for moving modules between levels);
+  // the caller owns it afterwards. Its wires to its former siblings are removed (a wire only
+  // joins siblings). Inside an edit bracket of its own.
   void RemoveChild(KSModul* module);
-  // Destroys `module` after its descendants.
+  // Destroys `module` after its descendants, inside an edit bracket of its own.
   static void DeleteSubtree(KSModul* module);
 
-  // --- Edit bracket and engine walks ------------------------------------------------------
+  // --- Edit bracket and engine walks (edit_bracket.cpp) -----------------------------------
   // The counted bracket around every change of the tree. The outermost begin takes the
-  // engine lock; the outermost end brings the engine up to date and releases it. Any module
-  // of the tree may open it; it always acts on the whole ensemble.
+  // engine lock, raises the replay counter and disconnects every in-port from the engine; the
+  // outermost end resolves every in-port's sources, runs the live analysis (which settles
+  // which modules are in the engine, puts the entries in tree order and connects the in-ports
+  // again), refreshes the runtime values and releases the lock; messages raised meanwhile
+  // are shown after that. Any module of the tree may open it; it acts on the whole ensemble.
+  // Every BeginEdit enters the (recursive) engine lock, so a second thread waits until the
+  // first thread's outermost EndEdit; the MIDI thread never opens a bracket.
   void BeginEdit();
   void EndEdit();
-  // Walks over this subtree (the module, then its children).
+  // Walks over this subtree (the module, then its children), under the engine lock.
+  // ResolveInPorts: every unmuted in-port of a module that is not a macro, instrument, Out
+  // terminal or switch connects to the engine (in the bracket's closing step only).
   void ResolveInPorts();
+  // DisconnectInPorts: every in-port leaves the engine.
   void DisconnectInPorts();
+  // RemoveFromEngine: every module with an entry leaves the engine.
   void RemoveFromEngine();
+  // AddToEngine: every module of the engine groups that is neither muted nor inactive enters
+  // the engine, and its event setters run with 0 for every voice.
   void AddToEngine();
+  // RefreshRuntime: with the replay counter raised, stored values are pushed into the engine.
   void RefreshRuntime();
+
+  // --- Live analysis (live_analysis.cpp) ----------------------------------------------------
+  // Decides which modules the engine computes: those whose signal reaches a sink (Audio Out,
+  // tape decks, BeatLoop), a lamp, meter or MIDI output that is fed by a live module, and the
+  // always-live panel elements (switches, Fader, Button). Settles the flags and the engine
+  // entries of every module, puts the entries in tree order and connects the in-ports. Run
+  // on the root by the closing step of the outermost bracket only.
+  void LiveAnalysis();
+
+  // --- Wires and port records (wiring.cpp, port_records.cpp) -------------------------------
+  // Makes the wires that the children's in-port records named (after reading them); pairs
+  // that name no fitting port are dropped. Inside an edit bracket of its own. Returns how
+  // many were dropped.
+  int RebuildChildWires();
+  // The module's in-port records, then its out-port records. `withOutsideWires` false leaves
+  // out the in-ports' wires (they join the module's siblings, which a module saved on its
+  // own does not have).
+  void WritePortRecords(IOutStream& out, bool withOutsideWires) const;
+  // Replaces the module's ports by `inCount` in-ports and `outCount` out-ports read from
+  // their records (at most 20 each). The ports are re-synchronised with the catalogue and
+  // their derived flags set; the wires are made later by the parent's RebuildChildWires. On a
+  // failed stream (or a count above 20) the module keeps its ports and false is returned.
+  // Inside an edit bracket of its own.
+  bool ReadPortRecords(IInStream& in, int inCount, int outCount);
+  // The port flags that follow from the module and the driver, set after loading: no poly
+  // conflict yet, disabled channels from the driver's channel counts, switched-off inputs
+  // from a switch's position (only the routed input on).
+  void DerivePortFlags();
 
   // --- Mono, poly, mute -------------------------------------------------------------------
   // Each acts on the module and its subtree inside one edit bracket.
@@ -168,6 +212,8 @@ class KSModul {
   bool IsMuted() const { return flags[0] & kFlagMute; }
   // Muted, or inactive by the live analysis.
   bool IsInactive() const { return flags[0] & (kFlagMute | kFlagInactive); }
+  // Taken out of the engine by the live analysis (a new module is, until the first analysis).
+  bool IsLiveInactive() const { return flags[0] & kFlagInactive; }
 
   // --- Selection --------------------------------------------------------------------------
   void Select();
@@ -319,6 +365,7 @@ class KSModul {
   static constexpr uint8_t kFlagDefaultName = 0x02;
   static constexpr uint8_t kFlagDefaultInfo = 0x04;
   static constexpr uint8_t kFlagInactive = 0x08;
+  static constexpr uint8_t kFlagLiveMark = 0x10;
 
   bool Flag(int byte, uint8_t mask) const { return flags[byte] & mask; }
   void SetFlag(int byte, uint8_t mask, bool on);
@@ -343,6 +390,10 @@ class KSModul {
   void DeleteOwnChild(int number, bool quiet);
   void RemoveTerminalPort(KSModul& terminal);
   void RebuildBox();
+  // Wires (wiring.cpp): the stored sibling numbers of the children's wires after children or
+  // ports moved, and the removal of this module's wires to its siblings.
+  void RenumberChildWires();
+  void UnlinkOutsideWires();
   // Calls visit(module) for this module, then for each child's subtree in order.
   template <class Visit>
   void Walk(Visit&& visit) {
@@ -354,8 +405,21 @@ class KSModul {
   void MuteOne();
   void UnmuteOne();
   void SetMonoOne(bool toMono);
+  // Adds the module to the engine and runs its event setters; false when the engine refused.
   bool EnterEngine();
+  void RunEventSetters();
+  // Disconnects the module's in-ports, then takes it out of the engine.
   void LeaveEngine();
+  void CloseEdit();
+
+  // Live analysis (live_analysis.cpp).
+  bool IsLiveMarked() const { return flags[0] & kFlagLiveMark; }
+  void ClearLiveMark();
+  static void ClearThrough(KInPort& port);
+  bool Probe(bool start);
+  static bool ProbeThrough(KInPort& port);
+  void MarkSinkFeeders();
+  void Settle();
 
   friend class KInPort;
   friend class KOutPort;
@@ -414,5 +478,8 @@ class KSModul {
   int recordVersion = 0;
   double stepSize = 0.0;
   int rootNote = 60;
+  // Live-analysis marks: met by the current probe; a sink is downstream (whatever the mutes).
+  bool probed = false;
+  bool feedsSink = false;
   uint32_t id;
 };

@@ -9,7 +9,6 @@
 
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
-#include "model/errors.h"
 #include "model/instr.h"
 #include "model/ports.h"
 #include "model/smodul.h"
@@ -53,13 +52,14 @@ KSModul* KSModul::AddChild(KSModul* child, int placement, int controlsBefore) {
       delete child;
     }
   }
-  if (!refusal) ++childCount;
-  EndEdit();
   if (refusal) {
     // Shown after the bracket: a modal box must not hold the engine lock.
-    ErrorBox(refusal);
-    return nullptr;
+    owner.ShowAfterEdit(refusal);
+  } else {
+    ++childCount;
   }
+  EndEdit();
+  if (refusal) return nullptr;
   child->UpdateInstrVoices();
   child->Select();
   PlaceChild(*child, placement);
@@ -171,8 +171,11 @@ void KSModul::DeleteOwnChild(int number, bool quiet) {
   }
   for (int i = number; i + 1 < childCount; ++i) children[i] = children[i + 1];
   children[--childCount] = nullptr;
+  // The child's ports unlink their wires at both ends as they go; the wires of the later
+  // children keep their sources with lowered numbers. The engine takes the new wiring at the
+  // end of the bracket.
   delete child;
-  owner.GetRoot().ResolveInPorts();
+  RenumberChildWires();
   if (!quiet && structureWindow) structureWindow->Refresh();
   EndEdit();
 }
@@ -198,24 +201,33 @@ void KSModul::RemoveTerminalPort(KSModul& terminal) {
     KSModul& other = *children[i];
     if (other.group == terminal.group && other.terminalNumber > number) --other.terminalNumber;
   }
+  // The port's wires to this module's siblings went with it; the later ports moved down.
+  if (parent) parent->RenumberChildWires();
   if (parent) RebuildBox();
 }
 
 void KSModul::RemoveChild(KSModul* module) {
   const int number = ChildNumber(module);
   if (number < 0) return;
+  BeginEdit();
   if (module->IsInTerminal() || module->IsOutTerminal()) RemoveTerminalPort(*module);
+  module->UnlinkOutsideWires();
   for (int i = number; i + 1 < childCount; ++i) children[i] = children[i + 1];
   children[--childCount] = nullptr;
+  RenumberChildWires();
+  EndEdit();
 }
 
 void KSModul::DeleteSubtree(KSModul* module) {
+  KSModul& root = module->owner.GetRoot();
+  root.BeginEdit();
   while (module->childCount > 0) {
     KSModul* last = module->children[--module->childCount];
     module->children[module->childCount] = nullptr;
     DeleteSubtree(last);
   }
   delete module;
+  root.EndEdit();
 }
 
 // --- Selection ---------------------------------------------------------------------------

@@ -97,13 +97,20 @@ class CaptureEnsemble : public ::testing::Test {
   TEngineCore& Core() { return EngineCoreOf(ensemble); }
   TProcessList& List() { return Core().list; }
   KSModul& Root() { return ensemble.GetRoot(); }
-  // Inserts a module into the root (or `parent`); fails the test when it is refused.
+  // Inserts a module into the root (or `parent`); fails the test when it is refused. These
+  // helpers serve tests of the engine alone: a module of the engine groups that the live
+  // analysis leaves out of the engine (its signal reaches no output) is put in by hand. It
+  // stays flagged inactive, so later brackets keep its entry (and put it in tree order), but
+  // it is not live: a muted and unmuted one stays out, and its outputs feed nothing through
+  // wires. Tests of the live analysis insert through the tree (Root().InsertModule).
   KSModul& Insert(int group, int index, KSModul* parent = nullptr);
-  // Inserts the Audio In or Audio Out and records it in the ensemble.
+  // Inserts the Audio In or Audio Out (as Insert) and records it in the ensemble.
   KSModul& InsertAudioIn();
   KSModul& InsertAudioOut();
   // The modules of the list in entry order.
   std::vector<KSModul*> Entries();
+  // Wires out-port `out` of `from` to in-port `in` of `to`; fails the test when refused.
+  void Wire(KSModul& from, int out, KSModul& to, int in);
 
   KEnsemble ensemble;
 };

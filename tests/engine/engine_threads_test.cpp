@@ -96,6 +96,7 @@ TEST_F(EngineThreads, TickRunsWhileModulesComeAndGo) {
         ADD_FAILURE() << "insert refused in round " << round;
         break;
       }
+      Driver().AddModule(*m);  // by hand: nothing makes it live
       Driver().SetModuleRoutine(*m, &Touch);
       modules.push_back(m);
       if (round % 2 == 1) {

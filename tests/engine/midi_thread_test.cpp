@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,9 @@ struct DecodeCase {
   std::vector<uint32_t> messages;  // packed, as the devices post them
   std::vector<std::string> heard;
 };
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MidiDecode : public MidiDispatch, public ::testing::WithParamInterface<DecodeCase> {};
 

@@ -54,6 +54,9 @@ TEST(NoAudio, AudioModulesGetAllChannelsButNoRoutineEntries) {
   KSModul* out = root.InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
   KSModul* saw = root.InsertModule(kGroupProcessing, 88, kPlaceAtNewChild, false);
   ASSERT_TRUE(in && out && saw);
+  // Both feed the Audio Out, so the live analysis keeps them.
+  EXPECT_EQ(out->GetInPort(2)->Connect(*saw->GetOutPort(0)), 0);
+  EXPECT_EQ(out->GetInPort(3)->Connect(*in->GetOutPort(0)), 0);
   for (int i = 0; i < 2; ++i) EXPECT_FALSE(in->GetOutPort(i)->IsDisabled());
   for (int i = 2; i < 4; ++i) EXPECT_FALSE(out->GetInPort(i)->IsDisabled());
   const TProcessList& list = EngineCoreOf(ensemble).list;
@@ -83,10 +86,13 @@ TEST(NoAudio, EnsembleFallsBackToTheSilentDriver) {
   KSModul* out = ensemble.GetRoot().InsertModule(kGroupProcessing, kIndexAudioOut, 3, false);
   ensemble.SetAudioOut(out);
   KSModul* saw = ensemble.GetRoot().InsertModule(kGroupProcessing, 88, 1, false);
-  CtrlSourceRec* sawRecord = saw->GetRuntime();
+  EXPECT_EQ(out->GetInPort(2)->Connect(*saw->GetOutPort(0)), 0);
+  ASSERT_NE(saw->GetRuntime(), nullptr);
   ensemble.SetAudioPort(kDriverMultiMedia);  // this library cannot make it
   EXPECT_EQ(ensemble.GetAudioInOut().GetKind(), kDriverNone);
-  EXPECT_EQ(saw->GetRuntime(), sawRecord);  // modules keep their entries across the switch
+  // The saw left with the muted Audio Out and came back with it.
+  EXPECT_NE(saw->GetRuntime(), nullptr);
+  EXPECT_FALSE(saw->IsInactive());
   EXPECT_NE(out->GetRuntime(), nullptr);
   EXPECT_FALSE(out->IsMuted());
   EXPECT_EQ(EngineCoreOf(ensemble).driver, &ensemble.GetAudioInOut());

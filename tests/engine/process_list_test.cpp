@@ -19,8 +19,8 @@ constexpr int kNoise = 24;
 
 class ProcessList : public CaptureEnsemble {
  protected:
-  // Takes every module out of the engine, so that the test adds them by hand. The next edit
-  // bracket would put them back, so tests insert everything they need first.
+  // Takes every module out of the engine, so that the test adds them by hand. Tests insert
+  // everything they need first.
   void DetachAll() {
     while (List().count > 0) Driver().RemoveModule(*List().module[0]);
   }
@@ -154,8 +154,10 @@ TEST_F(ProcessList, AFullListRefusesTheThousandthModule) {
   }
   ASSERT_EQ(List().count, 999);
   const int heapBefore = static_cast<int>(Core().heap.BytesInUse());
-  KSModul* extra = Root().InsertModule(0, kSine, kPlaceAtNewChild, false);
-  ASSERT_NE(extra, nullptr);                // the tree takes it ...
+  // A Fader is always live: the live analysis wants it in the engine.
+  KSModul* extra = Root().InsertModule(kGroupSources, 1, kPlaceAtNewChild, false);
+  ASSERT_NE(extra, nullptr);  // the tree takes it ...
+  EXPECT_FALSE(extra->IsInactive());
   EXPECT_EQ(extra->GetRuntime(), nullptr);  // ... the engine does not
   EXPECT_EQ(List().count, 999);
   EXPECT_EQ(static_cast<int>(Core().heap.BytesInUse()), heapBefore);
@@ -174,17 +176,23 @@ TEST(ProcessListHeap, AnExhaustedHeapRefusesLikeAFullList) {
   KSModul& instrument = *ensemble.GetRoot().InsertModule(kGroupInstrument, 0, 1, false);
   instrument.GetInstr().SetVoices(64, 1, 1);
   int refused = 0;
+  KSModul* waiting = nullptr;
   for (int i = 0; i < 60; ++i) {
     KSModul* m = instrument.InsertModule(0, 5, 1, false);  // "+" with 8 inputs, 64 voices
     ASSERT_NE(m, nullptr);
-    if (!m->GetRuntime()) ++refused;
+    if (!ensemble.GetAudioInOut().AddModule(*m)) {  // by hand: nothing makes it live
+      ++refused;
+      waiting = m;
+    }
   }
   EXPECT_GT(refused, 0);
   EXPECT_EQ(list.count + refused, 60);
   for (int e = 0; e < list.count; ++e) EXPECT_NE(list.inputs[e], nullptr);
-  // Freed space lets a refused module in at the end of the deletion's bracket.
+  // Freed space lets a refused module in.
   const int inEngine = list.count;
   ensemble.GetRoot().DeleteChild(list.module[0], true);
+  EXPECT_EQ(list.count, inEngine - 1);
+  EXPECT_TRUE(ensemble.GetAudioInOut().AddModule(*waiting));
   EXPECT_EQ(list.count, inEngine);
 }
 

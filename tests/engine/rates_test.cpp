@@ -70,14 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CaptureEnsemble, UnknownRateCodeStillCyclesTheAudioModules) {
   KSModul& in = InsertAudioIn();
   KSModul& out = InsertAudioOut();
+  Wire(in, 0, out, 2);
   Driver().SetRate(12);
-  Core().rates.rateScale = 2.0f;  // as the rate-scale setter would
   const int pausesBefore = Driver().pauses;
   const uint32_t inId = in.GetId();
   Driver().SetRate(14);
   EXPECT_EQ(Driver().GetRate(), 14);
-  EXPECT_EQ(Core().rates.rate, 88200.0f);                                  // unchanged
-  EXPECT_FLOAT_EQ(Core().rates.T, static_cast<float>(1 / (88200.0 * 2)));  // recomputed
+  EXPECT_EQ(Core().rates.rate, 88200.0f);  // unchanged
+  // Recomputed with the rate scale, which the Audio Out's "Tun" setter sets as the module
+  // comes back (unconnected: 0, a scale of 1).
+  EXPECT_FLOAT_EQ(Core().rates.rateScale, 1.0f);
+  EXPECT_FLOAT_EQ(Core().rates.T, static_cast<float>(1 / 88200.0));
   EXPECT_EQ(Driver().rateChanges, 2);
   EXPECT_NE(in.GetRuntime(), nullptr);
   EXPECT_NE(out.GetRuntime(), nullptr);

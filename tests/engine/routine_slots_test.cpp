@@ -18,9 +18,11 @@
 #include "engine/routine_table.h"
 #include "engine/routines_arith.h"
 #include "engine/routines_converters.h"
+#include "engine/routines_delays.h"
 #include "engine/routines_envelopes.h"
 #include "engine/routines_filters.h"
 #include "engine/routines_oscillators.h"
+#include "engine/routines_samplers.h"
 #include "engine/routines_sequencers.h"
 #include "engine/routines_shapers.h"
 #include "model/catalogue.h"
@@ -37,14 +39,28 @@ using FootprintTable = std::span<const RoutineSlotUse> (*)();
 
 constexpr FootprintTable kFamilies[] = {
     &ArithSlotUse,  &OscillatorSlotUse, &EnvelopeSlotUse,  &FilterSlotUse,
-    &ShaperSlotUse, &ConverterSlotUse,  &SequencerSlotUse,
+    &ShaperSlotUse, &ConverterSlotUse,  &SequencerSlotUse, &TestModuleSlotUse,
 };
+// Families whose routines follow memory pointers that their buffers lay into the slots: they
+// cannot run on random slots and are run on laid-out buffers by their own tests.
+constexpr FootprintTable kBufferFamilies[] = {&DelaySlotUse, &SamplerSlotUse};
 
-std::vector<RoutineSlotUse> AllFootprints() {
+std::vector<RoutineSlotUse> Footprints(std::span<const FootprintTable> families) {
   std::vector<RoutineSlotUse> all;
-  for (FootprintTable family : kFamilies) {
+  for (FootprintTable family : families) {
     for (const RoutineSlotUse& use : family()) all.push_back(use);
   }
+  return all;
+}
+
+// The footprints the guard test runs.
+std::vector<RoutineSlotUse> RunnableFootprints() {
+  return Footprints(kFamilies);
+}
+
+std::vector<RoutineSlotUse> AllFootprints() {
+  std::vector<RoutineSlotUse> all = Footprints(kFamilies);
+  for (const RoutineSlotUse& use : Footprints(kBufferFamilies)) all.push_back(use);
   return all;
 }
 
@@ -203,7 +219,7 @@ TEST_P(RoutineSlots, TouchOnlyTheirFootprint) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, RoutineSlots, ::testing::ValuesIn(AllFootprints()),
+INSTANTIATE_TEST_SUITE_P(Kinds, RoutineSlots, ::testing::ValuesIn(RunnableFootprints()),
                          [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ struct TableCase {
   double step;
   std::vector<std::pair<int, float>> expected;  // position, value
 };
+void PrintTo(const TableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ValueTable : public ::testing::TestWithParam<TableCase> {};
 
@@ -374,6 +378,9 @@ struct ButtonCase {
   std::vector<float> outputs;  // after each position
   std::vector<std::string> sent;
 };
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ButtonModes : public Sources, public ::testing::WithParamInterface<ButtonCase> {};
 

@@ -9,6 +9,10 @@
 #include "capture_driver.h"
 #include "model/instr.h"
 
+// GCC pairs the replaced operators with their inlined malloc/free and warns of a mismatch that
+// cannot happen: every operator here allocates and frees with the C library.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 thread_local bool gCounting = false;

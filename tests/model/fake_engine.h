@@ -1,12 +1,16 @@
 // A stand-in engine for tests of the structure tree, which link the model only.
 //
-// TFakeEngine keeps a plain list of the modules it was given, with a record each, and counts
-// the calls the tree makes; TFakeDriver answers the driver questions from TFakeSettings.
+// TFakeEngine keeps a plain list of the modules it was given, with a record each (with real
+// input and state blocks), counts the calls the tree makes and logs every setter call;
+// TFakeDriver answers the driver questions from TFakeSettings.
 // FakeFactory() makes ensembles with them. Single-threaded use only.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <mutex>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "model/audio_in_out.h"
@@ -26,6 +30,54 @@ inline TFakeSettings& FakeSettings() {
   return settings;
 }
 
+// A runtime record with its own input and state blocks.
+struct TFakeRecord : CtrlSourceRec {
+  void Allocate() {
+    inputBlock.assign(static_cast<size_t>(voices) * audioInputs, silentValue);
+    stateBlock.assign(static_cast<size_t>(voices) * stateValues, 0.0f);
+    for (int v = 0; v < voices; ++v) {
+      inputRows.push_back(inputBlock.data() + static_cast<size_t>(v) * audioInputs);
+      stateRows.push_back(stateBlock.data() + static_cast<size_t>(v) * stateValues);
+    }
+    inputs = audioInputs > 0 ? inputRows.data() : nullptr;
+    state = stateValues > 0 ? stateRows.data() : nullptr;
+  }
+  std::vector<float*> inputBlock;
+  std::vector<float> stateBlock;
+  std::vector<float**> inputRows;
+  std::vector<float*> stateRows;
+};
+
+// Every setter call the model makes, with the setter's number.
+struct TSetterCall {
+  CtrlSourceRec* record;
+  int voice;
+  float value;
+  int index;
+  bool editOpen;   // an edit bracket of the record's ensemble was open
+  bool replaying;  // the replay counter was raised
+};
+
+inline std::vector<TSetterCall>& FakeSetterCalls() {
+  static std::vector<TSetterCall> calls;
+  return calls;
+}
+
+template <int Index>
+void FakeSetter(CtrlSourceRec* record, int voice, float value) {
+  const bool editOpen = record->module && record->module->GetOwner().IsEditOpen();
+  const bool replaying = record->engine && record->engine->IsReplaying();
+  FakeSetterCalls().push_back({record, voice, value, Index, editOpen, replaying});
+}
+
+// One distinct routine per setter number, so fan-out entries show which setter they call.
+template <int... Index>
+constexpr std::array<SetterRoutine, sizeof...(Index)> FakeSetterTable(
+    std::integer_sequence<int, Index...>) {
+  return {&FakeSetter<Index>...};
+}
+inline constexpr auto kFakeSetters = FakeSetterTable(std::make_integer_sequence<int, 125>());
+
 class TFakeEngine final : public IEngineCore {
  public:
   int LockAudio() override {
@@ -39,20 +91,23 @@ class TFakeEngine final : public IEngineCore {
     mutex.unlock();
   }
   void Destroy() override { delete this; }
-  SetterRoutine GetSetter(int) const override {
-    return [](CtrlSourceRec*, int, float) {};
+  SetterRoutine GetSetter(int index) const override {
+    return index >= 0 && index < static_cast<int>(kFakeSetters.size()) ? kFakeSetters[index]
+                                                                       : &FakeSetter<-1>;
   }
   void BeginReplay() override { ++replaying; }
   void EndReplay() override { --replaying; }
   bool IsReplaying() const override { return replaying != 0; }
 
   int replaying = 0;
+  float silentValue = 0.0f;
   std::recursive_mutex mutex;
   int nesting = 0;
   int maxNesting = 0;
   int locks = 0;
   std::vector<KSModul*> entries;  // in the order they were added
   int resetBuffers = 0;
+  int orders = 0;  // OrderEntries calls: one per rebuild
 };
 
 class TFakeDriver final : public IAudioInOut {
@@ -101,14 +156,21 @@ class TFakeDriver final : public IAudioInOut {
   void Destroy() override { delete this; }
   void SaveKindAndDelete() override { delete this; }
 
+  // Records get real input and state blocks, so tests can follow what the ports point at.
   bool AddModule(KSModul& module) override {
     if (module.GetRuntime() || static_cast<int>(engine.entries.size()) >= settings.capacity) {
       return false;
     }
-    auto* record = new CtrlSourceRec;
+    auto* record = new TFakeRecord;
     record->entry = static_cast<int>(engine.entries.size());
     record->voices = module.IsMono() ? 1 : module.GetInstr().GetVoices();
     record->module = &module;
+    record->eventOutputs = std::min(module.GetEventRecords(), kMaxEventRecords);
+    record->audioInputs = module.GetAudioInputs();
+    record->stateValues = module.GetStateValues();
+    record->silentValue = &engine.silentValue;
+    record->engine = &engine;
+    record->Allocate();
     module.SetRuntime(record);
     engine.entries.push_back(&module);
     return true;
@@ -117,16 +179,35 @@ class TFakeDriver final : public IAudioInOut {
     CtrlSourceRec* record = module.GetRuntime();
     if (!record) return;
     engine.entries.erase(std::find(engine.entries.begin(), engine.entries.end(), &module));
-    for (size_t e = 0; e < engine.entries.size(); ++e) {
-      engine.entries[e]->GetRuntime()->entry = static_cast<int>(e);
-    }
+    Renumber();
     module.SetRuntime(nullptr);
-    delete record;
+    delete static_cast<TFakeRecord*>(record);
+  }
+  // Tree order, with modules the model did not name kept behind.
+  void OrderEntries(std::span<KSModul* const> treeOrder) override {
+    ++engine.orders;
+    std::vector<KSModul*> ordered;
+    for (KSModul* m : treeOrder) {
+      if (std::find(engine.entries.begin(), engine.entries.end(), m) != engine.entries.end()) {
+        ordered.push_back(m);
+      }
+    }
+    for (KSModul* m : engine.entries) {
+      if (std::find(ordered.begin(), ordered.end(), m) == ordered.end()) ordered.push_back(m);
+    }
+    engine.entries = ordered;
+    Renumber();
   }
 
   bool measuring = false;
 
  private:
+  void Renumber() {
+    for (size_t e = 0; e < engine.entries.size(); ++e) {
+      engine.entries[e]->GetRuntime()->entry = static_cast<int>(e);
+    }
+  }
+
   TFakeEngine& engine;
   const TFakeSettings settings;
   int suspended = 0;

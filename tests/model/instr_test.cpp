@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,9 @@ struct PedalCase {
   const char* steps;     // N note on, F note off, S/s sustain on/off, H/h hold on/off
   const char* sounding;  // after each step: 1 the note sounds, 0 not
 };
+void PrintTo(const PedalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PedalTest : public InstrTest, public ::testing::WithParamInterface<PedalCase> {};
 

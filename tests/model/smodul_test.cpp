@@ -28,6 +28,14 @@ class Tree : public ::testing::Test {
     return std::find(Engine().entries.begin(), Engine().entries.end(), &m) !=
            Engine().entries.end();
   }
+  // Makes `m` live: its first out-port feeds a voice combiner that feeds a tape deck, a sink,
+  // next to it (the live analysis keeps only modules whose signal reaches an output).
+  void FeedSink(KSModul& m) {
+    KSModul& sum = Insert(0, 69, m.GetParent());   // "}": poly in, mono out
+    KSModul& tape = Insert(0, 80, m.GetParent());  // "Tapedeck 1": in-port 3 records
+    ASSERT_EQ(sum.GetInPort(0)->Connect(*m.GetOutPort(0)), 0);
+    ASSERT_EQ(tape.GetInPort(3)->Connect(*sum.GetOutPort(0)), 0);
+  }
   bool OnPanel(KSModul& m) {
     KSModul& instr = m.GetOwnerInstr();
     for (int i = 0; i < instr.GetPanelControlCount(); ++i) {
@@ -80,8 +88,8 @@ void ExpectPortsFromDescriptor(const KSModul& m, const ModuleDescriptor& d) {
 }
 
 // Every kind of the catalogue, inserted into a macro: name, ports, engine counts, mono flag,
-// control style and panel listing come from its descriptor, and the engine groups are in the
-// engine after the insertion.
+// control style and panel listing come from its descriptor. Unwired, only the sinks and the
+// always-live panel elements are live and in the engine.
 TEST_F(Tree, EveryKindIsMadeFromItsDescriptor) {
   const struct {
     int group;
@@ -105,8 +113,10 @@ TEST_F(Tree, EveryKindIsMadeFromItsDescriptor) {
       EXPECT_EQ(m.GetEventRecords(), range.group == 9 ? 0 : d->eventRecords);
       EXPECT_EQ(m.GetAudioInputs(), range.group == 9 ? 0 : d->audioInputs);
       EXPECT_EQ(m.GetStateValues(), range.group == 9 ? 0 : d->stateValues);
-      EXPECT_FALSE(m.IsInactive());
-      EXPECT_EQ(InEngine(m), m.IsEngineGroup());
+      const bool sink = range.group == 0 && (index == 80 || index == 81 || index == 170);
+      const bool alwaysLive = range.group == 7 || (range.group == 1 && (index == 1 || index == 17));
+      EXPECT_EQ(m.IsInactive(), !sink && !alwaysLive);
+      EXPECT_EQ(InEngine(m), sink || alwaysLive);
       if (range.group == kGroupInstrument) {
         EXPECT_EQ(&m.GetInstr().GetModule(), &m);
         EXPECT_EQ(m.GetInstr().GetVoices(), KInstr::kInstrumentVoices);
@@ -192,6 +202,7 @@ TEST_F(Tree, AudioChannelsFollowTheDriver) {
   EXPECT_TRUE(in->GetOutPort(1)->IsDisabled());
   for (int i = 2; i < 10; ++i) EXPECT_EQ(out->GetInPort(i)->IsDisabled(), i >= 4) << i;
   EXPECT_FALSE(out->GetInPort(0)->IsDisabled());  // Tune and Master are never disabled
+  EXPECT_EQ(out->GetInPort(2)->Connect(*in->GetOutPort(0)), 0);
   EXPECT_TRUE(InEngine(*in) && InEngine(*out));
   EXPECT_FALSE(in->IsMuted() || out->IsMuted());
 }
@@ -201,6 +212,7 @@ TEST_F(Tree, NestedBracketsRebuildOnceAtTheOutermostEnd) {
   Root().BeginEdit();
   Root().BeginEdit();
   KSModul& saw = Insert(0, 88);
+  FeedSink(saw);
   EXPECT_FALSE(InEngine(saw));
   EXPECT_TRUE(saw.IsInactive());
   Root().EndEdit();
@@ -220,6 +232,8 @@ TEST_F(Tree, MonoAndPolyReachTheSubtreeAndTheMacroPorts) {
   KSModul& saw = Insert(0, 88, &macro);
   KSModul& fader = Insert(1, 1, &macro);  // mono and not switchable
   ASSERT_NE(terminal, nullptr);
+  FeedSink(saw);
+  ASSERT_NE(saw.GetRuntime(), nullptr);
   EXPECT_EQ(saw.GetRuntime()->voices, 4);
 
   macro.SetMono();
@@ -246,6 +260,8 @@ TEST_F(Tree, MuteTakesTheSubtreeOutAndTerminalsFollowTheirPorts) {
   KSModul& saw = Insert(0, 88, &macro);
   KSModul* terminal = macro.InsertModule(kGroupInTerminal, 3, kPlaceInTerminal, false);
   ASSERT_NE(terminal, nullptr);
+  FeedSink(saw);
+  ASSERT_TRUE(InEngine(saw));
   macro.Mute();
   EXPECT_TRUE(saw.IsMuted() && terminal->IsMuted());
   EXPECT_FALSE(InEngine(saw));
@@ -269,11 +285,10 @@ TEST_F(Tree, MuteTakesTheSubtreeOutAndTerminalsFollowTheirPorts) {
 TEST_F(Tree, ModulesTheEngineRefusesStayUsable) {
   FakeSettings().capacity = 1;
   ensemble.SetAudioPort(kDriverNone);
-  KSModul& first = Insert(0, 88);
-  KSModul& second = Insert(0, 88);
+  KSModul& first = Insert(1, 1);  // a Fader is always live
+  KSModul& second = Insert(1, 1);
   EXPECT_NE(first.GetRuntime(), nullptr);
   EXPECT_EQ(second.GetRuntime(), nullptr);
-  second.SetMono();
   second.Mute();
   second.Unmute();
   second.UpdateUsage(ensemble.GetAudioInOut());
@@ -315,18 +330,26 @@ TEST_F(Tree, WalksFindModulesAndSumUsage) {
   EXPECT_EQ(Root().FindById(12345), nullptr);
 
   KSModul& sine = Insert(0, 49, &macro);
+  FeedSink(saw);
+  FeedSink(sine);
   ensemble.GetAudioInOut().SetMeasuring(true);
   Root().UpdateUsage(ensemble.GetAudioInOut());
   const float sawUsage = saw.GetRuntime()->entry + 0.25f;
   const float sineUsage = sine.GetRuntime()->entry + 0.25f;
+  float sinks = 0;  // the two voice combiners and tape decks
+  for (int i = 0; i < macro.GetChildCount(); ++i) {
+    KSModul& m = *macro.GetChild(i);
+    if (m.IsIndex(69) || m.IsIndex(80)) sinks += m.GetRuntime()->entry + 0.25f;
+  }
   EXPECT_EQ(saw.GetUsage(), sawUsage);
-  EXPECT_EQ(macro.GetUsage(), sawUsage + sineUsage);
-  EXPECT_EQ(Root().GetUsage(), sawUsage + sineUsage);
+  EXPECT_EQ(macro.GetUsage(), sawUsage + sineUsage + sinks);
+  EXPECT_EQ(Root().GetUsage(), sawUsage + sineUsage + sinks);
 }
 
 TEST_F(Tree, InstrumentVoicesAreClampedAndReachTheEngine) {
   KSModul& instrument = Insert(kGroupInstrument, 0);
   KSModul& saw = Insert(0, 88, &instrument);
+  FeedSink(saw);
   instrument.SetVoiceSettings(100, 200, 300);
   instrument.UpdateInstrVoices();
   EXPECT_EQ(instrument.GetInstr().GetVoices(), KInstr::kMaxVoices);

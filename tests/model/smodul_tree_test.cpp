@@ -103,9 +103,10 @@ class TreeEdit : public ::testing::Test {
 };
 
 TEST_F(TreeEdit, DeletingAChildRenumbersTheLaterOnes) {
-  KSModul* a = Insert(0, 88);
-  KSModul* b = Insert(0, 49);
-  KSModul* c = Insert(0, 90);
+  // Faders: always live, so all three are in the engine.
+  KSModul* a = Insert(1, 1);
+  KSModul* b = Insert(1, 1);
+  KSModul* c = Insert(1, 1);
   EXPECT_EQ(a->GetBoxPosition(), TPoint(8, 8));
   EXPECT_EQ(c->GetBoxPosition(), TPoint(40, 40));
   const uint32_t bId = b->GetId();

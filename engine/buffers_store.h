@@ -1,0 +1,84 @@
+// TModuleBuffers: the delay and sample buffers of an ensemble's modules, and the engine's
+// buffer events.
+//
+// Every delay and sample module owns one buffer for as long as it exists; the engine core
+// keeps them here, found by module, and makes each the first time it is asked for (a delay
+// line of the module's length in ms, a tape of its length in seconds, a sampler's silent
+// sample of its length in ms). The module's buffer is laid into its processing entry whenever
+// the module enters the engine (EnterEngine, from TAudioInOut::AddModule); a tape keeps its
+// recording when the module leaves (LeaveEngine). Forget drops a module's buffer when the
+// module goes away; a module found under a remembered address with another id gets a new
+// buffer, so a buffer never passes to another module.
+//
+// It is also the engine's IBufferEvents: the sample triggers, loop points and the BeatLoop
+// freeze of the setters act on the play state that the buffers laid into the entries.
+//
+// Threads: every operation runs under the engine lock (the buffer operations take it; the
+// events and EnterEngine/LeaveEngine are called with it held).
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/buffer_events.h"
+#include "engine/event_services.h"
+#include "model/list.h"
+#include "platform/kernel/audio_lock.h"
+#include "platform/kernel/virtual_memory.h"
+
+class KSModul;
+class IDelayBuffer;
+class ISampleBuffer;
+
+class TModuleBuffers final : public IBufferEvents {
+ public:
+  // Attaches itself as the buffer events of `events`; `lock` is the engine lock.
+  TModuleBuffers(TAudioLock& lock, TEventServices& events);
+  ~TModuleBuffers();
+  TModuleBuffers(const TModuleBuffers&) = delete;
+  TModuleBuffers& operator=(const TModuleBuffers&) = delete;
+
+  // The buffer of a delay module or of a sample module, made on first use; none for a module
+  // of another kind. It lives until Forget or the end of the engine core.
+  IDelayBuffer* DelayBufferOf(KSModul& module);
+  ISampleBuffer* SampleBufferOf(KSModul& module);
+  // Drops the module's buffer (its memory returns).
+  void Forget(const KSModul& module);
+
+  // The module has just entered the engine: its buffer sets up its voices there. Engine lock
+  // held (TAudioInOut::AddModule).
+  void EnterEngine(KSModul& module);
+  // The module is about to leave the engine: a tape keeps the end of its recording. Engine
+  // lock held (TAudioInOut::RemoveModule).
+  void LeaveEngine(KSModul& module);
+  // The module's sample length goes to its "Lng" destinations again (after the wiring was
+  // resolved). Engine lock held.
+  void Refresh(KSModul& module);
+
+  // Where the memory of buffers made from now on comes from (tests: a small budget); null
+  // gives the system's. The memory must outlive the buffers.
+  void SetMemory(TVirtualMemory* memory);
+
+  // --- IBufferEvents ------------------------------------------------------------------------
+  void StartSample(CtrlSourceRec& record, int voice) override;
+  void StartSampleAt(CtrlSourceRec& record, int voice, float startMs) override;
+  void StartLoopSampleAt(CtrlSourceRec& record, int voice, float startMs) override;
+  void SetLoopStart(CtrlSourceRec& record, int voice, float ms) override;
+  void SetLoopLength(CtrlSourceRec& record, int voice, float ms) override;
+  void SetFreeze(CtrlSourceRec& record, bool on) override;
+
+ private:
+  struct TOwned {
+    uint32_t moduleId = 0;
+    IPtr<IDelayBuffer> delay;
+    IPtr<ISampleBuffer> sample;
+  };
+  // The module's record of buffers; a stale one (another module at that address) is cleared.
+  TOwned& OwnedBy(const KSModul& module);
+  TVirtualMemory& Memory() const;
+
+  TAudioLock& lock;
+  TEventServices& events;
+  TVirtualMemory* memory = nullptr;
+  std::unordered_map<const KSModul*, TOwned> owned;
+};

@@ -1,0 +1,54 @@
+// The routines of the sample players and the loop kind: "Sampler", "Sampler FM",
+// "Sampler Loop", "Scrub", "Shuttle", "Shuttle8" and "BeatLoop".
+//
+// Each reads its voice's TSampleVoice (or TBeatLoopVoice) from the slot its sample buffer laid
+// (engine/buffers_voices.h); a voice whose record is not laid yet, or whose buffer has no
+// memory, outputs silence. Positions are whole frames in 64 bits plus a float fraction; every
+// float that becomes a position is limited first (NaN gives 0). The players read up to three
+// frames past the last playable frame, which the sample's silent tail covers.
+//
+// "Scrub", "Sampler", "Sampler FM", "Sampler Loop" and "Shuttle" come in the three reading
+// forms of TInterp; the kind table holds the linear one, and the buffer installs the form of
+// the module's interpolation setting. "Shuttle8" reads linearly only.
+//
+// Audio thread only (called by the tick for the current entry). Real-time safe.
+#pragma once
+
+#include <span>
+
+#include "engine/buffers_voices.h"
+#include "engine/routines_arith.h"
+
+// The footprints of the kinds in this file (checked with laid-out buffers).
+std::span<const RoutineSlotUse> SamplerSlotUse();
+
+// The routine of `kind` (130, 131, 135, 136, 137) for interpolation setting `mode` 0, 1, 2;
+// null for another kind or setting (the routine in place stays).
+AudioRoutine SampleRoutineOf(int kind, int mode);
+
+template <TInterp form>
+void SamplerRoutine(TEngineCore& engine);  // "Sampler"
+template <TInterp form>
+void SamplerFmRoutine(TEngineCore& engine);  // "Sampler FM"
+template <TInterp form>
+void SamplerLoopRoutine(TEngineCore& engine);  // "Sampler Loop"
+template <TInterp form>
+void ScrubRoutine(TEngineCore& engine);  // "Scrub"
+template <TInterp form>
+void ShuttleRoutine(TEngineCore& engine);  // "Shuttle"
+void Shuttle8Routine(TEngineCore& engine);  // "Shuttle8"
+void BeatLoopRoutine(TEngineCore& engine);  // "BeatLoop"
+
+// The sample events of the setters (IBufferEvents), on one voice's play state; `ms` values
+// are finite. Engine lock held.
+// "Sampler" trigger: from the start (from the last frame when the module plays backward).
+void TriggerSample(TSampleVoice& voice);
+// "Sampler FM" trigger: from `ms` into the sample.
+void TriggerSampleAt(TSampleVoice& voice, float ms);
+// "Sampler Loop" trigger: from `ms`, kept within the loop while it loops.
+void TriggerLoopSampleAt(TSampleVoice& voice, float ms);
+// "Sampler Loop" loop points in ms: limited to the sample; taken at the next turn.
+void SetSampleLoop(TSampleVoice& voice, float startMs, float lengthMs);
+// "BeatLoop" freeze: captures the loop (at most 10000 frames, halved until it fits) ending at
+// the newest frame and returns its length in frames; 0 when it cannot (no memory).
+int64_t FreezeBeatLoop(TBeatLoopVoice& voice);

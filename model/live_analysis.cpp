@@ -1,0 +1,185 @@
+// The live analysis: which modules the engine computes at all.
+//
+// A module is live when its signal reaches a sink (the Audio Out, a tape deck, BeatLoop), or a
+// lamp, meter or MIDI output that is itself fed by a live module; the panel elements that
+// make values (switches, Fader, Button) are always live. Everything else is taken out of the
+// engine, so that a half-built structure costs nothing.
+//
+// Every module gets the mark; walking backwards from every sink clears the marks of what feeds
+// it (through in-ports that pass a signal, wires whose out-port is not muted or disabled,
+// terminals and macro ports). Then each still-marked display is probed: a backward walk that
+// clears nothing and succeeds when it meets an unmarked (live) module; it does not go through
+// muted modules, modules it already met, or marked modules that have a path to a sink (whose
+// fate the sinks decide). A display that succeeds, and everything feeding it, are cleared; the
+// probes repeat until a pass clears nothing more. Last every module is settled: a marked one
+// becomes inactive and leaves the engine, an unmarked one becomes active and enters it.
+//
+// Unlike a plain reading of the order of these steps, the always-live panel elements are
+// cleared before the probes: a lamp lit by a Fader or a Button is fed by a live module.
+//
+// The walks stop at unmarked modules (clearing) and at modules already probed (probing), so
+// loops of any kind end. Runs in the closing step of the outermost edit bracket, under the
+// engine lock, while every in-port is disconnected.
+#include <vector>
+
+#include "model/audio_in_out.h"
+#include "model/ensemble.h"
+#include "model/ports.h"
+#include "model/smodul.h"
+
+namespace {
+
+bool IsSink(const KSModul& m) {
+  return m.IsType(kGroupProcessing, kIndexAudioOut) || m.IsType(kGroupProcessing, 80) ||
+         m.IsType(kGroupProcessing, 81) || m.IsType(kGroupProcessing, 170);
+}
+
+// Lamps, meters and MIDI outputs: live when fed by a live module.
+bool IsDisplay(const KSModul& m) {
+  return m.IsGroup(kGroupProcessing) && m.GetIndex() >= 152 && m.GetIndex() <= 159;
+}
+
+bool IsAlwaysLive(const KSModul& m) {
+  return m.IsSwitch() || m.IsType(kGroupSources, 1) || m.IsType(kGroupSources, 17);
+}
+
+// The out-port of a wire passes a signal on.
+bool Passes(const KOutPort& out) {
+  return !out.IsMuted() && !out.IsDisabled();
+}
+
+}  // namespace
+
+void KSModul::LiveAnalysis() {
+  Walk([](KSModul& m) { m.SetFlag(0, kFlagLiveMark, true); });
+  Walk([](KSModul& m) {
+    if (IsSink(m)) m.ClearLiveMark();
+  });
+  Walk([](KSModul& m) {
+    if (IsAlwaysLive(m) && !m.IsMuted()) m.SetFlag(0, kFlagLiveMark, false);
+  });
+  Walk([](KSModul& m) { m.feedsSink = false; });
+  Walk([](KSModul& m) {
+    if (IsSink(m)) m.MarkSinkFeeders();
+  });
+  for (bool cleared = true; cleared;) {
+    cleared = false;
+    Walk([&](KSModul& display) {
+      if (!IsDisplay(display) || !display.IsLiveMarked()) return;
+      Walk([](KSModul& m) { m.probed = false; });
+      if (!display.Probe(true)) return;
+      display.ClearLiveMark();
+      cleared = true;
+    });
+  }
+  Walk([](KSModul& m) { m.Settle(); });
+
+  std::vector<KSModul*> entries;
+  Walk([&](KSModul& m) {
+    if (m.runtime) entries.push_back(&m);
+  });
+  owner.GetAudioInOut().OrderEntries(entries);
+  owner.SetConnectingPorts(true);
+  ResolveInPorts();
+  owner.SetConnectingPorts(false);
+}
+
+// Calls visit(port) for every in-port through which `m` takes its signal (for an In terminal:
+// the macro port it stands for) until visit returns true; true when one did.
+namespace {
+
+template <class Visit>
+bool AnySignalPort(KSModul& m, Visit&& visit) {
+  if (m.IsInTerminal()) {
+    KInPort* port = m.GetParent() ? m.GetParent()->GetInPort(m.GetTerminalNumber()) : nullptr;
+    return port && visit(*port);
+  }
+  for (int i = 0; i < m.GetInPortCount(); ++i) {
+    if (visit(*m.GetInPort(i))) return true;
+  }
+  return false;
+}
+
+// The module a wire from `out` carries the signal of: for a macro's (or instrument's)
+// out-port the Out terminal inside that stands for it.
+KSModul* SignalSource(KOutPort& out) {
+  KSModul& source = out.GetOwner();
+  return source.IsMacroOrInstrument() ? out.FindTerminal() : &source;
+}
+
+}  // namespace
+
+// Clears this module's mark and, backwards, the marks of everything that feeds it.
+void KSModul::ClearLiveMark() {
+  if (IsMuted() || !IsLiveMarked()) return;
+  SetFlag(0, kFlagLiveMark, false);
+  AnySignalPort(*this, [](KInPort& port) {
+    ClearThrough(port);
+    return false;
+  });
+}
+
+void KSModul::ClearThrough(KInPort& port) {
+  if (port.IsInactive()) return;
+  for (int w = 0; w < port.GetWireCount(); ++w) {
+    KOutPort& out = *port.GetWireSource(w);
+    if (!Passes(out)) continue;
+    KSModul& source = out.GetOwner();
+    // A macro the signal comes out of counts as live itself.
+    if (source.IsMacroOrInstrument() && !source.IsMuted()) {
+      source.SetFlag(0, kFlagLiveMark, false);
+    }
+    if (KSModul* next = SignalSource(out)) next->ClearLiveMark();
+  }
+}
+
+// True when the backward walk from here meets a live module.
+bool KSModul::Probe(bool start) {
+  if (!IsLiveMarked()) return true;
+  if (IsMuted() || probed) return false;
+  probed = true;
+  if (!start && feedsSink) return false;
+  return AnySignalPort(*this, [](KInPort& port) { return ProbeThrough(port); });
+}
+
+bool KSModul::ProbeThrough(KInPort& port) {
+  if (port.IsInactive()) return false;
+  for (int w = 0; w < port.GetWireCount(); ++w) {
+    KOutPort& out = *port.GetWireSource(w);
+    if (!Passes(out)) continue;
+    KSModul* next = SignalSource(out);
+    if (next && next->Probe(false)) return true;
+  }
+  return false;
+}
+
+// Marks, backwards from a sink and whatever the mutes and switches, every module with a path
+// to it.
+void KSModul::MarkSinkFeeders() {
+  if (feedsSink) return;
+  feedsSink = true;
+  AnySignalPort(*this, [](KInPort& port) {
+    for (int w = 0; w < port.GetWireCount(); ++w) {
+      if (KSModul* next = SignalSource(*port.GetWireSource(w))) next->MarkSinkFeeders();
+    }
+    return false;
+  });
+}
+
+// A module the analysis left marked becomes inactive and leaves the engine; an unmarked one
+// becomes active and, unless muted, enters it (also when it is live but had no entry: the list
+// was full before, or its instrument's voices changed).
+void KSModul::Settle() {
+  if (IsLiveMarked()) {
+    if (IsLiveInactive()) return;
+    SetFlag(0, kFlagInactive, true);
+    if (!IsMuted()) LeaveEngine();
+    RedrawBox();
+    return;
+  }
+  if (IsLiveInactive()) {
+    SetFlag(0, kFlagInactive, false);
+    RedrawBox();
+  }
+  if (!IsMuted() && IsEngineGroup() && !runtime) EnterEngine();
+}

@@ -1,0 +1,163 @@
+// What the in-ports hand to the engine: input pointers of audio in-ports and the fan-out lists
+// through which event sources reach their destinations' setters.
+//
+// The engine lock is held throughout (every caller is inside an edit bracket). Ports connect
+// only in the closing step of the outermost bracket; everything else in a bracket happens
+// while every in-port is disconnected, so that modules can leave the engine and ports can be
+// deleted without any input pointer or fan-out entry pointing at them.
+#include "model/audio_in_out.h"
+#include "model/ensemble.h"
+#include "model/port_routes.h"
+#include "model/ports.h"
+#include "model/smodul.h"
+
+namespace {
+
+const char* const kTooManyDestinations = "Too many wires on the inport";
+
+bool IsAudioOut(const KSModul& m) {
+  return m.IsType(kGroupProcessing, kIndexAudioOut);
+}
+
+}  // namespace
+
+// --- In-ports ----------------------------------------------------------------------------
+
+void KInPort::ConnectToEngine() {
+  KSModul& owner = GetOwner();
+  if (!owner.GetOwner().IsConnectingPorts() || owner.IsSwitch()) return;
+  if (PassesOn(owner)) {
+    ForEachConsumerOf(*this, TRoutes::kAll, [](KInPort& consumer) {
+      if (!consumer.IsMuted()) consumer.ConnectToEngine();
+    });
+    return;
+  }
+  if (connected) DisconnectFromEngine();
+  ResolveSources();
+  if (IsPolyConflict()) {
+    for (int i = 0; i < resolvedCount; ++i) {
+      if (resolved[i]->GetKind() == kPolyEvent) resolved[i]->UnregisterEvents(*this);
+    }
+  }
+  // A port that nothing feeds leaves its entry alone: its inputs read SilentValue and its
+  // setter has run with 0 since the module entered the engine.
+  if (!owner.GetRuntime() || resolvedCount == 0) return;
+  connected = true;
+  const KOutPort* feed = nullptr;
+  for (int i = 0; i < resolvedCount; ++i) {
+    KOutPort& source = *resolved[i];
+    const KSModul& from = source.GetOwner();
+    const bool silent = IsInactive() || source.IsMuted() || source.IsDisabled() ||
+                        from.IsInactive() || !from.GetRuntime();
+    if (silent) continue;
+    if (IsEvent()) {
+      source.RegisterEvents();
+    } else {
+      feed = &source;
+    }
+  }
+  if (IsAudio()) {
+    PointInputs(feed);
+    if (IsAudioOut(owner) && !IsDisabled())
+      owner.GetOwner().GetAudioInOut().EnableOutput(GetIndex() + 1);
+  }
+}
+
+void KInPort::DisconnectFromEngine() {
+  KSModul& owner = GetOwner();
+  if (owner.IsSwitch()) return;
+  if (PassesOn(owner)) {
+    ForEachConsumerOf(*this, TRoutes::kAll,
+                      [](KInPort& consumer) { consumer.DisconnectFromEngine(); });
+    return;
+  }
+  if (connected && owner.GetRuntime()) {
+    if (IsEvent()) {
+      for (int i = 0; i < resolvedCount; ++i) resolved[i]->UnregisterEvents(*this);
+      CallSetterWithZero();
+    } else {
+      PointInputs(nullptr);
+      if (IsAudioOut(owner)) owner.GetOwner().GetAudioInOut().DisableOutput(GetIndex() + 1);
+    }
+  }
+  connected = false;
+  // While disconnected the port keeps no pointer to another port.
+  for (int i = 0; i < resolvedCount; ++i) resolved[i] = nullptr;
+  resolvedCount = 0;
+}
+
+// Every voice's input slot at `source`'s output (voice by voice from a poly source that
+// computes several voices, else its voice 0), or at SilentValue without a source. Slots and
+// words outside the entries' blocks are left alone.
+void KInPort::PointInputs(const KOutPort* source) {
+  CtrlSourceRec* record = GetOwner().GetRuntime();
+  const int slot = GetIndex();
+  if (!record || !record->inputs || slot < 0 || slot >= record->audioInputs) return;
+  const CtrlSourceRec* from = source ? source->GetOwner().GetRuntime() : nullptr;
+  const int word = source ? source->GetIndex() : -1;
+  const bool usable = from && from->state && word >= 0 && word < from->stateValues;
+  const bool perVoice = usable && from->voices > 1 && source->GetKind() != kMonoAudio;
+  for (int v = 0; v < record->voices; ++v) {
+    float* value = record->silentValue;
+    if (usable) value = &from->state[perVoice && v < from->voices ? v : 0][word];
+    record->inputs[v][slot] = value;
+  }
+}
+
+void KInPort::CallSetterWithZero() {
+  CtrlSourceRec* record = GetOwner().GetRuntime();
+  if (!record || GetIndex() < 0) return;
+  const SetterRoutine setter = GetOwner().GetOwner().GetEngineCore().GetSetter(GetIndex());
+  for (int v = 0; v < record->voices; ++v) setter(record, v, 0.0f);
+}
+
+// --- Out-ports ---------------------------------------------------------------------------
+
+EventFanOut* KOutPort::FanOut() const {
+  CtrlSourceRec* record = GetOwner().GetRuntime();
+  const int slot = GetIndex();
+  if (!record || !IsEvent() || slot < 0 || slot >= record->eventOutputs) return nullptr;
+  return &record->fanOut[slot];
+}
+
+void KOutPort::RegisterEvents() {
+  EventFanOut* fan = FanOut();
+  if (!fan || IsMuted()) return;
+  KSModul& owner = GetOwner();
+  const int voices = owner.GetRuntime()->voices;
+  IEngineCore& core = owner.GetOwner().GetEngineCore();
+  *fan = EventFanOut{};
+  bool dropped = false;
+  ForEachConsumer(*this, TRoutes::kLive, [&](KInPort& consumer) {
+    CtrlSourceRec* destination = consumer.GetOwner().GetRuntime();
+    if (!consumer.IsEvent() || consumer.IsInactive() || consumer.GetIndex() < 0 || !destination ||
+        destination->voices < voices || !consumer.HasResolvedSource(*this)) {
+      return;
+    }
+    if (fan->count == kMaxFanOut) {
+      dropped = true;
+      return;
+    }
+    fan->routines[fan->count] = core.GetSetter(consumer.GetIndex());
+    fan->destinations[fan->count++] = destination;
+  });
+  if (dropped) owner.GetOwner().ShowAfterEdit(kTooManyDestinations);
+}
+
+void KOutPort::UnregisterEvents(const KInPort& in) {
+  EventFanOut* fan = FanOut();
+  const CtrlSourceRec* destination = in.GetOwner().GetRuntime();
+  if (!fan || !destination || in.GetIndex() < 0) return;
+  const SetterRoutine setter = GetOwner().GetOwner().GetEngineCore().GetSetter(in.GetIndex());
+  int kept = 0;
+  for (int i = 0; i < fan->count; ++i) {
+    if (fan->destinations[i] == destination && fan->routines[i] == setter) continue;
+    fan->routines[kept] = fan->routines[i];
+    fan->destinations[kept++] = fan->destinations[i];
+  }
+  for (int i = kept; i < fan->count; ++i) {
+    fan->routines[i] = nullptr;
+    fan->destinations[i] = nullptr;
+  }
+  fan->count = kept;
+}

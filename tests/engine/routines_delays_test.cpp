@@ -1,0 +1,275 @@
+// The delay, tape and grain-delay routines and the "Test Module", run by the tick on lines
+// and tapes the test lays into the slots itself: vectors of exactly the line's length, so that
+// AddressSanitizer reports any read or write outside the line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/buffer_events.h"
+#include "engine/buffers_voices.h"
+#include "engine/routines_delays.h"
+#include "routine_harness.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+class Delays : public RoutineHarness {
+ protected:
+  // One sample per millisecond: delay times in ms are then exact sample counts.
+  Delays() { Core().rates.samplesPerMs = 1.0f; }
+
+  float** Slots(const KSModul& m, int voice = 0) {
+    return BufferSlots(Core(), m.GetRuntime()->entry, voice);
+  }
+  // Lays `line` as the ring of voice 0, read and write positions at its start.
+  void LayLine(const KSModul& m, std::vector<float>& line) {
+    float** slots = Slots(m);
+    slots[kDelayStart] = line.data();
+    slots[kDelayEnd] = line.data() + line.size();
+    slots[kDelayWrite] = line.data();
+    if (!m.IsIndex(120)) slots[kDelayRead] = line.data();
+  }
+  // Lays `tape` (16-bit samples) as the tape memory, nothing recorded.
+  void LayTape(const KSModul& m, std::vector<int16_t>& tape) {
+    float** slots = Slots(m);
+    slots[kTapeStart] = reinterpret_cast<float*>(tape.data());
+    slots[kTapeEnd] = reinterpret_cast<float*>(tape.data() + tape.size());
+    slots[kTapeRecordedEnd] = slots[kTapePlay] = slots[kTapeRecord] = nullptr;
+  }
+  void CallSetter(const KSModul& m, int index, float value, int voice = 0) {
+    Core().GetSetter(index)(m.GetRuntime(), voice, value);
+  }
+  // Runs one frame per input value and returns the output word after each.
+  std::vector<float> Feed(const KSModul& m, float& input, const std::vector<float>& values,
+                          int word = 0) {
+    std::vector<float> out;
+    for (float v : values) {
+      input = v;
+      Run(1);
+      out.push_back(Word(m, word));
+    }
+    return out;
+  }
+};
+
+// A delay of d samples brings an impulse out d frames after it went in; a delay longer than
+// the line is the whole line.
+TEST_F(Delays, StaticDelayBringsTheImpulseOutAfterTheDelay) {
+  KSModul& delay = Add(79);
+  std::vector<float> line(8);
+  LayLine(delay, line);
+  float in = 0.0f;
+  Connect(delay, kDelayIn, in);
+  struct TCase {
+    float samples;
+    int expected;  // frame index of the impulse at the output
+  } cases[] = {{1, 1}, {3, 3}, {7.9f, 7}, {8, 8}, {100, 8}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.samples);
+    std::fill(line.begin(), line.end(), 0.0f);
+    CallSetter(delay, 23, c.samples);
+    std::vector<float> input(12, 0.0f);
+    input[0] = 1.0f;
+    const std::vector<float> out = Feed(delay, in, input);
+    for (int f = 0; f < 12; ++f) EXPECT_EQ(out[f], f == c.expected ? 1.0f : 0.0f) << f;
+  }
+}
+
+// "Mod. Delay" against a line written with the values 1, 2, 3, ...: c samples back reads the
+// value written c frames before the current one.
+TEST_F(Delays, ModDelayReadsFractionalDelaysWithinTheLine) {
+  KSModul& delay = Add(120);
+  std::vector<float> line(8);
+  float dly = 0.0f;
+  float in = 0.0f;
+  Connect(delay, 0, dly);
+  Connect(delay, kDelayIn, in);
+  struct TCase {
+    float c;         // delay in samples
+    float linear;    // expected output after 20 frames of 1, 2, 3, ...: value 20 is next
+    float stepped;   // without interpolation
+  } cases[] = {
+      {1.5f, 18.5f, 19.0f},  // mean of delays 1 (19) and 2 (18)
+      {0.5f, 19.0f, 19.0f},  // under one sample: the newest, never blended with the oldest
+      {0.0f, 19.0f, 19.0f},  // the newest
+      {-3.0f, 19.0f, 19.0f},
+      {kNaN, 19.0f, 19.0f},
+      {2.0f, 18.0f, 18.0f},
+      {7.25f, 12.75f, 13.0f},
+      {8.0f, 12.0f, 12.0f},  // the whole line: the oldest, at the write position
+      {9.0f, 12.0f, 12.0f},  // longer than the line: the oldest
+  };
+  for (AudioRoutine routine : {&ModDelayRoutine, &ModDelayStepRoutine}) {
+    List().routine[delay.GetRuntime()->entry] = routine;
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(c.c);
+      // Every starting place of the write position, so that the reads wrap in every way.
+      for (int start = 0; start < 8; ++start) {
+        LayLine(delay, line);
+        dly = 0.0f;
+        for (int f = 1; f <= 19 + start; ++f) {
+          in = static_cast<float>(f - start);
+          Run(1);
+        }
+        dly = c.c;
+        in = 20.0f;
+        Run(1);
+        const float expected = routine == &ModDelayRoutine ? c.linear : c.stepped;
+        EXPECT_NEAR(Word(delay, 0), expected, 1e-3f) << "start " << start;
+      }
+    }
+  }
+}
+
+TEST_F(Delays, ModDelayRoutineFollowsTheInterpolationSetting) {
+  EXPECT_EQ(ModDelayRoutineOf(0), &ModDelayStepRoutine);
+  EXPECT_EQ(ModDelayRoutineOf(1), &ModDelayRoutine);
+  EXPECT_EQ(ModDelayRoutineOf(2), nullptr);
+}
+
+TEST_F(Delays, DiffuserFeedsBackThroughTheLine) {
+  KSModul& diffuser = Add(166);
+  std::vector<float> line(2);
+  LayLine(diffuser, line);
+  float in = 0.0f;
+  Connect(diffuser, kDelayIn, in);
+  CallSetter(diffuser, 23, 2.0f);  // read where the write was two frames ago
+  CallSetter(diffuser, 121, 0.5f);
+  // d: the line's value two frames back; b = in - 0.5 d goes into the line; out = d + 0.5 b.
+  const std::vector<float> out = Feed(diffuser, in, {1.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+  const std::vector<float> expected = {0.5f, 0.0f, 0.75f, 0.0f, -0.375f};
+  for (size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
+}
+
+// A tape records exactly until its memory is full, then stops by itself and can be played,
+// once or looped; 1.0 records as 32767.
+TEST_F(Delays, TapeRecordsUntilFullThenPlaysBack) {
+  KSModul& tape = Add(80);
+  std::vector<int16_t> memory(6);
+  LayTape(tape, memory);
+  float in = 0.0f;
+  Connect(tape, 5, in);
+  CallSetter(tape, 24, 1.0f);  // Rec
+  const std::vector<float> out =
+      Feed(tape, in, {1.0f, -1.0f, 0.5f, -0.25f, 2.0f, kNaN, 0.75f, 0.75f}, 1);
+  EXPECT_EQ(memory, (std::vector<int16_t>{32767, -32768, 16384, -8192, 32767, 0}));
+  float** slots = Slots(tape);
+  EXPECT_EQ(slots[kTapeRecord], nullptr);
+  EXPECT_EQ(slots[kTapeRecordedEnd], slots[kTapeEnd]);
+  EXPECT_FLOAT_EQ(out[0], 1.0f * 0.999969482f);  // not playing: the (limited) input is heard
+  EXPECT_EQ(out[7], 0.75f);
+
+  CallSetter(tape, 25, 1.0f);  // Play, once
+  const std::vector<float> played = Feed(tape, in, std::vector<float>(8, 0.1f), 1);
+  const std::vector<float> expected = {32767 / 32768.0f, -1.0f, 0.5f, -0.25f, 32767 / 32768.0f,
+                                       0.0f,             0.1f,  0.1f};
+  for (size_t i = 0; i < played.size(); ++i) EXPECT_FLOAT_EQ(played[i], expected[i]) << i;
+  EXPECT_EQ(slots[kTapePlay], nullptr);
+
+  CallSetter(tape, 26, 1.0f);  // Loop
+  CallSetter(tape, 25, 1.0f);
+  const std::vector<float> looped = Feed(tape, in, std::vector<float>(7, 0.1f), 1);
+  EXPECT_FLOAT_EQ(looped[6], looped[0]);
+}
+
+TEST_F(Delays, StereoTapeRecordsLeftThenRight) {
+  KSModul& tape = Add(81);
+  std::vector<int16_t> memory(4);
+  LayTape(tape, memory);
+  float left = 0.25f, right = -0.5f;
+  Connect(tape, 5, left);
+  Connect(tape, 6, right);
+  CallSetter(tape, 24, 1.0f);
+  Run(3);
+  EXPECT_EQ(memory, (std::vector<int16_t>{8192, -16384, 8192, -16384}));
+  EXPECT_EQ(Slots(tape)[kTapeRecord], nullptr);
+  CallSetter(tape, 25, 1.0f);
+  Run(1);
+  EXPECT_FLOAT_EQ(Word(tape, 1), 0.25f);
+  EXPECT_FLOAT_EQ(Word(tape, 2), -0.5f);
+}
+
+class GrainDelay : public Delays {
+ protected:
+  void SetUp() override {
+    grain = &Add(169);
+    grains.ring = ring.data();
+    grains.mask = ring.size() - 1;
+    LayVoiceRecord(Slots(*grain), VoiceSlotOfKind(169), &grains);
+    for (int i = 0; i < 7; ++i) Connect(*grain, i, inputs[i]);
+    Word(*grain, 10) = 440.0f;  // pitch 69: replays at the speed it was written
+  }
+  KSModul* grain = nullptr;
+  std::vector<float> ring = std::vector<float>(1024);
+  TGrainDelayVoice grains;
+  // A 1, Dly 2 ms, F 0, GrP 10 ms, XFd 0, Pan 0, In 0.5.
+  float inputs[7] = {1.0f, 2.0f, 0.0f, 10.0f, 0.0f, 0.0f, 0.5f};
+};
+
+// A steady input comes out at the pan gains (centre: 0.75 each) once the first grain runs.
+TEST_F(GrainDelay, ReplaysTheInputAtThePanGains) {
+  Run(200);
+  EXPECT_NEAR(Word(*grain, 2), 0.75f * 0.5f, 1e-5f);
+  EXPECT_NEAR(Word(*grain, 3), 0.75f * 0.5f, 1e-5f);
+  EXPECT_EQ(Word(*grain, 0), 2.0f);  // the delay of the latest grain, sent as an event
+  inputs[5] = 1.0f;                  // hard right: left gain 0
+  Run(1000);
+  EXPECT_NEAR(Word(*grain, 2), 0.0f, 1e-6f);
+  EXPECT_NEAR(Word(*grain, 3), 0.5f, 1e-5f);
+}
+
+// Delays and grain lengths of any size, NaN included, keep the heads inside the ring.
+TEST_F(GrainDelay, HugeAndNaNSettingsStayInsideTheRing) {
+  for (float value : {kNaN, 1.0e30f, -1.0e30f, std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(value);
+    inputs[1] = value;
+    inputs[2] = value;
+    Run(300);
+    inputs[3] = value;
+    inputs[4] = value;
+    Run(300);
+    inputs[3] = 1.0f;
+    inputs[4] = 0.5f;
+    Run(300);
+    EXPECT_GE(grains.headA.position, 0);
+    EXPECT_LE(grains.headA.position, grains.written);
+  }
+}
+
+// The counter that positions grains is 64-bit: far beyond 2^24 frames a grain still starts
+// exactly the delay behind the writing.
+TEST_F(GrainDelay, CountsFramesBeyondFloatPrecision) {
+  grains.written = (int64_t{1} << 40) + 3;
+  inputs[3] = 0.05f;  // very short grains: one starts at once
+  Run(5);
+  const int64_t behind = grains.written - grains.headA.position;
+  EXPECT_GT(behind, 0);
+  EXPECT_LE(behind, 4);  // 2 ms at one sample per ms, one more, and this frame's step
+}
+
+// "Test Module": attack to the peak, decay to the sustain level, release.
+TEST_F(Delays, TestModuleRunsItsPhases) {
+  KSModul& test = Add(129);
+  Word(test, 6) = 1.0f;   // peak
+  Word(test, 7) = 0.6f;   // attack step
+  Word(test, 5) = 0.5f;   // sustain level
+  Word(test, 8) = 0.5f;   // decaying part
+  Word(test, 1) = 0.5f;   // decay factor
+  Word(test, 2) = 0.5f;   // release factor
+  Word(test, 9) = 1.0f;   // attack
+  Run(1);
+  EXPECT_FLOAT_EQ(Word(test, 0), 0.6f);
+  Run(1);
+  EXPECT_EQ(Word(test, 0), 1.0f);
+  EXPECT_EQ(Word(test, 9), 0.0f);  // the decay starts
+  Run(1);
+  EXPECT_NEAR(Word(test, 0), 0.75f, 1e-6f);
+  Word(test, 9) = -1.0f;  // release
+  Run(1);
+  EXPECT_NEAR(Word(test, 0), 0.375f, 1e-6f);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// Wired structures run through the engine: audio through macros, terminals and switches to the
+// capture driver, panel values through the setters to every voice, values that survive later
+// edits, event loops, and the processing list after edits equal to the list of the same
+// structure built in one go (as loading builds it).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/sources.h"
+#include "midi_fixture.h"
+#include "model/ports.h"
+
+namespace {
+
+// Catalogue kinds.
+constexpr int kSaw = 88;
+constexpr int kAudioAdd2 = 0;
+constexpr int kEventAdd2 = 6;
+constexpr int kEventInvert = 8;
+constexpr int kEventToAudio = 73;
+constexpr int kVoiceCombiner = 69;
+constexpr int kAudioSwitch2 = 1;
+constexpr int kFader = 1;
+constexpr int kPolyAudioTerminal = 1;
+constexpr int kPolyEventTerminal = 3;
+
+class WiringEngine : public MidiEnsemble {
+ protected:
+  // Inserts through the tree only: the live analysis decides what enters the engine.
+  KSModul& Place(int group, int index, KSModul* parent = nullptr) {
+    const int placement = group == kGroupInTerminal    ? kPlaceInTerminal
+                          : group == kGroupOutTerminal ? kPlaceOutTerminal
+                                                       : kPlaceAtNewChild;
+    KSModul* m = (parent ? parent : &Root())->InsertModule(group, index, placement, false);
+    EXPECT_NE(m, nullptr) << group << "/" << index;
+    return *m;
+  }
+  KSModul& PlaceAudioIn() {
+    KSModul& in = Place(kGroupProcessing, kIndexAudioIn);
+    ensemble.SetAudioIn(&in);
+    return in;
+  }
+  KSModul& PlaceAudioOut() {
+    KSModul& out = Place(kGroupProcessing, kIndexAudioOut);
+    ensemble.SetAudioOut(&out);
+    return out;
+  }
+  // The last `frames` captured frames, channel-interleaved.
+  std::vector<float> Last(size_t frames) {
+    const std::vector<float>& all = Driver().Captured();
+    const size_t end = Driver().CapturedFrames() * 2;
+    return std::vector<float>(all.begin() + (end - 2 * frames), all.begin() + end);
+  }
+};
+
+// Audio In to Audio Out: the left channel through a macro, its terminals and the routed input
+// of a switch, the right channel directly; the switch's other input is not routed.
+TEST_F(WiringEngine, AudioFlowsThroughMacrosTerminalsAndSwitches) {
+  KSModul& in = PlaceAudioIn();
+  KSModul& macro = Place(kGroupMacro, 0);
+  KSModul& terminalIn = Place(kGroupInTerminal, kPolyAudioTerminal, &macro);
+  KSModul& sw = Place(kGroupSwitch, kAudioSwitch2, &macro);
+  KSModul& saw = Place(kGroupProcessing, kSaw, &macro);
+  KSModul& terminalOut = Place(kGroupOutTerminal, kPolyAudioTerminal, &macro);
+  KSModul& out = PlaceAudioOut();
+  Wire(in, 0, macro, 0);
+  Wire(terminalIn, 0, sw, 0);
+  Wire(saw, 0, sw, 1);
+  Wire(sw, 0, terminalOut, 0);
+  Wire(macro, 0, out, 2);
+  Wire(in, 1, out, 3);
+  EXPECT_EQ(saw.GetRuntime(), nullptr);  // behind the switched-off input: not live
+  EXPECT_EQ(Entries(), (std::vector<KSModul*>{&in, &out, &sw}));  // a switch is always live
+
+  Driver().SetInput({0.5f, -0.25f, 0.75f, 0.125f, 0.5f, -0.25f});
+  Driver().RunBlock(2);
+  EXPECT_EQ(Last(2), (std::vector<float>{0.5f, -0.25f, 0.75f, 0.125f}));
+
+  macro.GetOutPort(0)->Disconnect(*out.GetInPort(2));
+  Driver().RunBlock(1);
+  EXPECT_EQ(Last(1), (std::vector<float>{0.0f, -0.25f}));
+}
+
+// A panel value reaches its destinations through the setters: a mono Fader feeds every voice
+// of a poly converter inside an instrument, whose voices a combiner sums. Later edits
+// disconnect and reconnect every port, and the value is pushed again.
+TEST_F(WiringEngine, PanelValuesReachEveryVoiceAndSurviveEdits) {
+  KSModul& fader = Place(kGroupSources, kFader);
+  KSModul& instrument = Place(kGroupInstrument, 0);
+  instrument.GetInstr().SetVoices(3, 1, 1);
+  KSModul& terminalIn = Place(kGroupInTerminal, kPolyEventTerminal, &instrument);
+  KSModul& converter = Place(kGroupProcessing, kEventToAudio, &instrument);
+  KSModul& combiner = Place(kGroupProcessing, kVoiceCombiner, &instrument);
+  KSModul& terminalOut = Place(kGroupOutTerminal, kPolyAudioTerminal, &instrument);
+  KSModul& out = PlaceAudioOut();
+  Wire(fader, 0, instrument, 0);
+  Wire(terminalIn, 0, converter, 0);
+  Wire(converter, 0, combiner, 0);
+  Wire(combiner, 0, terminalOut, 0);
+  Wire(instrument, 0, out, 2);
+  ASSERT_NE(converter.GetRuntime(), nullptr);
+  ASSERT_EQ(converter.GetRuntime()->voices, 3);
+
+  SetCtrlPosition(fader, 127);  // the Fader's high value, 1.0
+  Driver().RunBlock(1);
+  EXPECT_EQ(Last(1)[0], 3.0f);
+
+  Place(kGroupProcessing, kSaw);  // an unrelated edit
+  Driver().RunBlock(1);
+  EXPECT_EQ(Last(1)[0], 3.0f);
+  SetCtrlPosition(fader, 0);
+  Driver().RunBlock(1);
+  EXPECT_EQ(Last(1)[0], 0.0f);
+}
+
+// Wires may close an event loop; the fan-out lists hold both directions and a value sent into
+// the loop ends.
+TEST_F(WiringEngine, AnEventLoopIsRegisteredAndEnds) {
+  KSModul& fader = Place(kGroupSources, kFader);
+  KSModul& adder = Place(kGroupProcessing, kEventAdd2);
+  KSModul& invert = Place(kGroupProcessing, kEventInvert);
+  KSModul& converter = Place(kGroupProcessing, kEventToAudio);
+  KSModul& out = PlaceAudioOut();
+  Wire(fader, 0, adder, 0);
+  Wire(adder, 0, invert, 0);
+  Wire(invert, 0, adder, 1);
+  Wire(adder, 0, converter, 0);
+  Wire(converter, 0, out, 2);
+  const EventFanOut& fromAdder = adder.GetRuntime()->fanOut[0];
+  const EventFanOut& fromInvert = invert.GetRuntime()->fanOut[0];
+  ASSERT_EQ(fromAdder.count, 2);
+  EXPECT_EQ(fromAdder.destinations[0], invert.GetRuntime());
+  EXPECT_EQ(fromAdder.destinations[1], converter.GetRuntime());
+  ASSERT_EQ(fromInvert.count, 1);
+  EXPECT_EQ(fromInvert.destinations[0], adder.GetRuntime());
+
+  SetCtrlPosition(fader, 127);  // returns: the loop ran once around
+  Driver().RunBlock(1);
+  EXPECT_TRUE(std::isfinite(Last(1)[0]));
+}
+
+// One structure in two ensembles: the modules in tree order, and its wires front to back.
+struct TTwin {
+  KSModul *in, *saw, *macro, *in0, *in1, *sum, *terminalOut, *out, *fader, *converter;
+};
+
+KSModul& PlaceIn(KSModul& parent, int group, int index) {
+  const int placement = group == kGroupInTerminal    ? kPlaceInTerminal
+                        : group == kGroupOutTerminal ? kPlaceOutTerminal
+                                                     : kPlaceAtNewChild;
+  return *parent.InsertModule(group, index, placement, false);
+}
+
+// Inserts the modules in tree order; `spare` (when given) gets a saw between the Audio In and
+// the saw.
+TTwin BuildTwin(KEnsemble& ensemble, KSModul** spare) {
+  KSModul& root = ensemble.GetRoot();
+  TTwin t{};
+  t.in = &PlaceIn(root, kGroupProcessing, kIndexAudioIn);
+  ensemble.SetAudioIn(t.in);
+  if (spare) *spare = &PlaceIn(root, kGroupProcessing, kSaw);
+  t.saw = &PlaceIn(root, kGroupProcessing, kSaw);
+  t.macro = &PlaceIn(root, kGroupMacro, 0);
+  t.in0 = &PlaceIn(*t.macro, kGroupInTerminal, kPolyAudioTerminal);
+  t.in1 = &PlaceIn(*t.macro, kGroupInTerminal, kPolyAudioTerminal);
+  t.sum = &PlaceIn(*t.macro, kGroupProcessing, kAudioAdd2);
+  t.terminalOut = &PlaceIn(*t.macro, kGroupOutTerminal, kPolyAudioTerminal);
+  t.out = &PlaceIn(root, kGroupProcessing, kIndexAudioOut);
+  ensemble.SetAudioOut(t.out);
+  t.fader = &PlaceIn(root, kGroupSources, kFader);
+  t.converter = &PlaceIn(root, kGroupProcessing, kEventToAudio);
+  return t;
+}
+
+struct TWireSpec {
+  KSModul* from;
+  int out;
+  KSModul* to;
+  int in;
+};
+
+std::vector<TWireSpec> WiresOf(const TTwin& t) {
+  return {{t.in, 0, t.macro, 0},  {t.saw, 0, t.macro, 1},       {t.in0, 0, t.sum, 0},
+          {t.in1, 0, t.sum, 1},   {t.sum, 0, t.terminalOut, 0}, {t.macro, 0, t.out, 2},
+          {t.fader, 0, t.saw, 0}, {t.fader, 0, t.converter, 0}, {t.converter, 0, t.out, 3}};
+}
+
+// Where a module sits: its child numbers from the root down.
+std::vector<int> TreePath(const KSModul& m) {
+  std::vector<int> path;
+  for (const KSModul* at = &m; at->GetParent(); at = at->GetParent()) {
+    path.insert(path.begin(), at->GetParent()->ChildNumber(at));
+  }
+  return path;
+}
+
+std::vector<std::vector<int>> ListPaths(const TProcessList& list) {
+  std::vector<std::vector<int>> paths;
+  for (int e = 0; e < list.count; ++e) paths.push_back(TreePath(*list.module[e]));
+  return paths;
+}
+
+// Built step by step, with edits that move entries around, the list equals the one of the
+// same structure made in one bracket, as loading makes it: entries in tree order.
+TEST_F(WiringEngine, TheListAfterEditsEqualsTheListOfTheSameStructureLoaded) {
+  KSModul* spare = nullptr;
+  const TTwin a = BuildTwin(ensemble, &spare);
+  std::vector<TWireSpec> wires = WiresOf(a);
+  for (auto w = wires.rbegin(); w != wires.rend(); ++w) Wire(*w->from, w->out, *w->to, w->in);
+  a.sum->SetMono();  // leaves the engine and comes back at the end of the list
+  a.sum->SetPoly();
+  a.saw->Mute();
+  a.saw->Unmute();
+  Wire(*a.in1, 0, *a.sum, 0);  // replaces a wire: the first In terminal feeds nothing ...
+  Wire(*a.in0, 0, *a.sum, 0);  // ... until it comes back
+  Wire(*spare, 0, *a.out, 3);  // the spare saw enters the engine ...
+  ASSERT_NE(spare->GetRuntime(), nullptr);
+  Wire(*a.converter, 0, *a.out, 3);  // ... and leaves it
+  EXPECT_TRUE(Root().DeleteChild(spare, false));
+
+  KEnsemble loaded(CaptureFactory());
+  loaded.GetRoot().BeginEdit();
+  const TTwin b = BuildTwin(loaded, nullptr);
+  for (const TWireSpec& w : WiresOf(b)) {
+    ASSERT_EQ(w.to->GetInPort(w.in)->Connect(*w.from->GetOutPort(w.out)), 0);
+  }
+  loaded.GetRoot().EndEdit();
+
+  const TProcessList& other = EngineCoreOf(loaded).list;
+  EXPECT_EQ(List().count, 6);  // the terminals and the macro have no entries
+  EXPECT_EQ(ListPaths(List()), ListPaths(other));
+  EXPECT_EQ(List().routineCount, other.routineCount);
+  EXPECT_EQ(List().module[0], a.in);
+  EXPECT_EQ(List().module[List().routineCount - 1], a.out);
+  // Entries moved with their blocks.
+  for (int e = 0; e < List().count; ++e) {
+    EXPECT_EQ(List().record[e]->entry, e);
+    EXPECT_EQ(List().state[e], List().record[e]->state);
+  }
+}
+
+// The engine never keeps a fan-out entry of a module that left it.
+TEST_F(WiringEngine, ALeavingModuleLeavesNoFanOutBehind) {
+  KSModul& source = Insert(kGroupProcessing, kEventAdd2);
+  KSModul& destination = Insert(kGroupProcessing, kEventInvert);
+  EventFanOut& fan = source.GetRuntime()->fanOut[0];
+  fan.routines[0] = Core().GetSetter(5);
+  fan.destinations[0] = destination.GetRuntime();
+  fan.count = 1;
+  Driver().RemoveModule(destination);
+  EXPECT_EQ(fan.count, 0);
+  EXPECT_EQ(fan.destinations[0], nullptr);
+}
+
+}  // namespace
