@@ -197,11 +197,12 @@ class TFileSearch : public virtual IFileSearch {
   TStr extension;  // "." + the kind's extension, lower case
 };
 
+// A link to a directory is not followed: a link back up the tree would loop.
 bool TFileSearch::IsDirectory(const dirent& entry) const {
-  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return entry.d_type == DT_DIR;
+  if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
   struct stat info;
   TStr path = current + entry.d_name;
-  return stat(path.CStr(), &info) == 0 && S_ISDIR(info.st_mode);
+  return lstat(path.CStr(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool TFileSearch::Matches(const char* fileName) const {

@@ -122,6 +122,14 @@ TEST_F(TempDirTest, WalkVisitsSubdirectoriesFirst) {
   EXPECT_EQ(steps[5], (Step{"", 0}));
 }
 
+TEST_F(TempDirTest, WalkFollowsNoDirectoryLinks) {
+  fs::create_directory(root / "s");
+  Touch("s/a.mdl");
+  fs::create_directory_symlink(root, root / "s" / "up");  // a loop back to the root
+  std::vector<Step> steps = Walk(root, kFileMacro);
+  EXPECT_EQ(steps, (std::vector<Step>{{"s", 1}, {"a.mdl", 0}, {"", 0}, {"", 0}}));
+}
+
 TEST_F(TempDirTest, WalkOfMissingRootClosesAtOnce) {
   std::vector<Step> steps = Walk(root / "missing", kFileMacro);
   EXPECT_EQ(steps, (std::vector<Step>{{"", 0}}));
