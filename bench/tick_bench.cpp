@@ -19,7 +19,7 @@ constexpr int kPerMacro = 90;
 void AddTwo(TEngineCore& engine) {
   const int e = engine.rates.currentEntry;
   float*** inputs = engine.list.inputs[e];
-  float** state = engine.list.state[e];
+  const TStateBlock& state = engine.list.state[e];
   const int voices = engine.list.voices[e];
   for (int v = 0; v < voices; ++v) state[v][0] = *inputs[v][0] + *inputs[v][1];
 }

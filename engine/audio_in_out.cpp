@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <vector>
 
 #include "engine/buffers.h"
@@ -128,10 +129,10 @@ bool TAudioInOut::AddModuleLocked(KSModul& module) {
   const int inputCount = std::max(module.GetAudioInputs(), 0);
   const int stateCount = std::max(module.GetStateValues(), 0);
   float*** inputs = inputCount > 0 ? NewInputs(voices, inputCount) : nullptr;
-  float** state = stateCount > 0 ? NewState(voices, stateCount) : nullptr;
+  const TStateBlock state = stateCount > 0 ? NewState(voices, stateCount) : TStateBlock{};
   if ((inputCount > 0 && !inputs) || (stateCount > 0 && !state)) {
     core.heap.Free(inputs);
-    core.heap.Free(state);
+    FreeState(state);
     return false;
   }
 
@@ -190,18 +191,34 @@ float*** TAudioInOut::NewInputs(int voices, int inputs) {
   return outer;
 }
 
-// One heap block: the voice array, then per voice `words` floats, all 0.0.
-float** TAudioInOut::NewState(int voices, int words) {
-  const size_t bytes = sizeof(float*) * voices + sizeof(float) * voices * words;
-  auto** outer = static_cast<float**>(core.heap.Allocate(bytes));
-  if (!outer) return nullptr;
-  auto* values = reinterpret_cast<float*>(outer + voices);
-  std::fill(values, values + voices * words, 0.0f);
-  for (int v = 0; v < voices; ++v) outer[v] = values + v * words;
-  return outer;
+// One heap block for the words of every voice, laid out as model/state_block.h says, all 0.0
+// (padding lanes too). The heap aligns less than a state block needs, so the block takes one
+// alignment more, and the int just before the first word keeps how far the words lie from the
+// start of the heap block (16 or 32 bytes), for FreeState.
+TStateBlock TAudioInOut::NewState(int voices, int words) {
+  static_assert(TEngineHeap::kAlignment >= sizeof(int) && kStateAlignment % sizeof(float) == 0);
+  const size_t floats = TStateBlock::FloatsFor(voices, words);
+  auto* heapBlock =
+      static_cast<char*>(core.heap.Allocate(sizeof(float) * floats + kStateAlignment));
+  if (!heapBlock) return {};
+  const int offset =
+      static_cast<int>(kStateAlignment - reinterpret_cast<uintptr_t>(heapBlock) % kStateAlignment);
+  std::memcpy(heapBlock + offset - sizeof(int), &offset, sizeof(int));
+  auto* first = reinterpret_cast<float*>(heapBlock + offset);
+  std::fill(first, first + floats, 0.0f);
+  return {first, TStateBlock::StrideFor(voices)};
 }
 
-void TAudioInOut::InitState(const KSModul& module, float** state, int voices, int words) {
+void TAudioInOut::FreeState(const TStateBlock& state) {
+  if (!state) return;
+  char* first = reinterpret_cast<char*>(state.words);
+  int offset = 0;
+  std::memcpy(&offset, first - sizeof(int), sizeof(int));
+  core.heap.Free(first - offset);
+}
+
+void TAudioInOut::InitState(const KSModul& module, const TStateBlock& state, int voices,
+                            int words) {
   if (module.IsType(kGroupSources, 24) && words > 1) {
     // "Spread": every voice knows its number.
     for (int v = 0; v < voices; ++v) state[v][1] = static_cast<float>(v);
@@ -250,7 +267,7 @@ void TAudioInOut::SetUpKind(KSModul& module, int entry) {
              module.GetStateValues() > 4) {
     // The event multipliers start with every factor at 1.
     for (int v = 0; v < list.voices[entry]; ++v) {
-      std::fill(list.state[entry][v] + 1, list.state[entry][v] + 5, 1.0f);
+      for (int k = 1; k <= 4; ++k) list.state[entry][v][k] = 1.0f;
     }
   }
 }
@@ -278,7 +295,7 @@ void TAudioInOut::RemoveModule(KSModul& module) {
   const int entry = record->entry;
   assert(list.module[entry] == &module && list.record[entry] == record);
   core.heap.Free(list.inputs[entry]);
-  core.heap.Free(list.state[entry]);
+  FreeState(list.state[entry]);
   list.RemoveAt(entry);
   module.SetRuntime(nullptr);
   delete record;
@@ -325,7 +342,7 @@ namespace {
 struct TEntryWords {
   AudioRoutine routine;
   float*** inputs;
-  float** state;
+  TStateBlock state;
   uint32_t noiseSeed;
   int voices;
   CtrlSourceRec* record;

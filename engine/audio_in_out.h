@@ -113,8 +113,9 @@ class TAudioInOut : public virtual IAudioInOut {
   int ChoosePlace(const KSModul& module, AudioRoutine routine) const;
   void ForgetDestination(const CtrlSourceRec& record);
   float*** NewInputs(int voices, int inputs);
-  float** NewState(int voices, int words);
-  void InitState(const KSModul& module, float** state, int voices, int words);
+  TStateBlock NewState(int voices, int words);
+  void FreeState(const TStateBlock& state);
+  void InitState(const KSModul& module, const TStateBlock& state, int voices, int words);
   void SetUpKind(KSModul& module, int entry);
   void ApplyRateCode(int code);
   bool IsOutputLastLocked() const;

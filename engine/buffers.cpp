@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/buffers_audio.h"
-#include "model/errors.h"
 #include "model/ensemble.h"
 #include "model/smodul.h"
 
@@ -67,7 +66,8 @@ bool TAudioBuffer::IsLocked() const {
 void TAudioBuffer::InstallRoutine(AudioRoutine routine) const {
   const CtrlSourceRec* record = Runtime();
   TProcessList& list = Core().list;
-  if (routine && record && list.IsRoutineEntry(record->entry)) list.routine[record->entry] = routine;
+  if (routine && record && list.IsRoutineEntry(record->entry))
+    list.routine[record->entry] = routine;
 }
 
 IPtr<IFlexMem> TAudioBuffer::NewBlock(int64_t newFrames) const {
@@ -94,14 +94,16 @@ void TAudioBuffer::ResizeBlocks(int count, int64_t newFrames) {
 
 void TAudioBuffer::ClearBlocks() {
   for (int i = 0; i < BlockCount(); ++i) {
-    if (void* data = BlockData(i)) std::memset(data, 0, static_cast<size_t>(frames * BytesPerFrame()));
+    if (void* data = BlockData(i))
+      std::memset(data, 0, static_cast<size_t>(frames * BytesPerFrame()));
   }
 }
 
 bool TAudioBuffer::CanAllocateBlocks(int64_t newFrames, int count) const {
   if (newFrames < 0 || newFrames > kMaxBufferFrames) return false;
   if (newFrames <= frames && count <= BlockCount()) return true;
-  const int64_t held = BlockData(0) ? BlockCount() * FlexMemCommitBytes(frames * BytesPerFrame()) : 0;
+  const int64_t held =
+      BlockData(0) ? BlockCount() * FlexMemCommitBytes(frames * BytesPerFrame()) : 0;
   const int64_t wanted = count * FlexMemCommitBytes(newFrames * BytesPerFrame()) + kMegabyte;
   return wanted <= static_cast<int64_t>(memory.Remaining()) + held;
 }
@@ -113,9 +115,12 @@ bool TAudioBuffer::CanAllocateNewBlock(int64_t newFrames) const {
 
 int64_t TAudioBuffer::ProbeFrames(int count) const {
   count = std::max(count, 1);
-  const int64_t remaining = static_cast<int64_t>(std::min<uint64_t>(memory.Remaining(), INT64_MAX / 2));
-  // Whole megabytes of what is left, less one to spare.
-  const int64_t spare = std::max<int64_t>(remaining / kMegabyte - 1, 0) * kMegabyte;
+  const int64_t page = static_cast<int64_t>(TVirtualMemory::PageSize());
+  const int64_t remaining =
+      static_cast<int64_t>(std::min<uint64_t>(memory.Remaining(), INT64_MAX / 2));
+  // Whole megabytes of what is left beside the blocks' page overheads, less one to spare.
+  const int64_t spare =
+      std::max<int64_t>((remaining - 2 * page * count) / kMegabyte - 1, 0) * kMegabyte;
   const int64_t held = BlockData(0) ? frames * BlockCount() : 0;
   const int64_t result = (held + spare / BytesPerFrame()) / count;
   return std::clamp(result, kProbeFloor, kMaxBufferFrames);

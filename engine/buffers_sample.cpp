@@ -6,6 +6,7 @@
 
 #include "engine/buffer_events.h"
 #include "engine/buffers_sample.h"
+#include "engine/entry_access.h"
 #include "engine/event_dispatch.h"
 #include "engine/routines_samplers.h"
 #include "model/smodul.h"
@@ -165,7 +166,7 @@ void TSampleBuffer::LayVoices(const CtrlSourceRec& record) {
     s.headB = {};
     s.clock = {};
     LayVoiceRecord(BufferSlots(core, record.entry, v), VoiceSlotOfKind(kind), &s);
-    if (HasLengthOutput(kind)) core.list.state[record.entry][v][kLengthOutput] = s.lengthMs;
+    if (HasLengthOutput(kind)) TEntry(core, record.entry).State(v)[kLengthOutput] = s.lengthMs;
   }
   InstallRoutine(SampleRoutineOf(kind, module.GetInterpolation()));
 }
@@ -175,8 +176,8 @@ void TSampleBuffer::SendLength() {
   CtrlSourceRec* record = Runtime();
   if (!record || !HasLengthOutput(kind) || rate <= 0) return;
   const float ms = static_cast<float>(static_cast<double>(playable) * 1000.0 / rate);
-  float** state = Core().list.state[record->entry];
-  for (int v = 0; v < record->voices; ++v) state[v][kLengthOutput] = ms;
+  const TEntry entry(Core(), record->entry);
+  for (int v = 0; v < record->voices; ++v) entry.State(v)[kLengthOutput] = ms;
   FanOutToAllVoices(*record, kLengthOutput, ms);
 }
 

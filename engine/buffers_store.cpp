@@ -124,8 +124,8 @@ ISampleBuffer* TModuleBuffers::SampleBufferOf(KSModul& module) {
     // Tapes record 16-bit samples, the BeatLoop loops stereo floats, the players play mono
     // floats. Tapes and the BeatLoop count their length in seconds, the players in ms.
     found.sample->Init(module, rate, tape ? 16 : 32, kind == 81 || kind == kBeatLoopKind ? 2 : 1);
-    const double seconds = tape || kind == kBeatLoopKind ? module.GetHighValue()
-                                                         : module.GetHighValue() * 0.001;
+    const double seconds =
+        tape || kind == kBeatLoopKind ? module.GetHighValue() : module.GetHighValue() * 0.001;
     found.sample->SetLength(FramesOf(seconds, rate));
   }
   return found.sample.Get();

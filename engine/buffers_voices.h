@@ -56,11 +56,11 @@ struct TSampleVoice {
 
   int64_t position = 0;  // whole frames
   float fraction = 0.0f;
-  float speed = 0.0f;   // the step per Hz: > 0 forward, < 0 backward, 0 stopped
+  float speed = 0.0f;    // the step per Hz: > 0 forward, < 0 backward, 0 stopped
   bool reverse = false;  // the module plays backward
   int loopMode = 0;      // 0 forward loop, 1 backward loop, 2 back and forth
   bool loopOn = false;
-  int64_t loopStart = 0;   // the loop in use, in frames
+  int64_t loopStart = 0;  // the loop in use, in frames
   int64_t loopLength = 0;
 
   // "Sampler Loop": the loop the setters ask for, in ms (kept across set-ups) and in frames
@@ -79,9 +79,9 @@ struct TSampleVoice {
 
 // One voice of "GrainDelay": a ring of 2^k floats written by the input, read by two heads.
 struct TGrainDelayVoice {
-  float* ring = nullptr;  // null: the line has no memory
-  uint64_t mask = 0;      // ring frames - 1
-  int64_t written = 0;    // frames written so far (64-bit: never wraps)
+  float* ring = nullptr;          // null: the line has no memory
+  uint64_t mask = 0;              // ring frames - 1
+  int64_t written = 0;            // frames written so far (64-bit: never wraps)
   float directionSetting = 1.0f;  // +1 forward, -1 backward (the module's play direction)
   TGrainHead headA;
   TGrainHead headB;

@@ -20,6 +20,7 @@
 #include "engine/buffers_store.h"
 #include "engine/event_services.h"
 #include "engine/exp_table.h"
+#include "engine/lane_inputs.h"
 #include "engine/process_list.h"
 #include "engine/rates.h"
 #include "model/audio_in_out.h"
@@ -79,6 +80,8 @@ class TEngineCore final : public IEngineCore {
   TProcessList list;
   EngineRateBlock rates;
   ExpTable exp;
+  // How the lane routines read their inputs during the block the tick computes.
+  TLaneInputPlan lanePlan;
   TUsageState usage;
   // What the event routines reach beyond the list: MIDI output, buffers, display counter.
   TEventServices events;

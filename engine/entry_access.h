@@ -2,8 +2,8 @@
 //
 // Every audio routine and every setter reads and writes an entry's state words, audio inputs
 // and noise seed only through these accessors, never through the list's arrays directly. The
-// layout of the per-entry blocks can then change in this one place (for instance to put one
-// word of all voices side by side for vector code) without touching a routine.
+// layout of the state words is the one of model/state_block.h (word-major, one aligned block,
+// so that vector routines load one word of eight voices at once); nothing else depends on it.
 //
 // Audio thread (routines, inside the tick) or under the engine lock (setters). Everything here
 // is inline and costs nothing over the raw arrays.
@@ -12,16 +12,7 @@
 #include <cstdint>
 
 #include "engine/engine_core.h"
-
-// The state words of one voice of an entry: s[k] is the word the routines call sk.
-class TVoiceState {
- public:
-  explicit TVoiceState(float* words) : words(words) {}
-  float& operator[](int k) const { return words[k]; }
-
- private:
-  float* words;
-};
+#include "model/state_block.h"
 
 // The audio inputs of one voice of an entry: in[i] is the value audio input slot i reads now
 // (SilentValue when unconnected). Pointers resolved when the wiring changed.
@@ -44,8 +35,12 @@ class TEntry {
 
   int Index() const { return entry; }
   int Voices() const { return core.list.voices[entry]; }
-  TVoiceState State(int voice) const { return TVoiceState(core.list.state[entry][voice]); }
+  TVoiceState State(int voice) const { return core.list.state[entry][voice]; }
   TVoiceInputs Inputs(int voice) const { return TVoiceInputs(core.list.inputs[entry][voice]); }
+  // Every voice's state words, and every voice's input slots (inputs[voice][slot]); for the
+  // loops that run voices in lanes.
+  const TStateBlock& StateBlock() const { return core.list.state[entry]; }
+  float* const* const* InputSlots() const { return core.list.inputs[entry]; }
   // The entry's 32-bit word for random state, frame counts or line lengths.
   uint32_t& NoiseSeed() const { return core.list.noiseSeed[entry]; }
   CtrlSourceRec& Record() const { return *core.list.record[entry]; }

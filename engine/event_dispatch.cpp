@@ -84,7 +84,7 @@ void FanOutToAllVoices(CtrlSourceRec& source, int output, float value) noexcept 
 }
 
 void Emit(CtrlSourceRec& source, int output, int voice, float value) noexcept {
-  if (float* state = StateOf(source, voice)) state[output] = value;
+  if (const TVoiceState state = StateOf(source, voice)) state[output] = value;
   FanOut(source, output, voice, value);
 }
 

@@ -28,7 +28,7 @@ void TProcessList::MoveEntry(int from, int to) {
 void TProcessList::ClearEntry(int e) {
   routine[e] = nullptr;
   inputs[e] = nullptr;
-  state[e] = nullptr;
+  state[e] = {};
   voices[e] = 0;
   record[e] = nullptr;
   module[e] = nullptr;

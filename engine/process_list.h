@@ -19,6 +19,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "model/state_block.h"
+
 class KSModul;
 class TEngineCore;
 struct CtrlSourceRec;
@@ -54,7 +56,7 @@ class TProcessList {
   int routineCount = 0;  // K
   AudioRoutine routine[kCapacity] = {};
   float*** inputs[kCapacity] = {};  // [voice][input] -> the value read
-  float** state[kCapacity] = {};    // [voice][word]
+  TStateBlock state[kCapacity] = {};  // state[e][voice][word], see model/state_block.h
   uint32_t noiseSeed[kCapacity];
   int voices[kCapacity] = {};
   CtrlSourceRec* record[kCapacity] = {};

@@ -11,6 +11,9 @@
 inline bool Rises(float now, float before) {
   return IsPositive(now) && !IsPositive(before);
 }
+inline TLaneMask Rises(TLane now, TLane before) {
+  return IsPositive(now) & ~IsPositive(before);
+}
 
 // Runs voiceStep(state) for every voice of the entry the tick is computing, in voice order.
 // For kinds without audio inputs (their entry has no input arrays).

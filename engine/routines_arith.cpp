@@ -6,8 +6,6 @@
 // inputs and state first and store last (see routines_arith.h).
 #include "engine/routines_arith.h"
 
-#include <cmath>
-
 namespace {
 
 // Pitch in semitones to table steps: 5 steps per semitone, note 69 lands on 440 Hz.
@@ -59,10 +57,10 @@ constexpr RoutineSlotUse kArithSlotUse[] = {
 // The exponential conversion of both "Exp" kinds: the table read at steps × in0 + offset,
 // 0 below the table.
 template <float kSteps, float kOffset>
-void ExpConvert(TEngineCore& core) {
+inline void ExpConvert(TEngineCore& core) {
   const ExpTable& table = core.exp;
-  ForEachVoice(core, [&table](TVoiceInputs in, TVoiceState s) {
-    const float x = in[0];
+  ForEachVoiceInLanes(core, [&table](auto in, auto s) {
+    const auto x = in[0];
     s[0] = ExpLookup(table, kSteps * x + kOffset, 0.0f);
   });
 }
@@ -74,9 +72,9 @@ std::span<const RoutineSlotUse> ArithSlotUse() {
 }
 
 template <int N>
-void AddRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    float sum = in[0];
+ZAN_LANE_ROUTINE void AddRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    auto sum = in[0];
     for (int i = 1; i < N; ++i) sum += in[i];
     s[0] = sum;
   });
@@ -88,9 +86,9 @@ template void AddRoutine<6>(TEngineCore&);
 template void AddRoutine<8>(TEngineCore&);
 
 template <int N>
-void MultRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    float product = in[0];
+ZAN_LANE_ROUTINE void MultRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    auto product = in[0];
     for (int i = 1; i < N; ++i) product *= in[i];
     s[0] = product;
   });
@@ -101,11 +99,11 @@ template void MultRoutine<4>(TEngineCore&);
 template void MultRoutine<6>(TEngineCore&);
 
 template <int N>
-void MixerRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    float x[N];
+ZAN_LANE_ROUTINE void MixerRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    decltype(in[0]) x[N];
     for (int i = 0; i < N; ++i) x[i] = in[i];
-    float sum = s[0] * x[0];
+    auto sum = s[0] * x[0];
     for (int i = 1; i < N; ++i) sum += s[i] * x[i];
     s[N] = sum;
   });
@@ -117,133 +115,134 @@ template void MixerRoutine<5>(TEngineCore&);
 template void MixerRoutine<6>(TEngineCore&);
 template void MixerRoutine<8>(TEngineCore&);
 
-void InvertRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) { s[0] = -in[0]; });
+ZAN_LANE_ROUTINE void InvertRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) { s[0] = -in[0]; });
 }
 
 // A zero divisor (0.0 or -0.0) gives +0.0.
-void ReciprocalRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float x = in[0];
-    s[0] = x == 0.0f ? 0.0f : 1.0f / x;
+ZAN_LANE_ROUTINE void ReciprocalRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto x = in[0];
+    s[0] = Select(x == 0.0f, 0.0f, 1.0f / x);
   });
 }
 
-void DivideRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float x = in[0];
-    const float y = in[1];
-    s[0] = y == 0.0f ? 0.0f : x / y;
+ZAN_LANE_ROUTINE void DivideRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto x = in[0];
+    const auto y = in[1];
+    s[0] = Select(y == 0.0f, 0.0f, x / y);
   });
 }
 
 // s0: the level factor of the "Lvl" setter; s1: the output.
-void AmpRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float x = in[0];
+ZAN_LANE_ROUTINE void AmpRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto x = in[0];
     s[1] = s[0] * x;
   });
 }
 
 // Inputs "X" (0 gives In1, 1 gives In2), "In1", "In2".
-void CrossfadeRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float mix = in[0];
-    const float a = in[1];
-    const float b = in[2];
+ZAN_LANE_ROUTINE void CrossfadeRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto mix = in[0];
+    const auto a = in[1];
+    const auto b = in[2];
     s[0] = a + (b - a) * mix;
   });
 }
 
 // Inputs "Pan", "In"; outputs "L" (s0) and "R" (s1).
-void StereoPanRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float pan = in[0];
-    const float x = in[1];
+ZAN_LANE_ROUTINE void StereoPanRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto pan = in[0];
+    const auto x = in[1];
     s[0] = (1.0f - pan) * x;
     s[1] = (1.0f + pan) * x;
   });
 }
 
 // s2, s3: the left and right factors that the "Lvl" and "Pan" setters compute.
-void StereoAmpRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float x = in[0];
+ZAN_LANE_ROUTINE void StereoAmpRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto x = in[0];
     s[0] = s[2] * x;
     s[1] = s[3] * x;
   });
 }
 
-void Relay1Routine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float control = in[0];
-    const float x = in[1];
-    s[0] = IsPositive(control) ? x : 0.0f;
+ZAN_LANE_ROUTINE void Relay1Routine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto control = in[0];
+    const auto x = in[1];
+    s[0] = Select(IsPositive(control), x, 0.0f);
   });
 }
 
-void Relay2Routine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float control = in[0];
-    const float a = in[1];
-    const float b = in[2];
-    s[0] = IsPositive(control) ? a : b;
+ZAN_LANE_ROUTINE void Relay2Routine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto control = in[0];
+    const auto a = in[1];
+    const auto b = in[2];
+    s[0] = Select(IsPositive(control), a, b);
   });
 }
 
 // Inputs "M", "In", "X": the factor applies while M is above 0.
-void ChopperRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float mod = in[0];
-    const float x = in[1];
-    const float factor = in[2];
-    s[0] = IsPositive(mod) ? x * factor : x;
+ZAN_LANE_ROUTINE void ChopperRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto mod = in[0];
+    const auto x = in[1];
+    const auto factor = in[2];
+    s[0] = Select(IsPositive(mod), x * factor, x);
   });
 }
 
 // s0: the magnitude; s1 ("Sign"): -1.0 for a negative input, else 1.0 (also for -0.0).
-void RectifierRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float x = in[0];
-    const bool negative = IsNegative(x);
-    s[0] = negative ? -x : x;
-    s[1] = negative ? -1.0f : 1.0f;
+ZAN_LANE_ROUTINE void RectifierRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto x = in[0];
+    const auto negative = IsNegative(x);
+    s[0] = Select(negative, -x, x);
+    s[1] = Select(negative, -1.0f, 1.0f);
   });
 }
 
 // s0: the detected peak; s1: the release factor of the "Rel" setter.
-void PeakDetectRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float level = std::fabs(in[0]);
-    const float peak = s[0];
-    s[0] = level < peak ? (peak + kDecayBias) * s[1] : level;
+ZAN_LANE_ROUTINE void PeakDetectRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto level = Abs(in[0]);
+    const auto peak = s[0];
+    s[0] = Select(level < peak, (peak + kDecayBias) * s[1], level);
   });
 }
 
 // s1: the change per millisecond; s0: the previous input.
-void DifferentiatorRoutine(TEngineCore& core) {
+ZAN_LANE_ROUTINE void DifferentiatorRoutine(TEngineCore& core) {
   const float perMs = core.rates.samplesPerMs;
-  ForEachVoice(core, [perMs](TVoiceInputs in, TVoiceState s) {
-    const float x = in[0];
+  ForEachVoiceInLanes(core, [perMs](auto in, auto s) {
+    const auto x = in[0];
     s[1] = (x - s[0]) * perMs;
     s[0] = x;
   });
 }
 
 // s0: the integral over milliseconds; the "Set" setter writes it.
-void IntegratorRoutine(TEngineCore& core) {
+ZAN_LANE_ROUTINE void IntegratorRoutine(TEngineCore& core) {
   const float msPerFrame = core.rates.T1000;
-  ForEachVoice(core, [msPerFrame](TVoiceInputs in, TVoiceState s) {
-    const float x = in[0];
+  ForEachVoiceInLanes(core, [msPerFrame](auto in, auto s) {
+    const auto x = in[0];
     s[0] = s[0] + x * msPerFrame;
   });
 }
 
 // s0: the input; s1: the input of the frame before.
-void UnitDelayRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float x = in[0];
-    s[1] = s[0];
+ZAN_LANE_ROUTINE void UnitDelayRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto x = in[0];
+    const auto before = s[0];
+    s[1] = before;
     s[0] = x;
   });
 }
@@ -258,12 +257,12 @@ void VoiceSumRoutine(TEngineCore& core) {
 }
 
 // 440 × 2^((in0 - 69) / 12) Hz for a pitch in semitones.
-void PitchToFreqRoutine(TEngineCore& core) {
+ZAN_LANE_ROUTINE void PitchToFreqRoutine(TEngineCore& core) {
   ExpConvert<kPitchStepsPerSemitone, kPitchStepsOffset>(core);
 }
 
 // 2^(in0 / 6) for a level in dB.
-void LevelToAmpRoutine(TEngineCore& core) {
+ZAN_LANE_ROUTINE void LevelToAmpRoutine(TEngineCore& core) {
   ExpConvert<kLevelStepsPerDb, kLevelStepsOffset>(core);
 }
 

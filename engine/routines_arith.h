@@ -10,43 +10,19 @@
 // reads last frame's values, and a vector version over voices gives the same results.
 // Everything is float arithmetic. Routines never allocate, lock, throw or call out.
 //
-// The helpers below are shared by every routine family: the bit-pattern signal tests, the
-// recursion bias, the exponential-table lookup and the per-voice loop.
+// The helpers below are shared by every routine family: the recursion bias and the per-voice
+// loops, one voice at a time or eight in lanes where the voices are independent (lanes, the
+// bit-pattern tests IsPositive and IsNegative and the table lookup ExpLookup are in
+// engine/voice_lanes.h).
 #pragma once
 
-#include <bit>
-#include <cstdint>
 #include <span>
 
 #include "engine/entry_access.h"
-
-// A signal "greater than 0": its bit pattern as a signed 32-bit integer is above 0. Every
-// positive float passes (also the smallest subnormal, which a float compare under
-// denormals-are-zero would fail); 0.0, -0.0, negative values and negative NaNs fail.
-inline bool IsPositive(float x) {
-  return std::bit_cast<int32_t>(x) > 0;
-}
-
-// A signal "negative": its bit pattern as unsigned is above that of -0.0, so -0.0 is not.
-inline bool IsNegative(float x) {
-  return std::bit_cast<uint32_t>(x) > 0x80000000u;
-}
+#include "engine/voice_lanes.h"
 
 // Added at each step of a decaying recursion so that it settles above the subnormal range.
 inline constexpr float kDecayBias = 1e-12f;
-
-// E(u): the exponential table read at u with linear interpolation, for u in table steps
-// (60 per octave, 1200 is 1.0). The index is u truncated toward zero; an index above 2399
-// gives the top entry P[2400] = 2^20 and an index below 0 gives `low`. The range is checked on
-// the float before it is truncated, so huge values, infinities and NaN (which gives `low`)
-// never reach an undefined conversion.
-inline float ExpLookup(const ExpTable& table, float u, float low) {
-  constexpr int kTop = ExpTable::kSize - 1;
-  if (u >= static_cast<float>(kTop)) return table.p[kTop];
-  if (!(u > -1.0f)) return low;  // truncation gives an index below 0; NaN too
-  const int i = static_cast<int>(u);
-  return table.p[i] + table.d[i] * (u - static_cast<float>(i));
-}
 
 // Runs `voice(inputs, state)` for every voice of the current entry, in voice order. For kinds
 // with at least one audio input (the inputs array of an entry without any is absent).
@@ -55,6 +31,38 @@ inline void ForEachVoice(TEngineCore& core, VoiceStep voice) {
   const TEntry entry = TEntry::Current(core);
   const int voices = entry.Voices();
   for (int v = 0; v < voices; ++v) voice(entry.Inputs(v), entry.State(v));
+}
+
+// As ForEachVoice for a step written once for both paths (a generic lambda over the inputs
+// and state of one voice or of eight): the voices come in groups of eight lanes
+// (TLaneInputs, TLaneState) while eight remain, the rest one by one. Only for kinds whose
+// voices are independent of each other; call it from a ZAN_LANE_ROUTINE.
+template <typename VoiceStep>
+inline void ForEachVoiceInLanes(TEngineCore& core, VoiceStep voice) {
+  const TEntry entry = TEntry::Current(core);
+  const int voices = entry.Voices();
+  const TStateBlock state = entry.StateBlock();
+  float* const* const* inputs = entry.InputSlots();
+  const TLaneInputPlan& plan = core.lanePlan;
+  int v = 0;
+  for (; v + kStateLanes <= voices; v += kStateLanes) {
+    const TLaneSource* sources = plan.Group(entry.Index(), v / kStateLanes);
+    voice(TLaneInputs(inputs + v, sources), TLaneState(state.words + v, state.stride));
+  }
+  for (; v < voices; ++v) voice(TVoiceInputs(inputs[v]), state[v]);
+}
+
+// As ForEachVoiceInLanes for kinds without audio inputs: voiceStep(state).
+template <typename VoiceStep>
+inline void ForEachVoiceStateInLanes(TEngineCore& core, VoiceStep voiceStep) {
+  const TEntry entry = TEntry::Current(core);
+  const int voices = entry.Voices();
+  const TStateBlock state = entry.StateBlock();
+  int v = 0;
+  for (; v + kStateLanes <= voices; v += kStateLanes) {
+    voiceStep(TLaneState(state.words + v, state.stride));
+  }
+  for (; v < voices; ++v) voiceStep(state[v]);
 }
 
 // The footprint of a kind's routine: the highest state word and the highest audio-input slot

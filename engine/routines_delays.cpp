@@ -20,11 +20,11 @@ constexpr RoutineSlotUse kTestModuleSlotUse[] = {
 };
 
 constexpr RoutineSlotUse kDelaySlotUse[] = {
-    {79, 0, 4},   // "Static Delay"
-    {120, 0, 4},  // "Mod. Delay"
-    {166, 1, 4},  // "Diffuser Delay"
-    {80, 1, 5},   // "Tapedeck 1"
-    {81, 2, 6},   // "Tapedeck 2"
+    {79, 0, 4},    // "Static Delay"
+    {120, 0, 4},   // "Mod. Delay"
+    {166, 1, 4},   // "Diffuser Delay"
+    {80, 1, 5},    // "Tapedeck 1"
+    {81, 2, 6},    // "Tapedeck 2"
     {169, 10, 7},  // "GrainDelay"
 };
 

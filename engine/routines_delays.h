@@ -26,7 +26,7 @@ void DiffuserDelayRoutine(TEngineCore& engine);  // "Diffuser Delay"
 // "Mod. Delay": linear (the kind's table entry) and without interpolation.
 void ModDelayRoutine(TEngineCore& engine);
 void ModDelayStepRoutine(TEngineCore& engine);
-void Tapedeck1Routine(TEngineCore& engine);  // "Tapedeck 1"
-void Tapedeck2Routine(TEngineCore& engine);  // "Tapedeck 2"
+void Tapedeck1Routine(TEngineCore& engine);   // "Tapedeck 1"
+void Tapedeck2Routine(TEngineCore& engine);   // "Tapedeck 2"
 void GrainDelayRoutine(TEngineCore& engine);  // "GrainDelay"
 void TestModuleRoutine(TEngineCore& engine);  // "Test Module"

@@ -2,6 +2,8 @@
 // below.
 #include "engine/routines_envelopes.h"
 
+#include <utility>
+
 #include "engine/routine_helpers.h"
 
 namespace {
@@ -33,25 +35,28 @@ enum GateEnvWord : int {
 };
 
 // One step of a decaying level towards 0 by `factor`.
-inline float Settle(float level, float factor) {
+template <typename T, typename F>
+inline T Settle(T level, F factor) {
   return (level + kDecayBias) * factor;
 }
 
 // Moves an attack one frame on: the level grows by the step and stops exactly at the peak,
-// where the attack ends. Returns false, changing nothing, when no attack runs.
-inline bool StepAttack(const TVoiceState& s, float& level) {
-  const float step = s[kAttackStep];
-  if (step == 0.0f) return false;
-  const float peak = s[kPeak];
-  level = level + step;
-  if (level > peak) {
-    level = peak;
-    s[kAttackStep] = 0.0f;
-  }
-  return true;
+// where the attack ends (the step becomes 0). Gives whether an attack runs (the step is not 0)
+// and the level it reaches; without an attack nothing changes.
+template <typename State>
+inline auto StepAttack(const State& s) {
+  const auto level = s[kOut];
+  const auto step = s[kAttackStep];
+  const auto peak = s[kPeak];
+  const auto raised = level + step;
+  const auto reached = raised > peak;
+  const auto running = step != 0.0f;
+  s[kAttackStep] = Select(running & reached, 0.0f, step);
+  return std::pair{running, Select(reached, peak, raised)};
 }
 
-inline bool GateOn(const TVoiceState& s) {
+template <typename State>
+inline auto GateOn(const State& s) {
   return s[kPeak] != 0.0f;
 }
 
@@ -61,75 +66,64 @@ std::span<const RoutineSlotUse> EnvelopeSlotUse() {
   return kEnvelopeSlotUse;
 }
 
-void AdsrEnvRoutine(TEngineCore& engine) {
-  ForEachVoiceState(engine, [](const TVoiceState& s) {
-    float level = s[kOut];
-    if (!StepAttack(s, level)) {
-      if (GateOn(s)) {
-        const float decaying = Settle(s[kDecaying], s[kDecay]);
-        s[kDecaying] = decaying;
-        level = decaying + s[kSustain];
-      } else {
-        level = Settle(level, s[kRelease]);
-      }
-    }
-    s[kOut] = level;
+ZAN_LANE_ROUTINE void AdsrEnvRoutine(TEngineCore& engine) {
+  ForEachVoiceStateInLanes(engine, [](auto s) {
+    const auto level = s[kOut];
+    const auto [attacking, attackLevel] = StepAttack(s);
+    const auto gateOn = GateOn(s);
+    const auto held = s[kDecaying];
+    const auto decaying = Settle(held, s[kDecay]);
+    s[kDecaying] = Select(attacking, held, Select(gateOn, decaying, held));
+    s[kOut] = Select(attacking, attackLevel,
+                     Select(gateOn, decaying + s[kSustain], Settle(level, s[kRelease])));
   });
 }
 
-void ArEnvRoutine(TEngineCore& engine) {
-  ForEachVoiceState(engine, [](const TVoiceState& s) {
-    float level = s[kOut];
-    if (!StepAttack(s, level) && !GateOn(s)) level = Settle(level, s[kRelease]);
-    s[kOut] = level;
+ZAN_LANE_ROUTINE void ArEnvRoutine(TEngineCore& engine) {
+  ForEachVoiceStateInLanes(engine, [](auto s) {
+    const auto level = s[kOut];
+    const auto [attacking, attackLevel] = StepAttack(s);
+    s[kOut] = Select(attacking, attackLevel, Select(GateOn(s), level, Settle(level, s[kRelease])));
   });
 }
 
-void DrEnvRoutine(TEngineCore& engine) {
-  ForEachVoiceState(engine, [](const TVoiceState& s) {
-    s[kOut] = Settle(s[kOut], GateOn(s) ? s[kDecay] : s[kRelease]);
-  });
+ZAN_LANE_ROUTINE void DrEnvRoutine(TEngineCore& engine) {
+  ForEachVoiceStateInLanes(
+      engine, [](auto s) { s[kOut] = Settle(s[kOut], Select(GateOn(s), s[kDecay], s[kRelease])); });
 }
 
-void DsrEnvRoutine(TEngineCore& engine) {
-  ForEachVoiceState(engine, [](const TVoiceState& s) {
-    if (GateOn(s)) {
-      const float decaying = Settle(s[kDecaying], s[kDecay]);
-      s[kDecaying] = decaying;
-      s[kOut] = decaying + s[kSustain];
-    } else {
-      s[kOut] = Settle(s[kOut], s[kRelease]);
-    }
+ZAN_LANE_ROUTINE void DsrEnvRoutine(TEngineCore& engine) {
+  ForEachVoiceStateInLanes(engine, [](auto s) {
+    const auto gateOn = GateOn(s);
+    const auto held = s[kDecaying];
+    const auto decaying = Settle(held, s[kDecay]);
+    s[kDecaying] = Select(gateOn, decaying, held);
+    s[kOut] = Select(gateOn, decaying + s[kSustain], Settle(s[kOut], s[kRelease]));
   });
 }
 
 // Above the breakpoint the level decays with the first factor, at or below it with the second.
-void AdbrEnvRoutine(TEngineCore& engine) {
-  ForEachVoiceState(engine, [](const TVoiceState& s) {
-    float level = s[kOut];
-    if (!StepAttack(s, level)) {
-      const bool below = level <= s[kSustain];
-      level = Settle(level, GateOn(s) ? (below ? s[kDecay2] : s[kDecay]) : s[kRelease]);
-    }
-    s[kOut] = level;
+ZAN_LANE_ROUTINE void AdbrEnvRoutine(TEngineCore& engine) {
+  ForEachVoiceStateInLanes(engine, [](auto s) {
+    const auto level = s[kOut];
+    const auto [attacking, attackLevel] = StepAttack(s);
+    const auto below = level <= s[kSustain];
+    const auto factor = Select(GateOn(s), Select(below, s[kDecay2], s[kDecay]), s[kRelease]);
+    s[kOut] = Select(attacking, attackLevel, Settle(level, factor));
   });
 }
 
 // No attack. A positive gate decays with the first factor down to the breakpoint and with the
 // second below it; a negative gate swaps the two sides; a gate of 0 releases.
-void DbrEnvRoutine(TEngineCore& engine) {
-  ForEachVoiceState(engine, [](const TVoiceState& s) {
-    const float level = s[kOut];
-    const float gate = s[kPeak];
-    const float breakpoint = s[kSustain];
-    float factor;
-    if (IsPositive(gate)) {
-      factor = breakpoint >= level ? s[kDecay2] : s[kDecay];
-    } else if (gate < 0.0f) {
-      factor = breakpoint > level ? s[kDecay] : s[kDecay2];
-    } else {
-      factor = s[kRelease];
-    }
+ZAN_LANE_ROUTINE void DbrEnvRoutine(TEngineCore& engine) {
+  ForEachVoiceStateInLanes(engine, [](auto s) {
+    const auto level = s[kOut];
+    const auto gate = s[kPeak];
+    const auto breakpoint = s[kSustain];
+    const auto whenNegative =
+        Select(gate < 0.0f, Select(breakpoint > level, s[kDecay], s[kDecay2]), s[kRelease]);
+    const auto factor =
+        Select(IsPositive(gate), Select(breakpoint >= level, s[kDecay2], s[kDecay]), whenNegative);
     s[kOut] = Settle(level, factor);
   });
 }
@@ -137,12 +131,11 @@ void DbrEnvRoutine(TEngineCore& engine) {
 // Trigger envelopes: audio input 0 is the trigger, input 1 the amplitude.
 
 // s1 decay factor, s2 previous trigger, s3 level.
-void DEnvRoutine(TEngineCore& engine) {
-  ForEachVoice(engine, [](const TVoiceInputs& in, const TVoiceState& s) {
-    const float trigger = in[0];
-    const float amplitude = in[1];
-    float level = Settle(s[3], s[1]);
-    if (Rises(trigger, s[2])) level = 1.0f;
+ZAN_LANE_ROUTINE void DEnvRoutine(TEngineCore& engine) {
+  ForEachVoiceInLanes(engine, [](auto in, auto s) {
+    const auto trigger = in[0];
+    const auto amplitude = in[1];
+    const auto level = Select(Rises(trigger, s[2]), 1.0f, Settle(s[3], s[1]));
     s[2] = trigger;
     s[3] = level;
     s[0] = level * amplitude;
@@ -150,23 +143,16 @@ void DEnvRoutine(TEngineCore& engine) {
 }
 
 // s1 time since the trigger (s), s2 previous trigger, s3 level, s4 hold time (s).
-void HEnvRoutine(TEngineCore& engine) {
+ZAN_LANE_ROUTINE void HEnvRoutine(TEngineCore& engine) {
   const float period = engine.rates.T;
-  ForEachVoice(engine, [period](const TVoiceInputs& in, const TVoiceState& s) {
-    const float trigger = in[0];
-    const float amplitude = in[1];
-    float elapsed = s[1];
-    float level = s[3];
-    if (s[4] > elapsed) {
-      elapsed = elapsed + period;
-    } else {
-      level = 0.0f;
-    }
-    if (Rises(trigger, s[2])) {
-      level = 1.0f;
-      elapsed = 0.0f;
-    }
-    s[1] = elapsed;
+  ForEachVoiceInLanes(engine, [period](auto in, auto s) {
+    const auto trigger = in[0];
+    const auto amplitude = in[1];
+    const auto elapsed = s[1];
+    const auto holding = s[4] > elapsed;
+    const auto rises = Rises(trigger, s[2]);
+    const auto level = Select(rises, 1.0f, Select(holding, s[3], 0.0f));
+    s[1] = Select(rises, 0.0f, Select(holding, elapsed + period, elapsed));
     s[2] = trigger;
     s[3] = level;
     s[0] = level * amplitude;
@@ -175,50 +161,39 @@ void HEnvRoutine(TEngineCore& engine) {
 
 // s1 time since the trigger (s), s2 release factor, s3 level, s4 hold time (s), s5 previous
 // trigger.
-void HrEnvRoutine(TEngineCore& engine) {
+ZAN_LANE_ROUTINE void HrEnvRoutine(TEngineCore& engine) {
   const float period = engine.rates.T;
-  ForEachVoice(engine, [period](const TVoiceInputs& in, const TVoiceState& s) {
-    const float trigger = in[0];
-    const float amplitude = in[1];
-    float elapsed = s[1];
-    float level = s[3];
-    if (s[4] > elapsed) {
-      elapsed = elapsed + period;
-    } else {
-      level = Settle(level, s[2]);
-    }
-    if (Rises(trigger, s[5])) {
-      level = 1.0f;
-      elapsed = 0.0f;
-    }
-    s[1] = elapsed;
-    s[3] = level;
+  ForEachVoiceInLanes(engine, [period](auto in, auto s) {
+    const auto trigger = in[0];
+    const auto amplitude = in[1];
+    const auto elapsed = s[1];
+    const auto level = s[3];
+    const auto holding = s[4] > elapsed;
+    const auto rises = Rises(trigger, s[5]);
+    const auto next = Select(rises, 1.0f, Select(holding, level, Settle(level, s[2])));
+    s[1] = Select(rises, 0.0f, Select(holding, elapsed + period, elapsed));
+    s[3] = next;
     s[5] = trigger;
-    s[0] = level * amplitude;
+    s[0] = next * amplitude;
   });
 }
 
 // s1 decay factor, s2 previous trigger, s3 attack step, s4 attack flag, s5 level. A rising
 // trigger starts an attack from the current level up to 1.0, then the level decays.
-void AdEnvRoutine(TEngineCore& engine) {
-  ForEachVoice(engine, [](const TVoiceInputs& in, const TVoiceState& s) {
-    const float trigger = in[0];
-    const float amplitude = in[1];
-    float attacking = Rises(trigger, s[2]) ? 1.0f : s[4];
-    float level = s[5];
-    if (attacking != 0.0f) {
-      level = level + s[3];
-      if (level > 1.0f) {
-        level = 1.0f;
-        attacking = 0.0f;
-      }
-    } else {
-      level = Settle(level, s[1]);
-    }
+ZAN_LANE_ROUTINE void AdEnvRoutine(TEngineCore& engine) {
+  ForEachVoiceInLanes(engine, [](auto in, auto s) {
+    const auto trigger = in[0];
+    const auto amplitude = in[1];
+    const auto attacking = Select(Rises(trigger, s[2]), 1.0f, s[4]);
+    const auto level = s[5];
+    const auto running = attacking != 0.0f;
+    const auto raised = level + s[3];
+    const auto reached = raised > 1.0f;
+    const auto next = Select(running, Select(reached, 1.0f, raised), Settle(level, s[1]));
     s[2] = trigger;
-    s[4] = attacking;
-    s[5] = level;
-    s[0] = level * amplitude;
+    s[4] = Select(running & reached, 0.0f, attacking);
+    s[5] = next;
+    s[0] = next * amplitude;
   });
 }
 

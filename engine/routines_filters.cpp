@@ -5,8 +5,6 @@
 // Outputs and inner states are listed at each routine.
 #include "engine/routines_filters.h"
 
-#include <algorithm>
-
 #include "engine/routine_helpers.h"
 
 namespace {
@@ -30,32 +28,36 @@ enum FilterWord : int {
 };
 
 // The per-sample coefficient of a cutoff, held between 0 and `limit`.
-inline float Coefficient(float cutoff, float modulation, float limit, float t6283) {
-  float d = (cutoff + modulation) * t6283;
-  if (d > limit) d = limit;
-  if (d < 0.0f) d = 0.0f;
-  return d;
+template <typename T, typename L>
+inline T Coefficient(T cutoff, T modulation, L limit, float t6283) {
+  T d = (cutoff + modulation) * t6283;
+  d = Select(d > limit, limit, d);
+  return Select(d < 0.0f, 0.0f, d);
 }
 
 // One two-pole state-variable stage: high-pass, band-pass and low-pass states, advanced by one
 // sample of `in`.
+template <typename T>
 struct SvfStage {
-  float hp;
-  float bp;
-  float lp;
+  T hp;
+  T bp;
+  T lp;
 
-  void Run(float in, float d, float damping) {
+  void Run(T in, T d, T damping) {
     hp = in - lp - damping * bp;
     bp = bp + d * hp;
     lp = lp + d * bp + kDecayBias;
   }
 };
 
-inline SvfStage LoadStage(const TVoiceState& s, int first) {
-  return {s[first], s[first + 1], s[first + 2]};
+template <typename State>
+inline auto LoadStage(const State& s, int first) {
+  using T = decltype(s[0] * 1.0f);  // float or TLane
+  return SvfStage<T>{s[first], s[first + 1], s[first + 2]};
 }
 
-inline void StoreStage(const TVoiceState& s, int first, const SvfStage& stage) {
+template <typename State, typename T>
+inline void StoreStage(const State& s, int first, const SvfStage<T>& stage) {
   s[first] = stage.hp;
   s[first + 1] = stage.bp;
   s[first + 2] = stage.lp;
@@ -69,33 +71,27 @@ std::span<const RoutineSlotUse> FilterSlotUse() {
 
 // Outputs: s1 high-pass, s2 low-pass. No damping or limit: a coefficient above 1 passes the
 // input straight through, a negative one holds the low-pass at 0.
-void OnePoleFilterRoutine(TEngineCore& engine) {
+ZAN_LANE_ROUTINE void OnePoleFilterRoutine(TEngineCore& engine) {
   const float t6283 = engine.rates.T6283;
-  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
-    const float signal = in[0];
-    const float modulation = in[1];
-    const float d = (s[kCutoff] + modulation) * t6283;
-    const float lowPass = s[2];
-    const float highPass = signal - lowPass;
+  ForEachVoiceInLanes(engine, [t6283](auto in, auto s) {
+    const auto signal = in[0];
+    const auto modulation = in[1];
+    const auto d = (s[kCutoff] + modulation) * t6283;
+    const auto lowPass = s[2];
+    const auto highPass = signal - lowPass;
     s[1] = highPass;
-    if (d > 1.0f) {
-      s[2] = signal;
-    } else if (d < 0.0f) {
-      s[2] = 0.0f;
-    } else {
-      s[2] = lowPass + d * highPass + kDecayBias;
-    }
+    s[2] = Select(d > 1.0f, signal, Select(d < 0.0f, 0.0f, lowPass + d * highPass + kDecayBias));
   });
 }
 
 // Outputs: s1 high-pass, s2 band-pass, s3 low-pass.
-void TwoPoleFilterRoutine(TEngineCore& engine) {
+ZAN_LANE_ROUTINE void TwoPoleFilterRoutine(TEngineCore& engine) {
   const float t6283 = engine.rates.T6283;
-  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
-    const float signal = in[0];
-    const float modulation = in[1];
-    const float d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
-    SvfStage stage = LoadStage(s, 1);
+  ForEachVoiceInLanes(engine, [t6283](auto in, auto s) {
+    const auto signal = in[0];
+    const auto modulation = in[1];
+    const auto d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
+    auto stage = LoadStage(s, 1);
     stage.Run(signal, d, s[kDamping]);
     StoreStage(s, 1, stage);
   });
@@ -104,15 +100,15 @@ void TwoPoleFilterRoutine(TEngineCore& engine) {
 // Two stages in series with the same coefficient and damping: outputs s1, s2, s3 of the first
 // stage (HP2, BP2, LP2) and s6, s7, s8 of the second (BP4, BL4, LP4), which filters the first
 // stage's low-pass.
-void FourPoleFilterRoutine(TEngineCore& engine) {
+ZAN_LANE_ROUTINE void FourPoleFilterRoutine(TEngineCore& engine) {
   const float t6283 = engine.rates.T6283;
-  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
-    const float signal = in[0];
-    const float modulation = in[1];
-    const float d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
-    const float damping = s[kDamping];
-    SvfStage first = LoadStage(s, 1);
-    SvfStage second = LoadStage(s, 6);
+  ForEachVoiceInLanes(engine, [t6283](auto in, auto s) {
+    const auto signal = in[0];
+    const auto modulation = in[1];
+    const auto d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
+    const auto damping = s[kDamping];
+    auto first = LoadStage(s, 1);
+    auto second = LoadStage(s, 6);
     first.Run(signal, d, damping);
     second.Run(first.lp, d, damping);
     StoreStage(s, 1, first);
@@ -122,15 +118,15 @@ void FourPoleFilterRoutine(TEngineCore& engine) {
 
 // As the four-pole filter, but the second stage filters the first stage's high-pass: outputs
 // HP2, BP2, LP2 (s1..s3) and HP4, BH4, BP4 (s6..s8).
-void FourPoleHpRoutine(TEngineCore& engine) {
+ZAN_LANE_ROUTINE void FourPoleHpRoutine(TEngineCore& engine) {
   const float t6283 = engine.rates.T6283;
-  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
-    const float signal = in[0];
-    const float modulation = in[1];
-    const float d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
-    const float damping = s[kDamping];
-    SvfStage first = LoadStage(s, 1);
-    SvfStage second = LoadStage(s, 6);
+  ForEachVoiceInLanes(engine, [t6283](auto in, auto s) {
+    const auto signal = in[0];
+    const auto modulation = in[1];
+    const auto d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
+    const auto damping = s[kDamping];
+    auto first = LoadStage(s, 1);
+    auto second = LoadStage(s, 6);
     first.Run(signal, d, damping);
     second.Run(first.hp, d, damping);
     StoreStage(s, 1, first);
@@ -141,16 +137,16 @@ void FourPoleHpRoutine(TEngineCore& engine) {
 // Outputs: s1 high-pass, s2 band-pass, s3 low-pass, s6 notch (the input less the band-pass).
 // The coefficient is held at 0 from below like the other filters', so a negative cutoff
 // stops the filter instead of making it grow without bound.
-void TwoPoleNotchRoutine(TEngineCore& engine) {
+ZAN_LANE_ROUTINE void TwoPoleNotchRoutine(TEngineCore& engine) {
   const float t6283 = engine.rates.T6283;
-  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
-    const float signal = in[0];
-    const float modulation = in[1];
-    const float d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
-    const float notch = signal - s[2];
-    const float highPass = notch * s[kDamping] - s[3];
-    const float bandPass = s[2] + d * highPass;
-    const float lowPass = s[3] + d * bandPass + kDecayBias;
+  ForEachVoiceInLanes(engine, [t6283](auto in, auto s) {
+    const auto signal = in[0];
+    const auto modulation = in[1];
+    const auto d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
+    const auto notch = signal - s[2];
+    const auto highPass = notch * s[kDamping] - s[3];
+    const auto bandPass = s[2] + d * highPass;
+    const auto lowPass = s[3] + d * bandPass + kDecayBias;
     s[1] = highPass;
     s[2] = bandPass;
     s[3] = lowPass;
@@ -160,13 +156,13 @@ void TwoPoleNotchRoutine(TEngineCore& engine) {
 
 // s1 and s2 the inner states, s4 damping, s6 boost (gain - 1); output s3 = the input plus the
 // boosted band.
-void PeakEqRoutine(TEngineCore& engine) {
+ZAN_LANE_ROUTINE void PeakEqRoutine(TEngineCore& engine) {
   const float t6283 = engine.rates.T6283;
-  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
-    const float signal = in[0];
-    const float modulation = in[1];
-    const float d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
-    const float band = s[1] + d * ((signal - s[1]) * s[kDamping] - s[2]);
+  ForEachVoiceInLanes(engine, [t6283](auto in, auto s) {
+    const auto signal = in[0];
+    const auto modulation = in[1];
+    const auto d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
+    const auto band = s[1] + d * ((signal - s[1]) * s[kDamping] - s[2]);
     s[1] = band;
     s[2] = s[2] + d * band + kDecayBias;
     s[3] = band * s[6] + signal;
@@ -176,26 +172,28 @@ void PeakEqRoutine(TEngineCore& engine) {
 // s1 the boost (gain - 1), s2 the low-pass state, s4 the coefficient scale, s5 its limit;
 // output s3 = the input plus the boosted part above the low-pass. A negative coefficient
 // holds the state.
-void HiShelfEqRoutine(TEngineCore& engine) {
-  ForEachVoice(engine, [](const TVoiceInputs& in, const TVoiceState& s) {
-    const float signal = in[0];
-    const float modulation = in[1];
-    const float c = (modulation + s[kCutoff]) * s[4];
-    const float above = signal - s[2];
-    if (c >= 0.0f) s[2] = s[2] + above * std::min(c, s[kLimit]) + kDecayBias;
+ZAN_LANE_ROUTINE void HiShelfEqRoutine(TEngineCore& engine) {
+  ForEachVoiceInLanes(engine, [](auto in, auto s) {
+    const auto signal = in[0];
+    const auto modulation = in[1];
+    const auto c = (modulation + s[kCutoff]) * s[4];
+    const auto lowPass = s[2];
+    const auto above = signal - lowPass;
+    s[2] = Select(c >= 0.0f, lowPass + above * Min(c, s[kLimit]) + kDecayBias, lowPass);
     s[3] = above * s[1] + signal;
   });
 }
 
 // s1 the low-pass state, s3 the boost (gain - 1), s4 the coefficient scale, s5 its limit;
 // output s2 = the input plus the boosted low-pass. A negative coefficient holds the state.
-void LoShelfEqRoutine(TEngineCore& engine) {
-  ForEachVoice(engine, [](const TVoiceInputs& in, const TVoiceState& s) {
-    const float signal = in[0];
-    const float modulation = in[1];
-    const float c = (s[kCutoff] + modulation) * s[4];
-    float lowPass = s[1];
-    if (c >= 0.0f) lowPass = lowPass + std::min(c, s[kLimit]) * (signal - lowPass) + kDecayBias;
+ZAN_LANE_ROUTINE void LoShelfEqRoutine(TEngineCore& engine) {
+  ForEachVoiceInLanes(engine, [](auto in, auto s) {
+    const auto signal = in[0];
+    const auto modulation = in[1];
+    const auto c = (s[kCutoff] + modulation) * s[4];
+    const auto held = s[1];
+    const auto lowPass =
+        Select(c >= 0.0f, held + Min(c, s[kLimit]) * (signal - held) + kDecayBias, held);
     s[1] = lowPass;
     s[2] = s[3] * lowPass + signal;
   });
@@ -203,21 +201,18 @@ void LoShelfEqRoutine(TEngineCore& engine) {
 
 // s1 and s2 the two inner states, s4 damping, s5 the limit of the coefficient; output s3. A
 // negative cutoff gives the fixed coefficients a = 0.9999, b = -1.
-void AllpassFilterRoutine(TEngineCore& engine) {
+ZAN_LANE_ROUTINE void AllpassFilterRoutine(TEngineCore& engine) {
   const float t6283 = engine.rates.T6283;
-  ForEachVoice(engine, [t6283](const TVoiceInputs& in, const TVoiceState& s) {
-    const float signal = in[0];
-    const float modulation = in[1];
-    float d = (s[kCutoff] + modulation) * t6283;
-    float a = 0.9999f;
-    float b = -1.0f;
-    if (!(d < 0.0f)) {
-      if (d > s[kLimit]) d = s[kLimit];
-      a = 1.0f - d * s[kDamping];
-      b = 0.5f * d * d - 1.0f;
-    }
-    const float h = signal - a * s[1];
-    const float h2 = h - b * s[2] + kDecayBias;
+  ForEachVoiceInLanes(engine, [t6283](auto in, auto s) {
+    const auto signal = in[0];
+    const auto modulation = in[1];
+    const auto raw = (s[kCutoff] + modulation) * t6283;
+    const auto running = !(raw < 0.0f);
+    const auto d = Select(raw > s[kLimit], s[kLimit], raw);
+    const auto a = Select(running, 1.0f - d * s[kDamping], 0.9999f);
+    const auto b = Select(running, 0.5f * d * d - 1.0f, -1.0f);
+    const auto h = signal - a * s[1];
+    const auto h2 = h - b * s[2] + kDecayBias;
     s[3] = s[1] + a * h;
     s[1] = s[2] + b * h2;
     s[2] = h2;

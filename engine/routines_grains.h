@@ -68,8 +68,8 @@ struct TGrainMix {
   float right;
 };
 
-inline TGrainMix MixGrains(const TGrainHead& a, float sampleA, const TGrainHead& b,
-                           float sampleB, float phase) {
+inline TGrainMix MixGrains(const TGrainHead& a, float sampleA, const TGrainHead& b, float sampleB,
+                           float phase) {
   const float q = phase * sampleA;
   const float r = (1.0f - phase) * sampleB;
   return {q * a.gainLeft + b.gainLeft * r, r * b.gainRight + q * a.gainRight};

@@ -50,11 +50,13 @@ constexpr float kSineStepLimit = 1.7f;
 // 1 / 32768: a 16-bit random value to -1 .. 1.
 constexpr float kRandomScale = 3.0518e-05f;
 
-// A wave's output and phase after one frame.
-struct Wave {
-  float out;
-  float phase;
+// A wave's output and phase after one frame (float, or TLane for eight voices).
+template <typename T>
+struct TWave {
+  T out;
+  T phase;
 };
+using Wave = TWave<float>;
 
 // A triangle or parabola phase and its direction (±1.0) after one frame.
 struct Turn {
@@ -90,11 +92,11 @@ float WrapBothWays(float phase) {
 
 // A rising sawtooth at the new phase e: when the wrap falls within half an increment, the
 // drop is drawn through the wrap point and the phase loses 2.0.
-Wave SawUp(float increment, float e, float amplitude) {
-  if (increment * 0.5f >= 1.0f - e) {
-    return {(1.0f - e) * amplitude * (2.0f / increment - 1.0f), e - 2.0f};
-  }
-  return {e * amplitude, e};
+template <typename T>
+inline TWave<T> SawUp(T increment, T e, T amplitude) {
+  const auto wraps = increment * 0.5f >= 1.0f - e;
+  return {Select(wraps, (1.0f - e) * amplitude * (2.0f / increment - 1.0f), e * amplitude),
+          Select(wraps, e - 2.0f, e)};
 }
 
 // One frame of "Saw FM": increment l, previous phase.
@@ -311,10 +313,11 @@ std::span<const RoutineSlotUse> OscillatorSlotUse() {
 }
 
 // Input "A"; s0 increment per frame (2T × f), s1 phase, s2 output.
-void SawtoothRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float amplitude = in[0];
-    const Wave wave = SawUp(s[0], s[1] + s[0], amplitude);
+ZAN_LANE_ROUTINE void SawtoothRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto amplitude = in[0];
+    const auto increment = s[0];
+    const auto wave = SawUp(increment, s[1] + increment, amplitude);
     s[1] = wave.phase;
     s[2] = wave.out;
   });
@@ -578,14 +581,14 @@ void ImpulseSyncRoutine(TEngineCore& core) {
 
 // Inputs "F" (Hz added to s0) and "A"; s0 Hz. A coupled ("magic circle") pair s2, s3 turns by
 // d = 6.283 T × frequency per frame around (0, 1) with radius 1; s1 = 1 - s3, s4 output.
-void SineRoutine(TEngineCore& core) {
+ZAN_LANE_ROUTINE void SineRoutine(TEngineCore& core) {
   const float t6283 = core.rates.T6283;
-  ForEachVoice(core, [t6283](TVoiceInputs in, TVoiceState s) {
-    const float offset = in[0];
-    const float amplitude = in[1];
-    const float d = std::clamp((s[0] + offset) * t6283, -kSineStepLimit, kSineStepLimit);
-    const float y = 1.0f - s[3];
-    const float x = s[2] + d * y;
+  ForEachVoiceInLanes(core, [t6283](auto in, auto s) {
+    const auto offset = in[0];
+    const auto amplitude = in[1];
+    const auto d = Clamp((s[0] + offset) * t6283, -kSineStepLimit, kSineStepLimit);
+    const auto y = 1.0f - s[3];
+    const auto x = s[2] + d * y;
     s[1] = y;
     s[2] = x;
     s[3] = s[3] + d * x;

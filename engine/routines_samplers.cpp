@@ -26,8 +26,8 @@ constexpr RoutineSlotUse kSamplerSlotUse[] = {
 
 constexpr int kPitch = 10;
 constexpr int kHit = 18;
-constexpr int kShuttleOutputs = 24;  // "Ot0" .. "Ot7"
-constexpr int kPositionOutput = 1;   // event output "Pos"
+constexpr int kShuttleOutputs = 24;        // "Ot0" .. "Ot7"
+constexpr int kPositionOutput = 1;         // event output "Pos"
 constexpr int64_t kBeatLoopStart = 10000;  // frames of a new loop before halving
 
 // A span of frames [first, end) that a player turns at; never empty.
@@ -98,7 +98,7 @@ TSampleVoice* PlayingVoice(const TEntry& entry, int v, int slot) {
 }
 
 // Runs voiceStep(inputs, state, play state, voice) for every voice of the current entry
-// that has a sample; the others output silence on `silent` words.
+// that has a sample; the others output silence on s2 and s3.
 template <int kind, typename VoiceStep>
 void ForEachPlayer(TEngineCore& engine, VoiceStep voiceStep) {
   const TEntry entry = TEntry::Current(engine);
@@ -137,7 +137,7 @@ float SegmentStart(const TSampleVoice& play, float ms) {
 }
 
 // Starts a shuttle segment: head B takes head A over, head A starts at "Pos" with the pitch
-// of now, and "Pos" is sent on. Returns nothing; the pan step is the caller's.
+// of now, and "Pos" is sent on. The pan step is the caller's.
 void StartSegment(TSampleVoice& play, const TVoiceInputs& in, const TVoiceState& s,
                   CtrlSourceRec& record, int voice, float samplesPerMs) {
   play.headB = play.headA;
@@ -194,57 +194,54 @@ std::span<const RoutineSlotUse> SamplerSlotUse() {
 template <TInterp form>
 void SamplerRoutine(TEngineCore& engine) {
   const float T = engine.rates.T;
-  ForEachPlayer<130>(engine, [T](const TVoiceInputs& in, const TVoiceState& s,
-                                 TSampleVoice& play, int) {
-    PlayOne<form>(play, s, in[0], 0.0f, T);
-  });
+  ForEachPlayer<130>(engine, [T](const TVoiceInputs& in, const TVoiceState& s, TSampleVoice& play,
+                                 int) { PlayOne<form>(play, s, in[0], 0.0f, T); });
 }
 
 template <TInterp form>
 void SamplerFmRoutine(TEngineCore& engine) {
   const float T = engine.rates.T;
-  ForEachPlayer<131>(engine, [T](const TVoiceInputs& in, const TVoiceState& s,
-                                 TSampleVoice& play, int) {
-    PlayOne<form>(play, s, in[0], in[1], T);
-  });
+  ForEachPlayer<131>(engine, [T](const TVoiceInputs& in, const TVoiceState& s, TSampleVoice& play,
+                                 int) { PlayOne<form>(play, s, in[0], in[1], T); });
 }
 
 template <TInterp form>
 void SamplerLoopRoutine(TEngineCore& engine) {
   const float T = engine.rates.T;
-  ForEachPlayer<135>(engine, [T](const TVoiceInputs& in, const TVoiceState& s,
-                                 TSampleVoice& play, int) {
-    Advance(play, (s[kPitch] + in[1]) * play.speed * play.factor * T);
-    const bool looping = play.loopOn;
-    TBounds bounds = looping ? LoopBounds(play) : TBounds{0, play.end};
-    const bool reached =
-        play.speed > 0.0f ? play.position >= bounds.end : play.position <= bounds.first;
-    if (reached && looping) {
-      // The loop points asked for meanwhile take effect at the turn.
-      play.loopStart = play.pendingLoopStart;
-      play.loopLength = play.pendingLoopLength;
-      bounds = LoopBounds(play);
-    }
-    if (ApplyBounds(play, bounds) && looping) play.inLoop = true;
-    KeepInSample(play);
-    if (play.position < LoopBounds(play).first) play.inLoop = false;
-    s[2] = s[3] = in[0] * ReadAt<form>(play);
-    s[kHit] = play.inLoop ? 1.0f : 0.0f;
-  });
+  ForEachPlayer<135>(
+      engine, [T](const TVoiceInputs& in, const TVoiceState& s, TSampleVoice& play, int) {
+        Advance(play, (s[kPitch] + in[1]) * play.speed * play.factor * T);
+        const bool looping = play.loopOn;
+        TBounds bounds = looping ? LoopBounds(play) : TBounds{0, play.end};
+        const bool reached =
+            play.speed > 0.0f ? play.position >= bounds.end : play.position <= bounds.first;
+        if (reached && looping) {
+          // The loop points asked for meanwhile take effect at the turn.
+          play.loopStart = play.pendingLoopStart;
+          play.loopLength = play.pendingLoopLength;
+          bounds = LoopBounds(play);
+        }
+        if (ApplyBounds(play, bounds) && looping) play.inLoop = true;
+        KeepInSample(play);
+        if (play.position < LoopBounds(play).first) play.inLoop = false;
+        s[2] = s[3] = in[0] * ReadAt<form>(play);
+        s[kHit] = play.inLoop ? 1.0f : 0.0f;
+      });
 }
 
 template <TInterp form>
 void ScrubRoutine(TEngineCore& engine) {
-  ForEachPlayer<136>(engine, [](const TVoiceInputs& in, const TVoiceState& s,
-                                TSampleVoice& play, int) {
-    // Limited in double before it becomes a position: at least 0, at most the last frame.
-    const double at = ClampFinite(static_cast<double>(in[1]) * play.framesPerMs, 0.0,
-                                  static_cast<double>(play.end - 1));
-    const double whole = std::floor(at);
-    play.position = static_cast<int64_t>(whole);
-    play.fraction = static_cast<float>(at - whole);
-    s[2] = s[3] = in[0] * ReadAt<form>(play);
-  });
+  ForEachPlayer<136>(engine,
+                     [](const TVoiceInputs& in, const TVoiceState& s, TSampleVoice& play, int) {
+                       // Limited in double before it becomes a position: at least 0, at most the
+                       // last frame.
+                       const double at = ClampFinite(static_cast<double>(in[1]) * play.framesPerMs,
+                                                     0.0, static_cast<double>(play.end - 1));
+                       const double whole = std::floor(at);
+                       play.position = static_cast<int64_t>(whole);
+                       play.fraction = static_cast<float>(at - whole);
+                       s[2] = s[3] = in[0] * ReadAt<form>(play);
+                     });
 }
 
 // --- Shuttle, Shuttle8 -------------------------------------------------------------------------
@@ -255,27 +252,27 @@ void ShuttleRoutine(TEngineCore& engine) {
   CtrlSourceRec& record = current.Record();
   const float T = engine.rates.T;
   const float samplesPerMs = engine.rates.samplesPerMs;
-  ForEachPlayer<137>(engine, [&](const TVoiceInputs& in, const TVoiceState& s,
-                                 TSampleVoice& play, int v) {
-    const float unit = play.factor * T;
-    if (StepGrainClock(play.clock)) {
-      StartSegment(play, in, s, record, v, samplesPerMs);
-      SetPanGains(play.headA, in[0], in[5]);
-    }
-    MoveShuttleHead(play.headA, in[2], unit, play.end);
-    const float sampleA = ReadHead<form>(play, play.headA);
-    const float phase = play.clock.phase;
-    if (phase > 1.0f) {
-      s[2] = play.headA.gainLeft * sampleA;
-      s[3] = play.headA.gainRight * sampleA;
-      return;
-    }
-    MoveShuttleHead(play.headB, in[2], unit, play.end);
-    const TGrainMix mix =
-        MixGrains(play.headA, sampleA, play.headB, ReadHead<form>(play, play.headB), phase);
-    s[2] = mix.left;
-    s[3] = mix.right;
-  });
+  ForEachPlayer<137>(
+      engine, [&](const TVoiceInputs& in, const TVoiceState& s, TSampleVoice& play, int v) {
+        const float unit = play.factor * T;
+        if (StepGrainClock(play.clock)) {
+          StartSegment(play, in, s, record, v, samplesPerMs);
+          SetPanGains(play.headA, in[0], in[5]);
+        }
+        MoveShuttleHead(play.headA, in[2], unit, play.end);
+        const float sampleA = ReadHead<form>(play, play.headA);
+        const float phase = play.clock.phase;
+        if (phase > 1.0f) {
+          s[2] = play.headA.gainLeft * sampleA;
+          s[3] = play.headA.gainRight * sampleA;
+          return;
+        }
+        MoveShuttleHead(play.headB, in[2], unit, play.end);
+        const TGrainMix mix =
+            MixGrains(play.headA, sampleA, play.headB, ReadHead<form>(play, play.headB), phase);
+        s[2] = mix.left;
+        s[3] = mix.right;
+      });
 }
 
 void Shuttle8Routine(TEngineCore& engine) {
@@ -392,8 +389,8 @@ void TriggerSample(TSampleVoice& s) {
 
 void TriggerSampleAt(TSampleVoice& s, float ms) {
   if (!s.loaded || s.end <= 0) return;
-  const double at = ClampFinite(static_cast<double>(ms) * s.framesPerMs, 0.0,
-                                static_cast<double>(s.end - 1));
+  const double at =
+      ClampFinite(static_cast<double>(ms) * s.framesPerMs, 0.0, static_cast<double>(s.end - 1));
   s.position = static_cast<int64_t>(at);
   s.fraction = static_cast<float>(at - std::floor(at));
   s.speed = s.reverse ? -1.0f : 1.0f;
@@ -403,8 +400,8 @@ void TriggerSampleAt(TSampleVoice& s, float ms) {
 void TriggerLoopSampleAt(TSampleVoice& s, float ms) {
   if (!s.loaded || s.end <= 0) return;
   const TBounds bounds = s.loopOn ? LoopBounds(s) : TBounds{0, s.end};
-  double at = ClampFinite(static_cast<double>(ms) * s.framesPerMs, -1.0,
-                          static_cast<double>(s.end));
+  double at =
+      ClampFinite(static_cast<double>(ms) * s.framesPerMs, -1.0, static_cast<double>(s.end));
   if (s.reverse) {
     if (!s.loopOn && at < 0.0) at = static_cast<double>(s.end - 1);
   } else if (s.loopOn && at >= static_cast<double>(bounds.end)) {

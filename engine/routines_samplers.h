@@ -35,7 +35,7 @@ void SamplerLoopRoutine(TEngineCore& engine);  // "Sampler Loop"
 template <TInterp form>
 void ScrubRoutine(TEngineCore& engine);  // "Scrub"
 template <TInterp form>
-void ShuttleRoutine(TEngineCore& engine);  // "Shuttle"
+void ShuttleRoutine(TEngineCore& engine);   // "Shuttle"
 void Shuttle8Routine(TEngineCore& engine);  // "Shuttle8"
 void BeatLoopRoutine(TEngineCore& engine);  // "BeatLoop"
 

@@ -2,11 +2,11 @@
 // its per-voice state words and inputs, the exponential conversions, and the float tests and
 // limits that keep the arithmetic defined for any incoming value.
 //
-// Setters reach the entry arrays only through StateOf, InputOf and InputSlots, so the layout
-// of those arrays is known here (and, for the routines, in engine/entry_access.h), nowhere
-// else among the setters. The state word k of a voice is the word the audio routine of the
-// same kind calls sk. The "greater than 0" test (IsPositive) and the table lookup E(u)
-// (ExpLookup) are the routines' own, so that both sides decide alike.
+// Setters reach the entry arrays only through StateOf, InputOf and InputSlots; the layout of
+// the state words is known only to model/state_block.h, whose TVoiceState StateOf returns. The
+// state word k of a voice is the word the audio routine of the same kind calls sk. The "greater
+// than 0" test (IsPositive) and the table lookup E(u) (ExpLookup) are the routines' own, so that
+// both sides decide alike.
 //
 // All inline and real-time safe: nothing here allocates, locks or throws. Every float that
 // becomes an integer passes through ToInt, which limits it in float first (NaN gives 0).
@@ -20,12 +20,12 @@ inline TEngineCore& CoreOf(const CtrlSourceRec& record) {
   return *static_cast<TEngineCore*>(record.engine);
 }
 
-// The state words of `voice`; none when the voice lies outside the record or the kind keeps
-// no state.
-inline float* StateOf(const CtrlSourceRec& record, int voice) {
-  if (voice < 0 || voice >= record.voices) return nullptr;
-  float** state = CoreOf(record).list.state[record.entry];
-  return state ? state[voice] : nullptr;
+// The state words of `voice` (s[k] is word k); none (false) when the voice lies outside the
+// record or the kind keeps no state.
+inline TVoiceState StateOf(const CtrlSourceRec& record, int voice) {
+  if (voice < 0 || voice >= record.voices) return {};
+  const TStateBlock& state = CoreOf(record).list.state[record.entry];
+  return state ? state[voice] : TVoiceState();
 }
 
 // The input slots of `voice`: slot k points at the value audio input k reads (another

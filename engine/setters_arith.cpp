@@ -17,7 +17,7 @@ namespace {
 // Event adders: the latest value of input k in state[k] (k = 1..6), the sum in state[0].
 template <int Slot>
 void AddInput(CtrlSourceRec* r, int voice, float value) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   float sum = value;
   for (int k = 1; k <= 6; ++k) {
@@ -30,7 +30,7 @@ void AddInput(CtrlSourceRec* r, int voice, float value) noexcept {
 // Event multipliers: the latest factor of input k in state[k] (k = 1..4, 1.0 at the start).
 template <int Slot>
 void MultiplyInput(CtrlSourceRec* r, int voice, float value) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   float product = value;
   for (int k = 1; k <= 4; ++k) {
@@ -43,7 +43,7 @@ void MultiplyInput(CtrlSourceRec* r, int voice, float value) noexcept {
 // Level in dB to the gain factor that the routine of "Amp" or a mixer reads in state[Slot].
 template <int Slot>
 void LevelGain(CtrlSourceRec* r, int voice, float db) noexcept {
-  if (float* s = StateOf(*r, voice)) s[Slot] = DbToGain(*r, db, 0.0f);
+  if (const TVoiceState s = StateOf(*r, voice)) s[Slot] = DbToGain(*r, db, 0.0f);
 }
 
 // "/" (event): X in state[1], Y in state[2]; 0 for a zero divisor.
@@ -53,7 +53,7 @@ float Quotient(float x, float y) {
 
 template <int Slot>
 void DivideInput(CtrlSourceRec* r, int voice, float value) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   const float x = Slot == 1 ? value : s[1];
   const float y = Slot == 2 ? value : s[2];
@@ -86,7 +86,7 @@ float SpreadOffset(int n, float s) {
 }  // namespace
 
 void VoiceCombinerIn(CtrlSourceRec* r, int, float value) noexcept {
-  float* s = StateOf(*r, 0);
+  const TVoiceState s = StateOf(*r, 0);
   if (!s) return;
   s[0] = value;
   FanOutToAllVoices(*r, 0, value);
@@ -154,11 +154,11 @@ void LevelGain8(CtrlSourceRec* r, int voice, float db) noexcept {
 }
 
 void EventToAudioIn(CtrlSourceRec* r, int voice, float value) noexcept {
-  if (float* s = StateOf(*r, voice)) s[0] = value;
+  if (const TVoiceState s = StateOf(*r, voice)) s[0] = value;
 }
 
 void IntegratorSet(CtrlSourceRec* r, int voice, float value) noexcept {
-  if (float* s = StateOf(*r, voice)) s[0] = value;
+  if (const TVoiceState s = StateOf(*r, voice)) s[0] = value;
 }
 
 void LevelToAmplitude(CtrlSourceRec* r, int voice, float db) noexcept {
@@ -198,7 +198,7 @@ void FrequencyToPitch(CtrlSourceRec* r, int voice, float hz) noexcept {
 }
 
 void EventReciprocal(CtrlSourceRec* r, int voice, float value) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   Emit(*r, 0, voice, Quotient(1.0f, value));
   s[1] = value;
@@ -213,7 +213,7 @@ void EventDivideY(CtrlSourceRec* r, int voice, float value) noexcept {
 
 // "Stereo Amp": gain in state[5], pan in state[4], left and right factors in state[2], [3].
 void StereoAmpLevel(CtrlSourceRec* r, int voice, float db) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   const float gain = DbToGain(*r, db, 0.0f);
   s[5] = gain;
@@ -222,7 +222,7 @@ void StereoAmpLevel(CtrlSourceRec* r, int voice, float db) noexcept {
 }
 
 void StereoAmpPan(CtrlSourceRec* r, int voice, float pan) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   s[4] = pan;
   s[2] = (1.0f - pan) * s[5];
@@ -253,8 +253,8 @@ void RandomizeIn(CtrlSourceRec* r, int voice, float value) noexcept {
 // "Spread": the amount in voice 0's state[0]; each voice's unison number in its state[1].
 // The voice's destinations get the offset of its unison number.
 void SpreadIn(CtrlSourceRec* r, int voice, float amount) noexcept {
-  float* first = StateOf(*r, 0);
-  const float* s = StateOf(*r, voice);
+  const TVoiceState first = StateOf(*r, 0);
+  const TVoiceState s = StateOf(*r, voice);
   if (!first || !s) return;
   first[0] = amount;
   FanOut(*r, 0, voice, SpreadOffset(ToInt(s[1], 0, 1 << 20), amount));

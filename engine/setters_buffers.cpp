@@ -54,7 +54,7 @@ void DelayTime(CtrlSourceRec* r, int voice, float ms) noexcept {
 }
 
 void DelayDiffusion(CtrlSourceRec* r, int voice, float a) noexcept {
-  if (float* s = StateOf(*r, voice)) s[1] = Limit(a, -1.0f, 1.0f);
+  if (const TVoiceState s = StateOf(*r, voice)) s[1] = Limit(a, -1.0f, 1.0f);
 }
 
 // "Rec": above 0 starts recording from the tape start (the old recording and any playback
@@ -91,7 +91,7 @@ void TapePlay(CtrlSourceRec* r, int, float value) noexcept {
 
 // "Loop": the loop flag in state[0].
 void TapeLoop(CtrlSourceRec* r, int, float value) noexcept {
-  if (float* s = StateOf(*r, 0)) s[0] = IsPositive(value) ? 1.0f : 0.0f;
+  if (const TVoiceState s = StateOf(*r, 0)) s[0] = IsPositive(value) ? 1.0f : 0.0f;
 }
 
 void SamplerTrigger(CtrlSourceRec* r, int voice, float value) noexcept {

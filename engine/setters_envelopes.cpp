@@ -39,13 +39,13 @@ float DecayFactor(const CtrlSourceRec& r, float time) {
   return rate <= 1.0f ? 1.0f - rate : 0.0f;
 }
 
-void UpdateSustain(float* s) {
+void UpdateSustain(const TVoiceState& s) {
   s[kSustainLevel] = s[kSustainShare] * s[kPeak];
   s[kDecaying] = s[kPeak] - s[kSustainLevel];
 }
 
 // The gate of the attack envelopes; returns the phase it started.
-float AttackGate(float* s, float gate) {
+float AttackGate(const TVoiceState& s, float gate) {
   float phase;
   if (!IsPositive(gate)) {
     s[kPeak] = 0.0f;  // release
@@ -68,28 +68,30 @@ float AttackGate(float* s, float gate) {
 
 void EnvelopeHold(CtrlSourceRec* r, int voice, float time) noexcept {
   // 2^(x / 6 - 10) seconds.
-  if (float* s = StateOf(*r, voice)) s[4] = ExpLookup(CoreOf(*r).exp, 10.0f * time + 600.0f, 0.0f);
+  if (const TVoiceState s = StateOf(*r, voice)) {
+    s[4] = ExpLookup(CoreOf(*r).exp, 10.0f * time + 600.0f, 0.0f);
+  }
 }
 
 void EnvelopeAttack(CtrlSourceRec* r, int voice, float time) noexcept {
-  if (float* s = StateOf(*r, voice)) s[kAttackRate] = TimeToRate(*r, time);
+  if (const TVoiceState s = StateOf(*r, voice)) s[kAttackRate] = TimeToRate(*r, time);
 }
 
 void EnvelopeDecay(CtrlSourceRec* r, int voice, float time) noexcept {
-  if (float* s = StateOf(*r, voice)) s[kDecayFactor] = DecayFactor(*r, time);
+  if (const TVoiceState s = StateOf(*r, voice)) s[kDecayFactor] = DecayFactor(*r, time);
 }
 
 void EnvelopeDecay2(CtrlSourceRec* r, int voice, float time) noexcept {
-  if (float* s = StateOf(*r, voice)) s[kDecay2OrPhase] = DecayFactor(*r, time);
+  if (const TVoiceState s = StateOf(*r, voice)) s[kDecay2OrPhase] = DecayFactor(*r, time);
 }
 
 void EnvelopeRelease(CtrlSourceRec* r, int voice, float time) noexcept {
-  if (float* s = StateOf(*r, voice)) s[kReleaseFactor] = DecayFactor(*r, time);
+  if (const TVoiceState s = StateOf(*r, voice)) s[kReleaseFactor] = DecayFactor(*r, time);
 }
 
 // Sustain share (or the breakpoint of the DBR and ADBR kinds) of the peak.
 void EnvelopeSustain(CtrlSourceRec* r, int voice, float share) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   s[kSustainShare] = share;
   s[kSustainLevel] = share * s[kPeak];
@@ -98,7 +100,7 @@ void EnvelopeSustain(CtrlSourceRec* r, int voice, float share) noexcept {
 // "AR", "ADSR" and "ADBR": a gate above the current level attacks up to it, one at or below
 // it decays from the current level, a gate of 0 or less releases.
 void EnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   if (IsReplaying(*r)) {
     s[kSustainLevel] = s[kSustainShare] * s[kPeak];
@@ -110,7 +112,7 @@ void EnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept {
 // "DR", "DSR" and "DBR" (no attack): the gate is stored; a non-zero gate restarts the
 // envelope at the gate level.
 void DecayEnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   if (IsReplaying(*r)) {
     s[kSustainLevel] = s[kSustainShare] * s[kPeak];
@@ -124,7 +126,7 @@ void DecayEnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept {
 
 // "Test Module": the ADSR gate with its phase word, one factor for decay and release.
 void TestModuleGate(CtrlSourceRec* r, int voice, float gate) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   if (IsReplaying(*r)) {
     s[kSustainLevel] = s[kSustainShare] * s[kPeak];
@@ -134,7 +136,7 @@ void TestModuleGate(CtrlSourceRec* r, int voice, float gate) noexcept {
 }
 
 void TestModuleDecay(CtrlSourceRec* r, int voice, float time) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   s[kDecayFactor] = s[kReleaseFactor] = DecayFactor(*r, time);
 }

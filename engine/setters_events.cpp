@@ -24,7 +24,7 @@ template <bool Max>
 bool BestGated(const CtrlSourceRec& r, int except, float& best) {
   bool found = false;
   for (int v = 0; v < r.voices; ++v) {
-    const float* s = StateOf(r, v);
+    const TVoiceState s = StateOf(r, v);
     if (v == except || !s || s[kSelectGate] == 0.0f) continue;
     if (!found || Beats<Max>(s[kSelectValue], best)) best = s[kSelectValue];
     found = true;
@@ -42,7 +42,7 @@ void SelectOutput(CtrlSourceRec& r, float value) {
 // voice's value.
 template <bool Max>
 void SelectIn(CtrlSourceRec& r, int voice, float value) {
-  float* s = StateOf(r, voice);
+  const TVoiceState s = StateOf(r, voice);
   if (!s) return;
   s[kSelectValue] = value;
   float best = 0.0f;
@@ -57,7 +57,7 @@ void SelectIn(CtrlSourceRec& r, int voice, float value) {
 // one. Off: the best of the gated voices becomes the output; with none gated the output stays.
 template <bool Max>
 void SelectGate(CtrlSourceRec& r, int voice, float gate) {
-  float* s = StateOf(r, voice);
+  const TVoiceState s = StateOf(r, voice);
   if (!s || IsReplaying(r)) return;
   float best = 0.0f;
   const bool othersGated = BestGated<Max>(r, voice, best);
@@ -76,7 +76,7 @@ enum DividerWord : int { kDividerOut = 0, kDividerCount = 1 };
 constexpr float kDividerFireNext = 1.0e30f;
 
 // Lowers a non-zero output to 0.
-void DividerOff(CtrlSourceRec& r, int voice, float* s) {
+void DividerOff(CtrlSourceRec& r, int voice, const TVoiceState& s) {
   if (s[kDividerOut] != 0.0f) Emit(r, kDividerOut, voice, 0.0f);
 }
 
@@ -106,7 +106,7 @@ void SelectMinGate(CtrlSourceRec* r, int voice, float gate) noexcept {
 // "Event Delay": the value waits in s3 until the audio routine has counted the delay (s1,
 // elapsed ms) and sends it; s2 = 1.0 marks it pending.
 void EventDelayIn(CtrlSourceRec* r, int voice, float value) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   s[3] = value;
   s[1] = 0.0f;
@@ -115,7 +115,7 @@ void EventDelayIn(CtrlSourceRec* r, int voice, float value) noexcept {
 
 // Every N-th positive trigger passes its value on; the output drops to 0 after N x W of them.
 void DividerIn(CtrlSourceRec* r, int voice, float value) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s || IsReplaying(*r) || !IsPositive(value)) return;
   const float divisor = InputOf(*r, voice, 0);
   const float width = InputOf(*r, voice, 1);
@@ -130,7 +130,7 @@ void DividerIn(CtrlSourceRec* r, int voice, float value) noexcept {
 
 // A positive reset ends the output; the next trigger then passes at once.
 void DividerReset(CtrlSourceRec* r, int voice, float value) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s || IsReplaying(*r) || !IsPositive(value)) return;
   DividerOff(*r, voice, s);
   s[kDividerCount] = kDividerFireNext;
@@ -183,14 +183,14 @@ void SeparatorIn(CtrlSourceRec* r, int voice, float value) noexcept {
 
 // Event lamp: lit (1.0) while low < x <= high. Event meter: shows the value.
 void EventLampIn(CtrlSourceRec* r, int, float x) noexcept {
-  float* s = StateOf(*r, 0);
+  const TVoiceState s = StateOf(*r, 0);
   if (!s) return;
   s[0] = r->lowValue < x && x <= r->highValue ? 1.0f : 0.0f;
   CoreOf(*r).events.displayChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void EventMeterIn(CtrlSourceRec* r, int, float value) noexcept {
-  float* s = StateOf(*r, 0);
+  const TVoiceState s = StateOf(*r, 0);
   if (!s) return;
   s[0] = value;
   CoreOf(*r).events.displayChanges.fetch_add(1, std::memory_order_relaxed);
@@ -199,7 +199,7 @@ void EventMeterIn(CtrlSourceRec* r, int, float value) noexcept {
 // "S" (audio): s0 output, s1 signed step per frame, s2 target. The time in ms is the
 // record's high value; without a time (0, negative, none) the output jumps to the target.
 void SmootherToAudioIn(CtrlSourceRec* r, int, float target) noexcept {
-  float* s = StateOf(*r, 0);
+  const TVoiceState s = StateOf(*r, 0);
   if (!s) return;
   s[2] = target;
   float step = 0.0f;
@@ -215,7 +215,7 @@ void SmootherToAudioIn(CtrlSourceRec* r, int, float target) noexcept {
 // per step. The time in ms is the record's high value, the event rate in Hz its low value;
 // without either the value goes out at once.
 void SmootherToEventIn(CtrlSourceRec* r, int, float target) noexcept {
-  float* s = StateOf(*r, 0);
+  const TVoiceState s = StateOf(*r, 0);
   if (!s) return;
   const float eventRate = r->lowValue;
   float step = 0.0f;

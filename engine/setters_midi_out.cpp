@@ -84,7 +84,7 @@ void MidiOutPitchBend(CtrlSourceRec* r, int, float x) noexcept {
 // gate as velocity and remembers it; a gate of 0 or less ends the remembered note with a
 // note-on of velocity 0. A gate-off with no note remembered sends nothing.
 void MidiOutNoteGate(CtrlSourceRec* r, int voice, float gate) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   const int channel = SendChannelOf(*r);
   if (channel < 0) return;

@@ -14,15 +14,13 @@ constexpr int kRampSlopes = 12;
 template <int Step, int Steps>
 void RampStep(CtrlSourceRec* r, int voice, float value) noexcept {
   static_assert(Step >= 0 && Step < Steps && Steps <= 8);
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   constexpr int kNext = (Step + 1) % Steps;
   constexpr int kPrevious = (Step + Steps - 1) % Steps;
-  float* start = s + kRampStarts;
-  float* slope = s + kRampSlopes;
-  start[Step] = value;
-  slope[Step] = start[kNext] - value;
-  slope[kPrevious] = value - start[kPrevious];
+  s[kRampStarts + Step] = value;
+  s[kRampSlopes + Step] = s[kRampStarts + kNext] - value;
+  s[kRampSlopes + kPrevious] = value - s[kRampStarts + kPrevious];
 }
 
 // Boost in dB of the equalisers as a gain; below the table P[0].
@@ -33,24 +31,24 @@ float BoostGain(const CtrlSourceRec& r, float db) {
 }  // namespace
 
 void PitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept {
-  if (float* s = StateOf(*r, voice)) s[0] = PitchToHz(*r, pitch);
+  if (const TVoiceState s = StateOf(*r, voice)) s[0] = PitchToHz(*r, pitch);
 }
 
 void SamplePitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept {
-  if (float* s = StateOf(*r, voice)) s[10] = PitchToHz(*r, pitch);
+  if (const TVoiceState s = StateOf(*r, voice)) s[10] = PitchToHz(*r, pitch);
 }
 
 // Phase increments of the oscillators whose phase runs over 2 per period (at most 1.0, half
 // a period per sample) and of those that run over 4 (at most 1.99).
 void PitchIncrement2(CtrlSourceRec* r, int voice, float pitch) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   const float increment = PitchToHz(*r, pitch) * RatesOf(*r).T2;
   s[0] = increment > 1.0f ? 1.0f : increment;
 }
 
 void PitchIncrement4(CtrlSourceRec* r, int voice, float pitch) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   const float increment = PitchToHz(*r, pitch) * RatesOf(*r).T4;
   s[0] = increment > 1.99f ? 1.99f : increment;
@@ -58,7 +56,7 @@ void PitchIncrement4(CtrlSourceRec* r, int voice, float pitch) noexcept {
 
 // "Tri PWM": break point in state[3], the slopes on both sides in state[4] and [5].
 void TriPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   const float w = Limit(width, -0.995f, 0.995f);
   s[3] = w;
@@ -68,7 +66,7 @@ void TriPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept {
 
 // "Par PWM": break point in state[3], factors in state[4], [5], offsets in state[6], [7].
 void ParPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   const float w = Limit(width, -0.999f, 0.999f);
   s[3] = w;
@@ -80,7 +78,7 @@ void ParPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept {
 
 // Resonance 0..1 as the damping in state[4] and the coefficient limit in state[5].
 void FilterResonance(CtrlSourceRec* r, int voice, float resonance) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   const float res = Limit(resonance, 0.0f, 1.0f);
   const float limit = (res + 0.85f) * (0.55f * res) + 0.75f;
@@ -90,7 +88,7 @@ void FilterResonance(CtrlSourceRec* r, int voice, float resonance) noexcept {
 
 // "Hi Shelf EQ": gain - 1 in state[1], coefficient scale in state[4], limit in state[5].
 void HiShelfBoost(CtrlSourceRec* r, int voice, float db) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   const float g = BoostGain(*r, db);
   s[1] = g - 1.0f;
@@ -100,7 +98,7 @@ void HiShelfBoost(CtrlSourceRec* r, int voice, float db) noexcept {
 
 // "Lo Shelf EQ": gain - 1 in state[3], coefficient scale in state[4], limit in state[5].
 void LoShelfBoost(CtrlSourceRec* r, int voice, float db) noexcept {
-  float* s = StateOf(*r, voice);
+  const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
   const float g = BoostGain(*r, db);
   s[3] = g - 1.0f;
@@ -110,7 +108,7 @@ void LoShelfBoost(CtrlSourceRec* r, int voice, float db) noexcept {
 
 // "Peak EQ": gain - 1 in state[6].
 void PeakEqBoost(CtrlSourceRec* r, int voice, float db) noexcept {
-  if (float* s = StateOf(*r, voice)) s[6] = DbToGain(*r, db, 0.0f) - 1.0f;
+  if (const TVoiceState s = StateOf(*r, voice)) s[6] = DbToGain(*r, db, 0.0f) - 1.0f;
 }
 
 void Ramp4Step1(CtrlSourceRec* r, int voice, float v) noexcept {

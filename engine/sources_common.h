@@ -58,7 +58,7 @@ inline void Output(CtrlSourceRec& record, int voice, float value) {
 }
 // Stores `value` as voice 0's output and sends it to every voice of every destination.
 inline void OutputToAll(CtrlSourceRec& record, float value) {
-  if (float* state = StateOf(record, 0)) state[0] = value;
+  if (const TVoiceState state = StateOf(record, 0)) state[0] = value;
   FanOutToAllVoices(record, 0, value);
 }
 

@@ -18,7 +18,7 @@ int& GateVoice(CtrlSourceRec& record) {
 
 // "ST Gate" keeps the voice that holds it in voice 0's state[1]; -1 when none does.
 float* SingleGateHolder(CtrlSourceRec& record) {
-  float* state = StateOf(record, 0);
+  const TVoiceState state = StateOf(record, 0);
   return state && record.module->GetStateValues() > 1 ? &state[1] : nullptr;
 }
 
@@ -76,8 +76,8 @@ void NotePitchHandler(CtrlSourceRec& record, int note, int, int voice, int uniso
 // for the amount that the Spread input keeps in voice 0's state[0].
 void SpreadHandler(CtrlSourceRec& record, int, int, int voice, int unison) {
   if (record.voices == 1) voice = 0;
-  const float* first = StateOf(record, 0);
-  float* state = StateOf(record, voice);
+  const TVoiceState first = StateOf(record, 0);
+  const TVoiceState state = StateOf(record, voice);
   if (!first || !state || record.module->GetStateValues() < 2) return;
   state[1] = static_cast<float>(unison);
   FanOut(record, 0, voice, SpreadOffset(unison, first[0]));

@@ -235,7 +235,7 @@ void SendCtrlValue(KSModul& module) {
           module.GetIndex() <= kSourceChannelAftertouch) {
         // The note-driven sources send every voice's current output again.
         for (int v = 0; v < record->voices; ++v) {
-          if (const float* state = StateOf(*record, v)) FanOut(*record, 0, v, state[0]);
+          if (const TVoiceState state = StateOf(*record, v)) FanOut(*record, 0, v, state[0]);
         }
       }
       break;

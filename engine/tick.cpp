@@ -30,7 +30,9 @@ void TAudioInOut::ProcessBlock() {
     const uint32_t frames = blockLength;
     const bool measuring = usage.measuring.load(kRelaxed);
     const uint64_t start = core.GetClock().Now();
+    core.lanePlan.Build(core.list);
     measuring ? RunMeasured(frames) : RunFrames(frames);
+    core.lanePlan.Clear();
     const uint64_t end = core.GetClock().Now();
     if (measuring || !IsOutputLastLocked()) DeviceBlockDone();
     AccountBlock(frames, start, end);

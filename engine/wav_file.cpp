@@ -12,12 +12,11 @@ namespace {
 
 constexpr uint16_t kTagPcm = 1;
 constexpr uint16_t kTagExtensible = 0xFFFE;
-constexpr size_t kPcmFormatBytes = 16;        // the classic format record
+constexpr size_t kPcmFormatBytes = 16;         // the classic format record
 constexpr size_t kExtensibleFormatBytes = 40;  // with the sub-format GUID at offset 24
 // The PCM sub-format: tag 1 followed by the fixed tail of the audio GUIDs.
-constexpr std::array<uint8_t, 16> kPcmSubFormat = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                                   0x10, 0x00, 0x80, 0x00, 0x00, 0xAA,
-                                                   0x00, 0x38, 0x9B, 0x71};
+constexpr std::array<uint8_t, 16> kPcmSubFormat = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                                   0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 constexpr size_t kPieceBytes = 8192;  // data is read in pieces of at most this many bytes
 constexpr size_t kWritePieceFrames = 4096;
 constexpr uint64_t kHeaderBytes = 44;
@@ -67,9 +66,9 @@ TWavFault TWavReader::ReadFormat(const TRiffChunk& form) {
   info.channels = LoadU16(record + 2);
   info.rate = LoadU32(record + 4);
   info.bits = LoadU16(record + 14);
-  const bool pcm = formatTag == kTagPcm ||
-                   (formatTag == kTagExtensible && got >= kExtensibleFormatBytes &&
-                    std::equal(kPcmSubFormat.begin(), kPcmSubFormat.end(), record + 24));
+  const bool pcm =
+      formatTag == kTagPcm || (formatTag == kTagExtensible && got >= kExtensibleFormatBytes &&
+                               std::equal(kPcmSubFormat.begin(), kPcmSubFormat.end(), record + 24));
   if (!pcm) return TWavFault::kFormat;
   if (!reader->Ascend(chunk)) return TWavFault::kFormat;
   return TWavFault::kNone;
@@ -141,8 +140,7 @@ std::vector<std::string> WavReadMessages(TWavFault fault, const std::string& nam
     case TWavFault::kEmpty:
       return {"File " + name + " contains no data."};
     case TWavFault::kChannels:
-      return {"Unable to open file " + name +
-              ". Only 1-channel or 2-channel files can be read."};
+      return {"Unable to open file " + name + ". Only 1-channel or 2-channel files can be read."};
     case TWavFault::kBits:
       return {"Unable to read file " + name + ". Only 8-bit or 16-bit files can be read."};
     case TWavFault::kMemory:
@@ -196,8 +194,8 @@ std::vector<uint8_t> WavHeader(uint32_t rate, int channels, uint64_t frames) {
   return h;
 }
 
-TWavWriteFault WriteWavFile(const std::string& path, uint32_t rate, int channels,
-                            uint64_t frames, const TWavFrameSource& source) {
+TWavWriteFault WriteWavFile(const std::string& path, uint32_t rate, int channels, uint64_t frames,
+                            const TWavFrameSource& source) {
   if (!WavSizeFits(channels, frames)) return TWavWriteFault::kWrite;
   TAtomicFile file(path);
   if (file.Failed()) return TWavWriteFault::kOpen;

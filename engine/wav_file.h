@@ -123,8 +123,8 @@ using TWavFrameSource = std::function<void(uint64_t first, size_t count, int16_t
 // Writes a 16-bit PCM file of `frames` frames of `channels` at `rate` to `path`, replacing
 // the file there only when everything was written. Refuses (kWrite, nothing created) a size
 // that the header cannot hold.
-TWavWriteFault WriteWavFile(const std::string& path, uint32_t rate, int channels,
-                            uint64_t frames, const TWavFrameSource& source);
+TWavWriteFault WriteWavFile(const std::string& path, uint32_t rate, int channels, uint64_t frames,
+                            const TWavFrameSource& source);
 
 // The message a failed write shows.
 std::string WavWriteMessage(TWavWriteFault fault, const std::string& name);

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "model/catalogue.h"
+#include "model/state_block.h"
 
 class KEnsemble;
 class KSModul;
@@ -58,13 +59,14 @@ struct CtrlSourceRec {
   int lastControllerValue = 0;       // for "Soft Takeover"
   IEngineCore* engine = nullptr;     // the engine that owns the record
   KSModul* module = nullptr;         // the module the record belongs to
-  // The entry's per-voice blocks, which keep their addresses while the entry moves in the
-  // list: inputs[voice][slot] is the value audio input `slot` reads (silentValue when
-  // unconnected), state[voice][word] the module's outputs and working values. The in-ports
-  // point the inputs at their sources' state words when they connect (under the engine lock).
-  // Null when the kind has no audio inputs or no state words.
+  // The entry's blocks, which keep their addresses while the entry moves in the list:
+  // inputs[voice][slot] is the value audio input `slot` reads (silentValue when unconnected),
+  // state[voice][word] the module's outputs and working values (laid out as
+  // model/state_block.h says). The in-ports point the inputs at their sources' state words
+  // when they connect (under the engine lock). Null when the kind has no audio inputs or no
+  // state words.
   float*** inputs = nullptr;
-  float** state = nullptr;
+  TStateBlock state;
   int audioInputs = 0;           // slots per voice in inputs
   int stateValues = 0;           // words per voice in state
   float* silentValue = nullptr;  // SilentValue, the shared 0.0 of unconnected inputs

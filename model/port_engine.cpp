@@ -77,7 +77,9 @@ void KInPort::DisconnectFromEngine() {
       CallSetterWithZero();
     } else {
       PointInputs(nullptr);
-      if (IsAudioOut(owner)) owner.GetOwner().GetAudioInOut().DisableOutput(GetIndex() + 1);
+      if (IsAudioOut(owner) && !IsDisabled()) {
+        owner.GetOwner().GetAudioInOut().DisableOutput(GetIndex() + 1);
+      }
     }
   }
   connected = false;

@@ -153,7 +153,7 @@ void KSModul::SetDefaultValues() {
   if (valueTable) FillLinearValueTable(valueTable.get(), lowValue, highValue);
 }
 
-void KSModul::SetUpRuntime() {
+void KSModul::SetUpRuntime(bool listOnPanel) {
   const ModuleDescriptor* d = GetDescriptor();
   if (!d) return;
   if (ctrlStyle == kStyleNone) {
@@ -190,7 +190,7 @@ void KSModul::SetUpRuntime() {
   audioInputs = d->audioInputs;
   stateValues = d->stateValues;
   EnableAudioPorts();
-  ListOnPanel();
+  if (listOnPanel) ListOnPanel();
 }
 
 // The Audio In offers the driver's input channels, the Audio Out its output channels (its

@@ -231,8 +231,9 @@ class KSModul {
   // Enables the ensemble's Audio In out-ports and Audio Out in-ports that the driver has.
   void UpdateAudioIOPorts();
   // Control style, engine counts, audio channels and panel listing from the catalogue; run
-  // for new modules and after loading.
-  void SetUpRuntime();
+  // for new modules and after loading. `listOnPanel` false leaves the instrument's panel list
+  // alone (temporary trees, which join an instrument only later).
+  void SetUpRuntime(bool listOnPanel = true);
   // Takes the engine's usage figures into this subtree.
   void UpdateUsage(IAudioInOut& engine);
   float GetUsage() const { return usage; }
@@ -240,6 +241,59 @@ class KSModul {
   // The first Instrument after `last` in tree order (from the start when none) with automatic
   // voice reduction and more than one voice.
   KSModul* FindPolyInstrument(const KSModul* last);
+
+  // --- Records and files (module_record.cpp, structure_file.cpp, audio_checks.cpp) --------
+  // One module's record in a persistent object stream (model/module_record.h).
+  struct Streamer;
+  // The module's tree: its record, its in-port and out-port records, then each child's tree.
+  // Sources copy their runtime values back first (under the engine lock). The stream's
+  // context decides the "Module" keyword, the snapshot fields and whether the ports of the
+  // stream's first module keep their wires to the outside.
+  void WriteTree(IOutStream& out);
+  // Reads a tree into this module, which is new and empty (no ports, no children). Every
+  // count, kind and number is checked before use; a refused stream throws the error text
+  // (ThrowError) and leaves this module without children and ports. The modules read enter
+  // the engine at the end of the outermost edit bracket, like any new module. ReadTempTree
+  // leaves the instrument's panel list alone (clipboard and other temporary trees).
+  void ReadTree(IInStream& in);
+  void ReadTempTree(IInStream& in);
+  // Writes this instrument or macro with its subtree to `path`, without its wires to the
+  // outside, through a temporary file renamed over the target ("CreateBackups" keeps the old
+  // file as the backup). On failure the target stays as it was, the user is told, and false
+  // is returned.
+  bool SaveToFile(const TStr& path);
+  // Reads an instrument or macro file into this new, empty module (parent set, not yet one of
+  // its children). 1 on success; on failure the error is shown and 0 returned.
+  int LoadFromFile(const TStr& path);
+  // The same for a temporary file (the clipboard); the instruments' voices are updated.
+  int LoadFromTempFile(const TStr& path);
+  // Creates a child from an instrument or macro file: the file is read outside the tree and
+  // the engine, then (with `withUndo`, "Insert Module" is recorded) the child is added as
+  // InsertModule adds one. The path becomes the child's file name. None when the file is
+  // refused or this module already has 99 children.
+  KSModul* InsertModuleFromFile(const TStr& path, int placement, bool withUndo);
+  // Merges the children of an instrument or macro file into this macro. Nothing changes
+  // unless the whole file is read and fits (100 children, 19 terminal ports); then "Paste
+  // Module(s)" is recorded and the modules are added. True when imported.
+  bool ImportFile(const TStr& path);
+  // Load-time checks after an ensemble was read (on the root): see audio_checks.cpp.
+  // CheckAudioIO returns the warnings it raised (0 when none); with `markSaved` and none
+  // raised the ensemble is marked saved.
+  int CheckAudioIO(bool markSaved);
+  void ConvertOldLevels();
+
+  // Placements of the module's panel frame and structure window (left, top, right, bottom),
+  // kept in the files; the windows store theirs before every save.
+  TRect GetPanelPlacement() const { return panelPlacement; }
+  void SetPanelPlacement(const TRect& r) { panelPlacement = r; }
+  TRect GetStructurePlacement() const { return structurePlacement; }
+  void SetStructurePlacement(const TRect& r) { structurePlacement = r; }
+  // When the panel and the structure window were opened (0: closed); undo snapshots keep
+  // them, so that the windows reopen in the same order.
+  int GetPanelStamp() const { return panelStamp; }
+  void SetPanelStamp(int stamp) { panelStamp = stamp; }
+  int GetStructureStamp() const { return structureStamp; }
+  void SetStructureStamp(int stamp) { structureStamp = stamp; }
 
   // --- Engine record ----------------------------------------------------------------------
   // The runtime record while the module is in the processing list; none otherwise. Set by
@@ -423,6 +477,8 @@ class KSModul {
 
   friend class KInPort;
   friend class KOutPort;
+  // Reading and merging trees (structure_file.cpp, audio_checks.cpp).
+  class TreeIo;
 
   KEnsemble& owner;
   KSModul* parent;
@@ -478,6 +534,8 @@ class KSModul {
   int recordVersion = 0;
   double stepSize = 0.0;
   int rootNote = 60;
+  int panelStamp = 0;
+  int structureStamp = 0;
   // Live-analysis marks: met by the current probe; a sink is downstream (whatever the mutes).
   bool probed = false;
   bool feedsSink = false;

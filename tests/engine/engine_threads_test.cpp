@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 void Touch(TEngineCore& engine) {
   const int e = engine.rates.currentEntry;
   float*** inputs = engine.list.inputs[e];
-  float** state = engine.list.state[e];
+  const TStateBlock& state = engine.list.state[e];
   for (int v = 0; v < engine.list.voices[e]; ++v) state[v][0] = *inputs[v][0] + *inputs[v][1];
 }
 

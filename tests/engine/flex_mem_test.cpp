@@ -206,6 +206,34 @@ TEST_F(FlexMemTest, DestroyGivesEverythingBack) {
   EXPECT_EQ(memory.Reserved(), 0u);
 }
 
+// What a window will commit is known beforehand, and whether it fits is answered from the
+// budget alone: no answer commits or reserves anything.
+TEST_F(FlexMemTest, CommitAnswersComeFromTheBudgetWithoutTouchingMemory) {
+  struct TCase {
+    int64_t length;
+    int64_t pages;
+  } sizes[] = {{0, 0}, {-5, 0}, {1, 2}, {kPage - 8, 2}, {kPage - 7, 3}, {10 * kPage, 12}};
+  for (const TCase& c : sizes) EXPECT_EQ(FlexMemCommitBytes(c.length), c.pages * kPage) << c.length;
+  // Wherever a window starts, it never commits more than the answer.
+  block->Reserve(40 * kPage);
+  for (int64_t offset : {int64_t{0}, int64_t{4}, kPage - 4, kPage + 100}) {
+    for (int64_t length : {int64_t{1}, kPage - 8, kPage, 5 * kPage + 3}) {
+      block->SetWindow(offset, length);
+      EXPECT_LE(static_cast<int64_t>(memory.Committed()), FlexMemCommitBytes(length))
+          << offset << " " << length;
+    }
+  }
+  block->SetWindow(0, 10 * kPage);  // 11 pages of the 64
+  const uint64_t committed = memory.Committed();
+  const uint64_t reserved = memory.Reserved();
+  EXPECT_TRUE(FlexMemCanCommit(memory, 52 * kPage - 8));  // 52 pages and one more: 53
+  EXPECT_FALSE(FlexMemCanCommit(memory, 52 * kPage - 7));
+  EXPECT_FALSE(FlexMemCanCommit(memory, -1));
+  EXPECT_TRUE(FlexMemCanCommit(memory, 0));
+  EXPECT_EQ(memory.Committed(), committed);
+  EXPECT_EQ(memory.Reserved(), reserved);
+}
+
 TEST(FlexMemSystem, DefaultBlocksUseTheSystemBudget) {
   TVirtualMemory& system = SystemVirtualMemory();
   const uint64_t before = system.Committed();

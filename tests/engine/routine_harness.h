@@ -49,9 +49,15 @@ class RoutineHarness : public CaptureEnsemble {
   }
 
   TEntry Entry(const KSModul& module) { return TEntry(Core(), module.GetRuntime()->entry); }
-  // State word `word` of `voice`.
+  // State word `word` of `voice`. A word or voice the entry does not have fails the test (and
+  // gives a scratch float) instead of reaching into another block.
   float& Word(const KSModul& module, int word, int voice = 0) {
-    return Core().list.state[module.GetRuntime()->entry][voice][word];
+    const CtrlSourceRec& record = *module.GetRuntime();
+    if (word < 0 || word >= record.stateValues || voice < 0 || voice >= record.voices) {
+      ADD_FAILURE() << module.GetName().CStr() << " has no word " << word << " of voice " << voice;
+      return scratch;
+    }
+    return Core().list.state[record.entry][voice][word];
   }
   // Points audio input `slot` of `voice` (every voice when -1) at `value`.
   void Connect(const KSModul& module, int slot, const float& value, int voice = -1) {
@@ -82,4 +88,5 @@ class RoutineHarness : public CaptureEnsemble {
   static constexpr int kBlock = 4096;
   std::vector<KSModul*> added;
   std::deque<float> held;  // never moves its elements
+  float scratch = 0.0f;
 };

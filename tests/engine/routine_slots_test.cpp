@@ -104,19 +104,21 @@ class GuardedEntry {
         slots(use.lastInput + 1),
         savedState(list.state[entry]),
         savedInputs(list.inputs[entry]),
-        state(voices * (words + kGuards)),
-        stateRows(voices),
+        state(TStateBlock::FloatsFor(voices, words + kGuards) + kStateLanes),
         inputs(voices * slots),
         inputPointers(voices * (slots + kGuards)),
         inputRows(voices) {
+    // The block starts on a vector boundary, as the engine's own blocks do.
+    float* first = state.data();
+    while (reinterpret_cast<uintptr_t>(first) % kStateAlignment != 0) ++first;
+    block = {first, TStateBlock::StrideFor(voices)};
     for (int v = 0; v < voices; ++v) {
-      stateRows[v] = &state[v * (words + kGuards)];
       inputRows[v] = &inputPointers[v * (slots + kGuards)];
       for (int i = 0; i < slots + kGuards; ++i) {
         inputRows[v][i] = i < slots ? &inputs[v * slots + i] : &guardInput;
       }
     }
-    list.state[entry] = stateRows.data();
+    list.state[entry] = block;
     list.inputs[entry] = inputRows.data();
   }
   ~GuardedEntry() {
@@ -129,7 +131,7 @@ class GuardedEntry {
     guardInput = guard;
     for (int v = 0; v < voices; ++v) {
       for (int k = 0; k < words + kGuards; ++k) {
-        stateRows[v][k] = k < words ? start[v * words + k] : guard;
+        block[v][k] = k < words ? start[v * words + k] : guard;
       }
     }
   }
@@ -140,7 +142,7 @@ class GuardedEntry {
   bool GuardsIntact(float guard) const {
     for (int v = 0; v < voices; ++v) {
       for (int k = words; k < words + kGuards; ++k) {
-        if (std::bit_cast<uint32_t>(stateRows[v][k]) != std::bit_cast<uint32_t>(guard)) {
+        if (std::bit_cast<uint32_t>(block[v][k]) != std::bit_cast<uint32_t>(guard)) {
           return false;
         }
       }
@@ -151,7 +153,7 @@ class GuardedEntry {
   std::vector<uint32_t> Words() const {
     std::vector<uint32_t> bits;
     for (int v = 0; v < voices; ++v) {
-      for (int k = 0; k < words; ++k) bits.push_back(std::bit_cast<uint32_t>(stateRows[v][k]));
+      for (int k = 0; k < words; ++k) bits.push_back(std::bit_cast<uint32_t>(block[v][k]));
     }
     return bits;
   }
@@ -164,10 +166,10 @@ class GuardedEntry {
   TProcessList& list;
   const int entry;
   const int voices, words, slots;
-  float** const savedState;
+  const TStateBlock savedState;
   float*** const savedInputs;
   std::vector<float> state;
-  std::vector<float*> stateRows;
+  TStateBlock block;
   std::vector<float> inputs;
   float guardInput = 0.0f;
   std::vector<float*> inputPointers;

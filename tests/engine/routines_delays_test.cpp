@@ -88,19 +88,17 @@ TEST_F(Delays, ModDelayReadsFractionalDelaysWithinTheLine) {
   Connect(delay, 0, dly);
   Connect(delay, kDelayIn, in);
   struct TCase {
-    float c;         // delay in samples
-    float linear;    // expected output after 20 frames of 1, 2, 3, ...: value 20 is next
-    float stepped;   // without interpolation
+    float c;        // delay in samples
+    float linear;   // expected output after 20 frames of 1, 2, 3, ...: value 20 is next
+    float stepped;  // without interpolation
   } cases[] = {
       {1.5f, 18.5f, 19.0f},  // mean of delays 1 (19) and 2 (18)
       {0.5f, 19.0f, 19.0f},  // under one sample: the newest, never blended with the oldest
       {0.0f, 19.0f, 19.0f},  // the newest
-      {-3.0f, 19.0f, 19.0f},
-      {kNaN, 19.0f, 19.0f},
-      {2.0f, 18.0f, 18.0f},
-      {7.25f, 12.75f, 13.0f},
-      {8.0f, 12.0f, 12.0f},  // the whole line: the oldest, at the write position
-      {9.0f, 12.0f, 12.0f},  // longer than the line: the oldest
+      {-3.0f, 19.0f, 19.0f},  {kNaN, 19.0f, 19.0f}, {2.0f, 18.0f, 18.0f},
+      {7.25f, 12.75f, 13.0f}, {8.0f, 12.0f, 12.0f},  // the whole line: the oldest, at the write
+                                                     // position
+      {9.0f, 12.0f, 12.0f},                          // longer than the line: the oldest
   };
   for (AudioRoutine routine : {&ModDelayRoutine, &ModDelayStepRoutine}) {
     List().routine[delay.GetRuntime()->entry] = routine;
@@ -164,8 +162,8 @@ TEST_F(Delays, TapeRecordsUntilFullThenPlaysBack) {
 
   CallSetter(tape, 25, 1.0f);  // Play, once
   const std::vector<float> played = Feed(tape, in, std::vector<float>(8, 0.1f), 1);
-  const std::vector<float> expected = {32767 / 32768.0f, -1.0f, 0.5f, -0.25f, 32767 / 32768.0f,
-                                       0.0f,             0.1f,  0.1f};
+  const std::vector<float> expected = {32767 / 32768.0f, -1.0f, 0.5f, -0.25f,
+                                       32767 / 32768.0f, 0.0f,  0.1f, 0.1f};
   for (size_t i = 0; i < played.size(); ++i) EXPECT_FLOAT_EQ(played[i], expected[i]) << i;
   EXPECT_EQ(slots[kTapePlay], nullptr);
 
@@ -253,13 +251,13 @@ TEST_F(GrainDelay, CountsFramesBeyondFloatPrecision) {
 // "Test Module": attack to the peak, decay to the sustain level, release.
 TEST_F(Delays, TestModuleRunsItsPhases) {
   KSModul& test = Add(129);
-  Word(test, 6) = 1.0f;   // peak
-  Word(test, 7) = 0.6f;   // attack step
-  Word(test, 5) = 0.5f;   // sustain level
-  Word(test, 8) = 0.5f;   // decaying part
-  Word(test, 1) = 0.5f;   // decay factor
-  Word(test, 2) = 0.5f;   // release factor
-  Word(test, 9) = 1.0f;   // attack
+  Word(test, 6) = 1.0f;  // peak
+  Word(test, 7) = 0.6f;  // attack step
+  Word(test, 5) = 0.5f;  // sustain level
+  Word(test, 8) = 0.5f;  // decaying part
+  Word(test, 1) = 0.5f;  // decay factor
+  Word(test, 2) = 0.5f;  // release factor
+  Word(test, 9) = 1.0f;  // attack
   Run(1);
   EXPECT_FLOAT_EQ(Word(test, 0), 0.6f);
   Run(1);

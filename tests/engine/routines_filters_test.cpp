@@ -67,6 +67,8 @@ class Filters : public RoutineHarness {
         Word(m, 4) = sixT / (0.5f * gain + 0.5f);
         Word(m, 5) = gain >= 1.0f ? 1.5f : 1.0f;
         break;
+      case 40:  // "1-Pole Filter": the cutoff only
+        break;
       default:
         Word(m, 4) = 2.0f - 2.0f * resonance;
         Word(m, 5) = std::min((resonance + 0.85f) * (0.55f * resonance) + 0.75f, 1.5f);

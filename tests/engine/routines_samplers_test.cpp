@@ -298,7 +298,7 @@ TEST_F(Shuttles, ShuttleCrossfadesSegmentsAtThePanGains) {
   Wire(shuttle);
   TSampleVoice play;
   Lay(shuttle, play, flat);
-  inputs[4] = 1.0f;  // crossfade all the time: both heads read 1.0, faded against each other
+  inputs[4] = 1.0f;   // crossfade all the time: both heads read 1.0, faded against each other
   inputs[5] = -1.0f;  // hard left
   Run(35);
   EXPECT_NEAR(Word(shuttle, 2), 1.0f, 1e-5f);

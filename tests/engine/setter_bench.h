@@ -34,7 +34,7 @@ class TSetterBench {
   // The same with the counts of a catalogue kind.
   CtrlSourceRec& Make(const ModuleDescriptor& kind, int voices);
 
-  float* State(const CtrlSourceRec& record, int voice);
+  TVoiceState State(const CtrlSourceRec& record, int voice);
   // Audio input k of `voice` reads `value` from now on.
   void SetInput(const CtrlSourceRec& record, int voice, int k, float value);
   // Input slot k of `voice` points at `address` (buffer memory of delays and tapes).

@@ -8,9 +8,9 @@
 struct TSetterBench::TEntry {
   std::unique_ptr<CtrlSourceRec> record;
   int stateWords = 0;
-  // Per voice: guard, the state words, guard.
-  std::vector<std::unique_ptr<float[]>> words;
-  std::vector<float*> state;
+  // A state block with a row of guard words before and after the words (stride floats each).
+  std::vector<float> words;
+  TStateBlock state;
   // Per voice: the input slots, then a null slot that fences them; and the values they read.
   std::vector<std::unique_ptr<float*[]>> slots;
   std::vector<std::unique_ptr<float[]>> values;
@@ -25,7 +25,7 @@ TSetterBench::TSetterBench() {
 TSetterBench::~TSetterBench() {
   TProcessList& list = core.list;
   for (int e = 0; e < list.count; ++e) {
-    list.state[e] = nullptr;
+    list.state[e] = {};
     list.inputs[e] = nullptr;
     list.record[e] = nullptr;
   }
@@ -45,12 +45,12 @@ CtrlSourceRec& TSetterBench::Make(int voices, int stateWords, int inputs, int ev
   record.highValue = 1.0f;
   record.engine = &core;
   entry->stateWords = stateWords;
+  const int stride = TStateBlock::StrideFor(voices);
+  entry->words.assign(TStateBlock::FloatsFor(voices, stateWords + 2), 0.0f);
+  std::fill(entry->words.begin(), entry->words.begin() + stride, kGuard);
+  std::fill(entry->words.end() - stride, entry->words.end(), kGuard);
+  entry->state = {entry->words.data() + stride, stride};
   for (int v = 0; v < voices; ++v) {
-    auto words = std::make_unique<float[]>(stateWords + 2);
-    std::fill(words.get(), words.get() + stateWords + 2, 0.0f);
-    words[0] = words[stateWords + 1] = kGuard;
-    entry->state.push_back(words.get() + 1);
-    entry->words.push_back(std::move(words));
     auto values = std::make_unique<float[]>(inputs + 1);
     auto slots = std::make_unique<float*[]>(inputs + 1);
     for (int k = 0; k < inputs; ++k) {
@@ -62,7 +62,7 @@ CtrlSourceRec& TSetterBench::Make(int voices, int stateWords, int inputs, int ev
     entry->slots.push_back(std::move(slots));
     entry->values.push_back(std::move(values));
   }
-  list.state[e] = stateWords > 0 ? entry->state.data() : nullptr;
+  list.state[e] = stateWords > 0 ? entry->state : TStateBlock{};
   list.inputs[e] = inputs > 0 ? entry->inputs.data() : nullptr;
   list.voices[e] = voices;
   list.record[e] = &record;
@@ -79,8 +79,10 @@ TSetterBench::TEntry& TSetterBench::EntryOf(const CtrlSourceRec& record) const {
   return *entries.at(record.entry);
 }
 
-float* TSetterBench::State(const CtrlSourceRec& record, int voice) {
-  return EntryOf(record).state.at(voice);
+TVoiceState TSetterBench::State(const CtrlSourceRec& record, int voice) {
+  const TEntry& entry = EntryOf(record);
+  EXPECT_TRUE(voice >= 0 && voice < entry.record->voices);
+  return entry.state[voice];
 }
 
 void TSetterBench::SetInput(const CtrlSourceRec& record, int voice, int k, float value) {
@@ -108,8 +110,11 @@ void TSetterBench::Connect(CtrlSourceRec& from, int output, CtrlSourceRec& to,
 
 bool TSetterBench::GuardsIntact() const {
   for (const auto& entry : entries) {
-    for (const auto& words : entry->words) {
-      if (words[0] != kGuard || words[entry->stateWords + 1] != kGuard) return false;
+    const int voices = entry->record->voices;
+    const int stride = entry->state.stride;
+    const float* after = entry->words.data() + (entry->stateWords + 1) * stride;
+    for (int v = 0; v < voices; ++v) {
+      if (entry->words[v] != kGuard || after[v] != kGuard) return false;
     }
   }
   return true;

@@ -293,7 +293,7 @@ TEST_F(EventSetters, LampAndMeterShowTheValueAndRaiseTheDisplayCount) {
   lamp.lowValue = 0.0f;
   lamp.highValue = 1.0f;
   std::atomic<uint32_t>& changes = bench.core.events.displayChanges;
-  const float* s = bench.State(lamp, 0);
+  const TVoiceState s = bench.State(lamp, 0);
   Values lit;
   for (float x : {0.0f, 0.5f, 1.0f, 1.5f, kNaN}) {
     EventLampIn(&lamp, 0, x);
@@ -310,7 +310,7 @@ TEST_F(EventSetters, LampAndMeterShowTheValueAndRaiseTheDisplayCount) {
 // NaN) sets the output at once instead of an infinite step.
 TEST_F(EventSetters, AudioSmootherStepsOrJumps) {
   CtrlSourceRec& smoother = bench.Make(1, 3, 0, 0);
-  float* s = bench.State(smoother, 0);
+  const TVoiceState s = bench.State(smoother, 0);
   smoother.highValue = 10.0f;  // ms: 441 frames
   SmootherToAudioIn(&smoother, 0, 1.0f);
   EXPECT_FLOAT_EQ(s[1], 1.0f / 441.0f);
@@ -330,7 +330,7 @@ TEST_F(EventSetters, AudioSmootherStepsOrJumps) {
 // rate the target goes out at once.
 TEST_F(EventSetters, EventSmootherStepsOrSendsAtOnce) {
   CtrlSourceRec& smoother = Module(1, 5, 0, 1);
-  float* s = bench.State(smoother, 0);
+  const TVoiceState s = bench.State(smoother, 0);
   smoother.lowValue = 100.0f;  // events per second
   smoother.highValue = 50.0f;  // ms: 5 steps
   s[0] = 1.0f;

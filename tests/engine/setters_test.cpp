@@ -190,7 +190,7 @@ TEST_P(SetterStateWords, FollowTheInput) {
   const WordsCase c = GetParam();
   TSetterBench bench;
   CtrlSourceRec& record = bench.Make(1, 20, 0, 0);
-  float* s = bench.State(record, 0);
+  const TVoiceState s = bench.State(record, 0);
   for (const auto& [word, value] : c.before) s[word] = value;
   bench.core.GetSetter(c.setter)(&record, 0, c.value);
   for (const auto& [word, value] : c.expected) {
@@ -257,7 +257,7 @@ TEST(EngineSetters, RampStepsKeepStartsAndSlopes) {
         const PortDescriptor& port = kind->inPorts[2 + k];
         bench.core.GetSetter(port.index)(&record, 0, static_cast<float>((k + 1) * (k + 1)));
       }
-      const float* s = bench.State(record, 0);
+      const TVoiceState s = bench.State(record, 0);
       for (int k = 0; k < steps; ++k) {
         const float start = static_cast<float>((k + 1) * (k + 1));
         const float next = k + 1 < steps ? static_cast<float>((k + 2) * (k + 2)) : 1.0f;
@@ -291,7 +291,7 @@ TEST_P(SetterGates, ActOnlyOutsideReplays) {
   for (const bool replaying : {false, true}) {
     TSetterBench bench;
     CtrlSourceRec& record = bench.Make(1, 10, 0, 0);
-    float* s = bench.State(record, 0);
+    const TVoiceState s = bench.State(record, 0);
     for (const auto& [word, value] : c.before) s[word] = value;
     if (replaying) bench.core.BeginReplay();
     bench.core.GetSetter(c.setter)(&record, 0, c.value);

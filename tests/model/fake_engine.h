@@ -34,18 +34,17 @@ inline TFakeSettings& FakeSettings() {
 struct TFakeRecord : CtrlSourceRec {
   void Allocate() {
     inputBlock.assign(static_cast<size_t>(voices) * audioInputs, silentValue);
-    stateBlock.assign(static_cast<size_t>(voices) * stateValues, 0.0f);
+    stateBlock.assign(TStateBlock::FloatsFor(voices, stateValues), 0.0f);
     for (int v = 0; v < voices; ++v) {
       inputRows.push_back(inputBlock.data() + static_cast<size_t>(v) * audioInputs);
-      stateRows.push_back(stateBlock.data() + static_cast<size_t>(v) * stateValues);
     }
     inputs = audioInputs > 0 ? inputRows.data() : nullptr;
-    state = stateValues > 0 ? stateRows.data() : nullptr;
+    state = stateValues > 0 ? TStateBlock{stateBlock.data(), TStateBlock::StrideFor(voices)}
+                            : TStateBlock{};
   }
   std::vector<float*> inputBlock;
   std::vector<float> stateBlock;
   std::vector<float**> inputRows;
-  std::vector<float*> stateRows;
 };
 
 // Every setter call the model makes, with the setter's number.

@@ -1,0 +1,328 @@
+// The standard patch: one instrument of N voices, each a sawtooth through a resonant two-pole
+// low-pass, shaped by an ADSR envelope and summed into the Audio Out, with one shared sine that
+// sweeps the cutoff ±1 octave around 2 kHz. Built from the program's own modules and wires
+// through the model, played by sending pitches and gates through the setters, and rendered at
+// 44.1 kHz through the capture driver for 60 s of audio, for N = 1, 16 and 64.
+//
+// Reports the CPU time per second of audio and per voice-frame (one voice computed for one
+// frame). Every render must end without an overload hold and with sound at the output.
+//
+//   bench_standard_patch [--pd[=GEN_PY]] [benchmark flags]
+//
+// --pd renders the same patch in Pure Data as well (the generator script gen.py of the peer
+// patches, by default the one in shared/bench/peers beside the source tree) and prints both
+// costs per voice-frame and their ratio. Pure Data's cost is its CPU time for 60 s of audio less
+// its time for 1 s (its start-up), over 59 s.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/engine_core.h"
+#include "engine/sources.h"
+#include "model/instr.h"
+#include "model/ports.h"
+#include "tests/engine/capture_device.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kSeconds = 60;
+constexpr int kFrames = kRate * kSeconds;
+constexpr uint32_t kBlockFrames = 64;
+
+// Catalogue kinds (group, index) and port numbers of the patch.
+constexpr int kSawtooth = 88;
+constexpr int kTwoPole = 42;
+constexpr int kAdsr = 38;
+constexpr int kMult2 = 9;
+constexpr int kVoiceSum = 69;
+constexpr int kSine = 49;
+constexpr int kAdd2 = 0;
+constexpr int kPitchToHz = 103;
+constexpr int kConstant = 0;       // group 1
+constexpr int kAudioTerminal = 1;  // group 6
+
+// Envelope time controls: 2^(x / 6 - 10) s, so 20.14 is about 10 ms and 40.07 about 100 ms.
+constexpr float kAttack = 20.14f;
+constexpr float kDecay = 40.07f;
+constexpr float kSustain = 0.7f;
+// The note 2 kHz is: the sine's ±12 around it sweeps the cutoff ±1 octave.
+constexpr float k2kHzNote = 95.2131f;
+
+// Seconds of CPU time of this thread.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The patch of `voices` voices in an ensemble of its own, ready to render.
+class TStandardPatch {
+ public:
+  explicit TStandardPatch(int voices) : voices(voices), ensemble(Factory()) {
+    Driver().SetMaxUsage(1 << 30);  // the usage limit must not stop a slow (profiled) run
+    Build();
+    Play();
+  }
+
+  // Renders `frames` frames in device-sized blocks.
+  void Render(int frames) {
+    for (int done = 0; done < frames; done += static_cast<int>(kBlockFrames)) {
+      Driver().RunBlock(std::min<uint32_t>(kBlockFrames, static_cast<uint32_t>(frames - done)));
+    }
+  }
+
+  bool OverloadHeld() { return Driver().TakeOverloadNotice(); }
+  // The largest magnitude captured on the left channel.
+  float Peak() {
+    const std::vector<float>& captured = Driver().Captured();
+    float peak = 0.0f;
+    for (size_t f = 0; f < Driver().CapturedFrames(); ++f) {
+      peak = std::max(peak, std::fabs(captured[2 * f]));
+    }
+    return peak;
+  }
+
+ private:
+  static const TEngineFactory& Factory() {
+    TCaptureSettings& settings = CaptureSettings();
+    settings.outputs = 2;
+    settings.captureFrames = kFrames;
+    return CaptureFactory();
+  }
+  TCaptureDriver& Driver() { return dynamic_cast<TCaptureDriver&>(ensemble.GetAudioInOut()); }
+
+  KSModul& Place(KSModul& parent, int group, int index, int placement = kPlaceAtNewChild) {
+    KSModul* module = parent.InsertModule(group, index, placement, false);
+    if (!module) Fail("a module was refused");
+    return *module;
+  }
+  KSModul& Constant(KSModul& parent, float value) {
+    KSModul& constant = Place(parent, kGroupSources, kConstant);
+    constant.SetLowValue(value);
+    constants.push_back(&constant);
+    return constant;
+  }
+  KSModul& MonoModule(KSModul& parent, int index) {
+    KSModul& module = Place(parent, kGroupProcessing, index);
+    module.SetMono();
+    return module;
+  }
+  static void Wire(KSModul& from, int out, KSModul& to, int in) {
+    if (to.GetInPort(in)->Connect(*from.GetOutPort(out)) != 0) Fail("a wire was refused");
+  }
+  [[noreturn]] static void Fail(const char* what) {
+    std::fprintf(stderr, "standard patch: %s\n", what);
+    std::exit(1);
+  }
+
+  // Everything in one edit bracket, as loading the ensemble would build it.
+  void Build() {
+    KSModul& root = ensemble.GetRoot();
+    root.BeginEdit();
+    audioOut = &Place(root, kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal);
+    ensemble.SetAudioOut(audioOut);
+    KSModul& instrument = Place(root, kGroupInstrument, 0);
+    instrument.GetInstr().SetVoices(voices, 1, 1);
+    // The cutoff, in mono modules: a 0.5 Hz sine of amplitude 12 around the 2 kHz note.
+    KSModul& one = Constant(instrument, 1.0f);
+    KSModul& twelve = Constant(instrument, 12.0f);
+    KSModul& center = Constant(instrument, k2kHzNote);
+    sine = &MonoModule(instrument, kSine);
+    KSModul& add = MonoModule(instrument, kAdd2);
+    KSModul& exp = MonoModule(instrument, kPitchToHz);
+    Wire(twelve, 0, *sine, 2);
+    Wire(*sine, 0, add, 0);
+    Wire(center, 0, add, 1);
+    Wire(add, 0, exp, 0);
+    // The voices.
+    saw = &Place(instrument, kGroupProcessing, kSawtooth);
+    filter = &Place(instrument, kGroupProcessing, kTwoPole);
+    envelope = &Place(instrument, kGroupProcessing, kAdsr);
+    KSModul& amp = Place(instrument, kGroupProcessing, kMult2);
+    KSModul& sum = Place(instrument, kGroupProcessing, kVoiceSum);
+    KSModul& out = Place(instrument, kGroupOutTerminal, kAudioTerminal, kPlaceOutTerminal);
+    Wire(one, 0, *saw, 1);
+    Wire(*saw, 0, *filter, 3);
+    Wire(exp, 0, *filter, 1);
+    Wire(*filter, 2, amp, 0);  // the low-pass
+    Wire(*envelope, 0, amp, 1);
+    Wire(amp, 0, sum, 0);
+    Wire(sum, 0, out, 0);
+    Wire(instrument, 0, *audioOut, 2);
+    Wire(instrument, 0, *audioOut, 3);
+    root.EndEdit();
+    if (!saw->GetRuntime() || saw->GetRuntime()->voices != voices) Fail("the voices are missing");
+  }
+
+  // Event in-port `in` of `module` receives `value` in `voice`, through its setter.
+  void Send(KSModul& module, int in, int voice, float value) {
+    TEngineCore& core = EngineCoreOf(ensemble);
+    TAudioLockGuard lock(core);
+    core.GetSetter(module.GetInPort(in)->GetIndex())(module.GetRuntime(), voice, value);
+  }
+
+  // After the bracket: constants, levels, pitches, then the gates.
+  void Play() {
+    for (KSModul* constant : constants) SendCtrlValue(*constant);
+    Send(*audioOut, 1, 0, 20.0f * std::log10(0.5f / static_cast<float>(voices)));
+    Send(*sine, 0, 0, 69.0f + 12.0f * std::log2(0.5f / 440.0f));  // 0.5 Hz
+    for (int v = 0; v < voices; ++v) {
+      const float i = static_cast<float>(v);
+      Send(*saw, 0, v, 45.0f + 12.0f * std::log2(1.0f + i / static_cast<float>(voices)));
+      Send(*filter, 0, v, -300.0f);  // no cutoff of its own: F gives it all
+      Send(*filter, 2, v, 0.75f);
+      Send(*envelope, 1, v, kAttack);
+      Send(*envelope, 2, v, kDecay);
+      Send(*envelope, 3, v, kSustain);
+    }
+    for (int v = 0; v < voices; ++v) Send(*envelope, 0, v, 1.0f);
+  }
+
+  const int voices;
+  KEnsemble ensemble;
+  KSModul* audioOut = nullptr;
+  KSModul* sine = nullptr;
+  KSModul* saw = nullptr;
+  KSModul* filter = nullptr;
+  KSModul* envelope = nullptr;
+  std::vector<KSModul*> constants;
+};
+
+// Our best ns per voice-frame by voice count, for the comparison with Pure Data.
+std::map<int, double>& OurCosts() {
+  static std::map<int, double> costs;
+  return costs;
+}
+
+void BM_StandardPatch(benchmark::State& state) {
+  const int voices = static_cast<int>(state.range(0));
+  TStandardPatch patch(voices);
+  double best = 1e30;
+  for (auto _ : state) {
+    const double start = ThreadSeconds();
+    patch.Render(kFrames);
+    best = std::min(best, ThreadSeconds() - start);
+  }
+  if (patch.OverloadHeld()) state.SkipWithError("the engine held for overload");
+  if (!(patch.Peak() > 0.01f)) state.SkipWithError("the output is silent");
+  const double voiceFrames = static_cast<double>(kFrames) * voices;
+  OurCosts()[voices] = best / voiceFrames * 1e9;
+  using benchmark::Counter;
+  state.counters["cpu_per_audio_s"] =
+      Counter(kSeconds, Counter::kIsIterationInvariantRate | Counter::kInvert);
+  state.counters["s_per_voice_frame"] =
+      Counter(voiceFrames, Counter::kIsIterationInvariantRate | Counter::kInvert);
+}
+
+BENCHMARK(BM_StandardPatch)
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(64)
+    ->ArgName("voices")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// --- Pure Data side by side ------------------------------------------------------------
+
+// Runs `argv` and returns its CPU seconds (user and system), or a negative value on failure.
+double ChildSeconds(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1.0;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return -1.0;
+  }
+  auto seconds = [](const timeval& t) { return t.tv_sec + 1e-6 * t.tv_usec; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Pure Data's best CPU seconds over three renders of the patch for `voices` and `seconds`.
+double PdSeconds(const std::string& gen, const std::filesystem::path& dir, int voices,
+                 int seconds) {
+  const std::string stem =
+      (dir / ("pd-" + std::to_string(voices) + "-" + std::to_string(seconds))).string();
+  if (ChildSeconds({"python3", gen, "pd", "b64", std::to_string(voices), std::to_string(seconds),
+                    stem + ".wav", stem + ".pd"}) < 0.0) {
+    return -1.0;
+  }
+  double best = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    const double t = ChildSeconds(
+        {"pd", "-batch", "-noaudio", "-nomidi", "-nrt", "-stderr", "-open", stem + ".pd"});
+    if (t < 0.0) return -1.0;
+    best = std::min(best, t);
+  }
+  return best;
+}
+
+// Prints ours and Pure Data's ns per voice-frame and their ratio for every voice count run.
+int ComparePd(const std::string& gen) {
+  std::error_code error;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zan-pd-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir, error);
+  std::printf("\n%8s %14s %14s %10s\n", "voices", "ours ns/vf", "Pd b64 ns/vf", "ours/Pd");
+  int failures = 0;
+  for (const auto& [voices, ours] : OurCosts()) {
+    const double full = PdSeconds(gen, dir, voices, kSeconds);
+    const double startUp = PdSeconds(gen, dir, voices, 1);
+    if (full < 0.0 || startUp < 0.0) {
+      std::printf("%8d %14.2f %14s\n", voices, ours, "(pd failed)");
+      ++failures;
+      continue;
+    }
+    const double pd = (full - startUp) / (kSeconds - 1) / kRate / voices * 1e9;
+    std::printf("%8d %14.2f %14.2f %10.2f\n", voices, ours, pd, ours / pd);
+  }
+  std::filesystem::remove_all(dir, error);
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string gen;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--pd") {
+      gen = ZAN_PEERS_DIR "/gen.py";
+    } else if (arg.rfind("--pd=", 0) == 0) {
+      gen = arg.substr(5);
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  int count = static_cast<int>(rest.size());
+  benchmark::Initialize(&count, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return gen.empty() ? 0 : ComparePd(gen);
+}

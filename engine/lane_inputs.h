@@ -1,0 +1,50 @@
+// TLaneInputPlan: how the lane routines read the audio inputs of eight voices at once.
+//
+// An input slot of voices 8g .. 8g+7 usually reads either eight neighbouring words (a poly
+// source: word k of its voices lies side by side, model/state_block.h) or one word (a mono
+// source or an unconnected input at SilentValue). The plan records, per routine entry, group of
+// eight voices and audio input slot, which of the two it is and where the words start, so that
+// a lane routine loads one vector or broadcasts one float instead of following eight pointers.
+// Anything else is read pointer by pointer, as before.
+//
+// The input pointers change only under the engine lock and never while a block is computed, so
+// the tick builds the plan at the start of every block from the pointers as they stand and
+// drops it at the end; routines run outside a block (tests) find no plan and follow the
+// pointers. Holds no pointer across blocks; never allocates.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/process_list.h"
+
+// Where the inputs of one slot of eight voices come from.
+struct TLaneSource {
+  enum Mode : int32_t { kPointers = 0, kSpan = 1, kSame = 2 };
+  const float* first = nullptr;  // voice 8g's value: the span's start, or the one word
+  Mode mode = kPointers;
+};
+
+class TLaneInputPlan {
+ public:
+  // Lane sources the plan holds at most; entries past it read pointer by pointer.
+  static constexpr int kCapacity = 1 << 14;
+
+  // Classifies the inputs of every routine entry of at least eight voices. Under the engine
+  // lock, at the start of a block.
+  void Build(const TProcessList& list);
+  // Drops the plan at the end of the block.
+  void Clear() { valid = false; }
+
+  // The sources of entry `e` for the voices 8g .. 8g+7 (one per audio input slot), or null
+  // when the plan has none.
+  const TLaneSource* Group(int e, int g) const {
+    if (!valid || offset[e] < 0) return nullptr;
+    return &sources[offset[e] + g * slots[e]];
+  }
+
+ private:
+  bool valid = false;
+  int32_t offset[TProcessList::kCapacity] = {};  // of the entry's first source; -1: none
+  int32_t slots[TProcessList::kCapacity] = {};   // audio input slots of the entry
+  TLaneSource sources[kCapacity];
+};

@@ -1,0 +1,134 @@
+// Voices computed in lanes equal voices computed one by one, bit for bit.
+//
+// For every kind whose voices are independent, one module of V voices (eight voices at a time
+// in lanes where its routine has a lane form, the rest one by one) runs beside V modules of one
+// voice each (always one by one). Voice v of the first and the v-th single module start from
+// the same random state words and read the same inputs, which change randomly every frame; after
+// every frame their state words must hold the same bits. V covers one voice, fewer than eight,
+// exactly eight, one more, and several groups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/routines_arith.h"
+#include "engine/routines_converters.h"
+#include "engine/routines_envelopes.h"
+#include "engine/routines_filters.h"
+#include "engine/routines_oscillators.h"
+#include "engine/routines_shapers.h"
+#include "model/catalogue.h"
+#include "routine_harness.h"
+
+namespace {
+
+using FootprintTable = std::span<const RoutineSlotUse> (*)();
+
+constexpr FootprintTable kFamilies[] = {&ArithSlotUse,  &OscillatorSlotUse, &EnvelopeSlotUse,
+                                        &FilterSlotUse, &ShaperSlotUse,     &ConverterSlotUse};
+
+// Kinds whose voices share something per entry, so that a module of V voices is not V modules
+// of one voice: the voice combiner (all voices into voice 0), the noise kinds (one seed steps
+// through the voices), the timer (one frame count), the lamp and meter (voice 0 only), and the
+// converters that send events (one send per frame and entry).
+constexpr int kSharedKinds[] = {69, 24, 25, 139, 152, 154, 53, 99, 108, 112, 167, 168};
+
+std::vector<int> IndependentKinds() {
+  std::vector<int> kinds;
+  for (FootprintTable family : kFamilies) {
+    for (const RoutineSlotUse& use : family()) {
+      const ModuleDescriptor* d = FindModuleDescriptor(nullptr, kGroupProcessing, use.kind);
+      if (d->monoDefault && !d->monoSwitchable) continue;  // always one voice
+      if (std::find(std::begin(kSharedKinds), std::end(kSharedKinds), use.kind) ==
+          std::end(kSharedKinds)) {
+        kinds.push_back(use.kind);
+      }
+    }
+  }
+  return kinds;
+}
+
+// Bits of a word; every NaN counts as one pattern (an operation on two NaNs may pass on either).
+uint32_t Bits(float x) {
+  return std::isnan(x) ? 0x7FC00000u : std::bit_cast<uint32_t>(x);
+}
+
+// How the inputs of the voices lie: each its own value in no order, neighbouring values, or
+// one value for all.
+enum Wiring { kScattered, kSpan, kShared };
+
+class VoiceLanes : public RoutineHarness,
+                   public ::testing::WithParamInterface<std::tuple<int, int>> {
+ protected:
+  // A value for a word or an input: mostly random at one of three scales, sometimes one of the
+  // values where branches turn (zeros of both signs, ±1, ±2).
+  float RandomValue() {
+    static constexpr float kSpecial[] = {0.0f, -0.0f, 1.0f, -1.0f, 2.0f, -2.0f, 0.5f};
+    if (pick(random) < 0.1f) return kSpecial[random() % std::size(kSpecial)];
+    static constexpr float kScales[] = {1.0f, 4.0f, 300.0f};
+    return unit(random) * kScales[random() % std::size(kScales)];
+  }
+
+  std::mt19937 random{12345};
+  std::uniform_real_distribution<float> unit{-1.0f, 1.0f};
+  std::uniform_real_distribution<float> pick{0.0f, 1.0f};
+};
+
+TEST_P(VoiceLanes, EqualVoicesComputedOneByOne) {
+  const auto [kind, voices] = GetParam();
+  random.seed(static_cast<uint32_t>(kind * 100 + voices));
+  KSModul& poly = Add(kind, voices);
+  std::vector<KSModul*> singles;
+  for (int v = 0; v < voices; ++v) singles.push_back(&Add(kind, 1));
+  ASSERT_EQ(poly.GetRuntime()->voices, voices);
+  const int words = poly.GetRuntime()->stateValues;
+  const int slots = poly.GetRuntime()->audioInputs;
+
+  // Voice v of the module and the v-th single module read the same inputs. The tick reads the
+  // inputs of eight voices as one span of neighbouring values, as one shared value, or value by
+  // value: every trial wires the inputs one of these ways.
+  std::vector<float> values(static_cast<size_t>(voices) * slots);
+  std::vector<int> order(voices);
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), random);
+  for (int v = 0; v < voices; ++v) ASSERT_EQ(singles[v]->GetRuntime()->voices, 1);
+  for (int trial = 0; trial < 6; ++trial) {
+    const Wiring wiring = static_cast<Wiring>(trial % 3);
+    for (int v = 0; v < voices; ++v) {
+      const int source = wiring == kSpan ? v : (wiring == kShared ? 0 : order[v]);
+      for (int slot = 0; slot < slots; ++slot) {
+        const float& value = values[static_cast<size_t>(slot) * voices + source];
+        Connect(poly, slot, value, v);
+        Connect(*singles[v], slot, value);
+      }
+      for (int k = 0; k < words; ++k) Word(poly, k, v) = Word(*singles[v], k) = RandomValue();
+    }
+    for (int frame = 0; frame < 64; ++frame) {
+      for (float& value : values) value = RandomValue();
+      Run(1);
+      for (int v = 0; v < voices; ++v) {
+        for (int k = 0; k < words; ++k) {
+          ASSERT_EQ(Bits(Word(poly, k, v)), Bits(Word(*singles[v], k)))
+              << "word " << k << " of voice " << v << ", trial " << trial << ", frame " << frame
+              << ": " << Word(poly, k, v) << " in lanes, " << Word(*singles[v], k) << " alone";
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VoiceLanes,
+                         ::testing::Combine(::testing::ValuesIn(IndependentKinds()),
+                                            ::testing::Values(1, 7, 8, 9, 16, 64)),
+                         [](const auto& info) {
+                           return "Kind" + std::to_string(std::get<0>(info.param)) + "Voices" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
