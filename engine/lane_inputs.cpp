@@ -34,7 +34,6 @@ void TLaneInputPlan::Build(const TProcessList& list) {
     const int count = record->audioInputs;
     if (used + groups * count > kCapacity) continue;
     offset[e] = used;
-    slots[e] = count;
     for (int g = 0; g < groups; ++g) {
       for (int slot = 0; slot < count; ++slot) {
         sources[used++] = Classify(inputs + g * kStateLanes, slot);

@@ -35,16 +35,14 @@ class TLaneInputPlan {
   // Drops the plan at the end of the block.
   void Clear() { valid = false; }
 
-  // The sources of entry `e` for the voices 8g .. 8g+7 (one per audio input slot), or null
-  // when the plan has none.
-  const TLaneSource* Group(int e, int g) const {
-    if (!valid || offset[e] < 0) return nullptr;
-    return &sources[offset[e] + g * slots[e]];
+  // The sources of entry `e`: those of the voices 8g .. 8g+7 start at g × its audio input
+  // count (one per slot). Null when the plan has none for the entry.
+  const TLaneSource* Entry(int e) const {
+    return valid && offset[e] >= 0 ? &sources[offset[e]] : nullptr;
   }
 
  private:
   bool valid = false;
   int32_t offset[TProcessList::kCapacity] = {};  // of the entry's first source; -1: none
-  int32_t slots[TProcessList::kCapacity] = {};   // audio input slots of the entry
   TLaneSource sources[kCapacity];
 };

@@ -247,12 +247,30 @@ ZAN_LANE_ROUTINE void UnitDelayRoutine(TEngineCore& core) {
   });
 }
 
-// Once per frame: the input of every voice, summed into voice 0's output.
+// Once per frame: the input of every voice, summed into voice 0's output in voice order. With
+// the block's plan, eight voices that read neighbouring words (or one word) are read without
+// following their pointers; the sum stays one float addition after the other.
 void VoiceSumRoutine(TEngineCore& core) {
   const TEntry entry = TEntry::Current(core);
   const int voices = entry.Voices();
-  float sum = entry.Inputs(0)[0];
-  for (int v = 1; v < voices; ++v) sum += entry.Inputs(v)[0];
+  float* const* const* inputs = entry.InputSlots();
+  float sum = *inputs[0][0];
+  int v = 1;
+  if (const TLaneSource* sources = core.lanePlan.Entry(entry.Index())) {
+    const int slots = entry.Record().audioInputs;
+    for (int g = 0; (g + 1) * kStateLanes <= voices; ++g) {
+      const TLaneSource& source = sources[g * slots];
+      if (source.mode == TLaneSource::kSpan) {
+        for (int j = v - g * kStateLanes; j < kStateLanes; ++j) sum += source.first[j];
+      } else if (source.mode == TLaneSource::kSame) {
+        for (int j = v - g * kStateLanes; j < kStateLanes; ++j) sum += *source.first;
+      } else {
+        break;
+      }
+      v = (g + 1) * kStateLanes;
+    }
+  }
+  for (; v < voices; ++v) sum += *inputs[v][0];
   entry.State(0)[0] = sum;
 }
 

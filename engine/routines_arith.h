@@ -43,10 +43,10 @@ inline void ForEachVoiceInLanes(TEngineCore& core, VoiceStep voice) {
   const int voices = entry.Voices();
   const TStateBlock state = entry.StateBlock();
   float* const* const* inputs = entry.InputSlots();
-  const TLaneInputPlan& plan = core.lanePlan;
+  const TLaneSource* sources = core.lanePlan.Entry(entry.Index());
+  const int slots = sources ? entry.Record().audioInputs : 0;
   int v = 0;
-  for (; v + kStateLanes <= voices; v += kStateLanes) {
-    const TLaneSource* sources = plan.Group(entry.Index(), v / kStateLanes);
+  for (; v + kStateLanes <= voices; v += kStateLanes, sources += slots) {
     voice(TLaneInputs(inputs + v, sources), TLaneState(state.words + v, state.stride));
   }
   for (; v < voices; ++v) voice(TVoiceInputs(inputs[v]), state[v]);

@@ -73,13 +73,15 @@ struct Pulse {
 
 // A direction word flips: positive becomes -1.0, anything else (also the 0.0 it starts with)
 // 1.0.
-float Flip(float direction) {
-  return direction > 0.0f ? -1.0f : 1.0f;
+template <typename T>
+inline T Flip(T direction) {
+  return Select(direction > 0.0f, -1.0f, 1.0f);
 }
 
 // Phase wrap of the pitch-only kinds: 2.0 less once it passes 1.0.
-float WrapAboveOne(float phase) {
-  return phase > 1.0f ? phase - 2.0f : phase;
+template <typename T>
+inline T WrapAboveOne(T phase) {
+  return Select(phase > 1.0f, phase - 2.0f, phase);
 }
 
 // Phase wrap of the FM kinds that run either way, kept within -1 .. 1 even for increments
@@ -138,7 +140,8 @@ Turn ParFmStep(float phase, float direction) {
 }
 
 // The parabola arc at a phase: direction × A × (phase² - 1).
-float Arc(float direction, float amplitude, float phase) {
+template <typename T>
+inline T Arc(T direction, T amplitude, T phase) {
   return direction * amplitude * (phase * phase - 1.0f);
 }
 
@@ -332,15 +335,13 @@ void SawSyncRoutine(TEngineCore& core) {
 
 // Input "A"; s0 increment (4T × f), s3 direction. The direction starts at 0.0, so the wave is
 // silent until the phase first turns.
-void TriangleRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float amplitude = in[0];
-    float phase = s[1] + s[0];
-    float direction = s[3];
-    if (phase > 1.0f) {
-      phase -= 2.0f;
-      direction = Flip(direction);
-    }
+ZAN_LANE_ROUTINE void TriangleRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto amplitude = in[0];
+    const auto advanced = s[1] + s[0];
+    const auto turns = advanced > 1.0f;
+    const auto phase = Select(turns, advanced - 2.0f, advanced);
+    const auto direction = Select(turns, Flip(s[3]), s[3]);
     s[1] = phase;
     s[2] = direction * amplitude * phase;
     s[3] = direction;
@@ -355,27 +356,25 @@ void TriSyncRoutine(TEngineCore& core) {
 }
 
 // Input "A"; s3 break point, s4 and s5 the slopes after and before it (width setter).
-void TriPwmRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float amplitude = in[0];
-    const float phase = WrapAboveOne(s[1] + s[0]);
-    const float breakPoint = s[3];
+ZAN_LANE_ROUTINE void TriPwmRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto amplitude = in[0];
+    const auto phase = WrapAboveOne(s[1] + s[0]);
+    const auto breakPoint = s[3];
     s[1] = phase;
-    s[2] = phase > breakPoint ? (1.0f + s[4] * (phase - breakPoint)) * amplitude
-                              : amplitude * (-1.0f + (1.0f + phase) * s[5]);
+    s[2] = Select(phase > breakPoint, (1.0f + s[4] * (phase - breakPoint)) * amplitude,
+                  amplitude * (-1.0f + (1.0f + phase) * s[5]));
   });
 }
 
 // Input "A"; s0 increment (4T × f), s3 direction.
-void ParabolRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float amplitude = in[0];
-    float phase = s[1] + s[0];
-    float direction = s[3];
-    if (phase > 1.0f) {
-      phase -= 2.0f;
-      direction = Flip(direction);
-    }
+ZAN_LANE_ROUTINE void ParabolRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto amplitude = in[0];
+    const auto advanced = s[1] + s[0];
+    const auto turns = advanced > 1.0f;
+    const auto phase = Select(turns, advanced - 2.0f, advanced);
+    const auto direction = Select(turns, Flip(s[3]), s[3]);
     s[1] = phase;
     s[2] = Arc(direction, amplitude, phase);
     s[3] = direction;
@@ -390,14 +389,15 @@ void ParSyncRoutine(TEngineCore& core) {
 }
 
 // Input "A"; s3 break point, s4 and s5 factors, s6 and s7 offsets (width setter).
-void ParPwmRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float amplitude = in[0];
-    const float phase = WrapAboveOne(s[1] + s[0]);
-    const float breakPoint = s[3];
+ZAN_LANE_ROUTINE void ParPwmRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto amplitude = in[0];
+    const auto phase = WrapAboveOne(s[1] + s[0]);
+    const auto breakPoint = s[3];
     s[1] = phase;
-    s[2] = phase > breakPoint ? amplitude * s[4] * (s[6] + phase * (phase - (1.0f + breakPoint)))
-                              : amplitude * s[5] * (s[7] + phase * (phase + (1.0f - breakPoint)));
+    s[2] = Select(phase > breakPoint,
+                  amplitude * s[4] * (s[6] + phase * (phase - (1.0f + breakPoint))),
+                  amplitude * s[5] * (s[7] + phase * (phase + (1.0f - breakPoint))));
   });
 }
 
@@ -521,54 +521,44 @@ void SawPulseRoutine(TEngineCore& core) {
 }
 
 // Inputs "A", "W": the ramp steepened by 1 + W, 0 where it leaves -1 .. 1.
-void BiSawRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float amplitude = in[0];
-    const float width = in[1];
-    const float phase = WrapAboveOne(s[1] + s[0]);
-    const float g = (1.0f + width) * phase;
+ZAN_LANE_ROUTINE void BiSawRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto amplitude = in[0];
+    const auto width = in[1];
+    const auto phase = WrapAboveOne(s[1] + s[0]);
+    const auto g = (1.0f + width) * phase;
     s[1] = phase;
-    s[2] = -1.0f <= g && g <= 1.0f ? g * amplitude : 0.0f;
+    s[2] = Select(-1.0f <= g, Select(g <= 1.0f, g * amplitude, 0.0f), 0.0f);
   });
 }
 
 // Inputs "A", "W": -A over the negative half of the phase and A over the positive half, each
 // shortened by W at its outer end.
-void BiPulseRoutine(TEngineCore& core) {
-  ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
-    const float amplitude = in[0];
-    const float width = in[1];
-    const float phase = WrapAboveOne(s[1] + s[0]);
-    float out;
-    if (phase < 0.0f) {
-      out = phase < width - 1.0f ? 0.0f : -amplitude;
-    } else {
-      out = phase <= 1.0f - width ? amplitude : 0.0f;
-    }
+ZAN_LANE_ROUTINE void BiPulseRoutine(TEngineCore& core) {
+  ForEachVoiceInLanes(core, [](auto in, auto s) {
+    const auto amplitude = in[0];
+    const auto width = in[1];
+    const auto phase = WrapAboveOne(s[1] + s[0]);
     s[1] = phase;
-    s[2] = out;
+    s[2] = Select(phase < 0.0f, Select(phase < width - 1.0f, 0.0f, -amplitude),
+                  Select(phase <= 1.0f - width, amplitude, 0.0f));
   });
 }
 
 // Input "A"; s0 increment (2T × f). k = 0.0001 × the engine rate scales the impulses.
-void ImpulseRoutine(TEngineCore& core) {
+ZAN_LANE_ROUTINE void ImpulseRoutine(TEngineCore& core) {
   const float k = core.rates.samplesPer100Us;
-  ForEachVoice(core, [k](TVoiceInputs in, TVoiceState s) {
-    const float amplitude = in[0];
-    const float increment = s[0];
-    float c = s[1] + increment;
-    const float r = 1.0f - c;
-    float out;
-    if (increment < r) {
-      out = k * (-increment * amplitude);
-    } else if (r <= 0.0f) {
-      out = k * amplitude * (2.0f - increment + r * 2.0f / increment);
-      c -= 2.0f;
-    } else {
-      out = k * amplitude * (2.0f - increment - r * 2.0f / increment);
-    }
-    s[1] = c;
-    s[2] = out;
+  ForEachVoiceInLanes(core, [k](auto in, auto s) {
+    const auto amplitude = in[0];
+    const auto increment = s[0];
+    const auto c = s[1] + increment;
+    const auto r = 1.0f - c;
+    const auto before = increment < r;  // between the impulses
+    const auto wrapped = r <= 0.0f;
+    s[1] = Select(before, c, Select(wrapped, c - 2.0f, c));
+    s[2] = Select(before, k * (-increment * amplitude),
+                  Select(wrapped, k * amplitude * (2.0f - increment + r * 2.0f / increment),
+                         k * amplitude * (2.0f - increment - r * 2.0f / increment)));
   });
 }
 

@@ -48,7 +48,7 @@ typedef int32_t TLaneMask __attribute__((vector_size(kStateLanes * sizeof(int32_
 
 // Every lane at x (also -0.0 and NaN patterns, unchanged).
 inline TLane Lanes(float x) {
-  return TLane{x, x, x, x, x, x, x, x};
+  return __builtin_shuffle(TLane{x}, TLaneMask{});
 }
 
 inline float Select(bool condition, float a, float b) {
@@ -149,6 +149,14 @@ class TLaneState {
   int stride;
 };
 
+// What slot `slot` of the eight voices from `voiceSlots` reads, into values[0..7]. Kept out of
+// line: inlined, the compiler loads the eight pointers ahead of the test that makes the lane
+// routines skip them. Takes no vector, so it is the same call whichever processor runs it.
+[[gnu::noinline]] inline void FollowLanePointers(float* const* const* voiceSlots, int slot,
+                                                 float* values) {
+  for (int j = 0; j < kStateLanes; ++j) values[j] = *voiceSlots[j][slot];
+}
+
 // The audio inputs of voices v .. v+7: in[i] is what slot i of each of them reads now. With
 // the block's plan (`sources`, one per slot, or null) a span of neighbouring words is one
 // vector load and a shared word one broadcast; otherwise the eight pointers are followed.
@@ -156,7 +164,9 @@ class TLaneInputs {
  public:
   TLaneInputs(float* const* const* voiceSlots, const TLaneSource* sources)
       : voiceSlots(voiceSlots), sources(sources) {}
-  TLane operator[](int slot) const {
+  // Always inlined: split in two, its out-of-line half would pass a vector between the
+  // processor variants of a routine.
+  [[gnu::always_inline]] TLane operator[](int slot) const {
     if (sources) {
       const TLaneSource& source = sources[slot];
       if (source.mode == TLaneSource::kSpan) {
@@ -164,11 +174,9 @@ class TLaneInputs {
       }
       if (source.mode == TLaneSource::kSame) return Lanes(*source.first);
     }
-    // Built from the eight values in registers: filling a vector in memory lane by lane and
-    // loading it whole would stall on the store forwarding.
-    static_assert(kStateLanes == 8);
-    auto at = [this, slot](int j) { return *voiceSlots[j][slot]; };
-    return TLane{at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)};
+    alignas(kStateAlignment) float values[kStateLanes];
+    FollowLanePointers(voiceSlots, slot, values);
+    return *reinterpret_cast<const TLane*>(values);
   }
 
  private:

@@ -123,6 +123,30 @@ TEST_P(VoiceLanes, EqualVoicesComputedOneByOne) {
   }
 }
 
+// The voice combiner reads the inputs of eight voices at once where the plan allows, but adds
+// them one after the other in voice order, so its sum is bit for bit the plain float sum.
+TEST_F(VoiceLanes, VoiceSumAddsInVoiceOrderHoweverTheInputsLie) {
+  constexpr int kVoices = 21;  // two groups of eight and five more
+  KSModul& sum = Add(69, kVoices);
+  std::vector<float> values(kVoices);
+  for (const Wiring wiring : {kScattered, kSpan, kShared}) {
+    for (int v = 0; v < kVoices; ++v) {
+      const int source = wiring == kSpan ? v : (wiring == kShared ? 0 : (v * 5) % kVoices);
+      Connect(sum, 0, values[source], v);
+    }
+    for (int frame = 0; frame < 32; ++frame) {
+      for (float& value : values) value = RandomValue();
+      Run(1);
+      float expected = values[0];
+      for (int v = 1; v < kVoices; ++v) {
+        const int source = wiring == kSpan ? v : (wiring == kShared ? 0 : (v * 5) % kVoices);
+        expected += values[source];
+      }
+      ASSERT_EQ(Bits(Word(sum, 0)), Bits(expected)) << "wiring " << wiring << ", frame " << frame;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, VoiceLanes,
                          ::testing::Combine(::testing::ValuesIn(IndependentKinds()),
                                             ::testing::Values(1, 7, 8, 9, 16, 64)),
