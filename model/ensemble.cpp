@@ -8,9 +8,11 @@
 
 #include "model/instr.h"
 #include "model/smodul.h"
+#include "model/undo.h"
 #include "model/views.h"
 
 KEnsemble::KEnsemble(const TEngineFactory& factory) : factory(factory) {
+  undo = std::make_unique<TUndoHistory>(*this);
   core.Reset(factory.newEngineCore());
   driver = MakeDriver(kDriverNone);
   root = std::make_unique<KSModul>(*this, nullptr);
@@ -37,6 +39,8 @@ KEnsemble::~KEnsemble() {
   midiThread.Reset();
   midiOut.Reset();
   core.Reset();
+  // Writes the undo settings; this run's snapshot files go, so no restore is offered later.
+  undo.reset();
 }
 
 void KEnsemble::Start() {

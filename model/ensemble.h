@@ -8,8 +8,14 @@
 //
 // The MIDI output and the MIDI input thread come from the engine (AttachMidi in
 // engine/midi_thread.h); the ensemble owns them from then on, together with the receive lists
-// and activity flags they share with the instruments. Files, undo and voice reduction join it
-// later.
+// and activity flags they share with the instruments.
+//
+// It reads and writes whole ensembles (the ensemble record, then the root's tree) and runs the
+// model half of the ensemble window's file commands: the load routine with its failure
+// recovery, the save routine, opening a file by name, New, and adding the audio modules to a
+// fresh ensemble (ensemble_files.cpp). It keeps the undo history (model/undo.h), the file
+// name, the recent-file list and the sample rate's command. Windows are reached only through
+// its view (model/ensemble_view.h).
 //
 // User-interface thread, except GetAudioInOut, GetEngineCore and the MIDI accessors, which
 // any thread may call while the ensemble exists (the lists under the engine lock).
@@ -24,11 +30,17 @@
 #include "model/geometry.h"
 #include "model/list.h"
 #include "model/midi_link.h"
+#include "model/recent_files.h"
 #include "model/str.h"
 
 class KSModul;
 class KInstr;
 class IEnsembleWindow;
+class IEnsembleView;
+class ISampleStore;
+class IInStream;
+class IOutStream;
+class TUndoHistory;
 
 class KEnsemble {
  public:
@@ -89,6 +101,11 @@ class KEnsemble {
 
   // Returns the next module id and raises the counter.
   uint32_t NewModuleId() { return nextModuleId++; }
+  // A module read from an undo snapshot has `id`: later ids are above it.
+  void ReserveModuleId(uint32_t id) {
+    if (id >= nextModuleId) nextModuleId = id + 1;
+    if (id >= reservedIds) reservedIds = id + 1;
+  }
 
   // The main window, none while headless. The window outlives its attachment.
   void SetWindow(IEnsembleWindow* window) { this->window = window; }
@@ -121,8 +138,95 @@ class KEnsemble {
   // unlocks and shows them after).
   std::vector<TStr> TakeEditMessages();
 
+  // --- Files (ensemble_files.cpp, ensemble_record.cpp) -------------------------------------
+  // The ensemble record at the start of every ensemble file and undo snapshot
+  // (model/ensemble_record.h).
+  struct Streamer;
+  static constexpr const char* kUntitled = "Untitled.ens";
+  static constexpr int kDefaultRateCommand = 1109;
+
+  // The windows (null: none, the null view); the view outlives its attachment.
+  void SetView(IEnsembleView* newView) { view = newView; }
+  IEnsembleView& GetView() const;
+  // The engine's store of sample buffers (null: none, the null store); it outlives its
+  // attachment.
+  void SetSampleStore(ISampleStore* store) { sampleStore = store; }
+  ISampleStore& GetSampleStore() const;
+  KFilenameRegister& GetRecentFiles() { return recentFiles; }
+  // The file the ensemble was loaded from or saved to; "Untitled.ens" when none.
+  const TStr& GetFileName() const { return fileName; }
+  // The command id (1102 .. 1115) of the chosen sample rate; 1109 at first.
+  int GetRateCommand() const { return rateCommand; }
+  // Rate index 2 .. 15: the driver takes port rate code 15 - index, the view shows it.
+  void SetSampleRate(int index);
+
+  // The save routine: writes the ensemble to `path` through a temporary file renamed over it
+  // ("CreateBackups" keeps the old file as the backup) and marks the ensemble saved. On
+  // failure the old file stays, the user is told, the ensemble stays modified; false.
+  bool SaveEnsemble(const TStr& path);
+  // Save: to the file name, or Save As for "Untitled.ens". Save As: the Save dialog, then the
+  // save routine; the path becomes the file name and the newest recent file. False when
+  // cancelled or failed.
+  bool Save();
+  bool SaveAs();
+  // Opens `name` by name: an instrument or macro file (kind 2, 3) is inserted into the top
+  // structure; otherwise, after the save query (not while an undo snapshot is read back), the
+  // ensemble is replaced by the file (or, when it cannot be read, by an empty untitled one).
+  // True when the file was read.
+  bool OpenEnsemble(const TStr& name, int kind);
+  // New: after the save query, the template "new.ens" of the data folder is loaded as
+  // "Untitled.ens" and the audio modules are added.
+  void NewEnsemble();
+  // Adds the driver's Audio In (when it has inputs) and Audio Out to the root and checks the
+  // audio modules of a loaded file against them; `fresh` false also converts old levels.
+  void AddAudioModules(bool fresh);
+  // The whole ensemble into / out of a stream. ReadEnsemble expects the root to be empty and
+  // reads the tree inside an edit bracket of its own; on a refusal it throws the text
+  // (ThrowError) with the root's children deleted again (the root's own record and the rate
+  // may have been read).
+  void WriteEnsemble(IOutStream& out);
+  void ReadEnsemble(IInStream& in);
+
+  // --- Undo (undo_history.cpp, model/undo.h) ------------------------------------------------
+  // Undo kinds are UndoKind (model/undo.h). A step names its module by id.
+  void PrepareUndo(int kind, KSModul* module, int value);
+  void CommitUndo();
+  void ClearPendingUndo();
+  void AddUndo(int kind, KSModul* module, int value);
+  void AddUndoIfNew(int kind, KSModul* module, int value);
+  void RecordUndo(int kind, KSModul* module, int value);
+  bool CanUndo() const;
+  bool CanRedo() const;
+  void Undo();
+  void Redo();
+  void UpdateUndoMenu();
+  // At start-up: offers the snapshot an abnormal end left behind; 1 when it was restored.
+  int OfferRestore();
+  void SetUndoType(int type);
+  int GetUndoType() const;
+  void SetUndoNumber(int number);
+  int GetUndoNumber() const;
+  static bool IsImportantUndo(int kind);
+  bool IsUndoActive() const;
+  // No change since New, Open or Save (or every change undone).
+  bool IsUnmodified() const { return clean; }
+  void SetModified() { clean = false; }
+  void SetUnmodified() { clean = true; }
+  // After New, Open, Save and the load-time conversions: the ensemble counts as saved and
+  // (unless an undo snapshot is being read) the history is cleared.
+  void MarkSaved();
+  TUndoHistory& GetUndoHistory() { return *undo; }
+
  private:
   IAudioInOut* MakeDriver(int kind);
+  // Load steps 1 to 7 on `path` (the root already emptied); throws on failure.
+  void LoadRoutine(const TStr& path);
+  // The load failure: reports, then leaves an empty untitled ensemble. Returns false.
+  bool RecoverFromLoadFailure(const TStr& path);
+  // Empties the root for a new tree: children, panel frame and its KInstr go.
+  void ClearRoot();
+  void SelectStoredRate(int command);
+  void SetFileName(const TStr& name);
 
   const TEngineFactory factory;
   IPtr<IEngineCore> core;
@@ -139,6 +243,14 @@ class KEnsemble {
   std::atomic<IUiMailbox*> uiMailbox{nullptr};
   IEnsembleWindow* window = nullptr;
   uint32_t nextModuleId = 0;
+  uint32_t reservedIds = 0;  // above every id an undo snapshot being read has used
+  IEnsembleView* view = nullptr;
+  ISampleStore* sampleStore = nullptr;
+  KFilenameRegister recentFiles;
+  TStr fileName = kUntitled;
+  int rateCommand = kDefaultRateCommand;
+  bool clean = true;
+  std::unique_ptr<TUndoHistory> undo;
   int editNesting = 0;
   int bracketLockDepth = 0;
   bool connectingPorts = false;

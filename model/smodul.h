@@ -135,6 +135,10 @@ class KSModul {
   KInstr& GetInstr() const { return *instrument; }
   // The Instrument module (or root) whose KInstr this module uses.
   KSModul& GetOwnerInstr() const;
+  // Makes the emptied ensemble root (no children left) a new root again: the defaults of a
+  // new module, group 9, "Ensemble", and a fresh KInstr (the old one leaves its receive
+  // channels). Its windows stay.
+  void ResetAsRoot();
 
   // Creates a child of kind (group, index), adds it and returns it; none when the parent is
   // full (99 children) or a terminal is refused. `withUndo` records the step for undo.

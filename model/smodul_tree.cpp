@@ -12,6 +12,7 @@
 #include "model/instr.h"
 #include "model/ports.h"
 #include "model/smodul.h"
+#include "model/undo.h"
 #include "model/views.h"
 
 namespace {
@@ -24,8 +25,7 @@ const char* const kTooManyOutTerminals = "Too many ports.";
 // --- Insertion ---------------------------------------------------------------------------
 
 KSModul* KSModul::InsertModule(int newGroup, int newIndex, int placement, bool withUndo) {
-  // Insert steps are recorded for undo by the undo history, which does not exist yet.
-  (void)withUndo;
+  if (withUndo) owner.AddUndo(kUndoInsertModule, this, 0);
   const int controlsBefore = GetOwnerInstr().GetPanelControlCount();
   KSModul* child = CreateChild(newGroup, newIndex);
   return child ? AddChild(child, placement, controlsBefore) : nullptr;

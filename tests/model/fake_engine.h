@@ -169,6 +169,14 @@ class TFakeDriver final : public IAudioInOut {
     record->stateValues = module.GetStateValues();
     record->silentValue = &engine.silentValue;
     record->engine = &engine;
+    // The source fields start from the module, as the engine's own records do.
+    record->lowValue = module.GetLowValue();
+    record->highValue = module.GetHighValue();
+    record->number = module.GetCtrlNumber();
+    record->option = module.GetSourceOption();
+    record->position = module.GetStoredPosition();
+    record->positionTable = module.GetPositionTable();
+    record->valueTable = module.GetValueTable();
     record->Allocate();
     module.SetRuntime(record);
     engine.entries.push_back(&module);

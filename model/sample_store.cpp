@@ -1,0 +1,20 @@
+// The sample store of an ensemble whose engine attached none.
+#include "model/sample_store.h"
+
+namespace {
+
+class TNullSampleStore final : public ISampleStore {
+ public:
+  bool CopySamples(const KSModul&, TSampleData&) override { return false; }
+  bool LoadSamples(KSModul&, const TSampleData&) override { return false; }
+  void KeepBuffers(KSModul&) override {}
+  void ReclaimBuffers(KSModul&) override {}
+  void DropKeptBuffers() override {}
+};
+
+}  // namespace
+
+ISampleStore& NullSampleStore() {
+  static TNullSampleStore store;  // stateless; shared by every ensemble
+  return store;
+}

@@ -1,0 +1,198 @@
+// Undo: the history of the user's changes to the open ensemble.
+//
+// Structural and property changes are undone through whole-ensemble snapshots: before the
+// change the ensemble is written to a snapshot file of a ring in the data folder
+// (TUndoRing), and undoing reads that file back as the ensemble. A panel control's change is
+// undone by a small record that keeps the control's old position. The history is a list of
+// steps, newest first, with a "current" mark that Undo moves towards older steps and Redo
+// towards newer ones; Undo first writes the ensemble as it is (the step's redo snapshot,
+// rewritten at every Undo), which Redo reads back. A step that fails leaves the ensemble as it
+// was: before anything is replaced a snapshot of the current ensemble is held, and it is read
+// back when the replacement cannot be read.
+//
+// The history keeps at most "UndoNumber" steps (and as many ring files). Whether the ensemble
+// counts as saved after undos depends on whether the history since the last save is complete:
+// a change that was not recorded (undo off, an unimportant kind with "UndoType" 1, a snapshot
+// that could not be written) or a step pushed out of the full history makes it incomplete.
+//
+// Steps name their module by id, never by address. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "model/list.h"
+#include "model/str.h"
+#include "model/undo_ring.h"
+
+class KEnsemble;
+class KSModul;
+
+// Undo kinds; the names are what the Edit menu shows.
+enum UndoKind : int {
+  kUndoSampleRate = 0,
+  kUndoVoices = 1,
+  kUndoProperties = 2,
+  kUndoMoveWindow = 3,
+  kUndoChangeSnapshot = 4,
+  kUndoRecallSnapshot = 5,
+  kUndoOpenPanel = 6,
+  kUndoClosePanel = 7,
+  kUndoLockPanel = 8,
+  kUndoUnlockPanel = 9,
+  kUndoPanelOnTop = 10,
+  kUndoInsertModule = 11,
+  kUndoMoveModules = 12,
+  kUndoPasteModules = 13,
+  kUndoCutModules = 14,
+  kUndoDeleteModules = 15,
+  kUndoMuteModules = 16,
+  kUndoUnmuteModules = 17,
+  kUndoSetMono = 18,
+  kUndoSetPoly = 19,
+  kUndoInsertControl = 20,
+  kUndoMoveControls = 21,
+  kUndoPasteControls = 22,
+  kUndoCutControls = 23,
+  kUndoDeleteControls = 24,
+  kUndoChangeControls = 25,  // a panel control's value: a control record, no snapshot
+  kUndoNone = 26,            // records nothing
+};
+
+// The kind's name in the Edit menu; "" for kUndoNone and unknown kinds.
+const char* UndoKindName(int kind);
+// The kinds undo type 1 records: 0, 1, 2, 4, 11, 13, 14, 15, 20, 22, 23, 24.
+bool IsImportantUndoKind(int kind);
+
+class TUndoHistory;
+
+// One step of the history.
+class TUndo : public TLink {
+ public:
+  // Deletes the step's redo snapshot.
+  ~TUndo() override;
+  int GetKind() const { return kind; }
+  // Reverts the step / makes it again. False when it failed: the ensemble is then as it was
+  // before the call (and the user was told).
+  virtual bool Undo() = 0;
+  virtual bool Redo();
+  // The ring number of the step's snapshot; -1 for a control step.
+  virtual int GetSlot() const { return -1; }
+
+ protected:
+  TUndo(TUndoHistory& history, int kind) : history(history), kind(kind) {}
+  // Writes the ensemble as it is now as the step's redo snapshot.
+  bool SaveRedoSnapshot();
+
+  TUndoHistory& history;
+  const int kind;
+  int redoNumber = 0;  // the redo snapshot is ring file -redoNumber; 0: none yet
+};
+
+// A step undone by the snapshot in ring file `slot`, written before the change.
+class TFileUndo final : public TUndo {
+ public:
+  TFileUndo(TUndoHistory& history, int kind, int slot, uint32_t moduleId)
+      : TUndo(history, kind), slot(slot), moduleId(moduleId) {}
+  // Deletes the step's ring file.
+  ~TFileUndo() override;
+  bool Undo() override;
+  int GetSlot() const override { return slot; }
+  // The module the change concerned (0 when none).
+  uint32_t GetModuleId() const { return moduleId; }
+
+ private:
+  const int slot;
+  const uint32_t moduleId;
+};
+
+// A panel control's change: undone by moving the control back to its old position.
+class TCtrlUndo final : public TUndo {
+ public:
+  TCtrlUndo(TUndoHistory& history, uint32_t moduleId, int oldPosition)
+      : TUndo(history, kUndoChangeControls), moduleId(moduleId), oldPosition(oldPosition) {}
+  bool Undo() override;
+
+ private:
+  const uint32_t moduleId;
+  const int oldPosition;
+};
+
+// The undo manager of one ensemble (KEnsemble forwards its undo operations here).
+class TUndoHistory {
+ public:
+  static constexpr int kMaxUndoNumber = 1000;
+
+  // Reads "UndoType" (default 1) and "UndoNumber" (default 20).
+  explicit TUndoHistory(KEnsemble& ensemble);
+  // Writes both settings back and deletes every step with its files; the ring then ends the
+  // run ("Undo" -1 and no file left).
+  ~TUndoHistory();
+  TUndoHistory(const TUndoHistory&) = delete;
+  TUndoHistory& operator=(const TUndoHistory&) = delete;
+
+  void Prepare(int kind, KSModul* module, int value);
+  void Commit();
+  void ClearPending();
+  void Add(int kind, KSModul* module, int value);
+  void AddIfNew(int kind, KSModul* module, int value);
+  void Record(int kind, KSModul* module, int value);
+  bool CanUndo() const;
+  bool CanRedo() const;
+  void Undo();
+  void Redo();
+  void UpdateMenu();
+  int OfferRestore();
+  void SetType(int type);
+  int GetType() const { return type; }
+  void SetNumber(int number);
+  int GetNumber() const { return number; }
+  bool IsActive() const { return active > 0; }
+  // The ensemble counts as saved; the steps go unless a snapshot is being read.
+  void MarkSaved();
+  int Count() const { return records.Count(); }
+
+  // --- For the steps ---------------------------------------------------------------------------
+  KEnsemble& Ensemble() const { return ensemble; }
+  TUndoRing& Ring() { return ring; }
+  // Writes the ensemble as a snapshot to `path`; false after telling the user.
+  bool WriteSnapshot(const TStr& path, const char* consequence);
+  // Replaces the ensemble by the snapshot `path`; when that cannot be read, `fallback` (a
+  // snapshot of the ensemble as it was) is read back instead. False when `path` failed.
+  bool ReplaceBySnapshot(const TStr& path, const TStr& fallback);
+
+ private:
+  // Marks a scope in which snapshots are written or read (nests).
+  class TActiveScope;
+  struct TPending {
+    int kind = 26;
+    uint32_t moduleId = 0;
+    int value = 0;
+    bool recorded = false;
+  };
+
+  TUndo* First() const { return static_cast<TUndo*>(records.First()); }
+  TUndo* Newer(TUndo* step) const { return static_cast<TUndo*>(step->Prev()); }
+  TUndo* Older(TUndo* step) const { return static_cast<TUndo*>(step->Next()); }
+  // Drops the steps that Redo would make (newest first).
+  void DropRedoSteps();
+  // Drops the oldest step; the history is then incomplete.
+  void DropOldest();
+  bool SlotInUse(int slot) const;
+  // A snapshot into the next ring file; null (and the history incomplete) when it failed.
+  TFileUndo* TakeSnapshot(int kind, uint32_t moduleId);
+  void DeleteAll();
+  // "Undo" names the newest ring file of the history.
+  void NoteNewest();
+  void SetClean(bool on);
+
+  KEnsemble& ensemble;
+  TUndoRing ring;
+  TList records;             // newest first
+  TUndo* current = nullptr;  // the step Undo reverts next; none when all are undone
+  TPending pending;
+  int type = 1;
+  int number = 20;
+  int active = 0;
+  int lastSlot = -1;     // the ring file written last
+  bool complete = true;  // every change since the last save is in the history
+};

@@ -1,0 +1,161 @@
+// The undo ring's files, the lock that decides who owns the shared folder, and the clean-up at
+// the start and the normal end of a run.
+#include "model/undo_ring.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "model/data_folder.h"
+#include "model/files.h"
+#include "model/settings.h"
+
+namespace {
+
+constexpr const char* kLockName = "undo.lock";
+constexpr const char* kPrivatePrefix = "private-undo-";
+constexpr const char* kUndoValue = "Undo";
+
+// "undo<n>.ens" for any whole number n (ring and redo snapshots).
+bool IsSnapshotName(const char* name) {
+  if (std::strncmp(name, "undo", 4) != 0) return false;
+  const char* p = name + 4;
+  if (*p == '-') ++p;
+  if (*p < '0' || *p > '9') return false;
+  while (*p >= '0' && *p <= '9') ++p;
+  return std::strcmp(p, ".ens") == 0;
+}
+
+// The names in `folder` that `keep` accepts.
+template <class Keep>
+std::vector<std::string> NamesIn(const TStr& folder, Keep keep) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.CStr())) {
+    while (const dirent* entry = readdir(dir)) {
+      if (keep(entry->d_name)) names.emplace_back(entry->d_name);
+    }
+    closedir(dir);
+  }
+  return names;
+}
+
+// Opens (creating) the lock file of `folder` and takes it without waiting; -1 when another
+// program holds it or it cannot be made.
+int LockFolder(const TStr& folder) {
+  const TStr path = JoinPath(folder, kLockName);
+  const int fd = open(path.CStr(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Deletes the snapshot files and the lock file of a private folder, then the folder.
+void RemovePrivateFolder(const TStr& folder) {
+  for (const std::string& name : NamesIn(folder, IsSnapshotName)) {
+    unlink(JoinPath(folder, name.c_str()).CStr());
+  }
+  unlink(JoinPath(folder, kLockName).CStr());
+  rmdir(folder.CStr());
+}
+
+}  // namespace
+
+TUndoRing::~TUndoRing() {
+  if (!acquired) return;
+  for (int n = 0; n <= highestUsed; ++n) DeleteFile(n);
+  for (int r = 1; r < redoCounter; ++r) DeleteFile(-r);
+  if (owner) WriteRegInt(kUndoValue, -1);
+  if (!privateFolder.empty()) RemovePrivateFolder(folder);
+  if (lockFd >= 0) close(lockFd);
+}
+
+void TUndoRing::Acquire() {
+  if (acquired) return;
+  acquired = true;
+  const TStr shared = DataFolder();
+  lockFd = LockFolder(shared);
+  if (lockFd >= 0) {
+    owner = true;
+    folder = shared;
+    return;
+  }
+  MakePrivateFolder(shared);
+}
+
+// A fresh folder beside the shared one's files, locked by this ring for as long as it lives.
+void TUndoRing::MakePrivateFolder(const TStr& base) {
+  std::string pattern = JoinPath(base, kPrivatePrefix).CStr();
+  pattern += "XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    folder = base;  // no private folder: snapshots will fail and be skipped with a warning
+    return;
+  }
+  privateFolder = pattern;
+  folder = privateFolder.c_str();
+  lockFd = LockFolder(folder);
+}
+
+TStr TUndoRing::FileName(int n) {
+  Acquire();
+  if (!owner && privateFolder.empty()) return TStr();  // nowhere to write
+  if (n > highestUsed) highestUsed = n;
+  return JoinPath(folder, StrPrintf("undo%d.ens", n));
+}
+
+void TUndoRing::DeleteFile(int n) {
+  if (!acquired) return;  // nothing written yet
+  const TStr name = FileName(n);
+  if (!name.IsEmpty()) unlink(name.CStr());
+}
+
+void TUndoRing::NoteNewest(int n) {
+  if (acquired && owner) WriteRegInt(kUndoValue, n);
+}
+
+bool TUndoRing::IsOwner() {
+  Acquire();
+  return owner;
+}
+
+TStr TUndoRing::FindRestoreFile() {
+  if (!IsOwner() || earlierRunForgotten) return TStr();
+  const int newest = ReadRegInt(kUndoValue, -1);
+  if (newest < 0) return TStr();
+  const TStr name = JoinPath(folder, StrPrintf("undo%d.ens", newest));
+  return FileExists(name) ? name : TStr();
+}
+
+void TUndoRing::ForgetEarlierRun() {
+  if (!IsOwner() || earlierRunForgotten) return;
+  earlierRunForgotten = true;
+  for (const std::string& name : NamesIn(folder, IsSnapshotName)) {
+    unlink(JoinPath(folder, name.c_str()).CStr());
+  }
+  RemoveStalePrivateFolders();
+  WriteRegInt(kUndoValue, -1);
+}
+
+// Private folders whose lock can be taken belong to programs that have ended.
+void TUndoRing::RemoveStalePrivateFolders() {
+  const auto isPrivate = [](const char* name) {
+    return std::strncmp(name, kPrivatePrefix, std::strlen(kPrivatePrefix)) == 0;
+  };
+  for (const std::string& name : NamesIn(folder, isPrivate)) {
+    const TStr path = JoinPath(folder, name.c_str());
+    struct stat info {};
+    if (lstat(path.CStr(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
+    const int fd = LockFolder(path);
+    if (fd < 0) continue;  // still in use
+    RemovePrivateFolder(path);
+    close(fd);
+  }
+}

@@ -1,0 +1,198 @@
+// Instrument and macro files: saving without outside wires, backups, failed writes that keep
+// the old file, import limits, insertion from a file, and truncated or hostile files that are
+// refused with nothing changed.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "files_fixture.h"
+#include "model/instr.h"
+#include "model/undo.h"
+
+namespace {
+
+using namespace kind;
+
+constexpr int kComment = 151;
+
+class StructureFile : public FilesFixture {
+ protected:
+  StructureFile() { ensemble.SetUndoType(2); }
+
+  // A macro with an In terminal fed from outside, a wired inside and a panel control.
+  KSModul& WiredMacro() {
+    KSModul& fader = Add(kGroupSources, kFader);
+    KSModul& macro = Add(kGroupMacro, 0);
+    KSModul& in = Add(kGroupInTerminal, kPolyEventTerminal, &macro);
+    KSModul& adder = Add0(kEventAdd2, &macro);
+    Add(kGroupSources, kButton, &macro);
+    EXPECT_TRUE(Wire(in, 0, adder, 0));
+    EXPECT_TRUE(Wire(fader, 0, macro, 0));
+    return macro;
+  }
+  KSModul& MacroOf(int children) {
+    KSModul& macro = Add(kGroupMacro, 0);
+    for (int i = 0; i < children; ++i) Add0(kComment, &macro);
+    return macro;
+  }
+  // What must not change when a file is refused.
+  struct Snapshot {
+    int children;
+    size_t entries;
+    int controls;
+    bool canUndo;
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot State(const KSModul& macro) {
+    return {macro.GetChildCount(), Engine().entries.size(), Root().GetPanelControlCount(),
+            ensemble.CanUndo()};
+  }
+};
+
+// The file keeps the macro's inside; the wire from outside stays in the model but not in the
+// file, so the inserted copy has none.
+TEST_F(StructureFile, SavedMacroHoldsNoOutsideWires) {
+  KSModul& macro = WiredMacro();
+  const TStr path = PathOf("m.mdl");
+  ASSERT_TRUE(macro.SaveToFile(path));
+  EXPECT_EQ(macro.GetInPort(0)->GetWireCount(), 1);
+  EXPECT_EQ(macro.GetInPort(0)->GetSourceChildNumber(0), 0);
+
+  KSModul* copy = Root().InsertModuleFromFile(path, kPlaceAtNewChild, true);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetFileName(), path);
+  EXPECT_EQ(copy->GetInPortCount(), 1);
+  EXPECT_EQ(copy->GetInPort(0)->GetWireCount(), 0);
+  ASSERT_EQ(copy->GetChildCount(), 3);
+  EXPECT_EQ(copy->GetChild(1)->GetInPort(0)->GetWireSource(0), copy->GetChild(0)->GetOutPort(0));
+  // Inserted after a whole read: in the engine (a button always is), listed on the panel, one
+  // undo step.
+  EXPECT_TRUE(InEngine(*copy->GetChild(2)));
+  EXPECT_EQ(Root().GetPanelControlCount(), 5);  // the fader, two macro frames, two buttons
+  EXPECT_EQ(view.undoItem, "&Undo Insert Module\tCtrl+Z");
+}
+
+// "CreateBackups" keeps the old file; off, no backup is left.
+TEST_F(StructureFile, BackupsFollowTheSetting) {
+  KSModul& macro = MacroOf(1);
+  const TStr path = PathOf("b.mdl");
+  const TStr backup = PathOf("b.bak");
+  ASSERT_TRUE(macro.SaveToFile(path));
+  const std::vector<uint8_t> first = ReadBytes(path);
+  Add0(kComment, &macro);
+  ASSERT_TRUE(macro.SaveToFile(path));
+  EXPECT_EQ(ReadBytes(backup), first);
+  EXPECT_NE(ReadBytes(path), first);
+
+  fs::remove(backup.CStr());
+  WriteRegInt("CreateBackups", 0);
+  ASSERT_TRUE(macro.SaveToFile(path));
+  EXPECT_FALSE(fs::exists(backup.CStr()));
+}
+
+// A write that fails (the file-size limit, a missing folder) is reported and leaves the old
+// file exactly as it was.
+TEST_F(StructureFile, FailedWriteKeepsTheOldFile) {
+  KSModul& macro = MacroOf(1);
+  const TStr path = PathOf("f.mdl");
+  ASSERT_TRUE(macro.SaveToFile(path));
+  const std::vector<uint8_t> before = ReadBytes(path);
+  for (int i = 0; i < 60; ++i) Add0(kComment, &macro);
+
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = before.size() + 64;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool saved = macro.SaveToFile(path);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_NE(scripted.Find("Error while writing file " + std::string(path.CStr())), "");
+  EXPECT_FALSE(macro.SaveToFile(PathOf("missing/f.mdl")));
+}
+
+// The children of the file and of the macro together may be 100.
+TEST_F(StructureFile, ImportFitsUpToOneHundredChildren) {
+  const TStr path = PathOf("forty.mdl");
+  ASSERT_TRUE(MacroOf(40).SaveToFile(path));
+  KSModul& sixty = MacroOf(60);
+  ASSERT_TRUE(sixty.ImportFile(path));
+  EXPECT_EQ(sixty.GetChildCount(), 100);
+  EXPECT_TRUE(ensemble.CanUndo());
+  EXPECT_EQ(view.undoItem, "&Undo Paste Module(s)\tCtrl+Z");
+
+  KSModul& sixtyOne = MacroOf(61);
+  const Snapshot before = State(sixtyOne);
+  const int steps = ensemble.GetUndoHistory().Count();
+  EXPECT_FALSE(sixtyOne.ImportFile(path));
+  EXPECT_TRUE(State(sixtyOne) == before);
+  EXPECT_EQ(ensemble.GetUndoHistory().Count(), steps);
+  EXPECT_NE(scripted.Find("Too many modules. Maximum per Macro: 100."), "");
+}
+
+// Imported terminals give the macro ports; the imported wires are renumbered after the macro's
+// own children; imported panel controls start at the macro instrument's free panel place.
+TEST_F(StructureFile, ImportJoinsTerminalsWiresAndPanel) {
+  KSModul& source = WiredMacro();
+  const TStr path = PathOf("w.mdl");
+  ASSERT_TRUE(source.SaveToFile(path));
+  KSModul& target = MacroOf(2);
+  ASSERT_TRUE(target.ImportFile(path));
+  ASSERT_EQ(target.GetChildCount(), 5);
+  EXPECT_EQ(target.GetInPortCount(), 1);
+  EXPECT_EQ(target.GetChild(2)->GetTerminalNumber(), 0);
+  const KInPort& adderIn = *target.GetChild(3)->GetInPort(0);
+  EXPECT_EQ(adderIn.GetSourceChildNumber(0), 2);
+  EXPECT_TRUE(target.GetChild(3)->IsSelected());
+  EXPECT_FALSE(target.GetChild(0)->IsSelected());
+  EXPECT_TRUE(InEngine(*target.GetChild(4)));  // the button
+}
+
+// Every prefix of a good file, and a file whose root is no macro, is refused with its message;
+// the macro, the engine, the panel and the history stay as they were.
+TEST_F(StructureFile, TruncatedAndHostileImportsChangeNothing) {
+  KSModul& source = WiredMacro();
+  const TStr good = PathOf("good.mdl");
+  ASSERT_TRUE(source.SaveToFile(good));
+  const std::vector<uint8_t> bytes = ReadBytes(good);
+  SaveSeed("wired.mdl", bytes);
+  KSModul& target = MacroOf(3);
+  const Snapshot before = State(target);
+  const TStr cut = PathOf("cut.mdl");
+  for (size_t length = 0; length < bytes.size(); length += length < 64 ? 1 : 13) {
+    WriteBytes(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + length));
+    scripted.texts.clear();
+    ASSERT_FALSE(target.ImportFile(cut)) << length;
+    ASSERT_TRUE(State(target) == before) << length;
+    ASSERT_EQ(scripted.texts.size(), 1u);
+    EXPECT_EQ(Message(scripted.texts[0]), "Error while reading file " + std::string(cut.CStr()));
+  }
+
+  RecordSpec plain;  // a lone "Comment"
+  WriteBytes(cut, StreamOf({plain}));
+  scripted.texts.clear();
+  EXPECT_FALSE(target.ImportFile(cut));
+  EXPECT_NE(scripted.texts.at(0).find("Not a valid Zandorine Module file."), std::string::npos);
+  EXPECT_EQ(target.InsertModuleFromFile(cut, kPlaceAtNewChild, true), nullptr);
+  EXPECT_TRUE(State(target) == before);
+}
+
+// The clipboard file is read as a temporary tree: nothing enters a panel list.
+TEST_F(StructureFile, TemporaryFileStaysOffThePanels) {
+  KSModul& macro = WiredMacro();
+  const TStr path = PathOf("paste.mdl");
+  ASSERT_TRUE(macro.SaveToFile(path));
+  const int controls = Root().GetPanelControlCount();
+  auto* pasted = new KSModul(ensemble, &Root());
+  EXPECT_EQ(pasted->LoadFromTempFile(path), 1);
+  EXPECT_EQ(pasted->GetChildCount(), 3);
+  EXPECT_EQ(Root().GetPanelControlCount(), controls);
+  KSModul::DeleteSubtree(pasted);
+}
+
+}  // namespace

@@ -1,0 +1,324 @@
+// Undo: the ring of snapshot files and its bounds, undo and redo chains, control steps, the
+// saved mark, failed undos that keep the ensemble, recordings that survive, the menu texts,
+// and the restore offer after an abnormal end (and only then).
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "files_fixture.h"
+#include "model/instr.h"
+#include "model/undo.h"
+
+namespace {
+
+using namespace kind;
+
+constexpr int kComment = 151;
+
+// The panel's way of moving a control, as the engine supplies it: kept in the module and in
+// its runtime record.
+void MoveControl(KSModul& module, int position) {
+  module.SetStoredPosition(position);
+  if (CtrlSourceRec* record = module.GetRuntime()) record->position = position;
+}
+
+class UndoTest : public FilesFixture {
+ protected:
+  UndoTest() {
+    handlers.setCtrlPosition = &MoveControl;
+    ensemble.AttachMidi(nullptr, nullptr, &handlers);
+    ensemble.SetUndoType(2);
+    ensemble.SetUndoNumber(20);
+    ensemble.AddAudioModules(true);
+  }
+
+  // Inserts a comment named `name` as one recorded step.
+  KSModul& Step(const char* name) {
+    KSModul* m = Root().InsertModule(kGroupProcessing, kComment, kPlaceAtNewChild, true);
+    m->SetName(name);
+    return *m;
+  }
+  // The names of the root's children but the Audio In and Audio Out.
+  std::string Names() {
+    std::string names;
+    for (int i = 0; i < Root().GetChildCount(); ++i) {
+      const KSModul& m = *Root().GetChild(i);
+      if (&m != ensemble.GetAudioIn() && &m != ensemble.GetAudioOut()) names += m.GetName().CStr();
+    }
+    return names;
+  }
+  // The ring files (not the redo snapshots) in `folder`.
+  static int RingFiles(const fs::path& folder) {
+    static const std::regex ring("undo[0-9]+\\.ens");
+    int n = 0;
+    if (!fs::exists(folder)) return 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      n += std::regex_match(entry.path().filename().string(), ring);
+    }
+    return n;
+  }
+  static int AnySnapshotFiles(const fs::path& folder) {
+    static const std::regex any("undo-?[0-9]+\\.ens");
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      n += std::regex_match(entry.path().filename().string(), any);
+    }
+    return n;
+  }
+
+  TSourceHandlers handlers{};
+};
+
+// With "UndoNumber" 3 a fourth step pushes out the oldest; three steps can be undone, the
+// history is then incomplete (the ensemble still counts as changed), and no more than three
+// ring files exist.
+TEST_F(UndoTest, TheRingKeepsUndoNumberSteps) {
+  ensemble.SetUndoNumber(3);
+  ensemble.MarkSaved();
+  for (const char* name : {"A", "B", "C", "D"}) {
+    Step(name);
+    EXPECT_LE(RingFiles(DataPath()), 3);
+  }
+  EXPECT_EQ(ensemble.GetUndoHistory().Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(ensemble.CanUndo());
+    ensemble.Undo();
+  }
+  EXPECT_FALSE(ensemble.CanUndo());
+  EXPECT_EQ(Names(), "A");
+  EXPECT_FALSE(ensemble.IsUnmodified());
+  EXPECT_EQ(RingFiles(DataPath()), 3);
+}
+
+// Undo and redo walk the history; a new step after undos drops the undone steps and reuses
+// their ring files.
+TEST_F(UndoTest, UndoAndRedoChain) {
+  for (const char* name : {"A", "B", "C"}) Step(name);
+  ensemble.Undo();
+  ensemble.Undo();
+  EXPECT_EQ(Names(), "A");
+  ensemble.Redo();
+  EXPECT_EQ(Names(), "AB");
+  ensemble.Undo();
+  EXPECT_EQ(view.redoItem, "&Redo Insert Module\tCtrl+Y");
+  Step("D");
+  EXPECT_FALSE(ensemble.CanRedo());
+  EXPECT_EQ(ensemble.GetUndoHistory().Count(), 2);
+  EXPECT_EQ(RingFiles(DataPath()), 2);
+  ensemble.Undo();
+  ensemble.Undo();
+  EXPECT_EQ(Names(), "");
+  EXPECT_FALSE(ensemble.CanUndo());
+  ensemble.Redo();
+  ensemble.Redo();
+  EXPECT_EQ(Names(), "AD");
+  EXPECT_EQ(view.undoItem, "&Undo Insert Module\tCtrl+Z");
+  EXPECT_EQ(view.redoItem, "&Redo\tCtrl+Y");
+}
+
+// Modules keep their ids across snapshots, and new ids stay above every id in use.
+TEST_F(UndoTest, IdsSurviveSnapshots) {
+  const uint32_t a = Step("A").GetId();
+  const uint32_t b = Step("B").GetId();
+  ensemble.Undo();
+  ensemble.Redo();
+  EXPECT_EQ(Root().GetChild(2)->GetId(), a);
+  EXPECT_EQ(Root().GetChild(3)->GetId(), b);
+  EXPECT_GT(ensemble.NewModuleId(), b);
+}
+
+// A control step moves the control back; snapshot steps and control steps mix in one history.
+TEST_F(UndoTest, ControlAndSnapshotStepsMix) {
+  ensemble.AddUndo(kUndoInsertModule, &Root(), 0);
+  KSModul& fader = Add(kGroupSources, kFader);
+  MoveControl(fader, 10);
+  ensemble.AddUndo(kUndoChangeControls, &fader, 10);
+  MoveControl(fader, 80);
+  ensemble.Undo();
+  EXPECT_EQ(Root().GetChild(2)->GetStoredPosition(), 10);
+  ensemble.Undo();
+  EXPECT_EQ(Names(), "");
+  ensemble.Redo();
+  EXPECT_EQ(Root().GetChild(2)->GetStoredPosition(), 10);
+  ensemble.Redo();
+  EXPECT_EQ(Root().GetChild(2)->GetStoredPosition(), 80);
+}
+
+// Saved after undoing everything since the save, unless a change went unrecorded.
+TEST_F(UndoTest, SavedMarkNeedsACompleteHistory) {
+  ensemble.MarkSaved();
+  Step("A");
+  EXPECT_FALSE(ensemble.IsUnmodified());
+  ensemble.Undo();
+  EXPECT_TRUE(ensemble.IsUnmodified());
+  ensemble.Redo();
+  EXPECT_FALSE(ensemble.IsUnmodified());
+  ensemble.Undo();
+
+  ensemble.SetUndoType(1);  // a new type clears the history
+  ensemble.MarkSaved();
+  ensemble.AddUndo(kUndoMoveModules, &Root(), 0);  // not important: not recorded
+  EXPECT_FALSE(ensemble.CanUndo());
+  Step("B");
+  ensemble.Undo();
+  EXPECT_FALSE(ensemble.CanUndo());
+  EXPECT_FALSE(ensemble.IsUnmodified());
+}
+
+// Lowering "UndoNumber" clears the history and its files; later steps keep within the new
+// number.
+TEST_F(UndoTest, LoweringTheNumberKeepsTheFilesBounded) {
+  ensemble.SetUndoNumber(5);
+  for (const char* name : {"A", "B", "C", "D", "E"}) Step(name);
+  EXPECT_EQ(RingFiles(DataPath()), 5);
+  ensemble.SetUndoNumber(2);
+  EXPECT_EQ(ensemble.GetUndoHistory().Count(), 0);
+  EXPECT_EQ(RingFiles(DataPath()), 0);
+  for (const char* name : {"F", "G", "H"}) Step(name);
+  EXPECT_EQ(ensemble.GetUndoHistory().Count(), 2);
+  EXPECT_EQ(RingFiles(DataPath()), 2);
+}
+
+// A snapshot that cannot be read back leaves the ensemble as it was, and the mark where it was.
+TEST_F(UndoTest, AFailedUndoOrRedoKeepsTheEnsemble) {
+  Step("A");
+  Step("B");
+  const TStr newest = (DataPath() / "undo1.ens").c_str();
+  const std::vector<uint8_t> good = ReadBytes(newest);
+  WriteBytes(newest, std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2));
+  ensemble.Undo();
+  EXPECT_EQ(Names(), "AB");
+  EXPECT_FALSE(ensemble.IsUnmodified());
+  EXPECT_EQ(ensemble.GetUndoHistory().Count(), 2);
+  EXPECT_TRUE(ensemble.CanUndo());
+  EXPECT_FALSE(ensemble.CanRedo());
+  EXPECT_NE(scripted.Find("Error while reading ensemble file " + std::string(newest.CStr())), "");
+
+  WriteBytes(newest, good);
+  ensemble.Undo();
+  EXPECT_EQ(Names(), "A");
+  for (const auto& entry : fs::directory_iterator(DataPath())) {
+    if (entry.path().filename().string().rfind("undo-", 0) == 0) {
+      WriteBytes(entry.path().c_str(), {1, 2, 3});
+    }
+  }
+  ensemble.Redo();
+  EXPECT_EQ(Names(), "A");
+  EXPECT_TRUE(ensemble.CanRedo());
+}
+
+// What changed after a Redo without a step of its own comes back with the next Redo.
+TEST_F(UndoTest, EveryUndoRewritesTheRedoSnapshot) {
+  Step("A");
+  ensemble.Undo();
+  ensemble.Redo();
+  Root().GetChild(2)->SetName("A2");  // not recorded
+  ensemble.Undo();
+  ensemble.Redo();
+  EXPECT_EQ(Names(), "A2");
+}
+
+// A tape's recording is not in the snapshot (only the buffer length), yet the tape keeps it.
+TEST_F(UndoTest, ARecordedTapeSurvivesUndo) {
+  KSModul& tape = Add0(kTape);
+  tape.SetSaveSample(true);
+  const uint32_t id = tape.GetId();
+  store.samples[id] = {48000, 1, std::vector<float>(48000, 0.5f)};
+  Step("A");
+  EXPECT_LT(fs::file_size(DataPath() / "undo0.ens"), 48000u);
+  ensemble.Undo();
+  ASSERT_EQ(Root().GetChild(2)->GetId(), id);
+  ASSERT_EQ(store.samples.count(id), 1u);
+  EXPECT_EQ(store.samples[id].frames, 48000);
+  EXPECT_TRUE(store.kept.empty());
+}
+
+// Undo type 1 records only the important kinds; kind 26 records nothing.
+TEST_F(UndoTest, TypesAndKinds) {
+  ensemble.SetUndoType(1);
+  ensemble.AddUndo(kUndoMoveModules, &Root(), 0);
+  ensemble.AddUndo(kUndoNone, nullptr, 0);
+  EXPECT_FALSE(ensemble.CanUndo());
+  ensemble.AddUndo(kUndoDeleteModules, &Root(), 0);
+  EXPECT_EQ(view.undoItem, "&Undo Delete Module(s)\tCtrl+Z");
+  // A drag gives one step.
+  ensemble.SetUndoType(2);
+  for (int i = 0; i < 3; ++i) ensemble.AddUndoIfNew(kUndoMoveModules, &Root(), 0);
+  EXPECT_EQ(ensemble.GetUndoHistory().Count(), 1);
+  EXPECT_EQ(std::string(UndoKindName(kUndoChangeControls)), "Change Control(s)");
+  EXPECT_TRUE(KEnsemble::IsImportantUndo(kUndoPasteControls));
+  EXPECT_FALSE(KEnsemble::IsImportantUndo(kUndoMuteModules));
+}
+
+// The first ensemble owns the shared folder; a second one uses a private folder of its own,
+// which goes with it, and never writes "Undo".
+TEST_F(UndoTest, ASecondEnsembleUsesAPrivateFolder) {
+  Step("A");
+  EXPECT_EQ(ReadRegInt("Undo", -1), 0);
+  {
+    KEnsemble other(FakeFactory());
+    other.SetUndoType(2);
+    other.AddUndo(kUndoInsertModule, nullptr, 0);
+    other.AddUndo(kUndoInsertModule, nullptr, 0);
+    EXPECT_EQ(ReadRegInt("Undo", -1), 0);
+    int privateFolders = 0;
+    for (const auto& entry : fs::directory_iterator(DataPath())) {
+      if (entry.is_directory()) {
+        ++privateFolders;
+        EXPECT_EQ(RingFiles(entry.path()), 2);
+      }
+    }
+    EXPECT_EQ(privateFolders, 1);
+  }
+  for (const auto& entry : fs::directory_iterator(DataPath())) EXPECT_FALSE(entry.is_directory());
+  EXPECT_EQ(RingFiles(DataPath()), 1);
+}
+
+// A normal end leaves no snapshot and "Undo" -1: nothing is offered. What an abnormal end
+// leaves is offered once; OK restores it as a changed ensemble under its own name, Cancel
+// drops it.
+TEST_F(UndoTest, RestoreIsOfferedOnlyAfterAnAbnormalEnd) {
+  std::vector<uint8_t> left;
+  {
+    KEnsemble first(FakeFactory());
+    first.SetUndoType(2);
+    first.GetRoot().InsertModule(kGroupProcessing, kComment, kPlaceAtNewChild, false);
+    first.AddUndo(kUndoDeleteModules, nullptr, 0);
+    left = ReadBytes((DataPath() / "undo0.ens").c_str());
+  }
+  EXPECT_EQ(ReadRegInt("Undo", 0), -1);
+  EXPECT_EQ(AnySnapshotFiles(DataPath()), 0);
+  {
+    KEnsemble second(FakeFactory());
+    EXPECT_EQ(second.OfferRestore(), 0);
+    EXPECT_TRUE(scripted.texts.empty());
+  }
+
+  const auto crash = [&] {
+    WriteBytes((DataPath() / "undo0.ens").c_str(), left);
+    WriteRegInt("Undo", 0);
+    WriteRegStr("ActPath", "/songs/lost.ens");
+  };
+  crash();
+  {
+    KEnsemble third(FakeFactory());
+    EXPECT_EQ(third.OfferRestore(), 1);
+    EXPECT_NE(scripted.Find("Zandorine did not terminate correctly last time."), "");
+    EXPECT_EQ(third.GetRoot().GetChildCount(), 3);  // the comment, Audio In and Audio Out
+    EXPECT_FALSE(third.IsUnmodified());
+    EXPECT_EQ(third.GetFileName(), "/songs/lost.ens");
+    EXPECT_EQ(ReadRegInt("Undo", 0), -1);
+    EXPECT_EQ(AnySnapshotFiles(DataPath()), 0);
+  }
+  crash();
+  scripted.answer = IDCANCEL;
+  {
+    KEnsemble fourth(FakeFactory());
+    EXPECT_EQ(fourth.OfferRestore(), 0);
+    EXPECT_EQ(fourth.GetRoot().GetChildCount(), 0);
+    EXPECT_EQ(AnySnapshotFiles(DataPath()), 0);
+    EXPECT_EQ(ReadRegInt("Undo", 0), -1);
+  }
+}
+
+}  // namespace
