@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/buffers_format.h"
+#include "model/pcm16.h"
 #include "engine/buffers_sample.h"
 #include "engine/wav_file.h"
 #include "model/errors.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "engine/buffer_events.h"
-#include "engine/buffers_format.h"
+#include "model/pcm16.h"
 #include "engine/event_dispatch.h"
 #include "engine/routine_helpers.h"
 #include "engine/routines_grains.h"

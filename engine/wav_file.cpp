@@ -5,7 +5,7 @@
 #include <array>
 #include <climits>
 
-#include "engine/buffers_format.h"
+#include "model/pcm16.h"
 #include "platform/pstream/atomic_file.h"
 
 namespace {

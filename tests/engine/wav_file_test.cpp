@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/buffers.h"
-#include "engine/buffers_format.h"
+#include "model/pcm16.h"
 #include "model/prompter.h"
 #include "routine_harness.h"
 #include "wav_bytes.h"
