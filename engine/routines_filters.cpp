@@ -97,10 +97,13 @@ ZAN_LANE_ROUTINE void TwoPoleFilterRoutine(TEngineCore& engine) {
   });
 }
 
-// Two stages in series with the same coefficient and damping: outputs s1, s2, s3 of the first
-// stage (HP2, BP2, LP2) and s6, s7, s8 of the second (BP4, BL4, LP4), which filters the first
-// stage's low-pass.
-ZAN_LANE_ROUTINE void FourPoleFilterRoutine(TEngineCore& engine) {
+namespace {
+
+// Two stages in series with the same coefficient and damping: the first stage's outputs in
+// s1..s3, the second's in s6..s8. The second stage filters the first stage's low-pass
+// (`fromHighPass` false) or high-pass (true).
+template <bool fromHighPass>
+void RunFourPole(TEngineCore& engine) {
   const float t6283 = engine.rates.T6283;
   ForEachVoiceInLanes(engine, [t6283](auto in, auto s) {
     const auto signal = in[0];
@@ -110,28 +113,22 @@ ZAN_LANE_ROUTINE void FourPoleFilterRoutine(TEngineCore& engine) {
     auto first = LoadStage(s, 1);
     auto second = LoadStage(s, 6);
     first.Run(signal, d, damping);
-    second.Run(first.lp, d, damping);
+    second.Run(fromHighPass ? first.hp : first.lp, d, damping);
     StoreStage(s, 1, first);
     StoreStage(s, 6, second);
   });
 }
 
-// As the four-pole filter, but the second stage filters the first stage's high-pass: outputs
-// HP2, BP2, LP2 (s1..s3) and HP4, BH4, BP4 (s6..s8).
+}  // namespace
+
+// Outputs HP2, BP2, LP2 (s1..s3) and BP4, BL4, LP4 (s6..s8): the second stage filters LP2.
+ZAN_LANE_ROUTINE void FourPoleFilterRoutine(TEngineCore& engine) {
+  RunFourPole<false>(engine);
+}
+
+// Outputs HP2, BP2, LP2 (s1..s3) and HP4, BH4, BP4 (s6..s8): the second stage filters HP2.
 ZAN_LANE_ROUTINE void FourPoleHpRoutine(TEngineCore& engine) {
-  const float t6283 = engine.rates.T6283;
-  ForEachVoiceInLanes(engine, [t6283](auto in, auto s) {
-    const auto signal = in[0];
-    const auto modulation = in[1];
-    const auto d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
-    const auto damping = s[kDamping];
-    auto first = LoadStage(s, 1);
-    auto second = LoadStage(s, 6);
-    first.Run(signal, d, damping);
-    second.Run(first.hp, d, damping);
-    StoreStage(s, 1, first);
-    StoreStage(s, 6, second);
-  });
+  RunFourPole<true>(engine);
 }
 
 // Outputs: s1 high-pass, s2 band-pass, s3 low-pass, s6 notch (the input less the band-pass).
