@@ -32,6 +32,7 @@
 #include "platform/kernel/virtual_memory.h"
 
 class KSModul;
+struct TSampleData;
 
 // Group-0 kinds with a delay buffer: "Static Delay", "Mod. Delay", "Diffuser Delay",
 // "GrainDelay".
@@ -53,6 +54,9 @@ class IAudioBuffer {
   // Binds the buffer to `module` (which outlives it) and sets the format: `rate` in Hz, `bits`
   // 16 or 32, `channels` 1 or 2. The length becomes 0.
   virtual void Init(KSModul& module, int rate, int bits, int channels) = 0;
+  // Binds the buffer to another module of the same kind (the module read again from an undo
+  // snapshot), keeping its format and contents. The caller sets it up again.
+  virtual void Rebind(KSModul& module) = 0;
   virtual int GetRate() const = 0;
   virtual int GetBits() const = 0;
   virtual int GetChannels() const = 0;
@@ -117,6 +121,14 @@ class ISampleBuffer : public virtual IAudioBuffer {
   virtual bool HasData() const = 0;
   // HasData and a file name.
   virtual bool HasFile() const = 0;
+  // The recording (tapes) or the loaded sample (the others) as floats; false when there is
+  // none. Takes the engine lock.
+  virtual bool CopySamples(TSampleData& data) = 0;
+  // Replaces the sample (or recording) by `data`, a sample kept in a module file, at the
+  // engine's rate; a mono sample feeds both channels of a stereo buffer, a stereo one is mixed
+  // for a mono buffer. The module's length value follows. False, with the buffer unchanged,
+  // when the memory cannot hold it. Takes the engine lock.
+  virtual bool TakeSamples(const TSampleData& data) = 0;
   // Writes the recording (or the sample) as a 16-bit WAV file; the old file stays on failure.
   // True on success, when the name is kept. Shows its messages. Not under the engine lock.
   virtual bool WriteWav(const TStr& name) = 0;

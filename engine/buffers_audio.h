@@ -19,6 +19,7 @@ class TAudioBuffer : public virtual IAudioBuffer {
   TAudioBuffer& operator=(const TAudioBuffer&) = delete;
 
   void Init(KSModul& module, int rate, int bits, int channels) override;
+  void Rebind(KSModul& newModule) override { module = &newModule; }
   int GetRate() const override { return rate; }
   int GetBits() const override { return bits; }
   int GetChannels() const override { return channels; }

@@ -62,6 +62,11 @@ void TSampleBuffer::SetLength(int64_t newFrames) {
   Setup();
 }
 
+void TSampleBuffer::StoreLengthInModule() const {
+  const double ms = LengthMs();
+  Module().SetHighValue(static_cast<float>(IsTape() || kind == kBeatLoopKind ? ms / 1000.0 : ms));
+}
+
 int64_t TSampleBuffer::DataBytes() const {
   const int64_t all = frames * BytesPerFrame();
   if (IsTape()) return std::clamp<int64_t>(recordedBytes, 0, all);

@@ -33,6 +33,8 @@ class TSampleBuffer final : public TAudioBuffer, public virtual ISampleBuffer {
   bool ReadWavMessages(const TStr& name, std::vector<TStr>& messages) override;
   bool HasData() const override;
   bool HasFile() const override { return HasData() && !fileName.IsEmpty(); }
+  bool CopySamples(TSampleData& data) override;
+  bool TakeSamples(const TSampleData& data) override;
   bool WriteWav(const TStr& name) override;
   void ImportWav() override;
   void ExportWav() override;
@@ -51,6 +53,9 @@ class TSampleBuffer final : public TAudioBuffer, public virtual ISampleBuffer {
   // Swaps in the block a read filled (under the engine lock, which it takes).
   void TakeReadBlock(IPtr<IFlexMem>& block, int64_t blockFrames, int64_t fileFrames, int fileRate,
                      const TStr& name);
+  // The module's length value becomes the buffer's length (seconds for tapes, ms for the
+  // others). Engine lock held.
+  void StoreLengthInModule() const;
   // The recorded part of a tape (or the playable frames of the others) in bytes.
   int64_t DataBytes() const;
   // A tape's recorded bytes as the engine has them now (-1: none); the kept value while the

@@ -131,10 +131,10 @@ ISampleBuffer* TModuleBuffers::SampleBufferOf(KSModul& module) {
   return found.sample.Get();
 }
 
-void TModuleBuffers::Forget(const KSModul& module) {
-  assert(!module.GetRuntime() && "a module in the engine still uses its buffer");
-  TLockScope scope(lock);
-  owned.erase(&module);
+TModuleBuffers::TOwned* TModuleBuffers::Find(const KSModul& module) {
+  auto found = owned.find(&module);
+  return found != owned.end() && found->second.moduleId == module.GetId() ? &found->second
+                                                                          : nullptr;
 }
 
 void TModuleBuffers::EnterEngine(KSModul& module) {
@@ -145,13 +145,75 @@ void TModuleBuffers::EnterEngine(KSModul& module) {
 
 void TModuleBuffers::LeaveEngine(KSModul& module) {
   assert(lock.IsHeldByThisThread());
-  if (!IsProcessingKind(module, &IsTapeKind)) return;
-  if (ISampleBuffer* sample = SampleBufferOf(module)) sample->UpdateRecordedEnd();
+  TOwned* found = Find(module);
+  if (found && found->sample && IsProcessingKind(module, &IsTapeKind)) {
+    found->sample->UpdateRecordedEnd();
+  }
 }
 
 void TModuleBuffers::Refresh(KSModul& module) {
   assert(lock.IsHeldByThisThread());
-  if (ISampleBuffer* sample = SampleBufferOf(module)) sample->SendLength();
+  if (TOwned* found = Find(module); found && found->sample) found->sample->SendLength();
+}
+
+// --- The model's sample store ----------------------------------------------------------------
+
+bool TModuleBuffers::CopySamples(const KSModul& module, TSampleData& data) {
+  TLockScope scope(lock);
+  TOwned* found = Find(module);
+  return found && found->sample && found->sample->CopySamples(data);
+}
+
+bool TModuleBuffers::LoadSamples(KSModul& module, const TSampleData& data) {
+  ISampleBuffer* sample = SampleBufferOf(module);
+  return sample && sample->TakeSamples(data);
+}
+
+void TModuleBuffers::KeepBuffers(KSModul& root) {
+  TLockScope scope(lock);
+  root.Walk([this](KSModul& module) {
+    if (IsProcessingKind(module, &IsSampleBufferKind)) keeping.insert(module.GetId());
+  });
+}
+
+void TModuleBuffers::ForgetBuffers(const KSModul& module) {
+  assert(!module.GetRuntime() && "a module in the engine still uses its buffer");
+  TLockScope scope(lock);
+  TOwned* found = Find(module);
+  if (!found) return;
+  if (found->sample && keeping.count(found->moduleId)) {
+    kept[found->moduleId] = TKept{module.GetIndex(), std::move(found->sample)};
+  }
+  owned.erase(&module);
+}
+
+void TModuleBuffers::ReclaimBuffers(KSModul& root) {
+  if (kept.empty()) return;
+  TLockScope scope(lock);
+  root.Walk([this](KSModul& module) {
+    auto found = kept.find(module.GetId());
+    if (found == kept.end() || !module.IsGroup(kGroupProcessing) ||
+        found->second.kind != module.GetIndex()) {
+      return;
+    }
+    Reclaim(module, found->second);
+    kept.erase(found);
+  });
+}
+
+void TModuleBuffers::Reclaim(KSModul& module, TKept& taken) {
+  TOwned& record = OwnedBy(module);
+  // A buffer the module made meanwhile goes once the kept one is laid into the entry.
+  IPtr<ISampleBuffer> replaced = std::move(record.sample);
+  record.sample = std::move(taken.sample);
+  record.sample->Rebind(module);
+  record.sample->Setup();
+}
+
+void TModuleBuffers::DropKeptBuffers() {
+  TLockScope scope(lock);
+  keeping.clear();
+  kept.clear();
 }
 
 // --- Buffer events of the setters ------------------------------------------------------------

@@ -6,9 +6,13 @@
 // line of the module's length in ms, a tape of its length in seconds, a sampler's silent
 // sample of its length in ms). The module's buffer is laid into its processing entry whenever
 // the module enters the engine (EnterEngine, from TAudioInOut::AddModule); a tape keeps its
-// recording when the module leaves (LeaveEngine). Forget drops a module's buffer when the
-// module goes away; a module found under a remembered address with another id gets a new
-// buffer, so a buffer never passes to another module.
+// recording when the module leaves (LeaveEngine). A module going away frees its buffers
+// (ForgetBuffers); a module found under a remembered address with another id gets a new
+// buffer, so a buffer never passes to another module by accident.
+//
+// It is the model's ISampleStore: samples kept in module files are copied out and loaded
+// here, and while an undo snapshot replaces the tree the sample buffers of the modules that go
+// away are kept by id and handed to the new modules of those ids.
 //
 // It is also the engine's IBufferEvents: the sample triggers, loop points and the BeatLoop
 // freeze of the setters act on the play state that the buffers laid into the entries.
@@ -19,10 +23,12 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/buffer_events.h"
 #include "engine/event_services.h"
 #include "model/list.h"
+#include "model/sample_store.h"
 #include "platform/kernel/audio_lock.h"
 #include "platform/kernel/virtual_memory.h"
 
@@ -30,7 +36,7 @@ class KSModul;
 class IDelayBuffer;
 class ISampleBuffer;
 
-class TModuleBuffers final : public IBufferEvents {
+class TModuleBuffers final : public IBufferEvents, public ISampleStore {
  public:
   // Attaches itself as the buffer events of `events`; `lock` is the engine lock.
   TModuleBuffers(TAudioLock& lock, TEventServices& events);
@@ -42,8 +48,6 @@ class TModuleBuffers final : public IBufferEvents {
   // of another kind. It lives until Forget or the end of the engine core.
   IDelayBuffer* DelayBufferOf(KSModul& module);
   ISampleBuffer* SampleBufferOf(KSModul& module);
-  // Drops the module's buffer (its memory returns).
-  void Forget(const KSModul& module);
 
   // The module has just entered the engine: its buffer sets up its voices there. Engine lock
   // held (TAudioInOut::AddModule).
@@ -59,6 +63,15 @@ class TModuleBuffers final : public IBufferEvents {
   // gives the system's. The memory must outlive the buffers.
   void SetMemory(TVirtualMemory* memory);
 
+  // --- ISampleStore -------------------------------------------------------------------------
+  bool CopySamples(const KSModul& module, TSampleData& data) override;
+  bool LoadSamples(KSModul& module, const TSampleData& data) override;
+  void KeepBuffers(KSModul& root) override;
+  void ReclaimBuffers(KSModul& root) override;
+  void DropKeptBuffers() override;
+  void ForgetBuffers(const KSModul& module) override;
+  void RefreshBuffers(KSModul& module) override { Refresh(module); }
+
   // --- IBufferEvents ------------------------------------------------------------------------
   void StartSample(CtrlSourceRec& record, int voice) override;
   void StartSampleAt(CtrlSourceRec& record, int voice, float startMs) override;
@@ -73,12 +86,23 @@ class TModuleBuffers final : public IBufferEvents {
     IPtr<IDelayBuffer> delay;
     IPtr<ISampleBuffer> sample;
   };
+  // A sample buffer kept for the module of its id, and the kind it was made for.
+  struct TKept {
+    int kind = 0;
+    IPtr<ISampleBuffer> sample;
+  };
   // The module's record of buffers; a stale one (another module at that address) is cleared.
   TOwned& OwnedBy(const KSModul& module);
+  // The module's record when it has one; none otherwise (nothing is made).
+  TOwned* Find(const KSModul& module);
+  // Hands the kept buffer to `module` and lays it into its entry.
+  void Reclaim(KSModul& module, TKept& kept);
   TVirtualMemory& Memory() const;
 
   TAudioLock& lock;
   TEventServices& events;
   TVirtualMemory* memory = nullptr;
   std::unordered_map<const KSModul*, TOwned> owned;
+  std::unordered_set<uint32_t> keeping;     // ids whose sample buffer is kept when forgotten
+  std::unordered_map<uint32_t, TKept> kept;  // by module id
 };

@@ -139,8 +139,7 @@ void TSampleBuffer::ImportWav() {
   const bool read = ReadWavMessages(path, messages);
   if (read) {
     TAudioLockGuard lock(Core());
-    const double ms = LengthMs();
-    Module().SetHighValue(static_cast<float>(IsTape() ? ms / 1000.0 : ms));
+    StoreLengthInModule();
   }
   ShowMessages(Core(), messages, kWavImportCaption);
   if (read) Module().GetCtrlWnd().UpdateControl();

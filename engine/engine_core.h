@@ -62,6 +62,7 @@ class TEngineCore final : public IEngineCore {
   bool IsReplaying() const override {
     return replayCounter.load(std::memory_order_relaxed) != 0;
   }
+  ISampleStore& GetSampleStore() override { return moduleBuffers; }
 
   // Replaces the performance clock (tests) and measures its reading overhead again. The
   // clock must outlive the core. Under the engine lock.

@@ -156,9 +156,10 @@ int RoutedPosition(const KSModul& module) {
 
 void RouteInputs(KSModul& module, int position) {
   const int n = module.GetInPortCount();
+  const int routed = KSModul::SwitchRoutedInput(n, position);
   for (int i = 0; i < n; ++i) {
     KInPort* port = module.GetInPort(i);
-    i == n - 1 - position ? port->SwitchOn() : port->SwitchOff();
+    i == routed ? port->SwitchOn() : port->SwitchOff();
   }
 }
 

@@ -20,6 +20,7 @@ class KEnsemble;
 class KSModul;
 class ICtrlWnd;
 class IEngineCore;
+class ISampleStore;
 struct CtrlSourceRec;
 
 // An event routine ("setter"): called with the destination module's record, a voice and the
@@ -174,6 +175,9 @@ class IEngineCore {
   virtual void BeginReplay() = 0;
   virtual void EndReplay() = 0;
   virtual bool IsReplaying() const = 0;
+
+  // The buffers of the delay and sample modules.
+  virtual ISampleStore& GetSampleStore() = 0;
 
   virtual ~IEngineCore() = default;
   virtual void Destroy() = 0;

@@ -22,6 +22,7 @@
 #include "model/midi_link.h"
 #include "model/port_routes.h"
 #include "model/ports.h"
+#include "model/sample_store.h"
 #include "model/smodul.h"
 #include "model/views.h"
 
@@ -95,16 +96,19 @@ void KSModul::AddToEngine() {
   });
 }
 
-// Every source pushes its current value again, with the replay counter raised so that nothing
-// triggers: the bracket's disconnects left the setters of its destinations at 0. (Sample
-// buffers refresh themselves here once the buffers exist.)
+// Every source pushes its current value again, and every sample module its sample length,
+// with the replay counter raised so that nothing triggers: the bracket's disconnects left the
+// setters of their destinations at 0.
 void KSModul::RefreshRuntime() {
   const TSourceHandlers* handlers = owner.GetSourceHandlers();
-  if (!handlers || !handlers->sendCtrlValue) return;
+  const bool sources = handlers && handlers->sendCtrlValue;
+  ISampleStore& buffers = owner.GetSampleStore();
   IEngineCore& core = owner.GetEngineCore();
   core.BeginReplay();
-  Walk([handlers](KSModul& m) {
-    if (m.IsGroup(kGroupSources) && m.runtime) handlers->sendCtrlValue(m);
+  Walk([handlers, sources, &buffers](KSModul& m) {
+    if (!m.runtime) return;
+    if (sources && m.IsGroup(kGroupSources)) handlers->sendCtrlValue(m);
+    buffers.RefreshBuffers(m);
   });
   core.EndReplay();
 }

@@ -7,6 +7,7 @@
 #include "model/errors.h"
 
 #include "model/instr.h"
+#include "model/sample_store.h"
 #include "model/smodul.h"
 #include "model/undo.h"
 #include "model/views.h"
@@ -96,6 +97,7 @@ void KEnsemble::ForgetModule(const KSModul& module) {
   if (audioOut == &module) audioOut = nullptr;
   KInstr* current = GetCurrentInstr();
   if (current && &current->GetModule() == &module) SetCurrentInstr(nullptr);
+  GetSampleStore().ForgetBuffers(module);
 }
 
 void KEnsemble::ShowAfterEdit(const TStr& text) {

@@ -148,8 +148,8 @@ class KEnsemble {
   // The windows (null: none, the null view); the view outlives its attachment.
   void SetView(IEnsembleView* newView) { view = newView; }
   IEnsembleView& GetView() const;
-  // The engine's store of sample buffers (null: none, the null store); it outlives its
-  // attachment.
+  // Replaces the engine core's store of sample buffers (tests; null: the core's again); it
+  // outlives its attachment.
   void SetSampleStore(ISampleStore* store) { sampleStore = store; }
   ISampleStore& GetSampleStore() const;
   KFilenameRegister& GetRecentFiles() { return recentFiles; }

@@ -39,7 +39,7 @@ IEnsembleView& KEnsemble::GetView() const {
 }
 
 ISampleStore& KEnsemble::GetSampleStore() const {
-  return sampleStore ? *sampleStore : NullSampleStore();
+  return sampleStore ? *sampleStore : core->GetSampleStore();
 }
 
 void KEnsemble::SetFileName(const TStr& name) {

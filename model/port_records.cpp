@@ -204,7 +204,7 @@ bool KSModul::ReadPortRecords(IInStream& in, int inCount, int outCount) {
 void KSModul::DerivePortFlags() {
   const IAudioInOut& driver = owner.GetAudioInOut();
   const bool audioOut = IsAudioOutKind(*this);
-  const int routed = position >= 0 && position < inPortCount ? position : 0;
+  const int routed = SwitchRoutedInput(inPortCount, position);
   for (int i = 0; i < inPortCount; ++i) {
     KInPort& port = *inPorts[i];
     port.SetPolyConflict(false);

@@ -1,4 +1,4 @@
-// The sample store of an ensemble whose engine attached none.
+// The sample store of an engine without buffers.
 #include "model/sample_store.h"
 
 namespace {
@@ -10,6 +10,8 @@ class TNullSampleStore final : public ISampleStore {
   void KeepBuffers(KSModul&) override {}
   void ReclaimBuffers(KSModul&) override {}
   void DropKeptBuffers() override {}
+  void ForgetBuffers(const KSModul&) override {}
+  void RefreshBuffers(KSModul&) override {}
 };
 
 }  // namespace

@@ -1,15 +1,18 @@
-// ISampleStore: the sample memory of tape and sample modules, as the model's files need it.
+// ISampleStore: the buffers of the delay and sample modules, as the model reaches them.
 //
-// The engine owns the buffers of the tape, sampler, scrub, shuttle and BeatLoop modules. The
-// model reaches them only for three file jobs: a module file with "Save Sample with Module
-// File" set carries the sample itself (copied out when written, loaded when read), and an
-// undo snapshot, which stores only a buffer's length, must not erase what a module recorded:
-// while the tree is replaced by a snapshot, the buffers are kept aside by module id and every
-// module of the new tree with a kept id gets its buffer back.
+// The engine owns the buffers of the delay, tape, sampler, scrub, shuttle and BeatLoop
+// modules. The model reaches them for the file jobs and for the modules' life: a module file
+// with "Save Sample with Module File" set carries the sample itself (copied out when written,
+// loaded when read); an undo snapshot, which stores only a buffer's length, must not erase
+// what a module recorded, so while the tree is replaced by a snapshot the sample buffers of
+// the modules that go away are kept by module id, and every module of the new tree with a
+// kept id gets its buffer back; a module that goes away frees its buffers; the engine's
+// refresh sends the sample lengths again.
 //
-// The engine implements it and attaches it with KEnsemble::SetSampleStore; an ensemble without
-// one uses NullSampleStore() (no samples to copy, loaded samples dropped, nothing kept).
-// User-interface thread; the store takes the engine lock where it touches the engine.
+// The engine core offers its store (IEngineCore::GetSampleStore); KEnsemble::SetSampleStore
+// replaces it (tests). NullSampleStore() has no samples to copy, drops loaded samples and
+// keeps nothing. User-interface thread; the store takes the engine lock where it touches the
+// engine.
 #pragma once
 
 #include <cstdint>
@@ -31,18 +34,24 @@ class ISampleStore {
   // Replaces the module's sample by `data`; false when the memory cannot hold it (the module
   // then keeps an empty buffer).
   virtual bool LoadSamples(KSModul& module, const TSampleData& data) = 0;
-  // The tree under `root` is about to be replaced: the buffers of its modules are kept aside
-  // by module id (the modules themselves go away).
+  // The tree under `root` is about to be replaced: the sample buffers of its modules are kept
+  // by module id when the modules go away (a tree that stays keeps its buffers in use).
   virtual void KeepBuffers(KSModul& root) = 0;
   // Every module of the tree under `root` whose id was kept takes its buffer back. Buffers
   // not taken stay kept for a later call.
   virtual void ReclaimBuffers(KSModul& root) = 0;
-  // Frees the buffers still kept.
+  // Frees the buffers still kept, and keeps no more.
   virtual void DropKeptBuffers() = 0;
+  // The module goes away (it has left the engine): its buffers are freed, or kept when
+  // KeepBuffers asked for them.
+  virtual void ForgetBuffers(const KSModul& module) = 0;
+  // The module is in the engine: its sample length goes to its "Lng" destinations again.
+  // Engine lock held.
+  virtual void RefreshBuffers(KSModul& module) = 0;
 
  protected:
   ~ISampleStore() = default;
 };
 
-// The store of an ensemble without an engine store: shared and stateless.
+// The store of an engine without buffers: shared and stateless.
 ISampleStore& NullSampleStore();

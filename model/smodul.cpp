@@ -153,6 +153,11 @@ void KSModul::SetDefaultValues() {
   if (valueTable) FillLinearValueTable(valueTable.get(), lowValue, highValue);
 }
 
+int KSModul::SwitchRoutedInput(int inputs, int position) {
+  if (inputs <= 1) return std::clamp(position, 0, 1) == 0 ? 0 : -1;
+  return inputs - 1 - std::clamp(position, 0, inputs - 1);
+}
+
 void KSModul::SetUpRuntime(bool listOnPanel) {
   const ModuleDescriptor* d = GetDescriptor();
   if (!d) return;
@@ -167,8 +172,10 @@ void KSModul::SetUpRuntime(bool listOnPanel) {
         SetFlag(0, 0x80, true);  // value hidden
         break;
       case kClassSwitch:
+        // A new switch routes its first input: the last position.
         ctrlStyle = kStyleSwitch;
         SetFlag(0, 0x80, true);
+        position = std::max(inPortCount - 1, 0);
         for (int i = 1; i < inPortCount; ++i) inPorts[i]->SwitchOff();
         break;
       case kClassLamp:

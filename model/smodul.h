@@ -242,6 +242,12 @@ class KSModul {
   void UpdateUsage(IAudioInOut& engine);
   float GetUsage() const { return usage; }
   KSModul* FindById(uint32_t id);
+  // Calls visit(module) for this module, then for each child's subtree in order.
+  template <class Visit>
+  void Walk(Visit&& visit) {
+    visit(*this);
+    for (int i = 0; i < childCount; ++i) children[i]->Walk(visit);
+  }
   // The first Instrument after `last` in tree order (from the start when none) with automatic
   // voice reduction and more than one voice.
   KSModul* FindPolyInstrument(const KSModul* last);
@@ -327,6 +333,10 @@ class KSModul {
   void SetSourceOption(int v) { sourceOption = v; }
   int GetStoredPosition() const { return position; }
   void SetStoredPosition(int p) { position = p; }
+  // The in-port a switch of `inputs` inputs routes at `position`, -1 for none: position p
+  // routes in-port n-1-p (position 0 is the last input); a one-input switch routes its input
+  // at position 0 and nothing at 1. The position is clamped to the switch's range first.
+  static int SwitchRoutedInput(int inputs, int position);
   int* GetPositionTable() const { return positionTable.get(); }
   float* GetValueTable() const { return valueTable.get(); }
   bool IsSnapIsolate() const { return snapIsolate; }
@@ -452,12 +462,6 @@ class KSModul {
   // ports moved, and the removal of this module's wires to its siblings.
   void RenumberChildWires();
   void UnlinkOutsideWires();
-  // Calls visit(module) for this module, then for each child's subtree in order.
-  template <class Visit>
-  void Walk(Visit&& visit) {
-    visit(*this);
-    for (int i = 0; i < childCount; ++i) children[i]->Walk(visit);
-  }
 
   // Mute and mono of one module (edit_bracket.cpp).
   void MuteOne();

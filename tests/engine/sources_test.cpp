@@ -281,9 +281,10 @@ TEST_F(Sources, ASwitchMovedByMidiIsHandedToTheUserInterfaceThread) {
     Controller(9, value);
     EXPECT_EQ(GetCtrlPosition(sw), position) << "value " << value;
   }
-  // The ports wait for the user-interface thread, which routes the latest position only.
+  // A new switch stands at its last position, so every value moved it. The ports wait for the
+  // user-interface thread, which routes the latest position only.
   const std::string move = "switch " + std::to_string(sw.GetId());
-  EXPECT_THAT(mailbox.TakeWithoutRedraws(), ElementsAre(move, move, move));
+  EXPECT_THAT(mailbox.TakeWithoutRedraws(), ElementsAre(move, move, move, move));
   EXPECT_FALSE(sw.GetInPort(0)->IsSwitchedOff());
   ApplySwitchMove(sw);
   EXPECT_FALSE(sw.GetInPort(1)->IsSwitchedOff());

@@ -16,6 +16,7 @@
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
+#include "model/sample_store.h"
 #include "model/smodul.h"
 
 struct TFakeSettings {
@@ -97,6 +98,7 @@ class TFakeEngine final : public IEngineCore {
   void BeginReplay() override { ++replaying; }
   void EndReplay() override { --replaying; }
   bool IsReplaying() const override { return replaying != 0; }
+  ISampleStore& GetSampleStore() override { return NullSampleStore(); }
 
   int replaying = 0;
   float silentValue = 0.0f;

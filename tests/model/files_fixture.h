@@ -23,34 +23,8 @@
 #include "model/settings.h"
 #include "platform/pstream/in_stream.h"
 #include "platform/pstream/out_stream.h"
+#include "temp_home.h"
 #include "wiring_fixture.h"
-
-namespace fs = std::filesystem;
-
-// XDG_CONFIG_HOME and XDG_DATA_HOME point at a fresh folder, and the settings key is open, for
-// as long as it lives.
-class TempHome {
- public:
-  TempHome() {
-    static int serial = 0;
-    root = fs::temp_directory_path() /
-           ("zan_files_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-    fs::remove_all(root);
-    fs::create_directories(root / "config");
-    fs::create_directories(root / "data");
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    OpenAppRegKey("Software\\Velloran\\Zandorine15");
-  }
-  ~TempHome() {
-    CloseAppRegKey();
-    fs::remove_all(root);
-  }
-  fs::path DataPath() const { return root / "data" / "Zandorine15"; }
-  TStr PathOf(const std::string& name) const { return (root / name).c_str(); }
-
-  fs::path root;
-};
 
 // Records every box; answers message boxes with `answer` and save dialogs with `savePath`
 // (cancelled when empty).
@@ -142,6 +116,9 @@ class MemorySampleStore final : public ISampleStore {
     }
   }
   void DropKeptBuffers() override { kept.clear(); }
+  // Samples stay by id when their module goes; nothing is laid into an engine.
+  void ForgetBuffers(const KSModul&) override {}
+  void RefreshBuffers(KSModul&) override {}
 
   std::map<uint32_t, TSampleData> samples;
   std::map<uint32_t, TSampleData> kept;

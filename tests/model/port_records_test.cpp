@@ -139,11 +139,12 @@ TEST_F(PortRecords, DerivedFlagsComeFromTheDriverAndTheSwitchPosition) {
   KSModul& out = Add0(kAudioOut, &level);
   KSModul& sw = Add(kGroupSwitch, kAudioSwitch2, &level);
   out.GetInPort(2)->Mute();
+  ASSERT_FALSE(sw.GetInPort(0)->IsSwitchedOff());  // a new switch routes its first input
+  sw.SetStoredPosition(0);                          // position 0 routes the last one
   const std::vector<uint8_t> bytes = WriteLevel(level);
 
   FakeSettings().outputs = 2;
   ensemble.SetAudioPort(kDriverNone);
-  sw.SetStoredPosition(1);
   ASSERT_TRUE(ReadLevel(level, bytes));
   ASSERT_EQ(out.GetInPortCount(), 10);  // more ports than the driver's descriptor has
   for (int i = 0; i < 10; ++i) EXPECT_EQ(out.GetInPort(i)->IsDisabled(), i >= 4) << i;
@@ -152,6 +153,29 @@ TEST_F(PortRecords, DerivedFlagsComeFromTheDriverAndTheSwitchPosition) {
   EXPECT_EQ(out.GetInPort(9)->GetIndex(), 7);
   EXPECT_TRUE(sw.GetInPort(0)->IsSwitchedOff());
   EXPECT_FALSE(sw.GetInPort(1)->IsSwitchedOff());
+}
+
+// Reading routes what the engine routed: position p routes in-port n-1-p, and a one-input
+// switch routes nothing at position 1.
+TEST_F(PortRecords, ASwitchRoutesTheSameInputAfterReading) {
+  struct TCase {
+    int index;  // "Switch 1", "Switch 3"
+    int position;
+    int routed;  // -1: none
+  };
+  const TCase cases[] = {{0, 0, 0}, {0, 1, -1}, {2, 0, 2}, {2, 1, 1}, {2, 2, 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "switch " << c.index << " position " << c.position);
+    KSModul& level = Add(kGroupMacro, 0);
+    KSModul& sw = Add(kGroupSwitch, c.index, &level);
+    sw.SetStoredPosition(c.position);
+    const std::vector<uint8_t> bytes = WriteLevel(level);
+    ASSERT_TRUE(ReadLevel(level, bytes));
+    for (int i = 0; i < sw.GetInPortCount(); ++i) {
+      EXPECT_EQ(sw.GetInPort(i)->IsSwitchedOff(), i != c.routed) << i;
+    }
+    EXPECT_EQ(KSModul::SwitchRoutedInput(sw.GetInPortCount(), c.position), c.routed);
+  }
 }
 
 TEST_F(PortRecords, OldLayoutsAndRepairsOfOutPorts) {

@@ -1,0 +1,101 @@
+// The engine's sample store: samples kept in module files go into the buffers and come back
+// out in each buffer's format, a module that goes away frees its memory, and an undo snapshot
+// hands a module's recording back to the module of the same id.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../model/temp_home.h"
+#include "engine/buffers.h"
+#include "model/sample_store.h"
+#include "routine_harness.h"
+
+namespace {
+
+constexpr int kTape = 80;        // mono, 16-bit, length in seconds
+constexpr int kStereoTape = 81;  // stereo, 16-bit
+constexpr int kSampler = 130;    // mono floats, length in ms
+constexpr int kBeatLoop = 170;   // stereo floats, length in seconds
+constexpr int kComment = 151;
+
+class SampleStore : protected TempHome, public RoutineHarness {
+ protected:
+  ISampleStore& Store() { return ensemble.GetSampleStore(); }
+  TSampleData Copied(const KSModul& module) {
+    TSampleData data;
+    EXPECT_TRUE(Store().CopySamples(module, data));
+    return data;
+  }
+};
+
+// Values exact in 16 bits, so every format gives them back unchanged.
+const TSampleData kMono{3, 1, {0.5f, -0.25f, 0.75f}};
+const TSampleData kStereo{2, 2, {0.5f, 0.25f, -0.5f, 0.0f}};
+
+TEST_F(SampleStore, EmbeddedSamplesTakeEachBuffersFormat) {
+  struct TCase {
+    int kind;
+    const TSampleData& loaded;
+    TSampleData copied;
+    float lengthValue;  // the module's length: seconds for tapes and the BeatLoop, else ms
+  };
+  const float rate = 44100.0f;
+  const std::vector<TCase> cases{
+      {kTape, kMono, kMono, 3 / rate},
+      {kStereoTape, kMono, {3, 2, {0.5f, 0.5f, -0.25f, -0.25f, 0.75f, 0.75f}}, 3 / rate},
+      {kSampler, kStereo, {2, 1, {0.375f, -0.25f}}, (2 + 4) * 1000 / rate},  // a silent tail
+      {kBeatLoop, kStereo, kStereo, 2 / rate},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    KSModul& module = Add(c.kind);
+    ASSERT_TRUE(Store().LoadSamples(module, c.loaded));
+    const TSampleData back = Copied(module);
+    EXPECT_EQ(back.frames, c.copied.frames);
+    EXPECT_EQ(back.channels, c.copied.channels);
+    EXPECT_EQ(back.samples, c.copied.samples);
+    EXPECT_FLOAT_EQ(module.GetHighValue(), c.lengthValue);
+  }
+}
+
+// A sampler without a loaded sample has nothing to embed; a sample the memory cannot hold is
+// refused and the old one stays.
+TEST_F(SampleStore, NothingToCopyAndRefusedLoads) {
+  TVirtualMemory memory(4u << 20);
+  Core().moduleBuffers.SetMemory(&memory);
+  KSModul& sampler = Add(kSampler);
+  TSampleData none;
+  EXPECT_FALSE(Store().CopySamples(sampler, none));
+  ASSERT_TRUE(Store().LoadSamples(sampler, kMono));
+  const TSampleData big{1 << 20, 1, std::vector<float>(1 << 20, 0.5f)};  // 4 MB
+  EXPECT_FALSE(Store().LoadSamples(sampler, big));
+  EXPECT_EQ(Copied(sampler).samples, kMono.samples);
+  const TSampleData torn{4, 2, {0.5f}};  // fewer values than the count says
+  EXPECT_FALSE(Store().LoadSamples(sampler, torn));
+  Root().DeleteChild(&sampler, true);  // the module's memory returns with it
+  EXPECT_EQ(memory.Committed(), 0u);
+}
+
+// The snapshot holds only the tape's length; the tape read back with the same id has the
+// recording it had.
+TEST_F(SampleStore, UndoHandsTheRecordingBack) {
+  TVirtualMemory memory(uint64_t{1} << 30);
+  Core().moduleBuffers.SetMemory(&memory);
+  ensemble.SetUndoType(2);
+  ensemble.SetUndoNumber(5);
+  KSModul& tape = Add(kTape);
+  const uint32_t id = tape.GetId();
+  const TSampleData recording{48000, 1, std::vector<float>(48000, 0.5f)};
+  ASSERT_TRUE(Store().LoadSamples(tape, recording));
+  Root().InsertModule(kGroupProcessing, kComment, kPlaceAtNewChild, true);
+  ensemble.Undo();
+  KSModul* back = Root().FindById(id);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Copied(*back).samples, recording.samples);
+
+  // Nothing else holds memory: no buffer stayed kept, none was left behind by the old tape.
+  Root().DeleteChild(back, true);
+  EXPECT_EQ(memory.Committed(), 0u);
+}
+
+}  // namespace
