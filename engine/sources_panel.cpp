@@ -288,7 +288,6 @@ void ApplyLearntController(KSModul& instrument, int controller) {
     } else {
       continue;
     }
-    instr.ReregisterSource(element);
     element.GetCtrlWnd().UpdateControl();
   }
   instrument.EndEdit();

@@ -286,12 +286,18 @@ bool KSModul::IsRemoteCapable() const {
   return group == kGroupSwitch || IsType(kGroupSources, 1) || IsType(kGroupSources, 17);
 }
 
+// The remote settings decide which MIDI lists of the instrument the module's source is in: a
+// module in the engine is registered again.
 void KSModul::SetRemote(bool on) {
-  if (IsRemoteCapable()) SetFlag(1, 0x04, on);
+  if (!IsRemoteCapable()) return;
+  SetFlag(1, 0x04, on);
+  instrument->ReregisterSource(*this);
 }
 
 void KSModul::SetRemoteType(int type) {
-  if (IsRemoteCapable()) flags[1] = (flags[1] & ~0x18) | ((type & 3) << 3);
+  if (!IsRemoteCapable()) return;
+  flags[1] = (flags[1] & ~0x18) | ((type & 3) << 3);
+  instrument->ReregisterSource(*this);
 }
 
 void KSModul::SetPanelToMidiOut(bool on) {

@@ -73,7 +73,6 @@ TEST_F(MidiThreads, FloodWhileTheStructureAndTheSnapshotsChange) {
     element->SetRemote(true);
     SetSourceNumber(*element, element == &fader ? 7 : 9);
     element->SetRemoteToMidiOut(true);
-    instr.ReregisterSource(*element);
   }
   Insert(kGroupSources, kGate, &instrument);
   Insert(kGroupSources, kNotePitch, &instrument);

@@ -45,7 +45,6 @@ class Sources : public MidiEnsemble {
     element.SetRemote(true);
     element.SetRemoteType(type);
     SetSourceNumber(element, number);
-    Instr().ReregisterSource(element);
   }
   void Controller(int number, int value) { Dispatch(0xB0, number, value); }
   std::vector<std::string> SentOut() {
