@@ -99,8 +99,3 @@ void ApplySwitchMove(KSModul& module);
 // that listened to that controller loses "Remote".
 void ApplyLearntController(KSModul& instrument, int controller);
 
-// The value table of a source of group-1 kind `kind` (or a switch) for the given range.
-// Positions up to lowPosition hold lowValue, above highPosition highValue; between them the
-// straight line, or with a step the whole steps of it. PitchBend: 0 at the centre 64.
-void FillValueTable(float* table, int kind, float lowValue, int lowPosition, float highValue,
-                    int highPosition, double step);

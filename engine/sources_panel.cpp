@@ -22,16 +22,6 @@ namespace {
 // Steps shorter than this count as no step.
 constexpr double kMinStep = 1e-12;
 
-// Truncates toward zero, nudged away from zero so that a quotient that should be whole
-// (0.3 / 0.1, 0.7 / 0.1) does not lose a step to rounding: by 1e-9, and by a millionth of the
-// quotient, since the range ends are kept as floats (0.7 is stored as 0.69999999). Limited to
-// the int range first.
-int WholeSteps(double x) {
-  constexpr double kLimit = 2147483647.0;
-  x = std::clamp(x, -kLimit, kLimit);
-  return static_cast<int>(x + std::copysign(1e-9 + 1e-6 * std::fabs(x), x));
-}
-
 bool KeepsStep(const KSModul& module) {
   return IsFader(module) || IsKind(module, kSourceController) ||
          IsKind(module, kSourceSelPolyAftertouch);
@@ -98,34 +88,6 @@ void SetTablePositionFromPanel(KSModul& module, int position) {
 
 }  // namespace
 
-// --- Value table --------------------------------------------------------------------------------
-
-void FillValueTable(float* table, int kind, float lowValue, int lowPosition, float highValue,
-                    int highPosition, double step) {
-  if (kind == kSourcePitchBend) {
-    for (int i = 0; i <= 64; ++i) table[i] = lowValue * static_cast<float>(64 - i) / 64.0f;
-    for (int i = 65; i < KSModul::kTableSize; ++i) {
-      table[i] = highValue * static_cast<float>(i - 64) / 63.0f;
-    }
-    return;
-  }
-  const double low = lowValue;
-  const double span = static_cast<double>(highValue) - low;
-  const double positions = highPosition - lowPosition;
-  for (int i = 0; i < KSModul::kTableSize; ++i) {
-    double value = highValue;
-    if (i <= lowPosition) {
-      value = low;
-    } else if (i <= highPosition) {
-      const double fraction = (i - lowPosition) / positions;
-      value = step > 0.0 ? low + WholeSteps(fraction * span / step) * step : low + span * fraction;
-    }
-    table[i] = static_cast<float>(value);
-  }
-  // A step finer than one position's change cannot reach the top by itself.
-  if (step > 0.0 && step < std::fabs(span) / positions) table[highPosition] = highValue;
-}
-
 // --- Module operations ------------------------------------------------------------------------
 
 void SetCtrlRange(KSModul& module, float lowValue, int lowPosition, float highValue,
@@ -143,10 +105,7 @@ void SetCtrlRange(KSModul& module, float lowValue, int lowPosition, float highVa
     record->lowValue = lowValue;
     record->highValue = highValue;
   }
-  if (float* table = module.GetValueTable()) {
-    const int kind = module.IsGroup(kGroupSources) ? module.GetIndex() : -1;
-    FillValueTable(table, kind, lowValue, lowPosition, highValue, highPosition, step);
-  }
+  module.RefillValueTable();
   module.GetCtrlWnd().UpdateControl();
 }
 

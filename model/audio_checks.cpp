@@ -160,8 +160,7 @@ void KSModul::ConvertOldLevels() {
     if (!fader.IsType(kGroupSources, 1)) return;
     fader.lowValue -= kOldLevelOffset;
     fader.highValue -= kOldLevelOffset;
-    if (fader.valueTable)
-      FillLinearValueTable(fader.valueTable.get(), fader.lowValue, fader.highValue);
+    fader.RefillValueTable();
     converted = true;
   });
   if (tape) {

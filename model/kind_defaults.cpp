@@ -57,6 +57,3 @@ int BufferLengthOfKind(int index) {
   return 0;
 }
 
-void FillLinearValueTable(float* table, float low, float high) {
-  for (int i = 0; i < 128; ++i) table[i] = low + i * (1.0f / 127.0f) * (high - low);
-}

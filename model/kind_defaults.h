@@ -26,5 +26,3 @@ bool HasValueTable(int group, int index);
 // with; 0 for other kinds.
 int BufferLengthOfKind(int index);
 
-// table[i] = low + i * (high - low) / 127 for i = 0..127.
-void FillLinearValueTable(float* table, float low, float high);

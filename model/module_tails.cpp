@@ -14,6 +14,7 @@
 #include "model/ensemble.h"
 #include "model/instr.h"
 #include "model/kind_defaults.h"
+#include "model/value_table.h"
 #include "model/module_record.h"
 #include "model/pcm16.h"
 #include "model/record_kinds.h"
@@ -148,7 +149,8 @@ void KSModul::Streamer::WriteSourceTail(const KSModul& m, IOutStream& out) {
     if (m.valueTable) {
       std::copy(m.valueTable.get(), m.valueTable.get() + kTableSize, table);
     } else {
-      FillLinearValueTable(table, m.lowValue, m.highValue);
+      FillValueTable(table, m.index, m.lowValue, m.lowPosition, m.highValue, m.highPosition,
+                     m.stepSize);
     }
     out.WriteF32Array(table, kTableSize);
   }
@@ -195,7 +197,7 @@ void KSModul::Streamer::ReadSourceTail(KSModul& m, IInStream& in, int version) {
         if (!std::isfinite(m.valueTable[i])) RefuseStream(in);
       }
     } else {
-      FillLinearValueTable(m.valueTable.get(), m.lowValue, m.highValue);
+      m.RefillValueTable();
     }
   }
   if (m.IsType(kGroupSources, 21) && version >= kVersionWithSync) {

@@ -13,6 +13,7 @@
 #include "model/ensemble.h"
 #include "model/instr.h"
 #include "model/kind_defaults.h"
+#include "model/value_table.h"
 #include "model/ports.h"
 #include "model/views.h"
 
@@ -135,10 +136,14 @@ void KSModul::InitFromDescriptor() {
 
 void KSModul::InitSourceTables() {
   if (HasPositionTable(group, index)) positionTable = std::make_unique<int[]>(kTableSize);
-  if (HasValueTable(group, index)) {
-    valueTable = std::make_unique<float[]>(kTableSize);
-    FillLinearValueTable(valueTable.get(), lowValue, highValue);
-  }
+  if (HasValueTable(group, index)) valueTable = std::make_unique<float[]>(kTableSize);
+  RefillValueTable();
+}
+
+void KSModul::RefillValueTable() {
+  if (!valueTable) return;
+  FillValueTable(valueTable.get(), IsGroup(kGroupSources) ? index : -1, lowValue, lowPosition,
+                 highValue, highPosition, stepSize);
 }
 
 void KSModul::SetDefaultValues() {
@@ -150,7 +155,7 @@ void KSModul::SetDefaultValues() {
     sync[0] = defaults->syncA;
     sync[1] = defaults->syncB;
   }
-  if (valueTable) FillLinearValueTable(valueTable.get(), lowValue, highValue);
+  RefillValueTable();
 }
 
 int KSModul::SwitchRoutedInput(int inputs, int position) {

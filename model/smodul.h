@@ -339,6 +339,8 @@ class KSModul {
   static int SwitchRoutedInput(int inputs, int position);
   int* GetPositionTable() const { return positionTable.get(); }
   float* GetValueTable() const { return valueTable.get(); }
+  // The value table (when the kind has one) again from the range, its positions and the step.
+  void RefillValueTable();
   bool IsSnapIsolate() const { return snapIsolate; }
   // The flag only; SetSnapIsolate (engine/sources.h) also updates the snapshot list.
   void SetSnapIsolateFlag(bool on) { snapIsolate = on; }

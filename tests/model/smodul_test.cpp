@@ -176,10 +176,13 @@ TEST_F(Tree, KindDefaultsAndPanelAppearance) {
   EXPECT_EQ(sync.GetSyncSetting(1), 6);
   KSModul& notePitch = Insert(1, 7);
   EXPECT_FLOAT_EQ(notePitch.GetValueTable()[64], 64.0f);
+  KSModul& pitchBend = Insert(1, 10);
+  EXPECT_EQ(pitchBend.GetValueTable()[64], 0.0f);  // no bend at the centre
   KSModul& button = Insert(1, 17);
   EXPECT_NE(button.GetPositionTable(), nullptr);
   EXPECT_EQ(button.GetValueTable(), nullptr);
-  KSModul& sw = Insert(7, 2);  // "Switch 3": only the first input is routed
+  KSModul& sw = Insert(7, 2);  // "Switch 3": only the first input is routed, at position 2
+  EXPECT_EQ(sw.GetStoredPosition(), 2);
   EXPECT_FALSE(sw.GetInPort(0)->IsSwitchedOff());
   EXPECT_TRUE(sw.GetInPort(1)->IsSwitchedOff() && sw.GetInPort(2)->IsSwitchedOff());
   EXPECT_TRUE(sw.GetInPort(1)->IsInactive());
