@@ -2,10 +2,6 @@
 // one reader that keeps the position, the stack of object ends and the sticky status.
 #include "platform/pstream/in_stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -13,98 +9,14 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/kernel/byte_source.h"
+
 namespace {
-
-// Where the bytes come from: positioned reads within a size known from the start.
-class TByteSource {
- public:
-  virtual ~TByteSource() = default;
-  virtual uint64_t Size() const = 0;
-  // Copies `n` bytes from `offset` (offset + n <= Size(), the caller checks). False on an I/O
-  // error, with errno in `error`.
-  virtual bool ReadAt(uint64_t offset, void* destination, size_t n, int& error) = 0;
-};
-
-class TMemorySource : public TByteSource {
- public:
-  explicit TMemorySource(std::vector<uint8_t> bytes) : bytes(std::move(bytes)) {}
-  uint64_t Size() const override { return bytes.size(); }
-  bool ReadAt(uint64_t offset, void* destination, size_t n, int&) override {
-    if (n) std::memcpy(destination, bytes.data() + offset, n);
-    return true;
-  }
-
- private:
-  std::vector<uint8_t> bytes;
-};
-
-// A regular file read through a window of kWindowBytes, so that the many small fields of a
-// record cost no system call each; large arrays are read straight into the caller's memory.
-class TFileSource : public TByteSource {
- public:
-  static constexpr size_t kWindowBytes = 64 * 1024;
-
-  TFileSource(int fd, uint64_t size) : fd(fd), size(size) {}
-  ~TFileSource() override { close(fd); }
-  uint64_t Size() const override { return size; }
-
-  bool ReadAt(uint64_t offset, void* destination, size_t n, int& error) override {
-    auto* out = static_cast<uint8_t*>(destination);
-    if (n > kWindowBytes / 2) return ReadFully(offset, out, n, error);
-    if (offset < windowStart || offset + n > windowStart + windowFill) {
-      window.resize(kWindowBytes);
-      const size_t fill = static_cast<size_t>(std::min<uint64_t>(kWindowBytes, size - offset));
-      if (!ReadFully(offset, window.data(), fill, error)) {
-        windowFill = 0;
-        return false;
-      }
-      windowStart = offset;
-      windowFill = fill;
-    }
-    std::memcpy(out, window.data() + (offset - windowStart), n);
-    return true;
-  }
-
- private:
-  // pread until `n` bytes are in; a file that ends early (it shrank while open) is an I/O error.
-  bool ReadFully(uint64_t offset, uint8_t* out, size_t n, int& error) {
-    while (n > 0) {
-      const ssize_t got = pread(fd, out, n, static_cast<off_t>(offset));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        error = got < 0 ? errno : EIO;
-        return false;
-      }
-      out += got;
-      offset += static_cast<uint64_t>(got);
-      n -= static_cast<size_t>(got);
-    }
-    return true;
-  }
-
-  int fd;
-  uint64_t size;
-  std::vector<uint8_t> window;
-  uint64_t windowStart = 0;
-  size_t windowFill = 0;
-};
-
-uint16_t LoadU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t LoadU32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-uint64_t LoadU64(const uint8_t* p) {
-  return uint64_t{LoadU32(p)} | uint64_t{LoadU32(p + 4)} << 32;
-}
 
 class TInStream : public virtual IInStream {
  public:
   // A stream over `source`; the header is checked at once.
-  explicit TInStream(std::unique_ptr<TByteSource> source)
+  explicit TInStream(std::unique_ptr<IByteSource> source)
       : source(std::move(source)), size(this->source->Size()) {
     ReadHeader();
   }
@@ -178,7 +90,7 @@ class TInStream : public virtual IInStream {
   template <class T, class Decode>
   void ReadArray(T* values, size_t count, Decode decode);
 
-  std::unique_ptr<TByteSource> source;
+  std::unique_ptr<IByteSource> source;
   uint64_t size = 0;
   uint64_t position = 0;
   std::vector<uint64_t> ends;  // absolute end offsets of the objects entered, innermost last
@@ -315,22 +227,11 @@ bool TInStream::EndObject() {
 }  // namespace
 
 IInStream* NewMemoryInStream(std::vector<uint8_t> bytes) {
-  return new TInStream(std::make_unique<TMemorySource>(std::move(bytes)));
+  return new TInStream(NewMemorySource(std::move(bytes)));
 }
 
 IInStream* OpenFileInStream(const std::string& path) {
-  // Non-blocking, so that naming a FIFO cannot hang the open; regular files read as usual.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return new TInStream(errno);
-  struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    const int error = errno;
-    close(fd);
-    return new TInStream(error);
-  }
-  if (!S_ISREG(info.st_mode)) {
-    close(fd);
-    return new TInStream(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-  }
-  return new TInStream(std::make_unique<TFileSource>(fd, static_cast<uint64_t>(info.st_size)));
+  int error = 0;
+  std::unique_ptr<IByteSource> source = OpenFileSource(path, error);
+  return source ? new TInStream(std::move(source)) : new TInStream(error);
 }

@@ -1,14 +1,12 @@
 // The RIFF chunk walker over a file (positioned reads) or a byte buffer.
 #include "platform/riff/riff_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+
+#include "platform/kernel/byte_source.h"
 
 namespace {
 
@@ -17,70 +15,9 @@ constexpr uint32_t kList = RiffId("LIST");
 constexpr uint64_t kHeaderBytes = 8;  // chunk id and size
 constexpr uint64_t kFormTypeBytes = 4;
 
-uint32_t LoadU32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-// Positioned reads from a source whose size is known when it is opened.
-class TRiffSource {
- public:
-  virtual ~TRiffSource() = default;
-  virtual uint64_t Size() const = 0;
-  // Copies `n` bytes from `offset` (within Size(), the caller checks); false on an I/O error.
-  virtual bool ReadAt(uint64_t offset, void* destination, size_t n, int& error) = 0;
-  virtual bool Close() { return true; }
-};
-
-class TMemorySource : public TRiffSource {
- public:
-  explicit TMemorySource(std::vector<uint8_t> bytes) : bytes(std::move(bytes)) {}
-  uint64_t Size() const override { return bytes.size(); }
-  bool ReadAt(uint64_t offset, void* destination, size_t n, int&) override {
-    if (n) std::memcpy(destination, bytes.data() + offset, n);
-    return true;
-  }
-
- private:
-  std::vector<uint8_t> bytes;
-};
-
-class TFileSource : public TRiffSource {
- public:
-  TFileSource(int fd, uint64_t size) : fd(fd), size(size) {}
-  ~TFileSource() override { Close(); }
-  uint64_t Size() const override { return size; }
-
-  bool ReadAt(uint64_t offset, void* destination, size_t n, int& error) override {
-    auto* out = static_cast<uint8_t*>(destination);
-    while (n > 0) {
-      const ssize_t got = pread(fd, out, n, static_cast<off_t>(offset));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {  // an error, or the file shrank while open
-        error = got < 0 ? errno : EIO;
-        return false;
-      }
-      out += got;
-      offset += static_cast<uint64_t>(got);
-      n -= static_cast<size_t>(got);
-    }
-    return true;
-  }
-
-  bool Close() override {
-    if (fd < 0) return true;
-    const bool closed = close(fd) == 0;
-    fd = -1;
-    return closed;
-  }
-
- private:
-  int fd;
-  uint64_t size;
-};
-
 class TRiffReader : public virtual IRiffReader {
  public:
-  explicit TRiffReader(std::unique_ptr<TRiffSource> source)
+  explicit TRiffReader(std::unique_ptr<IByteSource> source)
       : source(std::move(source)), fileSize(this->source->Size()) {}
   // A reader whose file could not be opened.
   explicit TRiffReader(int openError) : status(TRiffStatus::kOpenFailed), error(openError) {}
@@ -104,7 +41,7 @@ class TRiffReader : public virtual IRiffReader {
   // Reads `n` bytes at `offset` when they lie within the file; false otherwise.
   bool ReadExact(uint64_t offset, void* destination, size_t n);
 
-  std::unique_ptr<TRiffSource> source;  // null when the file could not be opened or is closed
+  std::unique_ptr<IByteSource> source;  // null when the file could not be opened or is closed
   uint64_t fileSize = 0;
   TRiffStatus status = TRiffStatus::kOk;
   int error = 0;
@@ -200,22 +137,11 @@ bool TRiffReader::Close() {
 }  // namespace
 
 IRiffReader* OpenRiffFile(const std::string& path) {
-  // Non-blocking, so that naming a FIFO cannot hang the open; regular files read as usual.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return new TRiffReader(errno);
-  struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    const int statError = errno;
-    close(fd);
-    return new TRiffReader(statError);
-  }
-  if (!S_ISREG(info.st_mode)) {
-    close(fd);
-    return new TRiffReader(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-  }
-  return new TRiffReader(std::make_unique<TFileSource>(fd, static_cast<uint64_t>(info.st_size)));
+  int error = 0;
+  std::unique_ptr<IByteSource> source = OpenFileSource(path, error);
+  return source ? new TRiffReader(std::move(source)) : new TRiffReader(error);
 }
 
 IRiffReader* NewRiffMemoryReader(std::vector<uint8_t> bytes) {
-  return new TRiffReader(std::make_unique<TMemorySource>(std::move(bytes)));
+  return new TRiffReader(NewMemorySource(std::move(bytes)));
 }
