@@ -219,18 +219,21 @@ void SawFm(TEngineCore& core, bool sync) {
   });
 }
 
-// "Tri FM" and "Tri Sync": s3 direction, s4 the previous sync value.
-void TriFm(TEngineCore& core, bool sync) {
+// "Tri FM", "Tri Sync", "Par FM" and "Par Sync": inputs FM, "A" (and sync); s3 direction, s4
+// the previous sync value. `step` turns the phase, `shape` makes the output of a turned phase,
+// and a rising sync restarts at `restart`.
+template <class Step, class Shape>
+void BouncingFm(TEngineCore& core, bool sync, Step step, Shape shape, Turn restart) {
   const float t4 = core.rates.T4;
-  ForEachVoice(core, [t4, sync](TVoiceInputs in, TVoiceState s) {
+  ForEachVoice(core, [t4, sync, step, shape, restart](TVoiceInputs in, TVoiceState s) {
     const float fm = in[0];
     const float amplitude = in[1];
     const float syncIn = sync ? in[2] : 0.0f;
-    Turn turn = TriFmStep(s[1] + t4 * (s[0] + fm), s[3]);
-    float out = turn.phase * turn.direction * amplitude;
+    Turn turn = step(s[1] + t4 * (s[0] + fm), s[3]);
+    float out = shape(turn, amplitude);
     if (sync) {
       if (Rises(syncIn, s[4])) {
-        turn = {0.0f, 1.0f};
+        turn = restart;
         out = 0.0f;
       }
       s[4] = syncIn;
@@ -241,26 +244,18 @@ void TriFm(TEngineCore& core, bool sync) {
   });
 }
 
-// "Par FM" and "Par Sync": s3 direction, s4 the previous sync value.
+void TriFm(TEngineCore& core, bool sync) {
+  BouncingFm(
+      core, sync, &TriFmStep,
+      [](Turn turn, float amplitude) { return turn.phase * turn.direction * amplitude; },
+      Turn{0.0f, 1.0f});
+}
+
 void ParFm(TEngineCore& core, bool sync) {
-  const float t4 = core.rates.T4;
-  ForEachVoice(core, [t4, sync](TVoiceInputs in, TVoiceState s) {
-    const float fm = in[0];
-    const float amplitude = in[1];
-    const float syncIn = sync ? in[2] : 0.0f;
-    Turn turn = ParFmStep(s[1] + t4 * (s[0] + fm), s[3]);
-    float out = Arc(turn.direction, amplitude, turn.phase);
-    if (sync) {
-      if (Rises(syncIn, s[4])) {
-        turn = {-1.0f, -1.0f};
-        out = 0.0f;
-      }
-      s[4] = syncIn;
-    }
-    s[1] = turn.phase;
-    s[2] = out;
-    s[3] = turn.direction;
-  });
+  BouncingFm(
+      core, sync, &ParFmStep,
+      [](Turn turn, float amplitude) { return Arc(turn.direction, amplitude, turn.phase); },
+      Turn{-1.0f, -1.0f});
 }
 
 // "Pulse FM" and "Pulse Sync": inputs FM, "A", "W" (and sync); s3 level, s4 previous sync.
@@ -333,18 +328,38 @@ void SawSyncRoutine(TEngineCore& core) {
   SawFm(core, true);
 }
 
-// Input "A"; s0 increment (4T × f), s3 direction. The direction starts at 0.0, so the wave is
-// silent until the phase first turns.
-ZAN_LANE_ROUTINE void TriangleRoutine(TEngineCore& core) {
-  ForEachVoiceInLanes(core, [](auto in, auto s) {
+// The Triangle and the Parabol: input "A"; s0 increment (4T × f), s1 the phase running between
+// -1 and 1, s3 its direction (which starts at 0.0, so the wave is silent until the phase first
+// turns); `shape` makes the output from direction, amplitude and phase.
+template <class Shape>
+void BouncingWave(TEngineCore& core, Shape shape) {
+  ForEachVoiceInLanes(core, [shape](auto in, auto s) {
     const auto amplitude = in[0];
     const auto advanced = s[1] + s[0];
     const auto turns = advanced > 1.0f;
     const auto phase = Select(turns, advanced - 2.0f, advanced);
     const auto direction = Select(turns, Flip(s[3]), s[3]);
     s[1] = phase;
-    s[2] = direction * amplitude * phase;
+    s[2] = shape(direction, amplitude, phase);
     s[3] = direction;
+  });
+}
+
+// The width-modulated Triangle and Parabol: input "A"; s0 increment, s1 phase, s3 break point;
+// `above` and `below` make the output on either side of it from amplitude, phase and state.
+template <class Above, class Below>
+void BrokenWave(TEngineCore& core, Above above, Below below) {
+  ForEachVoiceInLanes(core, [above, below](auto in, auto s) {
+    const auto amplitude = in[0];
+    const auto phase = WrapAboveOne(s[1] + s[0]);
+    s[1] = phase;
+    s[2] = Select(phase > s[3], above(amplitude, phase, s), below(amplitude, phase, s));
+  });
+}
+
+ZAN_LANE_ROUTINE void TriangleRoutine(TEngineCore& core) {
+  BouncingWave(core, [](auto direction, auto amplitude, auto phase) {
+    return direction * amplitude * phase;
   });
 }
 
@@ -355,29 +370,19 @@ void TriSyncRoutine(TEngineCore& core) {
   TriFm(core, true);
 }
 
-// Input "A"; s3 break point, s4 and s5 the slopes after and before it (width setter).
+// s4 and s5 the slopes after and before the break point (width setter).
 ZAN_LANE_ROUTINE void TriPwmRoutine(TEngineCore& core) {
-  ForEachVoiceInLanes(core, [](auto in, auto s) {
-    const auto amplitude = in[0];
-    const auto phase = WrapAboveOne(s[1] + s[0]);
-    const auto breakPoint = s[3];
-    s[1] = phase;
-    s[2] = Select(phase > breakPoint, (1.0f + s[4] * (phase - breakPoint)) * amplitude,
-                  amplitude * (-1.0f + (1.0f + phase) * s[5]));
-  });
+  BrokenWave(
+      core,
+      [](auto amplitude, auto phase, auto s) { return (1.0f + s[4] * (phase - s[3])) * amplitude; },
+      [](auto amplitude, auto phase, auto s) {
+        return amplitude * (-1.0f + (1.0f + phase) * s[5]);
+      });
 }
 
-// Input "A"; s0 increment (4T × f), s3 direction.
 ZAN_LANE_ROUTINE void ParabolRoutine(TEngineCore& core) {
-  ForEachVoiceInLanes(core, [](auto in, auto s) {
-    const auto amplitude = in[0];
-    const auto advanced = s[1] + s[0];
-    const auto turns = advanced > 1.0f;
-    const auto phase = Select(turns, advanced - 2.0f, advanced);
-    const auto direction = Select(turns, Flip(s[3]), s[3]);
-    s[1] = phase;
-    s[2] = Arc(direction, amplitude, phase);
-    s[3] = direction;
+  BouncingWave(core, [](auto direction, auto amplitude, auto phase) {
+    return Arc(direction, amplitude, phase);
   });
 }
 
@@ -388,17 +393,16 @@ void ParSyncRoutine(TEngineCore& core) {
   ParFm(core, true);
 }
 
-// Input "A"; s3 break point, s4 and s5 factors, s6 and s7 offsets (width setter).
+// s4 and s5 factors, s6 and s7 offsets (width setter).
 ZAN_LANE_ROUTINE void ParPwmRoutine(TEngineCore& core) {
-  ForEachVoiceInLanes(core, [](auto in, auto s) {
-    const auto amplitude = in[0];
-    const auto phase = WrapAboveOne(s[1] + s[0]);
-    const auto breakPoint = s[3];
-    s[1] = phase;
-    s[2] = Select(phase > breakPoint,
-                  amplitude * s[4] * (s[6] + phase * (phase - (1.0f + breakPoint))),
-                  amplitude * s[5] * (s[7] + phase * (phase + (1.0f - breakPoint))));
-  });
+  BrokenWave(
+      core,
+      [](auto amplitude, auto phase, auto s) {
+        return amplitude * s[4] * (s[6] + phase * (phase - (1.0f + s[3])));
+      },
+      [](auto amplitude, auto phase, auto s) {
+        return amplitude * s[5] * (s[7] + phase * (phase + (1.0f - s[3])));
+      });
 }
 
 // Inputs "A", "W"; s0 increment (2T × f, at most 1.0), s3 level (1.0 high). High level
