@@ -108,10 +108,11 @@ int KSModul::CheckAudioIO(bool markSaved) {
     }
     took = true;
     KSModul* current = isIn ? owner.GetAudioIn() : owner.GetAudioOut();
-    if (!current && !isIn) {
-      // No room was left for the driver's Audio Out: the file's own serves.
-      m->index = kIndexAudioOut;
-      owner.SetAudioOut(m);
+    const bool wanted = !isIn || owner.GetAudioInOut().GetNumInputs() > 0;
+    if (!current && wanted) {
+      // No room was left for the driver's module: the file's own serves.
+      m->index = isIn ? kIndexAudioIn : kIndexAudioOut;
+      isIn ? owner.SetAudioIn(m) : owner.SetAudioOut(m);
       m->EnableAudioPorts();
       continue;
     }

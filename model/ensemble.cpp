@@ -92,9 +92,22 @@ TSize KEnsemble::GetClientSize() const {
   return window ? window->GetClientSize() : kDefaultClientSize;
 }
 
+bool KEnsemble::ReduceVoices() {
+  KSModul* found = root->FindPolyInstrument(lastReduced);
+  if (!found && lastReduced) found = root->FindPolyInstrument(nullptr);
+  if (!found) return false;
+  lastReduced = found;
+  KInstr& instrument = found->GetInstr();
+  instrument.SetVoices(instrument.GetVoices() - 1, -1, -1);
+  driver->EndMeasureHold();
+  if (GetCurrentInstr() == &instrument && window) window->ShowVoices(instrument.GetVoices());
+  return true;
+}
+
 void KEnsemble::ForgetModule(const KSModul& module) {
   if (audioIn == &module) audioIn = nullptr;
   if (audioOut == &module) audioOut = nullptr;
+  if (lastReduced == &module) lastReduced = nullptr;
   KInstr* current = GetCurrentInstr();
   if (current && &current->GetModule() == &module) SetCurrentInstr(nullptr);
   GetSampleStore().ForgetBuffers(module);

@@ -77,6 +77,12 @@ class KEnsemble {
   void SetCurrentInstr(KInstr* instrument);
   KInstr* GetCurrentInstr() const { return currentInstr.load(std::memory_order_acquire); }
 
+  // One step of the automatic voice reduction after an overload: the next Instrument in tree
+  // order after the one reduced last (from the start again when none follows) that has the
+  // option and more than one voice loses a voice, and the usage measurement starts again.
+  // False when no instrument can lose one.
+  bool ReduceVoices();
+
   // --- MIDI -------------------------------------------------------------------------------
   // Starts what runs while the ensemble is open: the MIDI input thread, the audio driver, then
   // the remembered MIDI inputs. Called once, when the main window is set up.
@@ -174,6 +180,10 @@ class KEnsemble {
   // ensemble is replaced by the file (or, when it cannot be read, by an empty untitled one).
   // True when the file was read.
   bool OpenEnsemble(const TStr& name, int kind);
+  // Reads back the snapshot an abnormal end left behind (undo active): the ensemble takes the
+  // name of the file the earlier run worked on ("ActPath"). False, with an empty untitled
+  // ensemble, when the snapshot cannot be read.
+  bool RestoreSnapshot(const TStr& path);
   // New: after the save query, the template "new.ens" of the data folder is loaded as
   // "Untitled.ens" and the audio modules are added.
   void NewEnsemble();
@@ -234,6 +244,7 @@ class KEnsemble {
   std::unique_ptr<KSModul> root;
   KSModul* audioIn = nullptr;
   KSModul* audioOut = nullptr;
+  const KSModul* lastReduced = nullptr;  // the Instrument that lost a voice last
   std::atomic<KInstr*> currentInstr{nullptr};
   IPtr<IMidiOut> midiOut;
   IPtr<IMidiThread> midiThread;

@@ -179,7 +179,9 @@ bool KEnsemble::OpenEnsemble(const TStr& name, int kind) {
   driver->Suspend();
   ClearRoot();
   GetView().ShowNewTree(*root);
-  SetFileName(snapshot ? ReadRegStr("ActPath", kUntitled) : name);
+  // An undo snapshot keeps the name this ensemble has: "ActPath" is shared with every other
+  // running instance and may name another ensemble's file.
+  if (!snapshot) SetFileName(name);
   bool loaded = true;
   try {
     LoadRoutine(name);
@@ -195,6 +197,15 @@ bool KEnsemble::OpenEnsemble(const TStr& name, int kind) {
   MarkSaved();
   driver->Resume();
   return loaded;
+}
+
+bool KEnsemble::RestoreSnapshot(const TStr& path) {
+  const TStr lastName = ReadRegStr("ActPath", kUntitled);
+  if (!OpenEnsemble(path, kFileEnsemble)) return false;
+  SetFileName(lastName);
+  GetView().ShowFileName(fileName);
+  WriteRegStr("ActPath", fileName);
+  return true;
 }
 
 void KEnsemble::NewEnsemble() {
@@ -218,8 +229,8 @@ void KEnsemble::NewEnsemble() {
   driver->Resume();
 }
 
-// An ensemble with more children than may be inserted has no room for the driver's Audio
-// Out: its own (when it has one) stays the ensemble's.
+// An ensemble with more children than may be inserted has no room for the driver's modules:
+// its own Audio In and Audio Out (when it has them) stay the ensemble's.
 void KEnsemble::AddAudioModules(bool fresh) {
   audioIn = driver->GetNumInputs() > 0
                 ? root->InsertModule(kGroupProcessing, kIndexAudioIn, kPlaceInTerminal, false)

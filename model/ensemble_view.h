@@ -18,8 +18,10 @@ class KSModul;
 
 class IEnsembleView {
  public:
-  // Asks whether the changed ensemble should be saved before it is replaced (and saves it
-  // when so answered). False stops the command that asked.
+  // Asks whether the changed ensemble should be saved before it is replaced, and saves it
+  // (KEnsemble::Save) when so answered. False stops the command that asked: when the user
+  // cancels, and when the answer was to save and the save was cancelled or failed, so that
+  // unsaved changes are never replaced.
   virtual bool QuerySave(KEnsemble& ensemble) = 0;
   // The ensemble's file name changed: the caption shows its file part.
   virtual void ShowFileName(const TStr& fileName) = 0;

@@ -309,10 +309,10 @@ int TUndoHistory::OfferRestore() {
   if (!file.IsEmpty() && GetPrompter()->MessageBox(kRestoreQuestion, "Zandorine",
                                                    MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
     TActiveScope scope(*this);
-    ensemble.OpenEnsemble(file, kFileEnsemble);
-    ensemble.GetSampleStore().DropKeptBuffers();
-    SetClean(false);  // a restored ensemble counts as changed
-    restored = 1;
+    if (ensemble.RestoreSnapshot(file)) {
+      SetClean(false);  // a restored ensemble counts as changed
+      restored = 1;
+    }
   }
   ring.ForgetEarlierRun();
   return restored;

@@ -204,6 +204,25 @@ TEST_F(EnsembleFiles, WiresBeyondTheDriversChannelsAreDropped) {
   EXPECT_NE(scripted.Find("The Audio In/Out in the loaded ensemble has more"), "");
 }
 
+// A root already holding 99 children leaves no room for the driver's modules: the file's own
+// Audio In and Audio Out serve, with their wires, and nothing is reported.
+TEST_F(EnsembleFiles, AFullRootKeepsItsOwnAudioModules) {
+  FakeSettings().inputs = 2;
+  ensemble.AddAudioModules(true);
+  KSModul& saw = Add0(kSaw);
+  EXPECT_TRUE(Wire(*ensemble.GetAudioIn(), 0, *ensemble.GetAudioOut(), kLeftPort + 1));
+  EXPECT_TRUE(Wire(saw, 0, *ensemble.GetAudioOut(), kLeftPort));
+  while (Root().GetChildCount() < KSModul::kMaxInsertedChildren) Add0(kComment);
+  const TStr path = Saved("full.ens");
+  ASSERT_TRUE(ensemble.OpenEnsemble(path, kFileEnsemble));
+  EXPECT_EQ(Root().GetChildCount(), KSModul::kMaxInsertedChildren);
+  ASSERT_NE(ensemble.GetAudioIn(), nullptr);
+  ASSERT_NE(ensemble.GetAudioOut(), nullptr);
+  EXPECT_EQ(ensemble.GetAudioOut()->GetInPort(kLeftPort)->GetWireCount(), 1);
+  EXPECT_EQ(ensemble.GetAudioIn()->GetOutPort(0)->GetTargetCount(), 1);
+  EXPECT_TRUE(scripted.texts.empty());
+}
+
 // An Audio Out inside a macro is no longer supported: it goes, with the message.
 TEST_F(EnsembleFiles, AudioModulesInsideMacrosAreDeleted) {
   ensemble.AddAudioModules(true);

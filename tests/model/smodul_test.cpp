@@ -364,4 +364,23 @@ TEST_F(Tree, InstrumentVoicesAreClampedAndReachTheEngine) {
   EXPECT_EQ(saw.GetRuntime()->voices, 1);
 }
 
+// Each overload takes one voice from the next instrument with automatic reduction, in tree
+// order and round again; instruments without the option or with one voice are passed over.
+TEST_F(Tree, VoiceReductionCyclesThroughTheInstruments) {
+  KSModul& a = Insert(kGroupInstrument, 0);
+  KSModul& skipped = Insert(kGroupInstrument, 0);
+  KSModul& macro = Insert(kGroupMacro, 0);
+  KSModul& b = Insert(kGroupInstrument, 0, &macro);
+  for (KSModul* m : {&a, &skipped, &b}) m->GetInstr().SetVoices(3, 2, 1);
+  a.SetAutoVoiceReduction(true);
+  b.SetAutoVoiceReduction(true);
+  std::string order;
+  while (ensemble.ReduceVoices()) {
+    order += std::to_string(a.GetInstr().GetVoices()) + std::to_string(b.GetInstr().GetVoices());
+  }
+  EXPECT_EQ(order, "23" "22" "12" "11");
+  EXPECT_EQ(skipped.GetInstr().GetVoices(), 3);
+  EXPECT_EQ(a.GetInstr().GetMaxUnison(), 1);  // the unison settings apply again with voices
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "files_fixture.h"
 #include "model/instr.h"
+#include "model/files.h"
 #include "model/undo.h"
 
 namespace {
@@ -319,6 +320,31 @@ TEST_F(UndoTest, RestoreIsOfferedOnlyAfterAnAbnormalEnd) {
     EXPECT_EQ(AnySnapshotFiles(DataPath()), 0);
     EXPECT_EQ(ReadRegInt("Undo", 0), -1);
   }
+  // A snapshot that cannot be read restores nothing: the ensemble stays empty and untitled,
+  // so no save can put an empty ensemble over the user's file.
+  crash();
+  WriteBytes((DataPath() / "undo0.ens").c_str(), {1, 2, 3});
+  scripted.answer = IDOK;
+  {
+    KEnsemble fifth(FakeFactory());
+    EXPECT_EQ(fifth.OfferRestore(), 0);
+    EXPECT_EQ(fifth.GetFileName(), "Untitled.ens");
+    EXPECT_TRUE(fifth.IsUnmodified());
+  }
+}
+
+// Undo and Redo keep the ensemble's own name, whatever another instance wrote to "ActPath".
+TEST_F(UndoTest, SnapshotsKeepTheEnsemblesName) {
+  const TStr mine = PathOf("mine.ens");
+  ASSERT_TRUE(ensemble.SaveEnsemble(mine));
+  ensemble.OpenEnsemble(mine, kFileEnsemble);
+  Step("A");
+  WriteRegStr("ActPath", "/other/instance.ens");
+  ensemble.Undo();
+  EXPECT_EQ(ensemble.GetFileName(), mine);
+  ensemble.Redo();
+  EXPECT_EQ(ensemble.GetFileName(), mine);
+  EXPECT_EQ(ReadRegStr("ActPath", ""), mine);
 }
 
 }  // namespace
