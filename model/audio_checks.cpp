@@ -6,10 +6,12 @@
 // Audio Out takes their place when it has the same ports; otherwise the driver's module stays,
 // takes the read one's place, mute flag and wires as far as the driver has the channels, and
 // the read one goes. Audio modules inside macros or instruments, muted old Audio Outs and
-// second ones are no longer supported and are deleted.
+// second ones are no longer supported and are deleted; so are the audio modules of trees read
+// from instrument, macro and clipboard files, which would give the ensemble a second one.
 #include <vector>
 
 #include "model/ensemble.h"
+#include "model/errors.h"
 #include "model/kind_defaults.h"
 #include "model/ports.h"
 #include "model/record_kinds.h"
@@ -171,4 +173,19 @@ void KSModul::ConvertOldLevels() {
   } else {
     owner.ShowAfterEdit(kOldLevelWarning);
   }
+}
+
+bool KSModul::DropAudioModules() {
+  std::vector<KSModul*> found;
+  for (int i = 0; i < childCount; ++i) {
+    children[i]->Walk([&](KSModul& m) {
+      if (IsAudioModule(m)) found.push_back(&m);
+    });
+  }
+  if (found.empty()) return false;
+  BeginEdit();
+  for (KSModul* m : found) m->parent->DeleteChild(m, true);
+  EndEdit();
+  MsgBox(kInvalidAudioModules);
+  return true;
 }

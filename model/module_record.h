@@ -48,9 +48,11 @@ struct TRecordHeader {
 };
 TRecordHeader SplitRecordHeader(uint32_t word);
 
-// Limits of what one stream may build, beyond the per-record limits.
-inline constexpr int kMaxTreeDepth = 32;  // nesting of macros and instruments
-inline constexpr int kMaxModulesPerStream = 10000;
+// Limits of what one stream may build, beyond the per-record limits: far above any tree the
+// editor can usefully build (the engine runs at most 999 modules), so that every file this
+// program writes reads back, yet a hostile file cannot exhaust the stack or the memory.
+inline constexpr int kMaxTreeDepth = 100;  // nesting of macros and instruments
+inline constexpr int kMaxModulesPerStream = 100000;
 inline constexpr int kMaxTextBytes = 65536;  // a name, info text or file name
 // Positions and sizes are screen coordinates; anything beyond this is refused.
 inline constexpr int kMaxCoordinate = 1000000;

@@ -291,6 +291,9 @@ class KSModul {
   // raised the ensemble is marked saved.
   int CheckAudioIO(bool markSaved);
   void ConvertOldLevels();
+  // A tree read from an instrument, macro or clipboard file holds no audio module: any found
+  // below this module is deleted, with the message. True when one was.
+  bool DropAudioModules();
 
   // Placements of the module's panel frame and structure window (left, top, right, bottom),
   // kept in the files; the windows store theirs before every save.

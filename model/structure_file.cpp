@@ -319,6 +319,7 @@ bool KSModul::TreeIo::ReadFile(KSModul& module, const TStr& path, bool temporary
     if (!in->Context().IsRootStreamed()) RefuseRecord(*in, refusal);
     CheckStreamEnd(*in);
     CheckFileRoot(module, *in, refusal);
+    module.DropAudioModules();
     return true;
   } catch (int) {
     ErrorBox(TStr(failure) + path);

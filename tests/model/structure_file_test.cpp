@@ -153,6 +153,22 @@ TEST_F(StructureFile, ImportJoinsTerminalsWiresAndPanel) {
   EXPECT_TRUE(InEngine(*target.GetChild(4)));  // the button
 }
 
+// A macro file that holds an Audio Out (as old versions allowed) brings none into the
+// ensemble, whether imported or inserted; the user is told.
+TEST_F(StructureFile, FilesBringNoAudioModules) {
+  KSModul& source = MacroOf(1);
+  Add0(kAudioOut, &source);
+  const TStr path = PathOf("out.mdl");
+  ASSERT_TRUE(source.SaveToFile(path));
+  KSModul& target = MacroOf(0);
+  ASSERT_TRUE(target.ImportFile(path));
+  EXPECT_EQ(target.GetChildCount(), 1);
+  KSModul* inserted = Root().InsertModuleFromFile(path, kPlaceAtNewChild, true);
+  ASSERT_NE(inserted, nullptr);
+  EXPECT_EQ(inserted->GetChildCount(), 1);
+  EXPECT_NE(scripted.Find("Audio Ins/Outs inside of macros"), "");
+}
+
 // Every prefix of a good file, and a file whose root is no macro, is refused with its message;
 // the macro, the engine, the panel and the history stay as they were.
 TEST_F(StructureFile, TruncatedAndHostileImportsChangeNothing) {
