@@ -2,6 +2,7 @@
 #include "model/files.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
 
 #include "model/prompter.h"
 
@@ -128,15 +130,24 @@ void RenameFileIfExists(const TStr& from, const TStr& to) {
   if (FileExists(from)) std::rename(from.CStr(), to.CStr());
 }
 
+namespace {
+
+// The user's home folder: $HOME when it is absolute, else the account's; never relative, so
+// the data folder cannot move with the working directory.
+TStr HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return home;
+  const passwd* account = getpwuid(getuid());
+  if (account && account->pw_dir && account->pw_dir[0] == '/') return account->pw_dir;
+  return "/tmp";
+}
+
+}  // namespace
+
 TStr UserDataDir() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  TStr base;
-  if (dataHome && dataHome[0] == '/') {
-    base = dataHome;
-  } else {
-    base = JoinPath(home ? home : "", ".local/share");
-  }
+  const TStr base =
+      dataHome && dataHome[0] == '/' ? TStr(dataHome) : JoinPath(HomeFolder(), ".local/share");
   TStr folder = JoinPath(base, "Zandorine15");
   // Create each missing level of the folder; existing levels are left as they are.
   for (int i = 1; i <= folder.Length(); ++i) {
@@ -186,6 +197,7 @@ class TFileSearch : public virtual IFileSearch {
   };
 
   bool IsDirectory(const dirent& entry) const;
+  bool IsRegularFile(const dirent& entry) const;
   bool Matches(const char* fileName) const;
   void LeaveLevel();
 
@@ -205,6 +217,16 @@ bool TFileSearch::IsDirectory(const dirent& entry) const {
   return lstat(path.CStr(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A file found is a regular file, also through a link; a link to a directory is neither
+// entered nor reported.
+bool TFileSearch::IsRegularFile(const dirent& entry) const {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat info;
+  TStr path = current + entry.d_name;
+  return stat(path.CStr(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool TFileSearch::Matches(const char* fileName) const {
   TStr name = Lowered(fileName);
   int at = name.Length() - extension.Length();
@@ -220,9 +242,10 @@ void TFileSearch::LeaveLevel() {
     return;
   }
   --depth;
-  // Drop the last component of the current directory, keeping the trailing '/'.
-  TStr parent = current.SubStr(0, current.Length() - 1);
-  current = parent.SubStr(0, LastSeparator(parent) + 1);
+  // Drop the last component of the current directory, keeping the trailing '/'. The walk
+  // joins with '/' only: a '\' belongs to a folder's name.
+  const std::string parent(current.CStr(), static_cast<size_t>(current.Length() - 1));
+  current = parent.substr(0, parent.rfind('/') + 1).c_str();
 }
 
 int TFileSearch::Next(TStr& name, TStr& directory) {
@@ -245,8 +268,8 @@ int TFileSearch::Next(TStr& name, TStr& directory) {
     }
     TStr entryName(entry->d_name);
     if (entryName == "." || entryName == "..") continue;
-    bool isDirectory = IsDirectory(*entry);
-    if (level.lookingForDirectories && isDirectory) {
+    if (level.lookingForDirectories) {
+      if (!IsDirectory(*entry)) continue;
       if (depth + 1 >= kMaxLevels) continue;  // too deep to enter: left out
       name = entryName;
       ++depth;
@@ -254,7 +277,7 @@ int TFileSearch::Next(TStr& name, TStr& directory) {
       startLevel = true;
       return 1;
     }
-    if (!level.lookingForDirectories && !isDirectory && Matches(entry->d_name)) {
+    if (IsRegularFile(*entry) && Matches(entry->d_name)) {
       name = entryName;
       return 0;
     }

@@ -4,6 +4,7 @@
 #include "model/module_record.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
@@ -90,8 +91,14 @@ void RefuseStream(IInStream& in) {
   RefuseRecord(in, kNotValidFile);
 }
 
+// A file that could not be opened or read is reported with the system's reason; anything
+// else wrong with a stream is not a valid file.
 void CheckStream(IInStream& in) {
-  if (in.Failed()) RefuseStream(in);
+  if (!in.Failed()) return;
+  const bool system =
+      in.Status() == TStreamStatus::kOpenFailed || in.Status() == TStreamStatus::kReadFailed;
+  if (system && in.SystemError() != 0) ThrowError(std::strerror(in.SystemError()));
+  RefuseStream(in);
 }
 
 int ReadIntIn(IInStream& in, int low, int high) {

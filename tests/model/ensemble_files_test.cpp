@@ -101,6 +101,13 @@ TEST_F(EnsembleFiles, AFailedOpenLeavesAnEmptyUntitledEnsemble) {
   EXPECT_EQ(Root().GetInstr().GetReceiveChannel(0), 0);
   EXPECT_EQ(ensemble.GetRateCommand(), 1109);
   EXPECT_TRUE(ensemble.IsUnmodified());
+
+  // A file that cannot be opened says why.
+  const TStr missing = PathOf("missing.ens");
+  EXPECT_FALSE(ensemble.OpenEnsemble(missing, kFileEnsemble));
+  EXPECT_EQ(scripted.Find("Error while reading ensemble file " + std::string(missing.CStr())),
+            "Error while reading ensemble file " + std::string(missing.CStr()) +
+                ":\n\nNo such file or directory");
 }
 
 // A save that fails keeps the old file and the modified mark.

@@ -125,9 +125,33 @@ TEST_F(TempDirTest, WalkVisitsSubdirectoriesFirst) {
 TEST_F(TempDirTest, WalkFollowsNoDirectoryLinks) {
   fs::create_directory(root / "s");
   Touch("s/a.mdl");
-  fs::create_directory_symlink(root, root / "s" / "up");  // a loop back to the root
+  fs::create_directory_symlink(root, root / "s" / "up");      // a loop back to the root
+  fs::create_directory_symlink(root, root / "s" / "up.mdl");  // not a file either
+  fs::create_symlink(root / "s" / "a.mdl", root / "s" / "link.mdl");
   std::vector<Step> steps = Walk(root, kFileMacro);
-  EXPECT_EQ(steps, (std::vector<Step>{{"s", 1}, {"a.mdl", 0}, {"", 0}, {"", 0}}));
+  ASSERT_EQ(steps.size(), 5u);
+  EXPECT_EQ(steps[0], (Step{"s", 1}));
+  std::set<std::string> files = {steps[1].name, steps[2].name};
+  EXPECT_EQ(files, (std::set<std::string>{"a.mdl", "link.mdl"}));
+  EXPECT_EQ(steps[3], (Step{"", 0}));
+  EXPECT_EQ(steps[4], (Step{"", 0}));
+}
+
+// A backslash is part of a folder's name: the walk comes back to the right folder after it.
+TEST_F(TempDirTest, WalkKeepsBackslashesInFolderNames) {
+  fs::create_directories(root / "a\\b" / "c");
+  Touch("a\\b/c/x.mdl");
+  Touch("a\\b/y.mdl");
+  Touch("z.mdl");
+  std::vector<Step> steps = Walk(root, kFileMacro);
+  EXPECT_EQ(steps, (std::vector<Step>{{"a\\b", 1},
+                                      {"c", 1},
+                                      {"x.mdl", 0},
+                                      {"", 0},
+                                      {"y.mdl", 0},
+                                      {"", 0},
+                                      {"z.mdl", 0},
+                                      {"", 0}}));
 }
 
 TEST_F(TempDirTest, WalkOfMissingRootClosesAtOnce) {
