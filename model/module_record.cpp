@@ -20,24 +20,25 @@ constexpr const char* kModuleKeyword = "Module";
 // Versions whose records still had spare words and no control style.
 constexpr int kVersionWithoutSpares = 120;
 
-// The control styles a module may carry.
-bool IsKnownStyle(int style) {
-  switch (style) {
-    case kStyleNone:
-    case kStyleFader:
-    case kStyleKnob:
-    case kStyleTrigger:
-    case kStyleGate:
-    case kStyleToggle:
-    case kStyleMacroFrame:
-    case kStyleSwitch:
-    case kStyleLampRed:
-    case kStyleLampRed + 1:
-    case kStyleLampRed + 2:
-    case kStyleLampRed + 3:
-    case kStyleMeter:
-    case kStyleSample:
-      return true;
+// The control styles a module of class `classCode` may carry; none means the style is set up
+// from the class when the module is set up.
+bool FitsClass(int style, int classCode) {
+  if (style == kStyleNone) return true;
+  switch (classCode) {
+    case kClassFader:
+    case kClassButton:
+      return style >= kStyleFader && style <= kStyleToggle;
+    case kClassSwitch:
+      return style == kStyleSwitch;
+    case kClassLamp:
+      return style >= kStyleLampRed && style <= kStyleLampRed + 3;
+    case kClassMeter:
+      return style == kStyleMeter;
+    case kClassSample:
+      return style == kStyleSample;
+    case kClassMacro:
+    case kClassInstrument:
+      return style == kStyleMacroFrame;
     default:
       return false;
   }
@@ -338,7 +339,7 @@ void KSModul::Streamer::ReadStyle(KSModul& m, IInStream& in, int version) {
   if (read) {
     m.ctrlStyle = in.ReadI32();
     CheckStream(in);
-    if (!IsKnownStyle(m.ctrlStyle)) RefuseStream(in);
+    if (!FitsClass(m.ctrlStyle, m.GetClassCode())) RefuseStream(in);
   } else {
     // Records without a style show the switches, Fader and Button on their panels.
     if (m.IsSwitch()) m.ctrlStyle = kStyleSwitch;

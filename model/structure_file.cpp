@@ -12,6 +12,7 @@
 #include "model/structure_file.h"
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -220,7 +221,8 @@ class KSModul::TreeIo {
     }
   }
 
-  // Each In and Out terminal stands for its own port of the macro.
+  // Each In and Out terminal stands for its own port of the macro, and each port of a macro
+  // or instrument has its terminal (a port without one could never be removed).
   void CheckTerminals(const KSModul& m) {
     bool inTaken[kMaxPorts] = {};
     bool outTaken[kMaxPorts] = {};
@@ -232,6 +234,11 @@ class KSModul::TreeIo {
       bool* taken = isIn ? inTaken : outTaken;
       if (number >= (isIn ? m.inPortCount : m.outPortCount) || taken[number]) RefuseStream(in);
       taken[number] = true;
+    }
+    if (!m.IsMacroOrInstrument()) return;
+    if (!std::all_of(inTaken, inTaken + m.inPortCount, std::identity()) ||
+        !std::all_of(outTaken, outTaken + m.outPortCount, std::identity())) {
+      RefuseStream(in);
     }
   }
 

@@ -261,9 +261,9 @@ TEST_P(HostileRecord, IsRefusedWithNothingKept) {
   EXPECT_EQ(Root().GetChildCount(), 0);
 }
 
-const auto kFaderTail = [](float low, int position) {
+const auto kFaderTail = [](float low, int position, int style = kStyleFader) {
   return [=](IOutStream& out) {
-    out.WriteI32(kStyleFader);
+    out.WriteI32(style);
     out.WriteF32(low);
     out.WriteF32(1.0f);
     for (int word : {1, 0, 127, 0, 0, position, 8, 8}) out.WriteI32(word);
@@ -301,6 +301,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     r.group = kGroupSources;
                                     r.index = kFader;
                                     r.tail = kFaderTail(std::numeric_limits<float>::quiet_NaN(), 0);
+                                  }},
+                      HostileCase{"a switch's style on a fader",
+                                  [](RecordSpec& r) {
+                                    r.group = kGroupSources;
+                                    r.index = kFader;
+                                    r.tail = kFaderTail(0.0f, 0, kStyleSwitch);
                                   }},
                       HostileCase{"position 128",
                                   [](RecordSpec& r) {
