@@ -25,6 +25,7 @@ const char* const kTooManyOutTerminals = "Too many ports.";
 // --- Insertion ---------------------------------------------------------------------------
 
 KSModul* KSModul::InsertModule(int newGroup, int newIndex, int placement, bool withUndo) {
+  if (childCount >= kMaxInsertedChildren) return nullptr;  // no step for what cannot be done
   if (withUndo) owner.AddUndo(kUndoInsertModule, this, 0);
   const int controlsBefore = GetOwnerInstr().GetPanelControlCount();
   KSModul* child = CreateChild(newGroup, newIndex);

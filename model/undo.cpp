@@ -161,8 +161,13 @@ void TUndoHistory::Add(int kind, KSModul* module, int value) {
   ClearPending();
 }
 
+// Later changes of a run (a drag, a switch pressed again) are covered by its first step, but
+// they still change the ensemble.
 void TUndoHistory::AddIfNew(int kind, KSModul* module, int value) {
-  if (pending.recorded && pending.kind == kind && pending.moduleId == IdOf(module)) return;
+  if (pending.recorded && pending.kind == kind && pending.moduleId == IdOf(module)) {
+    SetClean(false);
+    return;
+  }
   Prepare(kind, module, value);
   Commit();
 }
@@ -183,10 +188,13 @@ void TUndoHistory::Record(int kind, KSModul* module, int value) {
     step = new TCtrlUndo(*this, IdOf(module), value);
   } else {
     step = TakeSnapshot(kind, IdOf(module));
-    if (!step) return;
   }
-  records.AddFirst(step);
-  current = step;
+  if (step) {
+    records.AddFirst(step);
+    current = step;
+  }
+  // Also after a failed snapshot: the steps dropped before it are gone from the menu and the
+  // restore point.
   NoteNewest();
   UpdateMenu();
 }
@@ -242,14 +250,22 @@ void TUndoHistory::DeleteAll() {
   current = nullptr;
   records.FlushDelete();
   lastSlot = -1;
+  ClearPending();  // a run that began before does not cover what comes next
   NoteNewest();
 }
 
+// The restore point after an abnormal end: the snapshot of the step that would be redone next
+// holds the ensemble as it is now; otherwise the newest snapshot at or before the current
+// step (the ensemble before that step).
 void TUndoHistory::NoteNewest() {
-  for (TLink* link = records.First(); link; link = link->Next()) {
-    const int slot = static_cast<TUndo*>(link)->GetSlot();
-    if (slot >= 0) {
-      ring.NoteNewest(slot);
+  TUndo* next = current ? Newer(current) : static_cast<TUndo*>(records.Last());
+  if (next && next->GetSlot() >= 0) {
+    ring.NoteNewest(next->GetSlot());
+    return;
+  }
+  for (TUndo* step = current; step; step = Older(step)) {
+    if (step->GetSlot() >= 0) {
+      ring.NoteNewest(step->GetSlot());
       return;
     }
   }
@@ -274,6 +290,8 @@ void TUndoHistory::Undo() {
     return;
   }
   current = Older(current);
+  ClearPending();
+  NoteNewest();
   UpdateMenu();
   SetClean(!CanUndo() && complete);
 }
@@ -288,6 +306,8 @@ void TUndoHistory::Redo() {
     return;
   }
   current = next;
+  ClearPending();
+  NoteNewest();
   UpdateMenu();
   SetClean(false);
 }

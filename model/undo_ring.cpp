@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* kLockName = "undo.lock";
 constexpr const char* kPrivatePrefix = "private-undo-";
+constexpr const char* kMakingPrefix = "making-undo-";  // a private folder being set up
 constexpr const char* kUndoValue = "Undo";
 
 // "undo<n>.ens" for any whole number n (ring and redo snapshots).
@@ -92,16 +94,20 @@ void TUndoRing::Acquire() {
 }
 
 // A fresh folder beside the shared one's files, locked by this ring for as long as it lives.
+// It is made and locked under a name the owner's sweep of ended programs' folders passes
+// over, and only then given its private name, so the sweep can never take it.
 void TUndoRing::MakePrivateFolder(const TStr& base) {
-  std::string pattern = JoinPath(base, kPrivatePrefix).CStr();
-  pattern += "XXXXXX";
-  if (!mkdtemp(pattern.data())) {
+  std::string making = JoinPath(base, kMakingPrefix).CStr();
+  making += "XXXXXX";
+  if (!mkdtemp(making.data())) {
     folder = base;  // no private folder: snapshots will fail and be skipped with a warning
     return;
   }
-  privateFolder = pattern;
+  lockFd = LockFolder(making.c_str());
+  const std::string suffix = making.substr(making.size() - 6);
+  privateFolder = std::string(JoinPath(base, kPrivatePrefix).CStr()) + suffix;
+  if (std::rename(making.c_str(), privateFolder.c_str()) != 0) privateFolder = making;
   folder = privateFolder.c_str();
-  lockFd = LockFolder(folder);
 }
 
 TStr TUndoRing::FileName(int n) {

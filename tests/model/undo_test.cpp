@@ -106,6 +106,9 @@ TEST_F(UndoTest, UndoAndRedoChain) {
   EXPECT_FALSE(ensemble.CanRedo());
   EXPECT_EQ(ensemble.GetUndoHistory().Count(), 2);
   EXPECT_EQ(RingFiles(DataPath()), 2);
+  // D took the number B's step had: no file of an undone step stays behind.
+  EXPECT_TRUE(fs::exists(DataPath() / "undo1.ens"));
+  EXPECT_FALSE(fs::exists(DataPath() / "undo2.ens"));
   ensemble.Undo();
   ensemble.Undo();
   EXPECT_EQ(Names(), "");
@@ -115,6 +118,52 @@ TEST_F(UndoTest, UndoAndRedoChain) {
   EXPECT_EQ(Names(), "AD");
   EXPECT_EQ(view.undoItem, "&Undo Insert Module\tCtrl+Z");
   EXPECT_EQ(view.redoItem, "&Redo\tCtrl+Y");
+}
+
+// The restore point follows undo and redo: after an abnormal end the ensemble comes back as
+// the user left it, not with the steps undone.
+TEST_F(UndoTest, TheRestorePointFollowsUndoAndRedo) {
+  for (const char* name : {"A", "B", "C"}) Step(name);
+  const auto restored = [this] {
+    KEnsemble other(FakeFactory());
+    const std::string file = "undo" + std::to_string(ReadRegInt("Undo", -1)) + ".ens";
+    EXPECT_EQ(ReadEnsembleBytes(other, ReadBytes((DataPath() / file).c_str()), true), "");
+    std::string names;
+    for (int i = 0; i < other.GetRoot().GetChildCount(); ++i) {
+      if (other.GetRoot().GetChild(i)->IsType(kGroupProcessing, kComment)) {
+        names += other.GetRoot().GetChild(i)->GetName().CStr();
+      }
+    }
+    return names;
+  };
+  ensemble.Undo();
+  ensemble.Undo();
+  EXPECT_EQ(restored(), "A");
+  ensemble.Redo();
+  EXPECT_EQ(restored(), "AB");
+}
+
+// A run of changes to one control records one step, until Undo, Redo or Save ends the run:
+// the next change is a step of its own, and the ensemble is changed after each.
+TEST_F(UndoTest, UndoRedoAndSaveEndARun) {
+  KSModul& fader = Add(kGroupSources, kFader);
+  const auto move = [&](int position) {
+    ensemble.AddUndoIfNew(kUndoChangeControls, &fader, fader.GetStoredPosition());
+    MoveControl(fader, position);
+  };
+  move(10);
+  move(20);
+  EXPECT_EQ(ensemble.GetUndoHistory().Count(), 1);
+  ensemble.Undo();
+  move(30);
+  EXPECT_TRUE(ensemble.CanUndo());
+  EXPECT_FALSE(ensemble.IsUnmodified());
+  ensemble.MarkSaved();
+  move(40);
+  EXPECT_TRUE(ensemble.CanUndo());
+  EXPECT_FALSE(ensemble.IsUnmodified());
+  ensemble.Undo();
+  EXPECT_EQ(fader.GetStoredPosition(), 30);
 }
 
 // Modules keep their ids across snapshots, and new ids stay above every id in use.
@@ -178,6 +227,9 @@ TEST_F(UndoTest, LoweringTheNumberKeepsTheFilesBounded) {
   for (const char* name : {"F", "G", "H"}) Step(name);
   EXPECT_EQ(ensemble.GetUndoHistory().Count(), 2);
   EXPECT_EQ(RingFiles(DataPath()), 2);
+  // D took the number B's step had: no file of an undone step stays behind.
+  EXPECT_TRUE(fs::exists(DataPath() / "undo1.ens"));
+  EXPECT_FALSE(fs::exists(DataPath() / "undo2.ens"));
 }
 
 // A snapshot that cannot be read back leaves the ensemble as it was, and the mark where it was.
