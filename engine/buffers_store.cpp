@@ -169,19 +169,12 @@ bool TModuleBuffers::LoadSamples(KSModul& module, const TSampleData& data) {
   return sample && sample->TakeSamples(data);
 }
 
-void TModuleBuffers::KeepBuffers(KSModul& root) {
-  TLockScope scope(lock);
-  root.Walk([this](KSModul& module) {
-    if (IsProcessingKind(module, &IsSampleBufferKind)) keeping.insert(module.GetId());
-  });
-}
-
-void TModuleBuffers::ForgetBuffers(const KSModul& module) {
+void TModuleBuffers::ForgetBuffers(const KSModul& module, bool keep) {
   assert(!module.GetRuntime() && "a module in the engine still uses its buffer");
   TLockScope scope(lock);
   TOwned* found = Find(module);
   if (!found) return;
-  if (found->sample && keeping.count(found->moduleId)) {
+  if (keep && found->sample && found->sample->HasData()) {
     kept[found->moduleId] = TKept{module.GetIndex(), std::move(found->sample)};
   }
   owned.erase(&module);
@@ -212,7 +205,6 @@ void TModuleBuffers::Reclaim(KSModul& module, TKept& taken) {
 
 void TModuleBuffers::DropKeptBuffers() {
   TLockScope scope(lock);
-  keeping.clear();
   kept.clear();
 }
 

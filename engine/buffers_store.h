@@ -11,8 +11,8 @@
 // buffer, so a buffer never passes to another module by accident.
 //
 // It is the model's ISampleStore: samples kept in module files are copied out and loaded
-// here, and while an undo snapshot replaces the tree the sample buffers of the modules that go
-// away are kept by id and handed to the new modules of those ids.
+// here, and while the undo history may bring a module back, the sample or recording of a
+// module that goes away is kept by id and handed to the module of that id that comes back.
 //
 // It is also the engine's IBufferEvents: the sample triggers, loop points and the BeatLoop
 // freeze of the setters act on the play state that the buffers laid into the entries.
@@ -23,7 +23,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/buffer_events.h"
 #include "engine/event_services.h"
@@ -66,10 +65,9 @@ class TModuleBuffers final : public IBufferEvents, public ISampleStore {
   // --- ISampleStore -------------------------------------------------------------------------
   bool CopySamples(const KSModul& module, TSampleData& data) override;
   bool LoadSamples(KSModul& module, const TSampleData& data) override;
-  void KeepBuffers(KSModul& root) override;
   void ReclaimBuffers(KSModul& root) override;
   void DropKeptBuffers() override;
-  void ForgetBuffers(const KSModul& module) override;
+  void ForgetBuffers(const KSModul& module, bool keep) override;
   void RefreshBuffers(KSModul& module) override { Refresh(module); }
 
   // --- IBufferEvents ------------------------------------------------------------------------
@@ -103,6 +101,5 @@ class TModuleBuffers final : public IBufferEvents, public ISampleStore {
   TEventServices& events;
   TVirtualMemory* memory = nullptr;
   std::unordered_map<const KSModul*, TOwned> owned;
-  std::unordered_set<uint32_t> keeping;     // ids whose sample buffer is kept when forgotten
   std::unordered_map<uint32_t, TKept> kept;  // by module id
 };

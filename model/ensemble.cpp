@@ -110,7 +110,7 @@ void KEnsemble::ForgetModule(const KSModul& module) {
   if (lastReduced == &module) lastReduced = nullptr;
   KInstr* current = GetCurrentInstr();
   if (current && &current->GetModule() == &module) SetCurrentInstr(nullptr);
-  GetSampleStore().ForgetBuffers(module);
+  GetSampleStore().ForgetBuffers(module, undo && undo->MayBringBack());
 }
 
 void KEnsemble::ShowAfterEdit(const TStr& text) {

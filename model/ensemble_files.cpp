@@ -21,6 +21,7 @@
 #include "model/settings.h"
 #include "model/smodul.h"
 #include "model/structure_file.h"
+#include "model/undo.h"
 #include "platform/pstream/in_stream.h"
 #include "platform/pstream/out_stream.h"
 
@@ -176,6 +177,8 @@ bool KEnsemble::OpenEnsemble(const TStr& name, int kind) {
   }
   const bool snapshot = IsUndoActive();
   if (!snapshot && !GetView().QuerySave(*this)) return false;
+  // A file replaces the ensemble with its history: nothing of the old one comes back.
+  if (!snapshot) undo->Clear();
   driver->Suspend();
   ClearRoot();
   GetView().ShowNewTree(*root);
@@ -211,6 +214,7 @@ bool KEnsemble::RestoreSnapshot(const TStr& path) {
 void KEnsemble::NewEnsemble() {
   if (!GetView().QuerySave(*this)) return;
   const TStr path = NewEnsembleTemplatePath();
+  undo->Clear();
   driver->Suspend();
   ClearRoot();
   GetView().ShowNewTree(*root);

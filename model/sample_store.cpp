@@ -7,10 +7,9 @@ class TNullSampleStore final : public ISampleStore {
  public:
   bool CopySamples(const KSModul&, TSampleData&) override { return false; }
   bool LoadSamples(KSModul&, const TSampleData&) override { return false; }
-  void KeepBuffers(KSModul&) override {}
   void ReclaimBuffers(KSModul&) override {}
   void DropKeptBuffers() override {}
-  void ForgetBuffers(const KSModul&) override {}
+  void ForgetBuffers(const KSModul&, bool) override {}
   void RefreshBuffers(KSModul&) override {}
 };
 

@@ -3,11 +3,10 @@
 // The engine owns the buffers of the delay, tape, sampler, scrub, shuttle and BeatLoop
 // modules. The model reaches them for the file jobs and for the modules' life: a module file
 // with "Save Sample with Module File" set carries the sample itself (copied out when written,
-// loaded when read); an undo snapshot, which stores only a buffer's length, must not erase
-// what a module recorded, so while the tree is replaced by a snapshot the sample buffers of
-// the modules that go away are kept by module id, and every module of the new tree with a
-// kept id gets its buffer back; a module that goes away frees its buffers; the engine's
-// refresh sends the sample lengths again.
+// loaded when read); a module that goes away frees its buffers, except that a sample or
+// recording is kept by module id while the undo history may bring the module back (an undo
+// snapshot stores only a buffer's length), and a module read back with a kept id gets its
+// buffer again; the engine's refresh sends the sample lengths again.
 //
 // The engine core offers its store (IEngineCore::GetSampleStore); KEnsemble::SetSampleStore
 // replaces it (tests). NullSampleStore() has no samples to copy, drops loaded samples and
@@ -34,17 +33,14 @@ class ISampleStore {
   // Replaces the module's sample by `data`; false when the memory cannot hold it (the module
   // then keeps an empty buffer).
   virtual bool LoadSamples(KSModul& module, const TSampleData& data) = 0;
-  // The tree under `root` is about to be replaced: the sample buffers of its modules are kept
-  // by module id when the modules go away (a tree that stays keeps its buffers in use).
-  virtual void KeepBuffers(KSModul& root) = 0;
-  // Every module of the tree under `root` whose id was kept takes its buffer back. Buffers
-  // not taken stay kept for a later call.
+  // Every module of the tree under `root` whose id was kept (and of the same kind) takes its
+  // buffer back. Buffers not taken stay kept for a later call.
   virtual void ReclaimBuffers(KSModul& root) = 0;
-  // Frees the buffers still kept, and keeps no more.
+  // Frees every kept buffer (no module can come back any more).
   virtual void DropKeptBuffers() = 0;
-  // The module goes away (it has left the engine): its buffers are freed, or kept when
-  // KeepBuffers asked for them.
-  virtual void ForgetBuffers(const KSModul& module) = 0;
+  // The module goes away (it has left the engine): its buffers are freed; with `keep` its
+  // sample or recording, when it holds one, is kept by the module's id instead.
+  virtual void ForgetBuffers(const KSModul& module, bool keep) = 0;
   // The module is in the engine: its sample length goes to its "Lng" destinations again.
   // Engine lock held.
   virtual void RefreshBuffers(KSModul& module) = 0;

@@ -252,6 +252,12 @@ void TUndoHistory::DeleteAll() {
   lastSlot = -1;
   ClearPending();  // a run that began before does not cover what comes next
   NoteNewest();
+  ensemble.GetSampleStore().DropKeptBuffers();  // no module can come back now
+}
+
+void TUndoHistory::Clear() {
+  DeleteAll();
+  UpdateMenu();
 }
 
 // The restore point after an abnormal end: the snapshot of the step that would be redone next
@@ -385,10 +391,8 @@ bool TUndoHistory::WriteSnapshot(const TStr& path, const char* consequence) {
 bool TUndoHistory::ReplaceBySnapshot(const TStr& path, const TStr& fallback) {
   TActiveScope scope(*this);
   KEnsemble& e = ensemble;
-  e.GetSampleStore().KeepBuffers(e.GetRoot());
   bool done = e.OpenEnsemble(path, kFileEnsemble);
   if (!done) e.OpenEnsemble(fallback, kFileEnsemble);
-  e.GetSampleStore().DropKeptBuffers();
   e.GetView().ReopenWindows(e.GetRoot());
   return done;
 }

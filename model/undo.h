@@ -149,6 +149,11 @@ class TUndoHistory {
   bool IsActive() const { return active > 0; }
   // The ensemble counts as saved; the steps go unless a snapshot is being read.
   void MarkSaved();
+  // Every step goes with its files (the ensemble is about to be replaced by a file).
+  void Clear();
+  // A module that goes away now may come back through Undo or Redo (a snapshot is being read
+  // back, or steps exist): its sample or recording is worth keeping.
+  bool MayBringBack() const { return IsActive() || !records.IsEmpty(); }
   int Count() const { return records.Count(); }
 
   // --- For the steps ---------------------------------------------------------------------------

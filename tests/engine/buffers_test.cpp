@@ -164,7 +164,7 @@ TEST_F(Buffers, AllocationAnswersFollowTheBudget) {
   Run(10);
 
   Driver().RemoveModule(delay);
-  Core().moduleBuffers.ForgetBuffers(delay);  // the budget goes before the fixture
+  Core().moduleBuffers.ForgetBuffers(delay, false);  // the budget goes before the fixture
   EXPECT_EQ(memory.Committed(), 0u);
 }
 
@@ -187,7 +187,7 @@ TEST_F(Buffers, LinesWithoutMemoryStaySafe) {
   SetLength(buffer, 4000);  // memory again
   EXPECT_EQ(buffer.LengthFrames(), 4000);
   Driver().RemoveModule(delay);
-  Core().moduleBuffers.ForgetBuffers(delay);
+  Core().moduleBuffers.ForgetBuffers(delay, false);
 }
 
 // A tape keeps its recording while it is outside the engine and finds it again inside.

@@ -8,6 +8,7 @@
 #include "../model/temp_home.h"
 #include "engine/buffers.h"
 #include "model/sample_store.h"
+#include "model/undo.h"
 #include "routine_harness.h"
 
 namespace {
@@ -77,7 +78,8 @@ TEST_F(SampleStore, NothingToCopyAndRefusedLoads) {
 }
 
 // The snapshot holds only the tape's length; the tape read back with the same id has the
-// recording it had.
+// recording it had, also when the step undone deleted it. Once no step can bring it back, its
+// memory returns.
 TEST_F(SampleStore, UndoHandsTheRecordingBack) {
   TVirtualMemory memory(uint64_t{1} << 30);
   Core().moduleBuffers.SetMemory(&memory);
@@ -93,8 +95,17 @@ TEST_F(SampleStore, UndoHandsTheRecordingBack) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(Copied(*back).samples, recording.samples);
 
-  // Nothing else holds memory: no buffer stayed kept, none was left behind by the old tape.
+  ensemble.AddUndo(kUndoDeleteModules, back, 0);
   Root().DeleteChild(back, true);
+  ensemble.Undo();
+  back = Root().FindById(id);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Copied(*back).samples, recording.samples);
+
+  ensemble.Redo();  // deleted again, and kept while the step can be undone
+  EXPECT_EQ(Root().FindById(id), nullptr);
+  EXPECT_GT(memory.Committed(), 0u);
+  ensemble.MarkSaved();  // the history goes
   EXPECT_EQ(memory.Committed(), 0u);
 }
 

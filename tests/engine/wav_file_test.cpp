@@ -370,7 +370,7 @@ TEST_F(WavBuffers, TheTrialCountsTheWholeNewBlock) {
   EXPECT_EQ(memory.Committed(), committed);
   EXPECT_EQ(s.LengthFrames(), 1 << 19);
   Driver().RemoveModule(sampler);
-  Core().moduleBuffers.ForgetBuffers(sampler);  // the budget goes before the fixture
+  Core().moduleBuffers.ForgetBuffers(sampler, false);  // the budget goes before the fixture
 }
 
 TEST_F(WavBuffers, MessagesAreShownAfterTheLockIsReleased) {

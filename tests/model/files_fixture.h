@@ -82,7 +82,7 @@ class RecordingView final : public IEnsembleView {
   KSModul* top = nullptr;
 };
 
-// Samples by module id, and the buffers kept aside while a snapshot replaces the tree.
+// Samples by module id, and the samples kept for modules that may come back.
 class MemorySampleStore final : public ISampleStore {
  public:
   bool CopySamples(const KSModul& module, TSampleData& data) override {
@@ -95,16 +95,6 @@ class MemorySampleStore final : public ISampleStore {
     samples[module.GetId()] = data;
     return true;
   }
-  void KeepBuffers(KSModul& root) override {
-    for (auto it = samples.begin(); it != samples.end();) {
-      if (root.FindById(it->first)) {
-        kept.insert(*it);
-        it = samples.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
   void ReclaimBuffers(KSModul& root) override {
     for (auto it = kept.begin(); it != kept.end();) {
       if (root.FindById(it->first)) {
@@ -116,8 +106,12 @@ class MemorySampleStore final : public ISampleStore {
     }
   }
   void DropKeptBuffers() override { kept.clear(); }
-  // Samples stay by id when their module goes; nothing is laid into an engine.
-  void ForgetBuffers(const KSModul&) override {}
+  void ForgetBuffers(const KSModul& module, bool keep) override {
+    auto found = samples.find(module.GetId());
+    if (found == samples.end()) return;
+    if (keep) kept.insert(*found);
+    samples.erase(found);
+  }
   void RefreshBuffers(KSModul&) override {}
 
   std::map<uint32_t, TSampleData> samples;
