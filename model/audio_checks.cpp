@@ -10,6 +10,7 @@
 // from instrument, macro and clipboard files, which would give the ensemble a second one.
 #include <vector>
 
+#include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/errors.h"
 #include "model/kind_defaults.h"
@@ -163,6 +164,12 @@ void KSModul::ConvertOldLevels() {
     if (!fader.IsType(kGroupSources, 1)) return;
     fader.lowValue -= kOldLevelOffset;
     fader.highValue -= kOldLevelOffset;
+    // The engine's record holds the values that count: it drives the output and is copied
+    // back into the module before a save.
+    if (CtrlSourceRec* record = fader.runtime) {
+      record->lowValue = fader.lowValue;
+      record->highValue = fader.highValue;
+    }
     fader.RefillValueTable();
     converted = true;
   });

@@ -26,10 +26,7 @@ struct KEnsemble::Streamer {
   static void Write(const KEnsemble& ensemble, IOutStream& out);
   // Reads the record (the stream must be at stage 0) and moves it to stage 1. Returns the
   // stored rate command, 0 when the file has none. An old record's root settings go into the
-  // root's KInstr. Throws the refusal text.
+  // root's KInstr once the whole record was read. Throws the refusal text; a refused record
+  // changes nothing.
   static int Read(KEnsemble& ensemble, IInStream& in);
-
- private:
-  // One old instrument's settings: with `keep` into the root's KInstr, else read and dropped.
-  static void ReadOldInstrument(KEnsemble& ensemble, IInStream& in, int version, bool keep);
 };

@@ -1,11 +1,14 @@
 // The open ensemble's files: save and open through files (into the engine), the load failure
-// recovery, failed saves, Save As, New with and without its template, instrument files
-// opened by name, the audio modules of a loaded file against the driver's, and old ensemble
-// records.
+// recovery, failed saves, Save As, New with and without its template, a cancelled save query,
+// instrument files opened by name, the audio modules of a loaded file against the driver's,
+// the stored rate against the port's rate lists, the ensemble record's gate, old ensemble
+// records and the output levels of old files.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 
 #include "files_fixture.h"
 #include "model/data_folder.h"
@@ -21,6 +24,82 @@ constexpr int kComment = 151;
 constexpr int kLevelPort = 1;  // "Lvl" of the Audio Out
 constexpr int kLeftPort = 2;   // the first output channel
 constexpr int kGate = 6;
+constexpr uint32_t kVersion142 = 0x00F08E00;  // the last version with the old full scale
+
+constexpr const char* kNewer =
+    "This file was created by a newer version of Zandorine (1.5.1).\nPlease get a software "
+    "update!";
+
+// One instrument block of an ensemble record below version 100: 4 voices, notes 10 to 100
+// shifted by -2, sustain 64, receive channel `channel`, from version 97 hold 70 and program
+// change on; snapshot 3 is "Third" (flagged from version 97).
+void WriteOldInstrument(IOutStream& out, int version, int channel) {
+  for (int word : {4, 10, 100, -2, 64, 1}) out.WriteI32(word);
+  if (version > 96) {
+    out.WriteI32(70);
+    out.WriteI32(1);
+  }
+  out.WriteI32(channel);
+  out.WriteString("unused");
+  for (int i = 0; i < 128; ++i) {
+    out.WriteString(i == 3 ? "Third" : "");
+    if (version > 96) out.WriteU32(i == 3 ? 1 : 0);
+  }
+}
+
+// An ensemble record written by hand: the header, the keyword (none when null), the rate
+// command from version 98 on, and below version 100 as many instrument blocks as the count
+// byte says (at least one), on receive channels 5, 9, 13...
+struct EnsembleRecordSpec {
+  uint32_t header = kRecordHeaderWord;
+  const char* keyword = "Ensemble";
+  int rate = 1104;
+  int blocks = -1;  // instrument blocks written when fewer than the count byte says
+
+  int Version() const { return static_cast<int>((header >> 8) & 0xFFF); }
+  void Write(IOutStream& out) const {
+    out.BeginObject("KEnsemble", 1);
+    out.WriteU32(header);
+    if (keyword) out.WriteString(keyword);
+    if (Version() > 97) out.WriteI32(rate);
+    if (Version() < 100) {
+      const int count = blocks >= 0 ? blocks : std::max(1, static_cast<int>(header & 0xFF));
+      for (int i = 0; i < count; ++i) WriteOldInstrument(out, Version(), 5 + 4 * i);
+    }
+    out.EndObject();
+  }
+  std::vector<uint8_t> Bytes() const {
+    IPtr<IMemoryOutStream> out(NewMemoryOutStream());
+    Write(*out);
+    return out->Data();
+  }
+};
+
+// The root record of a version-142 file: an Instrument with `children` children.
+RecordSpec OldRoot(int children) {
+  RecordSpec root;
+  root.header = kVersion142;
+  root.group = kGroupInstrument;
+  root.index = 0;
+  root.children = children;
+  root.tail = [](IOutStream& o) {
+    for (int i = 0; i < 8; ++i) o.WriteI32(100);  // placements
+    o.WriteI32(0);                                // style
+    o.WriteU32(1 + 256 + 65536);                  // voices and unison
+    for (int word : {0, 127, 0, 64, 0}) o.WriteI32(word);
+    o.WriteI32(0);  // no snapshots
+  };
+  return root;
+}
+
+// The first module of kind (group, index) in the tree under `root`, or null.
+KSModul* FindKind(KSModul& root, int group, int index) {
+  KSModul* found = nullptr;
+  root.Walk([&](KSModul& m) {
+    if (!found && m.IsType(group, index)) found = &m;
+  });
+  return found;
+}
 
 class EnsembleFiles : public FilesFixture {
  protected:
@@ -33,7 +112,8 @@ class EnsembleFiles : public FilesFixture {
     EXPECT_TRUE(Wire(saw, 0, *ensemble.GetAudioOut(), kLeftPort));
     ensemble.SetSampleRate(6);
   }
-  // A second ensemble (on its own fake driver) that shows through `otherView`.
+  // A second ensemble (on its own fake driver, made with FakeSettings() as they are now) that
+  // shows through `otherView`.
   struct Other {
     explicit Other(RecordingView& view) { ensemble.SetView(&view); }
     ~Other() { ensemble.SetView(nullptr); }
@@ -44,6 +124,21 @@ class EnsembleFiles : public FilesFixture {
     const TStr path = PathOf(name);
     EXPECT_TRUE(ensemble.SaveEnsemble(path));
     return path;
+  }
+  // Reads `bytes` as an ensemble record into `e` with the stream at `stage`: the refusal text,
+  // or "" with the stored rate command in `rate`.
+  static std::string ReadRecord(KEnsemble& e, std::vector<uint8_t> bytes, int stage = 0,
+                                int* rate = nullptr) {
+    IPtr<IInStream> in(NewMemoryInStream(std::move(bytes)));
+    in->Context().SetStage(stage);
+    try {
+      const int stored = KEnsemble::Streamer::Read(e, *in);
+      if (rate) *rate = stored;
+      EXPECT_EQ(in->Context().GetStage(), TStreamContext::kHeaderStreamed);
+      return "";
+    } catch (int) {
+      return TakePendingText();
+    }
   }
 };
 
@@ -244,22 +339,9 @@ TEST_F(EnsembleFiles, AudioModulesInsideMacrosAreDeleted) {
 // Old ensemble records: version 98 keeps the root instrument's settings in the ensemble record
 // (further instruments are skipped); a count of 17 instruments is refused.
 TEST_F(EnsembleFiles, OldEnsembleRecords) {
-  const auto oldInstrument = [](IOutStream& out, int channel) {
-    for (int word : {4, 10, 100, -2, 64, 1, 66, 1, channel}) out.WriteI32(word);
-    out.WriteString("unused");
-    for (int i = 0; i < 128; ++i) {
-      out.WriteString(i == 3 ? "Third" : "");
-      out.WriteU32(i == 3 ? 1 : 0);
-    }
-  };
   const auto stream = [&](uint32_t header) {
     IPtr<IMemoryOutStream> out(NewMemoryOutStream());
-    out->BeginObject("KEnsemble", 1);
-    out->WriteU32(header);
-    out->WriteI32(1104);
-    oldInstrument(*out, 5);
-    oldInstrument(*out, 9);
-    out->EndObject();
+    EnsembleRecordSpec{header, nullptr}.Write(*out);
     RecordSpec root;  // an old root: a macro record, no keyword
     root.header = 0x00006200;
     root.keyword = nullptr;
@@ -289,25 +371,10 @@ TEST_F(EnsembleFiles, OldEnsembleRecords) {
 // A file from before the full scale changed that holds a tape brings the tape warning.
 TEST_F(EnsembleFiles, OldFilesWithATapeWarn) {
   IPtr<IMemoryOutStream> out(NewMemoryOutStream());
-  out->BeginObject("KEnsemble", 1);
-  out->WriteU32(0x00F08E00);  // version 142
-  out->WriteString("Ensemble");
-  out->WriteI32(1109);
-  out->EndObject();
-  RecordSpec root;
-  root.header = 0x00F08E00;
-  root.group = kGroupInstrument;
-  root.index = 0;
-  root.children = 1;
-  root.tail = [](IOutStream& o) {
-    for (int i = 0; i < 8; ++i) o.WriteI32(100);  // placements
-    o.WriteI32(0);                                // style
-    o.WriteU32(1 + 256 + 65536);                  // voices and unison
-    for (int word : {0, 127, 0, 64, 0}) o.WriteI32(word);
-    o.WriteI32(0);  // no snapshots
-  };
+  EnsembleRecordSpec{kVersion142, "Ensemble", 1109}.Write(*out);
+  RecordSpec root = OldRoot(1);
   RecordSpec tape;
-  tape.header = 0x00F08E00;
+  tape.header = kVersion142;
   tape.keyword = nullptr;
   tape.index = kTape;
   tape.flags[0] = 0x06;
@@ -325,6 +392,248 @@ TEST_F(EnsembleFiles, OldFilesWithATapeWarn) {
   EXPECT_EQ(Root().GetRecordVersion(), 142);
   EXPECT_NE(scripted.Find("Warning. You are opening an old ensemble which contains a Tapedeck"),
             "");
+}
+
+struct GateCase {
+  const char* what;
+  EnsembleRecordSpec record;
+  int stage;
+  const char* refusal;  // "" when read
+};
+
+class EnsembleRecordGate : public EnsembleFiles, public ::testing::WithParamInterface<GateCase> {};
+
+// The ensemble record decides by its header, its keyword and the stream stage; what it reads it
+// reads whole, rate command included.
+TEST_P(EnsembleRecordGate, DecidesByHeaderKeywordAndStage) {
+  const GateCase& c = GetParam();
+  int rate = 0;
+  EXPECT_EQ(ReadRecord(ensemble, c.record.Bytes(), c.stage, &rate), c.refusal) << c.what;
+  if (*c.refusal == '\0') {
+    EXPECT_EQ(rate, 1104) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, EnsembleRecordGate,
+    ::testing::Values(
+        GateCase{"current", {}, 0, ""},
+        GateCase{"count byte above 99", {0x00F09601}, 0, kNotValidFile},
+        GateCase{"newer", {0x00F09700}, 0, kNewer},
+        GateCase{"version 100 without keyword", {0x00006400, nullptr}, 0, ""},
+        GateCase{"old with a field", {0x00F06200, nullptr}, 0, kNotValidFile},
+        GateCase{"17 old instruments", {0x00006211, nullptr}, 0, kNotValidFile},
+        GateCase{"keyword missing", {kRecordHeaderWord, nullptr}, 0, kNotValidFile},
+        GateCase{"keyword of a module", {kRecordHeaderWord, "Module"}, 0, kNotValidFile},
+        GateCase{"keyword in lower case", {kRecordHeaderWord, "ensemble"}, 0, kNotValidFile},
+        GateCase{"second record", {}, 1, kNotValidFile},
+        GateCase{"after the root", {}, 2, kNotValidFile},
+        GateCase{"transformed", {0x80F09600}, 0, kNotValidFile}));
+
+// The instrument blocks of old records: version 96 stores no hold controller, program change
+// or snapshot flags (every snapshot then counts as stored), and no rate; a record cut short
+// in its second block is refused and leaves the root as it was.
+TEST_F(EnsembleFiles, OldInstrumentBlocks) {
+  struct Case {
+    const char* what;
+    EnsembleRecordSpec record;
+    bool read;
+    int hold;
+    bool progChange;
+    bool unnamedStored;  // snapshot 0, which has no name
+  };
+  for (const Case& c :
+       {Case{"version 96", {0x00006001, nullptr}, true, 66, false, true},
+        Case{"version 97", {0x00006101, nullptr}, true, 70, true, false},
+        Case{"cut short", {0x00006202, nullptr, 1104, 1}, false, 0, false, false}}) {
+    KEnsemble e(FakeFactory());
+    KInstr& instr = e.GetRoot().GetInstr();
+    const int voices = e.GetRoot().GetVoices();
+    const int hold = instr.GetHoldControl();
+    int rate = -1;
+    EXPECT_EQ(ReadRecord(e, c.record.Bytes(), 0, &rate), c.read ? "" : kNotValidFile) << c.what;
+    if (!c.read) {
+      EXPECT_EQ(e.GetRoot().GetVoices(), voices) << c.what;
+      EXPECT_EQ(instr.GetHoldControl(), hold) << c.what;
+      EXPECT_EQ(instr.GetReceiveChannelCount(), 0) << c.what;
+      EXPECT_EQ(instr.GetSnapshotName(3), "") << c.what;
+      continue;
+    }
+    EXPECT_EQ(rate, 0) << c.what;
+    EXPECT_EQ(e.GetRoot().GetVoices(), 4) << c.what;
+    EXPECT_EQ(instr.GetUpperNoteLimit(), 100) << c.what;
+    EXPECT_EQ(instr.GetSustainControl(), 64) << c.what;
+    ASSERT_EQ(instr.GetReceiveChannelCount(), 1) << c.what;
+    EXPECT_EQ(instr.GetReceiveChannel(0), 5) << c.what;
+    EXPECT_EQ(instr.GetHoldControl(), c.hold) << c.what;
+    EXPECT_EQ(instr.IsProgChangeEnabled(), c.progChange) << c.what;
+    EXPECT_EQ(instr.GetSnapshotName(3), "Third") << c.what;
+    EXPECT_TRUE(instr.IsSnapshotStored(3)) << c.what;
+    EXPECT_EQ(instr.IsSnapshotStored(0), c.unnamedStored) << c.what;
+  }
+}
+
+// The stored rate command is selected again; 1102 exists only on the wave list, so a port with
+// board rates takes 1103. Commands outside the rate menu (0: a file without one) keep the rate.
+TEST_F(EnsembleFiles, TheStoredRateIsSelected) {
+  struct Case {
+    bool boardRates;
+    int stored;
+    int selected;
+  };
+  for (const Case& c : {Case{false, 1102, 1102}, Case{true, 1102, 1103}, Case{true, 1106, 1106},
+                        Case{true, 1115, 1115}, Case{true, 1101, 1109}, Case{false, 0, 1109}}) {
+    IPtr<IMemoryOutStream> out(NewMemoryOutStream());
+    EnsembleRecordSpec{kRecordHeaderWord, "Ensemble", c.stored}.Write(*out);
+    out->Context().SetStage(TStreamContext::kHeaderStreamed);
+    Root().WriteTree(*out);
+    FakeSettings().boardRates = c.boardRates;
+    RecordingView otherView;
+    Other other(otherView);
+    KEnsemble& e = other.ensemble;
+    ASSERT_EQ(ReadEnsembleBytes(e, out->Data()), "") << c.stored;
+    EXPECT_EQ(e.GetRateCommand(), c.selected) << c.boardRates << " " << c.stored;
+    EXPECT_EQ(e.GetAudioInOut().GetRate(), 15 - (c.selected - 1100)) << c.stored;
+  }
+}
+
+// Files up to version 142 had the old full scale: a "Fader" alone on the Audio Out's "Lvl" is
+// lowered by 12, in the engine too (which drives the output and is copied back on saving),
+// with no box; without one the warning comes. Later files are left alone.
+TEST_F(EnsembleFiles, OldOutputLevelsAreConverted) {
+  constexpr int kNone = -1;
+  struct Case {
+    const char* what;
+    uint32_t rootHeader;
+    int levelSource;  // the group 1 kind on "Lvl"
+    float lowered;
+    bool warned;
+  };
+  for (const Case& c : {Case{"fader on the level", kVersion142, kFader, 12.0f, false},
+                        Case{"button on the level", kVersion142, kButton, 0.0f, true},
+                        Case{"nothing on the level", kVersion142, kNone, 0.0f, true},
+                        Case{"version 143", 0x00F08F00, kFader, 0.0f, false}}) {
+    float low = 0.0f;
+    float high = 0.0f;
+    IPtr<IMemoryOutStream> out(NewMemoryOutStream());
+    {
+      RecordingView oldView;
+      Other old(oldView);
+      KSModul& oldRoot = old.ensemble.GetRoot();
+      old.ensemble.AddAudioModules(true);
+      KSModul* fader = oldRoot.InsertModule(kGroupSources, kFader, kPlaceAtNewChild, false);
+      KSModul* button = oldRoot.InsertModule(kGroupSources, kButton, kPlaceAtNewChild, false);
+      ASSERT_TRUE(fader && button);
+      low = fader->GetLowValue();
+      high = fader->GetHighValue();
+      if (c.levelSource != kNone) {
+        KSModul& source = c.levelSource == kFader ? *fader : *button;
+        ASSERT_TRUE(Wire(source, 0, *old.ensemble.GetAudioOut(), kLevelPort)) << c.what;
+      }
+      EnsembleRecordSpec{kVersion142, "Ensemble", 1109}.Write(*out);
+      RecordSpec root = OldRoot(oldRoot.GetChildCount());
+      root.header = c.rootHeader;
+      root.Write(*out);
+      out->Context().SetStage(TStreamContext::kRootStreamed);
+      for (int i = 0; i < oldRoot.GetChildCount(); ++i) oldRoot.GetChild(i)->WriteTree(*out);
+    }
+    const TStr path = PathOf("levels.ens");
+    WriteBytes(path, out->Data());
+    scripted.texts.clear();
+    ASSERT_TRUE(ensemble.OpenEnsemble(path, kFileEnsemble)) << c.what;
+    KSModul* fader = FindKind(Root(), kGroupSources, kFader);
+    ASSERT_NE(fader, nullptr) << c.what;
+    EXPECT_EQ(fader->GetLowValue(), low - c.lowered) << c.what;
+    EXPECT_EQ(fader->GetHighValue(), high - c.lowered) << c.what;
+    if (const CtrlSourceRec* record = fader->GetRuntime()) {
+      EXPECT_EQ(record->lowValue, low - c.lowered) << c.what;
+      EXPECT_EQ(record->highValue, high - c.lowered) << c.what;
+    }
+    EnsembleBytes(ensemble);  // a save keeps the converted levels
+    EXPECT_EQ(fader->GetLowValue(), low - c.lowered) << c.what;
+    EXPECT_EQ(scripted
+                  .Find("Warning. You are opening an old ensemble without an Audio-Out level "
+                        "fader.\nThe full scale range for Audio-Out")
+                  .empty(),
+              !c.warned)
+        << c.what;
+    if (!c.warned) {
+      EXPECT_TRUE(scripted.texts.empty()) << c.what;
+    }
+    EXPECT_TRUE(ensemble.IsUnmodified()) << c.what;
+  }
+}
+
+// A port without inputs has no Audio In: the file's goes, with the message only when it was
+// wired.
+TEST_F(EnsembleFiles, APortWithoutInputsDropsTheFilesAudioIn) {
+  for (bool wired : {false, true}) {
+    const TStr path = PathOf(wired ? "wired.ens" : "unwired.ens");
+    FakeSettings().inputs = 2;
+    {
+      RecordingView sourceView;
+      Other source(sourceView);
+      source.ensemble.AddAudioModules(true);
+      KSModul& audioIn = *source.ensemble.GetAudioIn();
+      if (wired) {
+        ASSERT_TRUE(Wire(audioIn, 0, *source.ensemble.GetAudioOut(), kLeftPort));
+      }
+      ASSERT_TRUE(source.ensemble.SaveEnsemble(path));
+    }
+    FakeSettings().inputs = 0;
+    scripted.texts.clear();
+    RecordingView targetView;
+    Other target(targetView);
+    KEnsemble& e = target.ensemble;
+    ASSERT_TRUE(e.OpenEnsemble(path, kFileEnsemble)) << wired;
+    EXPECT_EQ(e.GetAudioIn(), nullptr) << wired;
+    EXPECT_EQ(FindKind(e.GetRoot(), kGroupProcessing, kIndexAudioIn), nullptr) << wired;
+    ASSERT_EQ(e.GetRoot().GetChildCount(), 1) << wired;
+    ASSERT_EQ(e.GetAudioOut(), e.GetRoot().GetChild(0)) << wired;
+    EXPECT_EQ(e.GetAudioOut()->GetInPort(kLeftPort)->GetWireCount(), 0) << wired;
+    EXPECT_EQ(scripted.Find("The Audio In/Out in the loaded ensemble has more").empty(), !wired);
+    if (!wired) {
+      EXPECT_TRUE(scripted.texts.empty());
+    }
+    EXPECT_TRUE(e.IsUnmodified()) << wired;
+  }
+}
+
+// When the save query is cancelled, Open and New change nothing: not the modules, the name,
+// the recent files, the modified mark nor the driver.
+TEST_F(EnsembleFiles, ACancelledSaveQueryChangesNothing) {
+  Build();
+  const TStr other = Saved("other.ens");
+  ASSERT_TRUE(ensemble.SaveEnsemble(NewEnsembleTemplatePath()));
+  const TStr path = Saved("song.ens");
+  ASSERT_TRUE(ensemble.OpenEnsemble(path, kFileEnsemble));
+  Add0(kComment);
+  ensemble.SetModified();
+  const std::vector<uint8_t> before = EnsembleBytes(ensemble);
+  const int newTrees = view.newTrees;
+  view.goOn = false;
+
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  for (const Case& c :
+       {Case{"Open", [&] { EXPECT_FALSE(ensemble.OpenEnsemble(other, kFileEnsemble)); }},
+        Case{"New", [&] { ensemble.NewEnsemble(); }}}) {
+    const int queries = view.queries;
+    c.run();
+    EXPECT_EQ(view.queries, queries + 1) << c.what;
+    EXPECT_EQ(Difference(EnsembleBytes(ensemble), before), "") << c.what;
+    EXPECT_EQ(ensemble.GetFileName(), path) << c.what;
+    EXPECT_EQ(view.shownName, path) << c.what;
+    EXPECT_EQ(ReadRegStr("ActPath", ""), path) << c.what;
+    ASSERT_EQ(ensemble.GetRecentFiles().Count(), 1) << c.what;
+    EXPECT_EQ(ensemble.GetRecentFiles().GetEntry(0), path) << c.what;
+    EXPECT_FALSE(ensemble.IsUnmodified()) << c.what;
+    EXPECT_FALSE(ensemble.GetAudioInOut().IsSuspended()) << c.what;
+    EXPECT_EQ(view.newTrees, newTrees) << c.what;
+  }
+  EXPECT_TRUE(scripted.texts.empty());
 }
 
 }  // namespace

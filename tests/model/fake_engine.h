@@ -24,6 +24,7 @@ struct TFakeSettings {
   int outputs = 2;
   int capacity = 999;  // entries the engine accepts
   int kind = kDriverNone;
+  bool boardRates = false;  // the port offers the board's rate list
 };
 
 inline TFakeSettings& FakeSettings() {
@@ -135,7 +136,7 @@ class TFakeDriver final : public IAudioInOut {
   void DisableInput(int) override {}
   void DisableOutput(int) override {}
   void ResetBuffers() override { ++engine.resetBuffers; }
-  bool HasBoardRates() const override { return false; }
+  bool HasBoardRates() const override { return settings.boardRates; }
   void SetRate(int code) override { rate = code; }
   int GetRate() const override { return rate; }
   bool IsInputFirst() const override { return false; }
