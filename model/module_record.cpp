@@ -202,9 +202,11 @@ TRecordCounts KSModul::Streamer::Read(KSModul& m, IInStream& in, TTreeReadState&
   RepairKind(m, version);
   CheckKind(m, counts, in);
 
-  // An Instrument owns its KInstr; the root of an old ensemble keeps the one its ensemble
-  // record made.
-  if (m.group == kGroupInstrument && (m.parent || version > 98)) {
+  // From version 99 on an Instrument owns its KInstr. Older files kept the instrument
+  // settings in the ensemble record: an Instrument inside another plays through its parent's
+  // KInstr (which it took when it was made), and the root keeps the one its ensemble record
+  // made.
+  if (m.group == kGroupInstrument && version >= kVersionWithOwnInstruments) {
     m.ownInstrument = std::make_unique<KInstr>(m);
     m.instrument = m.ownInstrument.get();
   }

@@ -31,6 +31,9 @@ class IOutStream;
 inline constexpr int kFileFormatVersion = 150;
 inline constexpr uint32_t kRecordHeaderWord = 0x00F09600;
 
+// The first format version whose Instrument records have a KInstr of their own.
+inline constexpr int kVersionWithOwnInstruments = 99;
+
 // The messages of refused files.
 inline constexpr const char* kNotValidFile = "Not a valid Zandorine file.";
 // "This file was created by a newer version of Zandorine (1.5.1).\nPlease get a software

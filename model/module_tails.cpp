@@ -14,11 +14,11 @@
 #include "model/ensemble.h"
 #include "model/instr.h"
 #include "model/kind_defaults.h"
-#include "model/value_table.h"
 #include "model/module_record.h"
 #include "model/pcm16.h"
 #include "model/record_kinds.h"
 #include "model/sample_store.h"
+#include "model/value_table.h"
 #include "platform/pstream/in_stream.h"
 #include "platform/pstream/out_stream.h"
 
@@ -338,7 +338,9 @@ void KSModul::Streamer::WriteInstrumentTail(const KSModul& m, IOutStream& out) {
 }
 
 // Older records lack the last settings words (before 144: hold control and options; before
-// 145: tune and spread) and the snapshot names (up to 141).
+// 145: tune and spread) and the snapshot names (up to 141). An Instrument of an old file that
+// plays through its parent's KInstr has its settings read and dropped, as the ensemble record
+// drops those of further old instruments.
 void KSModul::Streamer::ReadInstrumentTail(KSModul& m, IInStream& in, int version) {
   const uint32_t packed = in.ReadU32();
   CheckStream(in);
@@ -369,26 +371,29 @@ void KSModul::Streamer::ReadInstrumentTail(KSModul& m, IInStream& in, int versio
   int channelList[KInstr::kMaxChannels];
   for (int i = 0; i < channels; ++i) channelList[i] = ReadIntIn(in, 0, KInstr::kMaxChannels - 1);
 
+  const bool own = m.ownInstrument != nullptr;
   KInstr& instr = m.GetInstr();
-  m.SetVoiceSettings(voices, maxUnison, minUnison);
-  instr.SetNoteLimits(lower, upper);
-  instr.SetNoteShift(shift);
-  instr.SetSustainControl(sustain);
-  instr.SetHoldControl(hold);
-  instr.SetProgChangeEnable(options & kOptionProgChange);
-  instr.SetIncremental(options & kOptionIncremental);
-  instr.SetSoftTakeover(options & kOptionSoftTakeover);
-  instr.SetPanelToMidiOut(options & kOptionPanelToMidiOut);
-  instr.SetRemoteToMidiOut(options & kOptionRemoteToMidiOut);
-  instr.SetTune(tune);
-  instr.SetUnisonSpread(spread);
-  for (int i = 0; i < channels; ++i) instr.AddReceiveChannel(channelList[i]);
+  if (own) {
+    m.SetVoiceSettings(voices, maxUnison, minUnison);
+    instr.SetNoteLimits(lower, upper);
+    instr.SetNoteShift(shift);
+    instr.SetSustainControl(sustain);
+    instr.SetHoldControl(hold);
+    instr.SetProgChangeEnable(options & kOptionProgChange);
+    instr.SetIncremental(options & kOptionIncremental);
+    instr.SetSoftTakeover(options & kOptionSoftTakeover);
+    instr.SetPanelToMidiOut(options & kOptionPanelToMidiOut);
+    instr.SetRemoteToMidiOut(options & kOptionRemoteToMidiOut);
+    instr.SetTune(tune);
+    instr.SetUnisonSpread(spread);
+    for (int i = 0; i < channels; ++i) instr.AddReceiveChannel(channelList[i]);
+  }
 
   const int slots = ReadIntIn(in, 0, KInstr::kSnapshots + 1);
   for (int i = 0; i < slots; ++i) {
     const TStr name = version > 141 ? ReadText(in) : TStr();
     const uint32_t stored = in.ReadU32();
     CheckStream(in);
-    if (i < KInstr::kSnapshots) instr.SetSnapshotEntry(i, name, stored != 0);
+    if (own && i < KInstr::kSnapshots) instr.SetSnapshotEntry(i, name, stored != 0);
   }
 }

@@ -12,9 +12,9 @@
 #include "model/structure_file.h"
 
 #include <algorithm>
-#include <functional>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "model/ensemble.h"
@@ -75,9 +75,11 @@ class KSModul::TreeIo {
  public:
   TreeIo(IInStream& in, bool temporary) : in(in) { state.temporary = temporary; }
 
-  // Reads the tree into `m` (new, empty) inside one edit bracket. On a refusal the children
-  // read so far are deleted and the error passed on (its text kept from the boxes the end of
-  // the bracket may show).
+  // Reads the tree into `m` (new, empty) inside one edit bracket, which holds the engine lock
+  // for the whole read also when `m` is a scratch module: reading port records and making
+  // wires open brackets of their own, which must nest here rather than each end in a live
+  // analysis. On a refusal the children read so far are deleted and the error passed on (its
+  // text kept from the boxes the end of the bracket may show).
   void Read(KSModul& m) {
     m.BeginEdit();
     try {
@@ -112,6 +114,7 @@ class KSModul::TreeIo {
   // Reads an instrument or macro file into `module` (below).
   static bool ReadFile(KSModul& module, const TStr& path, bool temporary, const char* failure,
                        const char* refusal);
+  static void ReadFileTree(KSModul& module, IInStream& in, bool temporary, const char* refusal);
 
   // The stream's first module must be a macro or an instrument whose ports bring no wires
   // from outside (a file holds nothing outside its root).
@@ -130,11 +133,11 @@ class KSModul::TreeIo {
     });
   }
 
-  // Every module of the subtree that is no Instrument uses its parent's KInstr (after the
-  // subtree moved under another instrument).
+  // Every module of the subtree that has no KInstr of its own (an Instrument of an old file
+  // has none) uses its parent's (after the subtree moved under another instrument).
   static void AdoptInstrument(KSModul& m) {
-    if (!m.ownInstrument) m.instrument = m.parent->instrument;
-    if (m.IsGroup(kGroupInstrument)) return;
+    if (m.ownInstrument) return;
+    m.instrument = m.parent->instrument;
     for (int i = 0; i < m.childCount; ++i) AdoptInstrument(*m.children[i]);
   }
 
@@ -313,17 +316,29 @@ bool KSModul::SaveToFile(const TStr& path) {
   return CommitStructureFile(*out, path);
 }
 
+// Reads the tree of a file into `module`. A file that reaches no module record (an empty one,
+// another kind of file) is refused with `refusal`; a newer version or a system error keeps its
+// own message.
+void KSModul::TreeIo::ReadFileTree(KSModul& module, IInStream& in, bool temporary,
+                                   const char* refusal) {
+  try {
+    CheckStream(in);
+    in.Context().SetStage(TStreamContext::kHeaderStreamed);
+    TreeIo(in, temporary).Read(module);
+  } catch (int) {
+    if (in.Context().IsRootStreamed() || PendingErrorText() != kNotValidFile) RethrowError();
+    RefuseRecord(in, refusal);
+  }
+}
+
 // Reads an instrument or macro file into `module` (new, empty, not yet anyone's child); false
-// after showing the error (`failure` followed by the path). A file whose first module is no
-// macro or instrument is refused with `refusal`.
+// after showing the error (`failure` followed by the path). A file that reaches no module
+// record, or whose first module is no macro or instrument, is refused with `refusal`.
 bool KSModul::TreeIo::ReadFile(KSModul& module, const TStr& path, bool temporary,
                                const char* failure, const char* refusal) {
   IPtr<IInStream> in(OpenFileInStream(path.CStr()));
   try {
-    CheckStream(*in);
-    in->Context().SetStage(TStreamContext::kHeaderStreamed);
-    TreeIo(*in, temporary).Read(module);
-    if (!in->Context().IsRootStreamed()) RefuseRecord(*in, refusal);
+    ReadFileTree(module, *in, temporary, refusal);
     CheckStreamEnd(*in);
     CheckFileRoot(module, *in, refusal);
     module.DropAudioModules();

@@ -235,6 +235,75 @@ TEST_F(ModuleRecord, OlderRecordsAreRepaired) {
   }
 }
 
+// An Instrument record of version 98 or older plays through its parent's KInstr, and so do
+// its children; the settings in its tail are dropped and the parent's stay. From version 99
+// on it has a KInstr of its own with those settings.
+TEST_F(ModuleRecord, OldInstrumentsPlayThroughTheirParents) {
+  KSModul& outer = Add(kGroupInstrument, 0);
+  outer.GetInstr().SetNoteShift(-3);
+  for (const bool own : {false, true}) {
+    RecordSpec instrument;
+    instrument.header = own ? 0x00006300 : 0x00006200;
+    instrument.keyword = nullptr;
+    instrument.group = kGroupInstrument;
+    instrument.index = 0;
+    instrument.children = 1;
+    instrument.tail = [](IOutStream& out) {
+      for (int i = 0; i < 9; ++i) out.WriteI32(i == 0 ? 0 : 100);  // Lock word, placements
+      out.WriteU32(3 + 256 + 65536);                               // voices and unison
+      for (int word : {0, 127, 5, 64, 1, 9}) out.WriteI32(word);   // shift 5, channel 9
+      out.WriteI32(0);                                             // no snapshots
+    };
+    RecordSpec comment;
+    comment.header = instrument.header;
+    comment.keyword = nullptr;
+    KSModul* m = nullptr;
+    ASSERT_EQ(ReadTreeBytes(StreamOf({instrument, comment}), 1, &m, &outer), "") << own;
+    EXPECT_EQ(&m->GetInstr() != &outer.GetInstr(), own);
+    EXPECT_EQ(&m->GetOwnerInstr(), own ? m : &outer);
+    EXPECT_EQ(&m->GetChild(0)->GetInstr(), &m->GetInstr());
+    EXPECT_EQ(m->GetInstr().GetNoteShift(), own ? 5 : -3);
+    EXPECT_EQ(m->GetInstr().GetReceiveChannelCount(), own ? 1 : 0);
+    EXPECT_EQ(outer.GetInstr().GetNoteShift(), -3);
+    KSModul::DeleteSubtree(m);
+  }
+}
+
+// A name equal to the catalogue's is not stored (the flag bit says so) and is the catalogue's
+// again when read; a kind whose name is not the user's takes the catalogue's whatever the
+// record holds.
+TEST_F(ModuleRecord, CatalogueNamesAreNotStored) {
+  struct NameCase {
+    const char* what;
+    int index;
+    const char* stored;  // null: the flag bit says "the catalogue's"
+    const char* want;
+    bool written;  // the name is in the record written again
+  };
+  for (const NameCase& c :
+       {NameCase{"default", kSaw, nullptr, "Sawtooth", false},
+        NameCase{"renamed", kSaw, "Lead", "Lead", true},
+        NameCase{"stored as the catalogue's", kSaw, "Sawtooth", "Sawtooth", false},
+        NameCase{"not the user's", kAudioAdd2, "Mine", "+", false}}) {
+    RecordSpec r;
+    r.index = c.index;
+    if (c.stored) {
+      r.flags[0] = 0x04;  // the name stored, the info the catalogue's
+      r.tail = [&c](IOutStream& out) { out.WriteString(c.stored); };
+    }
+    KSModul* m = nullptr;
+    ASSERT_EQ(ReadTreeBytes(StreamOf({r}), 1, &m), "") << c.what;
+    EXPECT_EQ(m->GetName(), c.want) << c.what;
+    IPtr<IMemoryOutStream> out(NewMemoryOutStream());
+    out->Context().SetStage(TStreamContext::kHeaderStreamed);
+    m->WriteTree(*out);
+    const std::string name = c.want;
+    const std::string asStored = std::string{static_cast<char>(name.size()), 0, 0, 0} + name;
+    EXPECT_EQ(Count(out->Data(), asStored), c.written ? 1 : 0) << c.what;
+    KSModul::DeleteSubtree(m);
+  }
+}
+
 struct HostileCase {
   const char* what;
   std::function<void(RecordSpec&)> change;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "files_fixture.h"
 #include "model/instr.h"
@@ -15,6 +17,8 @@ namespace {
 using namespace kind;
 
 constexpr int kComment = 151;
+constexpr const char* kTooManyInTerminals = "No more In-Terminals in this module allowed.";
+constexpr const char* kTooManyOutTerminals = "Too many ports.";
 
 class StructureFile : public FilesFixture {
  protected:
@@ -196,6 +200,115 @@ TEST_F(StructureFile, TruncatedAndHostileImportsChangeNothing) {
   EXPECT_NE(scripted.texts.at(0).find("Not a valid Zandorine Module file."), std::string::npos);
   EXPECT_EQ(target.InsertModuleFromFile(cut, kPlaceAtNewChild, true), nullptr);
   EXPECT_TRUE(State(target) == before);
+}
+
+// Import reads module files only: a file that reaches no module record, or whose first module
+// is no macro or instrument, is "Not a valid Zandorine Module file." (insertion keeps the
+// general text); a newer file and a missing one say why. Nothing changes.
+TEST_F(StructureFile, ImportSaysWhatIsNoModuleFile) {
+  const std::string notModule = "Not a valid Zandorine Module file.";
+  const std::string newer = NewerVersionText(151).CStr();
+  RecordSpec newerMacro;
+  newerMacro.header = 0x00F09700;
+  newerMacro.group = kGroupMacro;
+  newerMacro.index = 0;
+  struct FileCase {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool exists;
+    std::string imported;  // the reason the import shows
+    std::string inserted;  // the reason the insertion shows
+  };
+  const std::vector<FileCase> cases = {
+      {"an ensemble", EnsembleBytes(ensemble), true, notModule, kNotValidFile},
+      {"an empty file", {}, true, notModule, kNotValidFile},
+      {"a lone comment", StreamOf({RecordSpec{}}), true, notModule, kNotValidFile},
+      {"a newer macro", StreamOf({newerMacro}), true, newer, newer},
+      {"a missing file", {}, false, std::strerror(ENOENT), std::strerror(ENOENT)}};
+  KSModul& target = MacroOf(1);
+  const Snapshot before = State(target);
+  for (const FileCase& c : cases) {
+    const TStr path = PathOf("no.mdl");
+    fs::remove(path.CStr());
+    if (c.exists) WriteBytes(path, c.bytes);
+    const std::string failure = "Error while reading file " + std::string(path.CStr()) + "\n\n";
+    scripted.texts.clear();
+    EXPECT_FALSE(target.ImportFile(path)) << c.what;
+    EXPECT_EQ(Root().InsertModuleFromFile(path, kPlaceAtNewChild, true), nullptr) << c.what;
+    EXPECT_EQ(scripted.texts,
+              (std::vector<std::string>{failure + c.imported, failure + c.inserted}))
+        << c.what;
+    EXPECT_TRUE(State(target) == before) << c.what;
+  }
+}
+
+// Imported into an Instrument, terminals become mono (event stays event) and give the
+// instrument mono ports, and modules whose kind may switch become mono; wires stay.
+TEST_F(StructureFile, ImportIntoAnInstrumentIsMono) {
+  KSModul& source = MacroOf(0);
+  KSModul& in = Add(kGroupInTerminal, kPolyEventTerminal, &source);
+  KSModul& saw = Add0(kSaw, &source);
+  KSModul& out = Add(kGroupOutTerminal, kPolyAudioTerminal, &source);
+  Add0(kComment, &source);
+  ASSERT_TRUE(Wire(in, 0, saw, 0));
+  ASSERT_TRUE(Wire(saw, 0, out, 0));
+  const TStr path = PathOf("poly.mdl");
+  ASSERT_TRUE(source.SaveToFile(path));
+
+  KSModul& instrument = Add(kGroupInstrument, 0);
+  ASSERT_TRUE(instrument.ImportFile(path));
+  ASSERT_EQ(instrument.GetChildCount(), 4);
+  const KSModul& newIn = *instrument.GetChild(0);
+  const KSModul& newOut = *instrument.GetChild(2);
+  EXPECT_EQ(newIn.GetIndex(), kMonoEvent);
+  EXPECT_EQ(newOut.GetIndex(), kMonoAudio);
+  EXPECT_EQ(newIn.GetOutPort(0)->GetKind(), kMonoEvent);
+  EXPECT_EQ(newOut.GetInPort(0)->GetKind(), kMonoAudio);
+  EXPECT_EQ(instrument.GetInPort(0)->GetKind(), kMonoEvent);
+  EXPECT_EQ(instrument.GetOutPort(0)->GetKind(), kMonoAudio);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(instrument.GetChild(i)->IsMono()) << i;
+  EXPECT_EQ(instrument.GetChild(1)->GetInPort(0)->GetWireCount(), 1);
+  EXPECT_EQ(newOut.GetInPort(0)->GetWireCount(), 1);
+  // The file's own macro is as it was.
+  EXPECT_FALSE(saw.IsMono());
+  EXPECT_EQ(in.GetIndex(), kPolyEventTerminal);
+}
+
+// The terminals of the file and of the macro together may make 19 ports each way; one more is
+// refused with its message and nothing changes.
+TEST_F(StructureFile, ImportKeepsTheTerminalLimit) {
+  struct LimitCase {
+    int group;
+    int existing;         // terminals of the group in the macro; the file brings 4
+    const char* refusal;  // null: imported
+  };
+  for (const LimitCase& c : {LimitCase{kGroupInTerminal, 15, nullptr},
+                             LimitCase{kGroupInTerminal, 16, kTooManyInTerminals},
+                             LimitCase{kGroupOutTerminal, 15, nullptr},
+                             LimitCase{kGroupOutTerminal, 16, kTooManyOutTerminals}}) {
+    const auto terminals = [&](int count) -> KSModul& {
+      KSModul& macro = MacroOf(0);
+      for (int i = 0; i < count; ++i) Add(c.group, kPolyAudioTerminal, &macro);
+      return macro;
+    };
+    const auto ports = [&](const KSModul& m) {
+      return c.group == kGroupInTerminal ? m.GetInPortCount() : m.GetOutPortCount();
+    };
+    const TStr path = PathOf("four.mdl");
+    ASSERT_TRUE(terminals(4).SaveToFile(path));
+    KSModul& target = terminals(c.existing);
+    const Snapshot before = State(target);
+    scripted.texts.clear();
+    EXPECT_EQ(target.ImportFile(path), c.refusal == nullptr) << c.group << "/" << c.existing;
+    if (c.refusal) {
+      EXPECT_TRUE(State(target) == before);
+      EXPECT_EQ(ports(target), c.existing);
+      EXPECT_EQ(scripted.texts, std::vector<std::string>{c.refusal});
+    } else {
+      EXPECT_EQ(ports(target), KSModul::kMaxTerminalPorts);
+      EXPECT_EQ(target.GetChild(c.existing + 3)->GetTerminalNumber(), 18);
+    }
+  }
 }
 
 // The clipboard file is read as a temporary tree: nothing enters a panel list.
