@@ -26,7 +26,14 @@
 #include "model/smodul.h"
 #include "model/views.h"
 
+// Modules read into a scratch module outside the tree have nothing in the engine: their
+// brackets do nothing, so a file read does not hold the engine.
+bool KSModul::IsScratch() const {
+  return owner.IsReadingScratch() && !IsInTree();
+}
+
 void KSModul::BeginEdit() {
+  if (IsScratch()) return;
   IEngineCore& core = owner.GetEngineCore();
   const int locks = core.LockAudio();
   core.BeginReplay();
@@ -37,6 +44,7 @@ void KSModul::BeginEdit() {
 }
 
 void KSModul::EndEdit() {
+  if (IsScratch()) return;
   int& nesting = owner.EditNesting();
   assert(nesting > 0 && "EndEdit without BeginEdit");
   if (nesting <= 0) return;

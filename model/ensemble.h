@@ -125,6 +125,12 @@ class KEnsemble {
   // above 0 until the outermost bracket has finished its closing step, so code called from
   // the closing step (setters, the runtime refresh) still sees an open bracket.
   int& EditNesting() { return editNesting; }
+  // While a file is read into a scratch module outside the tree, the edit brackets of modules
+  // outside the tree do nothing: nothing of theirs is in the engine, so the engine keeps
+  // running through the read. Nests.
+  void BeginScratchRead() { ++scratchReads; }
+  void EndScratchRead() { --scratchReads; }
+  bool IsReadingScratch() const { return scratchReads > 0; }
   // True while an edit bracket is open (under the engine lock; setters called by the bracket
   // ask it, e.g. to keep MIDI output quiet while ports are disconnected and reconnected).
   bool IsEditOpen() const { return editNesting > 0; }
@@ -263,6 +269,7 @@ class KEnsemble {
   bool clean = true;
   std::unique_ptr<TUndoHistory> undo;
   int editNesting = 0;
+  int scratchReads = 0;
   int bracketLockDepth = 0;
   bool connectingPorts = false;
   std::vector<TStr> editMessages;  // waiting for the end of the bracket

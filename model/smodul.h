@@ -164,6 +164,9 @@ class KSModul {
   // first thread's outermost EndEdit; the MIDI thread never opens a bracket.
   void BeginEdit();
   void EndEdit();
+  // True while a file is read into a scratch module and this module is outside the tree: its
+  // brackets do nothing (KEnsemble::BeginScratchRead).
+  bool IsScratch() const;
   // Walks over this subtree (the module, then its children), under the engine lock.
   // ResolveInPorts: every unmuted in-port of a module that is not a macro, instrument, Out
   // terminal or switch connects to the engine (in the bracket's closing step only).
@@ -242,6 +245,9 @@ class KSModul {
   void UpdateUsage(IAudioInOut& engine);
   float GetUsage() const { return usage; }
   KSModul* FindById(uint32_t id);
+  // True when the module is reachable from the ensemble's root (a module being read or built
+  // outside the tree, not yet anyone's child, is not).
+  bool IsInTree() const;
   // Calls visit(module) for this module, then for each child's subtree in order.
   template <class Visit>
   void Walk(Visit&& visit) {

@@ -323,6 +323,16 @@ KSModul* KSModul::FindById(uint32_t wanted) {
   return nullptr;
 }
 
+bool KSModul::IsInTree() const {
+  const KSModul* m = this;
+  for (; m->parent; m = m->parent) {
+    const KSModul* const* first = m->parent->children;
+    const KSModul* const* end = first + m->parent->childCount;
+    if (std::find(first, end, m) == end) return false;
+  }
+  return m == &owner.GetRoot();
+}
+
 KSModul* KSModul::FindPolyInstrument(const KSModul* last) {
   bool passed = last == nullptr;
   KSModul* found = nullptr;

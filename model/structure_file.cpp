@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/ensemble.h"
 #include "model/ensemble_view.h"
@@ -71,16 +72,34 @@ void CheckStreamEnd(IInStream& in) {
 
 // --- The tree reader and writer ---------------------------------------------------------------
 
+namespace {
+
+// Marks a read into a scratch module outside the tree for as long as it lives.
+class TScratchRead {
+ public:
+  explicit TScratchRead(KEnsemble& ensemble) : ensemble(ensemble) { ensemble.BeginScratchRead(); }
+  ~TScratchRead() { ensemble.EndScratchRead(); }
+  TScratchRead(const TScratchRead&) = delete;
+  TScratchRead& operator=(const TScratchRead&) = delete;
+
+ private:
+  KEnsemble& ensemble;
+};
+
+}  // namespace
+
 class KSModul::TreeIo {
  public:
   TreeIo(IInStream& in, bool temporary) : in(in) { state.temporary = temporary; }
 
-  // Reads the tree into `m` (new, empty) inside one edit bracket, which holds the engine lock
-  // for the whole read also when `m` is a scratch module: reading port records and making
-  // wires open brackets of their own, which must nest here rather than each end in a live
-  // analysis. On a refusal the children read so far are deleted and the error passed on (its
-  // text kept from the boxes the end of the bracket may show).
+  // Reads the tree into `m` (new, empty) inside one edit bracket. A scratch module outside the
+  // tree is read without holding the engine: its brackets, and those of the modules read into
+  // it, do nothing (the edit that moves them into the tree brings the engine up to date). On a
+  // refusal the children read so far are deleted and the error passed on (its text kept from
+  // the boxes the end of the bracket may show).
   void Read(KSModul& m) {
+    std::optional<TScratchRead> scratch;
+    if (!m.IsInTree()) scratch.emplace(m.GetOwner());
     m.BeginEdit();
     try {
       ReadLevel(m, 0);

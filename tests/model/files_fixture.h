@@ -93,6 +93,7 @@ class MemorySampleStore final : public ISampleStore {
   }
   bool LoadSamples(KSModul& module, const TSampleData& data) override {
     samples[module.GetId()] = data;
+    if (module.GetOwner().IsEditOpen()) ++loadsInsideBracket;
     return true;
   }
   void ReclaimBuffers(KSModul& root) override {
@@ -116,6 +117,7 @@ class MemorySampleStore final : public ISampleStore {
 
   std::map<uint32_t, TSampleData> samples;
   std::map<uint32_t, TSampleData> kept;
+  int loadsInsideBracket = 0;  // samples loaded while an edit bracket held the engine
 };
 
 // A module record written by hand, field by field (format version 150 unless changed).

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int kSampler = 130;
+
 using namespace kind;
 
 constexpr int kComment = 151;
@@ -171,6 +173,25 @@ TEST_F(StructureFile, FilesBringNoAudioModules) {
   ASSERT_NE(inserted, nullptr);
   EXPECT_EQ(inserted->GetChildCount(), 1);
   EXPECT_NE(scripted.Find("Audio Ins/Outs inside of macros"), "");
+}
+
+// A file is read beside the tree without holding the engine (an embedded sample can be
+// large); only moving the modules in is an edit.
+TEST_F(StructureFile, ImportsAreReadWithoutHoldingTheEngine) {
+  KSModul& source = MacroOf(0);
+  KSModul& sampler = Add0(kSampler, &source);
+  sampler.SetSaveSample(true);
+  store.samples[sampler.GetId()] = {3, 1, {0.5f, -0.5f, 0.25f}};
+  const TStr path = PathOf("sample.mdl");
+  ASSERT_TRUE(source.SaveToFile(path));
+  KSModul& target = MacroOf(0);
+  const int locksBefore = Engine().locks;
+  ASSERT_TRUE(target.ImportFile(path));
+  EXPECT_EQ(store.loadsInsideBracket, 0);
+  EXPECT_EQ(store.samples.at(target.GetChild(0)->GetId()).samples,
+            (std::vector<float>{0.5f, -0.5f, 0.25f}));
+  EXPECT_GT(Engine().locks, locksBefore);  // the move into the tree is an edit
+  EXPECT_FALSE(ensemble.IsReadingScratch());
 }
 
 // Every prefix of a good file, and a file whose root is no macro, is refused with its message;
