@@ -96,6 +96,26 @@ bool KeepBackup(const std::string& original, const std::string& backup, int& err
   return CopyFile(original, backup, error);
 }
 
+// The file a link names, also when that file does not exist yet (a dangling link stays a
+// link, and the file appears where it points).
+std::string LinkedFile(const std::string& link) {
+  if (char* resolved = realpath(link.c_str(), nullptr)) {
+    std::string file = resolved;
+    std::free(resolved);
+    return file;
+  }
+  char text[PATH_MAX];
+  const ssize_t n = readlink(link.c_str(), text, sizeof text);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof text) return link;
+  const std::string pointed(text, static_cast<size_t>(n));
+  return pointed[0] == '/' ? pointed : FolderOf(link) + "/" + pointed;
+}
+
+// A file without any write permission was made read-only by its owner: it is not replaced.
+bool IsReadOnly(const struct stat& info) {
+  return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 void SyncFolder(const std::string& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -107,11 +127,10 @@ void SyncFolder(const std::string& folder) {
 
 TAtomicFile::TAtomicFile(const std::string& targetPath) : target(targetPath) {
   struct stat info {};
-  if (lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* resolved = realpath(target.c_str(), nullptr)) {
-      target = resolved;
-      std::free(resolved);
-    }
+  if (lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) target = LinkedFile(target);
+  if (stat(target.c_str(), &info) == 0 && (IsReadOnly(info) || access(target.c_str(), W_OK) != 0)) {
+    SetFailed(TStreamStatus::kOpenFailed, EACCES);
+    return;
   }
   for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
     const std::string name = SiblingName(target, "tmp");

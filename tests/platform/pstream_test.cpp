@@ -508,6 +508,21 @@ TEST_F(PStreamFile, ReplacedFileKeepsPermissionsAndSymbolicLinksStay) {
   struct stat info {};
   ASSERT_EQ(stat(real.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  // A dangling link makes the file it names; a read-only file is not replaced.
+  const std::string dangling = Path("dangling.ens");
+  ASSERT_EQ(symlink("made.ens", dangling.c_str()), 0);
+  TAtomicFile made(dangling);
+  ASSERT_TRUE(made.Write("x", 1));
+  ASSERT_TRUE(made.Commit());
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(Contents(Path("made.ens")), "x");
+  ASSERT_EQ(chmod(real.c_str(), 0444), 0);
+  TAtomicFile locked(real);
+  EXPECT_EQ(locked.Status(), TStreamStatus::kOpenFailed);
+  EXPECT_EQ(locked.SystemError(), EACCES);
+  EXPECT_FALSE(locked.Commit());
+  EXPECT_EQ(Contents(real), "new");
 }
 
 }  // namespace
