@@ -11,11 +11,12 @@ namespace {
 // Truncates toward zero, nudged away from zero so that a quotient that should be whole
 // (0.3 / 0.1, 0.7 / 0.1) does not lose a step to rounding: by 1e-9, and by a millionth of the
 // quotient, since the range ends are kept as floats (0.7 is stored as 0.69999999). Limited to
-// the int range first.
+// the int range after the nudge (NaN gives 0).
 int WholeSteps(double x) {
   constexpr double kLimit = 2147483647.0;
-  x = std::clamp(x, -kLimit, kLimit);
-  return static_cast<int>(x + std::copysign(1e-9 + 1e-6 * std::fabs(x), x));
+  const double nudged = x + std::copysign(1e-9 + 1e-6 * std::fabs(x), x);
+  if (std::isnan(nudged)) return 0;
+  return static_cast<int>(std::clamp(nudged, -kLimit, kLimit));
 }
 
 }  // namespace
