@@ -78,18 +78,40 @@ IPtr<IFlexMem> TAudioBuffer::NewBlock(int64_t newFrames) const {
   return block;
 }
 
-void TAudioBuffer::ResizeBlocks(int count, int64_t newFrames) {
-  blocks.clear();  // gives the old memory back before the new is taken
-  frames = std::clamp<int64_t>(newFrames, 0, kMaxBufferFrames);
+bool TAudioBuffer::MakeBlocks(int count, int64_t newFrames) {
+  std::vector<IPtr<IFlexMem>> made;
   try {
     for (int i = 0; i < count; ++i) {
-      blocks.push_back(frames > 0 ? NewBlock(frames) : IPtr<IFlexMem>(NewFlexMem(memory)));
+      made.push_back(newFrames > 0 ? NewBlock(newFrames) : IPtr<IFlexMem>(NewFlexMem(memory)));
     }
   } catch (int) {
+    return false;  // what was made goes back with `made`
+  }
+  blocks.swap(made);  // the old blocks go back with `made`
+  frames = newFrames;
+  return true;
+}
+
+bool TAudioBuffer::FitsBeside(int count, int64_t newFrames) const {
+  const int64_t wanted = count * FlexMemCommitBytes(newFrames * BytesPerFrame());
+  return static_cast<uint64_t>(wanted) <= memory.Remaining();
+}
+
+bool TAudioBuffer::ResizeBlocks(int count, int64_t newFrames) {
+  newFrames = std::clamp<int64_t>(newFrames, 0, kMaxBufferFrames);
+  const int64_t oldFrames = BlockData(0) ? frames : 0;
+  const bool beside = FitsBeside(count, newFrames);
+  if (!beside) {
+    // The budget has room only once the old memory is back.
     blocks.clear();
     frames = 0;
-    while (BlockCount() < count) blocks.emplace_back(NewFlexMem(memory));
   }
+  if (MakeBlocks(count, newFrames)) return true;
+  if (beside) return false;  // refused: the old blocks stay, data and all
+  // The old blocks are gone; their length fitted a moment ago. Failing that, none.
+  if (oldFrames < newFrames && MakeBlocks(count, oldFrames)) return true;
+  MakeBlocks(count, 0);
+  return true;
 }
 
 void TAudioBuffer::ClearBlocks() {

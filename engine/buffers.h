@@ -72,7 +72,8 @@ class IDelayBuffer : public virtual IAudioBuffer {
   // True when every voice's line can become `frames` long.
   virtual bool CanAllocate(int64_t frames) const = 0;
   // Every line gets `frames` (1 .. kMaxBufferFrames) frames of silence, or the longest length
-  // that fits when that many do not; then SetupVoices. Engine lock held.
+  // that fits when that many do not; a commit the system refuses keeps the lines as they were.
+  // Then SetupVoices. Engine lock held.
   virtual void SetLength(int64_t frames) = 0;
   // One line per voice of the module (a new voice count gives new silent lines of the same
   // length, else the lines are cleared); laid into the module's entry when it is in the
@@ -95,7 +96,8 @@ class ISampleBuffer : public virtual IAudioBuffer {
   virtual int64_t PlayableFrames() const = 0;
   virtual bool CanAllocate(int64_t frames) const = 0;
   // One block of `frames` frames of silence (the longest that fits when that many do not);
-  // nothing recorded, no sample loaded; then Setup. Engine lock held.
+  // nothing recorded, no sample loaded; a commit the system refuses keeps the block as it
+  // was. Then Setup. Engine lock held.
   virtual void SetLength(int64_t frames) = 0;
   // The start of the block's samples; null without memory.
   virtual void* Data() const = 0;

@@ -32,14 +32,17 @@ class TAudioBuffer : public virtual IAudioBuffer {
   // The window start of block i; null when it has no memory.
   void* BlockData(int i) const;
 
-  // Releases every block, then makes `count` blocks of `newFrames` frames of silence. When
-  // the memory cannot be had after all (the budget was checked before), the blocks stay
-  // without memory and the length becomes 0.
-  void ResizeBlocks(int count, int64_t newFrames);
+  // Makes `count` blocks of `newFrames` frames of silence in place of the old ones. They are
+  // committed while the old blocks are still held when the budget has room for both, so that
+  // a commit the system refuses after all leaves the old blocks, their length and their data
+  // as they were (false). Otherwise (the caller's budget check counted the old memory as
+  // free) the old blocks go first; should a commit then be refused, the blocks get the old
+  // length when it was shorter, else no memory (length 0). True when the blocks are new.
+  bool ResizeBlocks(int count, int64_t newFrames);
   // Fills every block with silence.
   void ClearBlocks();
   // True when `count` blocks of `newFrames` frames fit, counting the memory the blocks hold
-  // now as free (they are released first), with 1 MB to spare.
+  // now as free (ResizeBlocks releases them first when both do not fit), with 1 MB to spare.
   bool CanAllocateBlocks(int64_t newFrames, int count) const;
   // True when one more block of `newFrames` frames fits beside everything held now, with
   // 1 MB to spare.
@@ -67,4 +70,12 @@ class TAudioBuffer : public virtual IAudioBuffer {
   int channels = 1;
   std::vector<IPtr<IFlexMem>> blocks;
   int64_t frames = 0;  // the length of every block
+
+ private:
+  // Replaces the blocks by `count` new ones of `newFrames` frames (none: without memory);
+  // false, with the blocks unchanged, when one cannot be had.
+  bool MakeBlocks(int count, int64_t newFrames);
+  // True when the budget has room for `count` blocks of `newFrames` frames beside what is
+  // held now.
+  bool FitsBeside(int count, int64_t newFrames) const;
 };

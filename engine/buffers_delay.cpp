@@ -39,8 +39,8 @@ class TDelayBuffer final : public TAudioBuffer, public virtual IDelayBuffer {
   void LayVoices(const CtrlSourceRec& record);
 
   std::vector<TGrainDelayVoice> grains;
-  // A line of one frame for a voice whose memory could not be had: the routines then still
-  // read and write inside the line.
+  // A line of one frame for a voice whose memory could not be had (or that has no block):
+  // the routines then still read and write inside the line.
   float fallback[kMaxBufferBlocks] = {};
 };
 
@@ -52,10 +52,11 @@ int TDelayBuffer::ModuleVoices() const {
 void TDelayBuffer::SetLength(int64_t newFrames) {
   assert(IsLocked() && "delay lines change under the engine lock");
   newFrames = std::clamp<int64_t>(newFrames, 1, kMaxBufferFrames);
-  const int count = std::max(BlockCount(), 1);
+  // The lines are made for the module's voices at once.
+  const int count = ModuleVoices();
   if (!CanAllocateBlocks(newFrames, count)) newFrames = std::min(newFrames, ProbeFrames(count));
-  ResizeBlocks(BlockCount(), newFrames);
-  PrepareVoices(true);
+  // A refused commit changes nothing: the lines in the engine stay, echoes and all.
+  if (ResizeBlocks(count, newFrames)) PrepareVoices(true);
 }
 
 void TDelayBuffer::PrepareVoices(bool fresh) {
@@ -66,7 +67,8 @@ void TDelayBuffer::PrepareVoices(bool fresh) {
   } else {
     int64_t length = frames;
     if (!CanAllocateBlocks(length, voices)) length = std::min(length, ProbeFrames(voices));
-    ResizeBlocks(voices, length);
+    // Refused: the old lines stay, silent; voices beyond them get lines of their own.
+    if (!ResizeBlocks(voices, length)) ClearBlocks();
   }
   if (const CtrlSourceRec* record = Runtime()) LayVoices(*record);
 }
@@ -74,7 +76,7 @@ void TDelayBuffer::PrepareVoices(bool fresh) {
 void TDelayBuffer::LayVoices(const CtrlSourceRec& record) {
   TEngineCore& core = Core();
   const int kind = Module().GetIndex();
-  const int voices = std::min(record.voices, BlockCount());
+  const int voices = std::min(record.voices, kMaxBufferBlocks);
   if (kind == kGrainDelayKind) grains.assign(static_cast<size_t>(voices), TGrainDelayVoice{});
   for (int v = 0; v < voices; ++v) {
     float** slots = BufferSlots(core, record.entry, v);

@@ -55,7 +55,8 @@ void TSampleBuffer::SetLength(int64_t newFrames) {
   assert(IsLocked() && "sample memory changes under the engine lock");
   newFrames = std::clamp<int64_t>(newFrames, 1, kMaxBufferFrames);
   if (!CanAllocateBlocks(newFrames, 1)) newFrames = std::min(newFrames, ProbeFrames(1));
-  ResizeBlocks(1, newFrames);
+  // A refused commit changes nothing: the sample (or recording) stays, as the engine has it.
+  if (!ResizeBlocks(1, newFrames)) return;
   playable = HasTail() ? std::max<int64_t>(frames - kSampleTail, 0) : frames;
   recordedBytes = -1;
   loaded = false;
@@ -164,7 +165,8 @@ void TSampleBuffer::LayVoices(const CtrlSourceRec& record) {
       s.loopLength = s.pendingLoopLength;
     }
     s.inLoop = false;
-    s.factor = module.IsLoopedWaveform() ? static_cast<float>(s.loopLength)
+    // The loop in use as it plays: a "Sampler Loop" length of 0 loops to the end.
+    s.factor = module.IsLoopedWaveform() ? static_cast<float>(LoopFrames(s))
                                          : static_cast<float>(pitchFactor);
     s.speed = running || s.loopOn ? (s.reverse ? -1.0f : 1.0f) : 0.0f;
     s.headA = {};
@@ -173,7 +175,7 @@ void TSampleBuffer::LayVoices(const CtrlSourceRec& record) {
     LayVoiceRecord(BufferSlots(core, record.entry, v), VoiceSlotOfKind(kind), &s);
     if (HasLengthOutput(kind)) TEntry(core, record.entry).State(v)[kLengthOutput] = s.lengthMs;
   }
-  InstallRoutine(SampleRoutineOf(kind, module.GetInterpolation()));
+  InstallRoutine(SampleRoutineOf(kind, module.GetInterpolation(), module.IsLoopedWaveform()));
 }
 
 void TSampleBuffer::SendLength() {

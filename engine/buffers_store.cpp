@@ -175,7 +175,13 @@ void TModuleBuffers::ForgetBuffers(const KSModul& module, bool keep) {
   TOwned* found = Find(module);
   if (!found) return;
   if (keep && found->sample && found->sample->HasData()) {
-    kept[found->moduleId] = TKept{module.GetIndex(), std::move(found->sample)};
+    kept[found->moduleId] = TKept{module.GetIndex(), std::move(found->sample), ++keptCount};
+    if (kept.size() > kMaxKept) {
+      const auto older = [](const auto& a, const auto& b) {
+        return a.second.keptAt < b.second.keptAt;
+      };
+      kept.erase(std::min_element(kept.begin(), kept.end(), older));
+    }
   }
   owned.erase(&module);
 }

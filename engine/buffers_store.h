@@ -84,11 +84,16 @@ class TModuleBuffers final : public IBufferEvents, public ISampleStore {
     IPtr<IDelayBuffer> delay;
     IPtr<ISampleBuffer> sample;
   };
-  // A sample buffer kept for the module of its id, and the kind it was made for.
+  // A sample buffer kept for the module of its id, the kind it was made for, and when it was
+  // kept (the oldest goes first when too many are kept).
   struct TKept {
     int kind = 0;
     IPtr<ISampleBuffer> sample;
+    uint64_t keptAt = 0;
   };
+  // Most buffers kept at once: the memory of modules long deleted returns even while the undo
+  // history lives.
+  static constexpr size_t kMaxKept = 16;
   // The module's record of buffers; a stale one (another module at that address) is cleared.
   TOwned& OwnedBy(const KSModul& module);
   // The module's record when it has one; none otherwise (nothing is made).
@@ -102,4 +107,5 @@ class TModuleBuffers final : public IBufferEvents, public ISampleStore {
   TVirtualMemory* memory = nullptr;
   std::unordered_map<const KSModul*, TOwned> owned;
   std::unordered_map<uint32_t, TKept> kept;  // by module id
+  uint64_t keptCount = 0;                    // buffers kept so far
 };

@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "engine/buffer_events.h"
-#include "model/pcm16.h"
 #include "engine/event_dispatch.h"
 #include "engine/routine_helpers.h"
 #include "engine/routines_grains.h"
+#include "model/pcm16.h"
 
 namespace {
 
@@ -139,12 +139,15 @@ void RunTape(float** slots, bool loop, const float (&x)[channels], float (&out)[
 // "GrainDelay" speeds are pitches in Hz: 440 Hz replays at the speed of the input.
 constexpr float kUnitPitch = 1.0f / 440.0f;
 
-// Moves a GrainDelay head and keeps it behind the writing: a head that reaches the write
-// counter stays there and turns back; one that falls below 0 stops at 0.
+// Moves a GrainDelay head and keeps it behind the writing: a head that passes the newest
+// sample (the frame before the write counter) stops on it and turns back, since beyond it the
+// ring holds its oldest sample; one that falls below 0 stops at 0. Called after this frame's
+// write, so the newest sample is the input just written.
 void MoveGrainHead(TGrainHead& head, float frequency, float unit, const TGrainDelayVoice& g) {
   MoveHead(head, (head.speed + frequency) * unit * head.direction);
-  if (head.position >= g.written) {
-    head.position = g.written;
+  const int64_t newest = g.written - 1;
+  if (head.position > newest || (head.position == newest && head.fraction > 0.0f)) {
+    head.position = newest;
     head.fraction = 0.0f;
     head.direction = -g.directionSetting;
   } else if (head.position < 0) {

@@ -52,15 +52,23 @@ void Advance(TSampleVoice& s, float step) {
   s.fraction = e - whole;
 }
 
-// The turn rules at the bounds. Forward, at or past the end: without loop the player stops
-// on the last frame; a loop of mode 1 or 2 turns there; mode 0 jumps back one loop length.
-// Backward (or stopped), at or before the first frame: it stops there, a loop of mode 1 jumps
-// forward one loop length, others turn. Jumps stay within the bounds, so a loop that starts
-// at frame 0 never reads before the sample. True when a bound was reached.
+// True when the position has left the span: forward at or past its end, backward (or
+// stopped) before its first frame. Both edge frames belong to the span and play.
+bool PastBound(const TSampleVoice& s, TBounds b) {
+  return s.speed > 0.0f ? s.position >= b.end : s.position < b.first;
+}
+
+// The turn rules at the bounds. Forward, past the end: without loop the player stops on the
+// last frame; a loop of mode 1 or 2 turns there; mode 0 jumps back one loop length. Backward
+// (or stopped), past the first frame: it stops on the first frame, a loop of mode 1 jumps
+// forward one loop length, others turn there. So a forward or backward loop plays each of
+// its frames once a round and lasts exactly its length, and back and forth plays each edge
+// frame twice. Jumps stay within the bounds, so a loop that starts at frame 0 never reads
+// before the sample. True when a bound was reached.
 bool ApplyBounds(TSampleVoice& s, TBounds b) {
+  if (!PastBound(s, b)) return false;
   const int64_t length = b.end - b.first;
   if (s.speed > 0.0f) {
-    if (s.position < b.end) return false;
     if (!s.loopOn) {
       s.position = b.end - 1;
       s.speed = 0.0f;
@@ -70,10 +78,7 @@ bool ApplyBounds(TSampleVoice& s, TBounds b) {
     } else {
       s.position = std::clamp(s.position - length, b.first, b.end - 1);
     }
-    return true;
-  }
-  if (b.first < s.position) return false;
-  if (!s.loopOn) {
+  } else if (!s.loopOn) {
     s.position = b.first;
     s.speed = 0.0f;
   } else if (s.loopMode == 1) {
@@ -126,6 +131,28 @@ void PlayOne(TSampleVoice& play, const TVoiceState& s, float amplitude, float fr
   ApplyBounds(play, {std::clamp<int64_t>(play.loopStart, 0, play.end - 1), play.end});
   KeepInSample(play);
   s[2] = s[3] = amplitude * ReadAt<form>(play);
+}
+
+// "Sampler Loop": as "Sampler FM", and at a turn of the loop the loop points asked for
+// meanwhile take effect (a looped waveform's pitch then follows the new loop's length).
+template <TInterp form, bool loopedWaveform>
+void PlayLoop(TSampleVoice& play, const TVoiceState& s, float amplitude, float frequency, float T) {
+  Advance(play, (s[kPitch] + frequency) * play.speed * play.factor * T);
+  const bool looping = play.loopOn;
+  TBounds bounds = looping ? LoopBounds(play) : TBounds{0, play.end};
+  if (looping && PastBound(play, bounds)) {
+    play.loopStart = play.pendingLoopStart;
+    play.loopLength = play.pendingLoopLength;
+    bounds = LoopBounds(play);
+    if constexpr (loopedWaveform) {
+      play.factor = static_cast<float>(bounds.end - bounds.first);
+    }
+  }
+  if (ApplyBounds(play, bounds) && looping) play.inLoop = true;
+  KeepInSample(play);
+  if (play.position < LoopBounds(play).first) play.inLoop = false;
+  s[2] = s[3] = amplitude * ReadAt<form>(play);
+  s[kHit] = play.inLoop ? 1.0f : 0.0f;
 }
 
 // --- Shuttles ----------------------------------------------------------------------------
@@ -205,28 +232,13 @@ void SamplerFmRoutine(TEngineCore& engine) {
                                  int) { PlayOne<form>(play, s, in[0], in[1], T); });
 }
 
-template <TInterp form>
+template <TInterp form, bool loopedWaveform>
 void SamplerLoopRoutine(TEngineCore& engine) {
   const float T = engine.rates.T;
-  ForEachPlayer<135>(
-      engine, [T](const TVoiceInputs& in, const TVoiceState& s, TSampleVoice& play, int) {
-        Advance(play, (s[kPitch] + in[1]) * play.speed * play.factor * T);
-        const bool looping = play.loopOn;
-        TBounds bounds = looping ? LoopBounds(play) : TBounds{0, play.end};
-        const bool reached =
-            play.speed > 0.0f ? play.position >= bounds.end : play.position <= bounds.first;
-        if (reached && looping) {
-          // The loop points asked for meanwhile take effect at the turn.
-          play.loopStart = play.pendingLoopStart;
-          play.loopLength = play.pendingLoopLength;
-          bounds = LoopBounds(play);
-        }
-        if (ApplyBounds(play, bounds) && looping) play.inLoop = true;
-        KeepInSample(play);
-        if (play.position < LoopBounds(play).first) play.inLoop = false;
-        s[2] = s[3] = in[0] * ReadAt<form>(play);
-        s[kHit] = play.inLoop ? 1.0f : 0.0f;
-      });
+  ForEachPlayer<135>(engine,
+                     [T](const TVoiceInputs& in, const TVoiceState& s, TSampleVoice& play, int) {
+                       PlayLoop<form, loopedWaveform>(play, s, in[0], in[1], T);
+                     });
 }
 
 template <TInterp form>
@@ -346,7 +358,7 @@ void BeatLoopRoutine(TEngineCore& engine) {
 
 // --- Events ------------------------------------------------------------------------------------
 
-AudioRoutine SampleRoutineOf(int kind, int mode) {
+AudioRoutine SampleRoutineOf(int kind, int mode, bool loopedWaveform) {
   if (mode < 0 || mode > 2) return nullptr;
   using Forms = AudioRoutine[3];
   static constexpr Forms sampler = {&SamplerRoutine<TInterp::kNone>,
@@ -355,9 +367,12 @@ AudioRoutine SampleRoutineOf(int kind, int mode) {
   static constexpr Forms samplerFm = {&SamplerFmRoutine<TInterp::kNone>,
                                       &SamplerFmRoutine<TInterp::kLinear>,
                                       &SamplerFmRoutine<TInterp::kCubic>};
-  static constexpr Forms samplerLoop = {&SamplerLoopRoutine<TInterp::kNone>,
-                                        &SamplerLoopRoutine<TInterp::kLinear>,
-                                        &SamplerLoopRoutine<TInterp::kCubic>};
+  static constexpr Forms samplerLoop = {&SamplerLoopRoutine<TInterp::kNone, false>,
+                                        &SamplerLoopRoutine<TInterp::kLinear, false>,
+                                        &SamplerLoopRoutine<TInterp::kCubic, false>};
+  static constexpr Forms samplerLoopWaveform = {&SamplerLoopRoutine<TInterp::kNone, true>,
+                                                &SamplerLoopRoutine<TInterp::kLinear, true>,
+                                                &SamplerLoopRoutine<TInterp::kCubic, true>};
   static constexpr Forms scrub = {&ScrubRoutine<TInterp::kNone>, &ScrubRoutine<TInterp::kLinear>,
                                   &ScrubRoutine<TInterp::kCubic>};
   static constexpr Forms shuttle = {&ShuttleRoutine<TInterp::kNone>,
@@ -369,7 +384,7 @@ AudioRoutine SampleRoutineOf(int kind, int mode) {
     case 131:
       return samplerFm[mode];
     case 135:
-      return samplerLoop[mode];
+      return loopedWaveform ? samplerLoopWaveform[mode] : samplerLoop[mode];
     case 136:
       return scrub[mode];
     case 137:
@@ -414,11 +429,19 @@ void TriggerLoopSampleAt(TSampleVoice& s, float ms) {
   s.inLoop = false;
 }
 
+int64_t LoopFrames(const TSampleVoice& s) {
+  if (s.end <= 0) return 0;
+  const TBounds b = LoopBounds(s);
+  return b.end - b.first;
+}
+
 void SetSampleLoop(TSampleVoice& s, float startMs, float lengthMs) {
   s.loopStartMs = startMs;
   s.loopLengthMs = lengthMs;
   const double end = static_cast<double>(s.end);
-  const double start = ClampFinite(static_cast<double>(startMs) * s.framesPerMs, 0.0, end);
+  // Whole frames first: a loop limited by a start inside a frame would end a frame early.
+  const double start =
+      std::floor(ClampFinite(static_cast<double>(startMs) * s.framesPerMs, 0.0, end));
   const double length =
       ClampFinite(static_cast<double>(lengthMs) * s.framesPerMs, 0.0, end - start);
   s.pendingLoopStart = static_cast<int64_t>(start);
@@ -444,9 +467,12 @@ template void SamplerRoutine<TInterp::kCubic>(TEngineCore&);
 template void SamplerFmRoutine<TInterp::kNone>(TEngineCore&);
 template void SamplerFmRoutine<TInterp::kLinear>(TEngineCore&);
 template void SamplerFmRoutine<TInterp::kCubic>(TEngineCore&);
-template void SamplerLoopRoutine<TInterp::kNone>(TEngineCore&);
-template void SamplerLoopRoutine<TInterp::kLinear>(TEngineCore&);
-template void SamplerLoopRoutine<TInterp::kCubic>(TEngineCore&);
+template void SamplerLoopRoutine<TInterp::kNone, false>(TEngineCore&);
+template void SamplerLoopRoutine<TInterp::kLinear, false>(TEngineCore&);
+template void SamplerLoopRoutine<TInterp::kCubic, false>(TEngineCore&);
+template void SamplerLoopRoutine<TInterp::kNone, true>(TEngineCore&);
+template void SamplerLoopRoutine<TInterp::kLinear, true>(TEngineCore&);
+template void SamplerLoopRoutine<TInterp::kCubic, true>(TEngineCore&);
 template void ScrubRoutine<TInterp::kNone>(TEngineCore&);
 template void ScrubRoutine<TInterp::kLinear>(TEngineCore&);
 template void ScrubRoutine<TInterp::kCubic>(TEngineCore&);

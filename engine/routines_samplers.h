@@ -23,15 +23,18 @@
 std::span<const RoutineSlotUse> SamplerSlotUse();
 
 // The routine of `kind` (130, 131, 135, 136, 137) for interpolation setting `mode` 0, 1, 2;
-// null for another kind or setting (the routine in place stays).
-AudioRoutine SampleRoutineOf(int kind, int mode);
+// null for another kind or setting (the routine in place stays). `loopedWaveform` picks the
+// "Sampler Loop" form whose pitch follows the loop in use (one loop per period).
+AudioRoutine SampleRoutineOf(int kind, int mode, bool loopedWaveform = false);
 
 template <TInterp form>
 void SamplerRoutine(TEngineCore& engine);  // "Sampler"
 template <TInterp form>
 void SamplerFmRoutine(TEngineCore& engine);  // "Sampler FM"
-template <TInterp form>
-void SamplerLoopRoutine(TEngineCore& engine);  // "Sampler Loop"
+// "Sampler Loop"; with `loopedWaveform` the factor becomes the new loop's length whenever the
+// loop in use changes at a turn.
+template <TInterp form, bool loopedWaveform = false>
+void SamplerLoopRoutine(TEngineCore& engine);
 template <TInterp form>
 void ScrubRoutine(TEngineCore& engine);  // "Scrub"
 template <TInterp form>
@@ -47,6 +50,10 @@ void TriggerSample(TSampleVoice& voice);
 void TriggerSampleAt(TSampleVoice& voice, float ms);
 // "Sampler Loop" trigger: from `ms`, kept within the loop while it loops.
 void TriggerLoopSampleAt(TSampleVoice& voice, float ms);
+// The frames of the loop in use of "Sampler Loop": from its start (within the sample) for its
+// length, to the sample's end when the length is 0 or reaches past it; 0 without a sample.
+// A "Looped Waveform" plays one such loop per period: this is then its factor.
+int64_t LoopFrames(const TSampleVoice& voice);
 // "Sampler Loop" loop points in ms: limited to the sample; taken at the next turn.
 void SetSampleLoop(TSampleVoice& voice, float startMs, float lengthMs);
 // "BeatLoop" freeze: captures the loop (at most 10000 frames, halved until it fits) ending at

@@ -10,6 +10,7 @@
 
 #include "engine/buffer_events.h"
 #include "engine/buffers_voices.h"
+#include "engine/flex_mem.h"
 #include "engine/routines_delays.h"
 #include "engine/routines_samplers.h"
 #include "routine_harness.h"
@@ -94,6 +95,40 @@ TEST_F(Buffers, SetupInstallsTheInterpolationForm) {
   }
 }
 
+// "Sampler Loop" with "Looped Waveform" plays one loop per period whatever the loop's length:
+// the loop to the end (length 0) of a new module, then a shorter one from the turn that takes
+// it. With a sample period of 1/128, 2 Hz over 64 frames is one frame per sample.
+TEST_F(Buffers, LoopedWaveformPlaysOneLoopPerPeriod) {
+  KSModul& sampler = Add(135);
+  sampler.SetLoop(true);
+  sampler.SetLoopedWaveform(true);
+  ISampleBuffer& buffer = Sample(sampler);
+  SetLength(buffer, 64 + kSampleTail);
+  Core().rates.T = 1.0f / 128.0f;
+  Word(sampler, 10) = 2.0f;
+  auto* play = VoiceRecord<TSampleVoice>(Core(), Slots(sampler), VoiceSlotOfKind(135));
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->factor, 64.0f);
+  for (int f = 1; f <= 128; ++f) {
+    Run(1);
+    ASSERT_EQ(play->position, f % 64) << f;
+    ASSERT_EQ(play->fraction, 0.0f) << f;
+  }
+  // Frames 48 .. 63, asked for half a frame further (the loop is whole frames; its end is
+  // limited to the sample's).
+  const float framesPerMs = play->framesPerMs;
+  Core().events.buffers->SetLoopStart(*sampler.GetRuntime(), 0, 48.5f / framesPerMs);
+  Core().events.buffers->SetLoopLength(*sampler.GetRuntime(), 0, 16.5f / framesPerMs);
+  Run(63);
+  EXPECT_EQ(play->position, 63);
+  EXPECT_EQ(play->factor, 64.0f);  // the old loop still plays
+  for (int f = 0; f < 128; ++f) {  // from the turn: a quarter frame per sample
+    Run(1);
+    EXPECT_EQ(static_cast<double>(play->position) + play->fraction, 48.0 + (f % 64) * 0.25) << f;
+  }
+  EXPECT_EQ(play->factor, 16.0f);
+}
+
 // Lengths in frames × 1000 / rate are counted in 64 bits: a sampler past 48 s at 44.1 kHz
 // (where frames × 1000 passes 2^31) has its true length, and its triggers reach the end.
 TEST_F(Buffers, SamplesLongerThan48Seconds) {
@@ -168,18 +203,89 @@ TEST_F(Buffers, AllocationAnswersFollowTheBudget) {
   EXPECT_EQ(memory.Committed(), 0u);
 }
 
-// A failed commit leaves the line without memory but the routine safe: it then runs on a
-// one-frame line of its own.
+// A commit the system refuses after the budget check passed. Beside the old lines (the budget
+// has room for both) it changes nothing: the lines keep their length and their echoes. When
+// the budget has room only once the old lines are gone, they go first, and the lines get back
+// their old, shorter length (silent) instead of none.
+TEST_F(Buffers, RefusedCommitKeepsTheLongestLengthThatFits) {
+  constexpr int64_t kMb = int64_t{1} << 20;
+  constexpr int64_t kOld = 1 << 18;  // 1 MB of floats per line
+  constexpr int64_t kNew = 3 * kOld / 2;
+  struct TCase {
+    const char* name;
+    bool roomForBoth;
+    bool keepsEchoes;
+  } cases[] = {{"beside the old lines", true, true}, {"after the old lines", false, false}};
+  TVirtualMemory memory(64 * kMb);
+  Core().moduleBuffers.SetMemory(&memory);
+  std::vector<KSModul*> delays;  // each case's module stays in the engine until the end
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    KSModul& delay = *delays.emplace_back(&Add(79, 2));
+    IDelayBuffer& buffer = Delay(delay);
+    SetLength(buffer, kOld);
+    float one = 1.0f;
+    Connect(delay, kDelayIn, one);
+    Run(10);
+    ASSERT_EQ(Slots(delay, 1)[kDelayStart][0], 1.0f);
+    // Both new lines with their pages, and a megabyte less where they fit only alone.
+    const uint64_t lines = 2 * (kNew * 4 + 3 * TVirtualMemory::PageSize());
+    memory.SetBudget(memory.Committed() + lines - (c.roomForBoth ? 0 : kMb));
+    ASSERT_TRUE(buffer.CanAllocate(kNew));
+    memory.InjectCommitFailure(0);
+    SetLength(buffer, kNew);
+    EXPECT_EQ(buffer.LengthFrames(), kOld);
+    float** slots = Slots(delay, 1);
+    ASSERT_EQ(slots[kDelayEnd] - slots[kDelayStart], kOld);
+    EXPECT_EQ(slots[kDelayStart][0], c.keepsEchoes ? 1.0f : 0.0f);
+    Run(kOld + 10);  // the lines work on, all the way round
+    memory.SetBudget(64 * kMb);
+    SetLength(buffer, kNew);  // nothing refused now
+    EXPECT_EQ(buffer.LengthFrames(), kNew);
+  }
+  for (KSModul* delay : delays) {
+    Driver().RemoveModule(*delay);
+    Core().moduleBuffers.ForgetBuffers(*delay, false);  // the budget goes before the fixture
+  }
+  EXPECT_EQ(memory.Committed(), 0u);
+}
+
+// A refused commit keeps a tape's recording as the engine has it, and the tape plays it.
+TEST_F(Buffers, RefusedCommitKeepsTheRecording) {
+  TVirtualMemory memory(uint64_t{1} << 30);
+  Core().moduleBuffers.SetMemory(&memory);
+  KSModul& tape = Add(80);
+  ISampleBuffer& buffer = Sample(tape);
+  SetLength(buffer, 100);
+  float in = 0.25f;
+  Connect(tape, 5, in);
+  Core().GetSetter(24)(tape.GetRuntime(), 0, 1.0f);  // Rec
+  Run(150);
+  memory.InjectCommitFailure(0);
+  SetLength(buffer, 4000);
+  EXPECT_EQ(buffer.LengthFrames(), 100);
+  EXPECT_TRUE(buffer.HasData());
+  Core().GetSetter(25)(tape.GetRuntime(), 0, 1.0f);  // Play
+  in = 0.0f;
+  Run(1);
+  EXPECT_EQ(Word(tape, 1), 0.25f);
+  Driver().RemoveModule(tape);
+  Core().moduleBuffers.ForgetBuffers(tape, false);
+}
+
+// Lines whose memory could not be had at all stay safe: the routine runs on a one-frame line
+// of each voice's own.
 TEST_F(Buffers, LinesWithoutMemoryStaySafe) {
   TVirtualMemory memory(uint64_t{1} << 30);
   Core().moduleBuffers.SetMemory(&memory);
+  memory.InjectCommitFailure(0);  // the first line of the new module
   KSModul& delay = Add(79, 2);
   IDelayBuffer& buffer = Delay(delay);
-  memory.InjectCommitFailure(0);
-  SetLength(buffer, 4000);
   EXPECT_EQ(buffer.LengthFrames(), 0);
-  float** slots = Slots(delay, 1);
-  EXPECT_EQ(slots[kDelayEnd] - slots[kDelayStart], 1);
+  for (int v = 0; v < 2; ++v) {
+    float** slots = Slots(delay, v);
+    EXPECT_EQ(slots[kDelayEnd] - slots[kDelayStart], 1) << v;
+  }
   float in = 0.5f;
   Connect(delay, kDelayIn, in);
   Run(3);
@@ -188,6 +294,87 @@ TEST_F(Buffers, LinesWithoutMemoryStaySafe) {
   EXPECT_EQ(buffer.LengthFrames(), 4000);
   Driver().RemoveModule(delay);
   Core().moduleBuffers.ForgetBuffers(delay, false);
+}
+
+// The guard words just before `start` and just after its `bytes` bytes still hold.
+bool Guarded(const void* start, int64_t bytes) {
+  uint32_t before = 0;
+  uint32_t after = 0;
+  std::memcpy(&before, static_cast<const char*>(start) - sizeof before, sizeof before);
+  std::memcpy(&after, static_cast<const char*>(start) + bytes, sizeof after);
+  return before == kFlexMemGuard && after == kFlexMemGuard;
+}
+
+// Every delay kind runs its lines (two where it may have two voices) round three times, with
+// the delay times of its setters; the lines' guard words hold afterwards.
+TEST_F(Buffers, DelayLinesStayInsideTheirGuards) {
+  constexpr int64_t kFrames = 100;
+  float one = 1.0f;
+  float ms = 1.0f;
+  for (int kind : {79, 120, 166, 169}) {
+    SCOPED_TRACE(kind);
+    KSModul& delay = Add(kind, 2);
+    IDelayBuffer& buffer = Delay(delay);
+    SetLength(buffer, kFrames);
+    const bool grain = kind == 169;
+    Connect(delay, grain ? 6 : kDelayIn, one);
+    if (kind == 120 || grain) Connect(delay, 1 - static_cast<int>(grain), ms);  // "Dly"
+    const int voices = delay.GetRuntime()->voices;  // the kinds that are always mono have one
+    for (int v = 0; v < voices; ++v) Core().GetSetter(23)(delay.GetRuntime(), v, 1.5f);
+    for (float delayMs : {0.0f, 1.0f, 1.0e6f}) {
+      ms = delayMs;
+      Run(3 * kFrames);
+    }
+    for (int v = 0; v < voices; ++v) {
+      const float* start = Slots(delay, v)[kDelayStart];
+      if (grain) {
+        start = VoiceRecord<TGrainDelayVoice>(Core(), Slots(delay, v), VoiceSlotOfKind(169))->ring;
+      }
+      EXPECT_TRUE(Guarded(start, kFrames * sizeof(float))) << v;
+    }
+  }
+}
+
+// Tapes record until full and play looped; the players and the BeatLoop run past the end of
+// their sample (or ring) many times, in every loop mode and reading form. Reads stop at the
+// sample's tail, and the guard words hold afterwards.
+TEST_F(Buffers, SamplesStayInsideTheirGuards) {
+  constexpr int64_t kFrames = 100;
+  float input = 0.5f;
+  for (int kind : {80, 81, 130, 131, 135, 136, 137, 144, 170}) {
+    SCOPED_TRACE(kind);
+    KSModul& module = Add(kind);
+    ISampleBuffer& buffer = Sample(module);
+    SetLength(buffer, kFrames);
+    for (int slot : {0, 1, 5, 6}) Connect(module, slot, input);  // inputs and "Pos" alike
+    const int64_t bytes = kFrames * buffer.GetBits() / 8 * buffer.GetChannels();
+    if (IsTapeKind(kind)) {
+      Core().GetSetter(24)(module.GetRuntime(), 0, 1.0f);  // Rec
+      Run(2 * kFrames);
+      Core().GetSetter(26)(module.GetRuntime(), 0, 1.0f);  // Loop
+      Core().GetSetter(25)(module.GetRuntime(), 0, 1.0f);  // Play
+      Run(3 * kFrames);
+    } else if (kind == 170) {
+      Run(3 * kFrames);
+      Core().events.buffers->SetFreeze(*module.GetRuntime(), true);
+      Run(3 * kFrames);
+    } else {
+      module.SetLoop(true);
+      for (int direction = 0; direction < 3; ++direction) {
+        for (int form = 0; form < 3; ++form) {
+          module.SetPlayDirection(direction);
+          module.SetInterpolation(form);
+          Sample(module).LockedSetup();
+          Word(module, 10) = 440.0f * 7.0f;  // seven frames per sample
+          input = 1.0e9f;                    // "Pos" far beyond the end
+          Run(3 * kFrames);
+          input = 0.5f;
+          Run(3 * kFrames);
+        }
+      }
+    }
+    EXPECT_TRUE(Guarded(buffer.Data(), bytes));
+  }
 }
 
 // A tape keeps its recording while it is outside the engine and finds it again inside.

@@ -95,10 +95,13 @@ TEST_F(Delays, ModDelayReadsFractionalDelaysWithinTheLine) {
       {1.5f, 18.5f, 19.0f},  // mean of delays 1 (19) and 2 (18)
       {0.5f, 19.0f, 19.0f},  // under one sample: the newest, never blended with the oldest
       {0.0f, 19.0f, 19.0f},  // the newest
-      {-3.0f, 19.0f, 19.0f},  {kNaN, 19.0f, 19.0f}, {2.0f, 18.0f, 18.0f},
-      {7.25f, 12.75f, 13.0f}, {8.0f, 12.0f, 12.0f},  // the whole line: the oldest, at the write
-                                                     // position
-      {9.0f, 12.0f, 12.0f},                          // longer than the line: the oldest
+      {-3.0f, 19.0f, 19.0f},
+      {kNaN, 19.0f, 19.0f},
+      {2.0f, 18.0f, 18.0f},
+      {7.25f, 12.75f, 13.0f},
+      {8.0f, 12.0f, 12.0f},  // the whole line: the oldest, at the write
+                             // position
+      {9.0f, 12.0f, 12.0f},  // longer than the line: the oldest
   };
   for (AudioRoutine routine : {&ModDelayRoutine, &ModDelayStepRoutine}) {
     List().routine[delay.GetRuntime()->entry] = routine;
@@ -234,6 +237,36 @@ TEST_F(GrainDelay, HugeAndNaNSettingsStayInsideTheRing) {
     Run(300);
     EXPECT_GE(grains.headA.position, 0);
     EXPECT_LE(grains.headA.position, grains.written);
+  }
+}
+
+// A head faster than the writing (F adds to its pitch, which the grain start does not allow
+// for) catches the writer: it stops on the newest sample, the input just written, and turns.
+// Beyond it the ring holds its oldest sample (here one not written yet: 0).
+TEST_F(GrainDelay, HeadThatCatchesTheWriterReadsTheNewestSample) {
+  inputs[1] = 10.0f;                  // the grain starts 11 frames back
+  inputs[3] = 1000.0f;                // one long grain
+  for (float f : {440.0f, 880.0f}) {  // one or two frames a sample faster than the writing
+    SCOPED_TRACE(f);
+    grains = TGrainDelayVoice{};
+    grains.ring = ring.data();
+    grains.mask = ring.size() - 1;
+    std::fill(ring.begin(), ring.end(), 0.0f);
+    constexpr int kWritten = 50;  // inputs 1 .. 50 written before
+    for (int i = 0; i < kWritten; ++i) ring[i] = static_cast<float>(i + 1);
+    grains.written = kWritten;
+    inputs[2] = f;
+    bool caught = false;
+    for (int n = kWritten + 1; n <= kWritten + 30; ++n) {
+      inputs[6] = static_cast<float>(n);
+      Run(1);
+      if (n == kWritten + 1) continue;             // the new grain fades in from 0
+      const float read = Word(*grain, 2) / 0.75f;  // centre pan
+      ASSERT_GE(read, 1.0f) << n;
+      ASSERT_LE(read, static_cast<float>(n)) << n;
+      caught = caught || read == static_cast<float>(n);
+    }
+    EXPECT_TRUE(caught);
   }
 }
 

@@ -54,58 +54,103 @@ class Samplers : public RoutineHarness {
   float one = 1.0f;
 };
 
-// The loop modes, one frame per sample over 1 .. 6: forward without loop stops on the last
-// frame; mode 0 jumps back a loop length (never before the sample); mode 2 turns at both ends;
-// a reverse player with mode 1 jumps forward at the start.
+constexpr TInterp kForms[] = {TInterp::kNone, TInterp::kLinear, TInterp::kCubic};
+
+// What `form` reads at whole frame `position`: the frame itself, or (cubic) the one after it.
+float ReadingAt(const std::vector<float>& sample, TInterp form, int64_t position) {
+  return sample[static_cast<size_t>(position + (form == TInterp::kCubic ? 1 : 0))];
+}
+
+// The loop modes, one frame per sample over a 6-frame ramp, in every reading form of
+// "Sampler" and "Sampler Loop": forward without loop stops on the last frame; mode 0 jumps
+// back a loop length; mode 2 turns at both ends, playing each end frame twice; a reverse
+// player with mode 1 jumps forward a loop length. Either loop plays each of its frames once a
+// round and lasts exactly its length: a backward loop that skipped its first frame would
+// click at every turn and play a looped waveform sharp. The cubic form reads one frame
+// later, in the silent tail at the last frame.
 TEST_F(Samplers, LoopModesTurnAndJumpWithinTheSample) {
-  KSModul& sampler = Add(130);
-  Connect(sampler, 0, one);
   struct TCase {
     const char* name;
     bool loop;
     int mode;
     bool reverse;
-    std::vector<float> expected;
+    int64_t loopStart;
+    std::vector<int64_t> positions;  // after each frame
   } cases[] = {
-      {"no loop", false, 0, false, {2, 3, 4, 5, 6, 6, 6, 6}},
-      {"forward loop", true, 0, false, {2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 1}},
-      {"back and forth", true, 2, false, {2, 3, 4, 5, 6, 6, 5, 4, 3, 2, 1, 2, 3}},
-      {"backward loop", true, 1, true, {5, 4, 3, 2, 6, 5, 4, 3, 2, 6}},
-      {"reverse, no loop", false, 0, true, {5, 4, 3, 2, 1, 1, 1}},
+      {"no loop", false, 0, false, 0, {1, 2, 3, 4, 5, 5, 5, 5}},
+      {"forward loop", true, 0, false, 0, {1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0}},
+      {"forward loop from 2", true, 0, false, 2, {1, 2, 3, 4, 5, 2, 3, 4, 5, 2}},
+      {"back and forth", true, 2, false, 0, {1, 2, 3, 4, 5, 5, 4, 3, 2, 1, 0, 0, 1, 2}},
+      {"backward loop", true, 1, true, 0, {4, 3, 2, 1, 0, 5, 4, 3, 2, 1, 0, 5}},
+      {"backward loop from 2", true, 1, true, 2, {4, 3, 2, 5, 4, 3, 2, 5}},
+      {"reverse, no loop", false, 0, true, 0, {4, 3, 2, 1, 0, 0, 0}},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<float> sample = Ramp(6);
-    TSampleVoice play;
-    Lay(sampler, play, sample);
-    play.loopOn = c.loop;
-    play.loopMode = c.mode;
-    play.reverse = c.reverse;
-    Word(sampler, 10) = 1.0f;
-    TriggerSample(play);
-    EXPECT_EQ(Outputs(sampler, static_cast<int>(c.expected.size())), c.expected);
+  // Each player keeps its own state and sample until the test ends (both keep running).
+  const int kinds[] = {130, 135};
+  TSampleVoice plays[2];
+  std::vector<float> samples[2];
+  for (int k = 0; k < 2; ++k) {
+    const int kind = kinds[k];
+    KSModul& sampler = Add(kind);
+    Connect(sampler, 0, one);
+    const int e = sampler.GetRuntime()->entry;
+    for (TInterp form : kForms) {
+      List().routine[e] = SampleRoutineOf(kind, static_cast<int>(form));
+      for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << kind << " form " << static_cast<int>(form) << " " << c.name);
+        std::vector<float>& sample = samples[k] = Ramp(6);
+        TSampleVoice& play = plays[k] = TSampleVoice{};
+        Lay(sampler, play, sample);
+        play.loopOn = c.loop;
+        play.loopMode = c.mode;
+        play.reverse = c.reverse;
+        play.loopStart = play.pendingLoopStart = c.loopStart;
+        play.loopLength = play.pendingLoopLength = play.end - c.loopStart;
+        Word(sampler, 10) = 1.0f;
+        TriggerSample(play);
+        std::vector<float> expected;
+        for (int64_t p : c.positions) expected.push_back(ReadingAt(sample, form, p));
+        EXPECT_EQ(Outputs(sampler, static_cast<int>(expected.size())), expected);
+      }
+    }
   }
 }
 
-// Steps longer than the whole loop still land inside the sample.
+// Steps longer than the whole sample, either way, in every loop mode and reading form, still
+// land inside the sample (a frequency input that drives a reverse player forward leaves it at
+// the end, where every form reads the silent tail); AddressSanitizer watches the reads.
 TEST_F(Samplers, HugeStepsStayInsideTheSample) {
   KSModul& sampler = Add(131);
   Connect(sampler, 0, one);
   float fm = 0.0f;
   Connect(sampler, 1, fm);
-  for (float pitch : {20.0f, -20.0f, 1.0e30f, kNaN}) {
-    for (int mode = 0; mode < 3; ++mode) {
-      std::vector<float> sample = Ramp(6);
-      TSampleVoice play;
-      Lay(sampler, play, sample);
-      play.loopOn = true;
-      play.loopMode = mode;
-      Word(sampler, 10) = 1.0f;
-      fm = pitch;  // the FM input drives the step either way
-      TriggerSampleAt(play, 0.0f);
-      Run(40);
-      EXPECT_GE(play.position, 0);
-      EXPECT_LE(play.position, play.end);
+  const int e = sampler.GetRuntime()->entry;
+  for (TInterp form : kForms) {
+    List().routine[e] = SampleRoutineOf(131, static_cast<int>(form));
+    for (float pitch : {20.0f, -20.0f, 1.0e30f, -1.0e30f, kNaN}) {
+      for (int mode = -1; mode < 3; ++mode) {  // -1: no loop
+        for (bool reverse : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "form " << static_cast<int>(form) << " pitch " << pitch
+                                          << " mode " << mode << " reverse " << reverse);
+          std::vector<float> sample = Ramp(6);
+          TSampleVoice play;
+          Lay(sampler, play, sample);
+          play.loopOn = mode >= 0;
+          play.loopMode = mode;
+          play.reverse = reverse;
+          Word(sampler, 10) = 1.0f;
+          fm = pitch;  // the FM input drives the step either way
+          TriggerSampleAt(play, 0.0f);
+          for (float out : Outputs(sampler, 40)) ASSERT_TRUE(std::isfinite(out));
+          EXPECT_GE(play.position, 0);
+          EXPECT_LE(play.position, play.end);
+          if (reverse && !play.loopOn && pitch == -1.0e30f) {  // forward: F × -1
+            EXPECT_EQ(play.position, play.end);
+            EXPECT_EQ(Word(sampler, 2), 0.0f);
+          }
+        }
+      }
     }
   }
 }

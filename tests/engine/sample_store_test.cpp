@@ -109,4 +109,24 @@ TEST_F(SampleStore, UndoHandsTheRecordingBack) {
   EXPECT_EQ(memory.Committed(), 0u);
 }
 
+// Deleted modules keep their recordings only up to a bound, the oldest going first, so the
+// memory of modules long deleted returns while the history lives.
+TEST_F(SampleStore, KeptRecordingsAreBounded) {
+  TVirtualMemory memory(uint64_t{1} << 30);
+  Core().moduleBuffers.SetMemory(&memory);
+  ensemble.SetUndoType(2);
+  const TSampleData recording{44100, 1, std::vector<float>(44100, 0.5f)};
+  std::vector<KSModul*> tapes;
+  for (int i = 0; i < 18; ++i) {
+    tapes.push_back(&Add(kTape));
+    ASSERT_TRUE(Store().LoadSamples(*tapes.back(), recording));
+  }
+  ensemble.AddUndo(kUndoDeleteModules, nullptr, 0);
+  const uint64_t all = memory.Committed();
+  for (KSModul* tape : tapes) Root().DeleteChild(tape, true);
+  EXPECT_EQ(memory.Committed(), all / 18 * 16);
+  ensemble.MarkSaved();  // the history goes, and with it what was kept
+  EXPECT_EQ(memory.Committed(), 0u);
+}
+
 }  // namespace
