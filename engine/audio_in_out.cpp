@@ -143,6 +143,7 @@ bool TAudioInOut::AddModuleLocked(KSModul& module) {
   record->highValue = module.GetHighValue();
   record->number = module.GetCtrlNumber();
   record->option = module.GetSourceOption();
+  record->lastControllerValue = module.GetLastControllerValue();
   record->engine = &core;
   record->module = &module;
   record->inputs = inputs;
@@ -288,6 +289,7 @@ void TAudioInOut::RemoveModule(KSModul& module) {
   core.moduleBuffers.LeaveEngine(module);
   if (module.IsGroup(kGroupSwitch) || module.IsGroup(kGroupSources)) {
     module.SetStoredPosition(record->position);
+    module.SetLastControllerValue(record->lastControllerValue);  // e.g. whether "Sync" runs
     module.GetInstr().RemoveSource(*record);
   }
   ForgetDestination(*record);

@@ -57,15 +57,17 @@ void TMidiOut::AttachTo(TEngineCore* newCore) {
   core = newCore;
 }
 
-// "MidiOut1", "MidiOut2", ... up to the first empty one; devices found again by name.
+// "MidiOut1", "MidiOut2", ... up to the first empty one; devices found again by name. A device
+// that is absent now (unplugged, its program not running) stays chosen as a closed port: it
+// keeps its port number and its setting, and opens again once it is back.
 void TMidiOut::ReadChosenPorts() {
   const std::vector<std::string> devices = backend.OutputDevices();
   for (int n = 1; n <= kMaxMidiPorts; ++n) {
     const TStr name = ReadRegStr(SettingName(n).CStr(), "");
     if (name.IsEmpty()) break;
     const auto found = std::find(devices.begin(), devices.end(), name.CStr());
-    if (found == devices.end() || !backend.OpenOutput(name.CStr())) continue;
-    chosen.push_back({name, static_cast<int>(found - devices.begin()), false});
+    const int deviceId = found == devices.end() ? -1 : static_cast<int>(found - devices.begin());
+    chosen.push_back({name, deviceId, false});
   }
   chosenCount.store(static_cast<int>(chosen.size()), std::memory_order_release);
 }

@@ -11,8 +11,8 @@
 // the messages, so no send can race a port that closes.
 //
 // The chosen ports are remembered by name in the settings "MidiOut1" to "MidiOut10": read at
-// construction (a name whose device is absent or cannot be opened is left out), written back
-// at destruction.
+// construction (a name whose device is absent or cannot be opened stays chosen as a closed
+// port, so its port number and its setting survive), written back at destruction.
 //
 // Threads: sends from any thread; the port operations, construction and destruction from the
 // user-interface thread, never with the engine lock held (they wait for the writer).

@@ -56,6 +56,12 @@ KMidiThread::~KMidiThread() {
 
 void KMidiThread::Start() {
   if (thread.joinable()) return;
+  // What is left from before (an end message a stop did not need, MIDI that came while the
+  // thread was not running) would end the new loop at once or play stale notes. Nothing else
+  // takes from the queue while the thread does not run.
+  TThreadMsg stale;
+  while (queue.Peek(stale, true)) {
+  }
   stopRequested.store(false, std::memory_order_relaxed);
   thread = std::thread([this] { Run(); });
 }
@@ -84,9 +90,17 @@ void KMidiThread::Run() {
 // --- Inputs
 // -----------------------------------------------------------------------------------------
 
+// A name given twice would open the device twice and play every message twice: only its
+// first place counts.
 void KMidiThread::SetRememberedInputs(std::vector<std::string> names) {
-  if (names.size() > kMaxInputs) names.resize(kMaxInputs);
-  remembered = std::move(names);
+  std::vector<std::string> unique;
+  for (std::string& name : names) {
+    if (unique.size() == kMaxInputs) break;
+    if (std::find(unique.begin(), unique.end(), name) == unique.end()) {
+      unique.push_back(std::move(name));
+    }
+  }
+  remembered = std::move(unique);
 }
 
 std::vector<std::string> KMidiThread::GetOpenInputs() const {
@@ -104,6 +118,8 @@ void KMidiThread::CloseInputs() {
 }
 
 bool KMidiThread::OpenSlot(const std::string& name) {
+  const auto open = [&name](const TSlot& slot) { return slot.name == name; };
+  if (std::any_of(slots.begin(), slots.end(), open)) return false;  // one slot per device
   std::unique_ptr<IMidiInput> input = backend.OpenInput(name, queue);
   if (!input) return false;
   if (name == kInternalMidiPortName) input->DriverMessage(kMidiDrvCreatePort);
@@ -188,25 +204,27 @@ void KMidiThread::DispatchToInstrument(KInstr& instrument, int kind, int data1, 
   IUiMailbox& mailbox = ensemble.GetUiMailbox();
   const uint32_t instrumentId = instrument.GetModule().GetId();
   // MIDI learn catches the first controller only; the user-interface thread applies it.
-  if (kind == kController && instrument.IsMidiLearn() && instrument.TakeMidiLearn()) {
-    mailbox.PostLearntController(instrumentId, data1);
+  // A hand-over the mailbox drops arms learning again, so that the next controller is learnt.
+  if (kind == kController && instrument.IsMidiLearn() && instrument.TakeMidiLearn() &&
+      !mailbox.PostLearntController(instrumentId, data1)) {
+    instrument.SetMidiLearn(true);
   }
+  // Key-ups and aftertouch name the key as received: the instrument finds the voices it
+  // started whatever "Note Shift" is now.
   switch (kind) {
     case kNoteOff:
-      instrument.NoteOff(ShiftedNote(instrument, data1), -data2);
+      instrument.NoteOff(data1, -data2);
       break;
     case kNoteOn:
       if (data2 == 0) {
-        instrument.NoteOff(ShiftedNote(instrument, data1), 0);
+        instrument.NoteOff(data1, 0);
       } else if (data1 >= instrument.GetLowerNoteLimit() &&
                  data1 <= instrument.GetUpperNoteLimit()) {
-        instrument.NoteOn(ShiftedNote(instrument, data1), data2);
+        instrument.NoteOn(ShiftedNote(instrument, data1), data2, data1);
       }
       break;
     case kPolyAftertouch:
-      if (instrument.GetPolyATSources().Count() > 0) {
-        instrument.PolyAftertouch(ShiftedNote(instrument, data1), data2);
-      }
+      if (instrument.GetPolyATSources().Count() > 0) instrument.PolyAftertouch(data1, data2);
       break;
     case kController:
       if (data1 == instrument.GetHoldControl())

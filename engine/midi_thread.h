@@ -47,7 +47,8 @@ class KMidiThread final : public IMidiThread {
   KMidiThread& operator=(const KMidiThread&) = delete;
 
   void Destroy() override { delete this; }
-  // Starts the thread (user-interface thread, once).
+  // Starts the thread (user-interface thread), after dropping whatever the queue still holds
+  // from before. Nothing while it runs.
   void Start() override;
   // Closes every input, then (mode 0 or 1) opens the remembered ones and lifts the thread to
   // time-critical priority where the process may use it. User-interface thread.
@@ -64,8 +65,8 @@ class KMidiThread final : public IMidiThread {
   bool PostMidi(uint32_t msg) { return queue.Post(kMsgMidiData, 0, static_cast<intptr_t>(msg)); }
   TThreadQueue& GetQueue() { return queue; }
 
-  // The remembered inputs (names), none while no choice has been made. Setting keeps at most
-  // 10 names. User-interface thread.
+  // The remembered inputs (names), none while no choice has been made. Setting keeps the first
+  // place of each name, at most 10 names. User-interface thread.
   const std::optional<std::vector<std::string>>& GetRememberedInputs() const { return remembered; }
   void SetRememberedInputs(std::vector<std::string> names);
   void ForgetRememberedInputs() { remembered.reset(); }
@@ -83,7 +84,8 @@ class KMidiThread final : public IMidiThread {
   };
 
   void Run();
-  // Opens `name` into the next slot; false (and no slot) when it does not open.
+  // Opens `name` into the next slot; false (and no slot) when it does not open or is open
+  // already.
   bool OpenSlot(const std::string& name);
   void DispatchSystem(uint32_t status);
   void DispatchToInstrument(KInstr& instrument, int kind, int data1, int data2);

@@ -92,6 +92,12 @@ void RouteInputs(KSModul& module, int position);
 // Routes the inputs to the switch's current position: on the MIDI thread handed to the
 // user-interface thread, else at once inside an edit bracket.
 void MoveSwitch(KSModul& module);
+// 1 while a switch's move is not routed because the mailbox refused its hand-over; kept in the
+// record's controller word, which switches do not use otherwise (and which the module keeps
+// while it is outside the engine).
+inline int& SwitchMoveDropped(CtrlSourceRec& record) {
+  return record.lastControllerValue;
+}
 
 // The handlers of the instruments' and the MIDI thread's lists (TSourceHandlers,
 // model/midi_link.h). sources_notes.cpp:

@@ -37,10 +37,15 @@ int SwitchPositionFor(const KSModul& module, int value) {
 }
 
 // A switch's MIDI and remote path: the position is stored at once (every later test compares
-// against it), the rerouting follows (handed over on the MIDI thread).
+// against it), the rerouting follows (handed over on the MIDI thread). A hand-over the mailbox
+// dropped is tried again by the next value that reaches the switch, also one for the same
+// position.
 void SetSwitchPosition(CtrlSourceRec& record, int position, bool send) {
   KSModul& module = *record.module;
-  if (position == LoadPosition(record)) return;
+  if (position == LoadPosition(record)) {
+    if (SwitchMoveDropped(record)) MoveSwitch(module);
+    return;
+  }
   StorePosition(record, position);
   if (send) SendPosition(module, record.number, SwitchMidiValue(module, position));
   RequestRedraw(module);
@@ -164,10 +169,13 @@ void RouteInputs(KSModul& module, int position) {
 }
 
 void MoveSwitch(KSModul& module) {
+  CtrlSourceRec* record = module.GetRuntime();
   if (InMidiDispatch()) {
-    module.GetOwner().GetUiMailbox().PostSwitchMove(module.GetId());
+    const bool posted = module.GetOwner().GetUiMailbox().PostSwitchMove(module.GetId());
+    if (record) SwitchMoveDropped(*record) = posted ? 0 : 1;
     return;
   }
+  if (record) SwitchMoveDropped(*record) = 0;  // routed here and now
   const int position = GetCtrlPosition(module);
   if (RoutedPosition(module) == position) return;
   module.BeginEdit();

@@ -55,7 +55,7 @@ void KInstr::InitRing() {
   for (int v = 0; v < kMaxVoices; ++v) {
     next[v] = (v + 1) % voices;
     prev[v] = (v + voices - 1) % voices;
-    note[v] = kNoNote;
+    note[v] = key[v] = kNoNote;
     unison[v] = 0;
     sustainPending[v] = held[v] = released[v] = false;
   }
@@ -122,13 +122,40 @@ void KInstr::CallHandlers(const TSourceList& list, int a, int b, int voice) {
   }
 }
 
-void KInstr::NoteOn(int newNote, int velocity) {
+// The note-off handlers that act on a note of the channel rather than on a voice: "Sel. Gate"
+// and notes remote-controlling a panel element.
+bool KInstr::IsChannelWide(SourceHandler handler) const {
+  const TSourceHandlers* handlers = GetOwner().GetSourceHandlers();
+  return handler && handlers &&
+         (handler == handlers->selGateOff || handler == handlers->remoteNoteOff);
+}
+
+// A stolen voice's note ends without a note-off. The voice's own sources go straight on with
+// the new note (a single-trigger gate must not retrigger), but a source that stands for the
+// whole channel would stay on for good, since the key's note-off finds no voice any more. Once
+// no other voice plays the note, those hear its note-off: release velocity 0, unison 0 as for
+// the note as a whole.
+void KInstr::EndStolenNote(int v) {
+  const int old = note[v];
+  if (old <= kNoNote) return;  // a free voice
+  for (int w = 0; w < voices; ++w) {
+    if (w != v && note[w] == old) return;
+  }
+  for (int i = 0; i < noteOffSources.Count(); ++i) {
+    const TSourceList::Entry& entry = noteOffSources[i];
+    if (IsChannelWide(entry.handler)) entry.handler(*entry.record, old, 0, v, 0);
+  }
+}
+
+void KInstr::NoteOn(int newNote, int velocity, int newKey) {
   const int steps = UsableUnison();
   int p = head;
   for (int step = 0; step < steps; ++step) {
     const int v = Allocate(step, p);
     if (v < 0) break;
+    EndStolenNote(v);
     note[v] = newNote;
+    key[v] = newKey;
     unison[v] = step == 0 ? 0 : steps - step;
     sustainPending[v] = held[v] = released[v] = false;
     CallHandlers(noteOnSources, newNote, velocity, v);
@@ -139,13 +166,13 @@ void KInstr::NoteOn(int newNote, int velocity) {
 void KInstr::ReleaseVoice(int v, int releaseVelocity) {
   CallHandlers(noteOffSources, note[v], releaseVelocity, v);
   FreeVoice(v);
-  note[v] = kNoNote;
+  note[v] = key[v] = kNoNote;
   sustainPending[v] = held[v] = released[v] = false;
 }
 
-void KInstr::NoteOff(int offNote, int releaseVelocity) {
+void KInstr::NoteOff(int offKey, int releaseVelocity) {
   for (int v = 0; v < voices; ++v) {
-    if (note[v] != offNote) continue;
+    if (key[v] != offKey || note[v] <= kNoNote) continue;
     sustainPending[v] = sustainPedal;
     if (sustainPending[v] || held[v]) {
       released[v] = true;  // sounds on until the pedals let it go
@@ -155,9 +182,9 @@ void KInstr::NoteOff(int offNote, int releaseVelocity) {
   }
 }
 
-void KInstr::PolyAftertouch(int atNote, int pressure) {
+void KInstr::PolyAftertouch(int atKey, int pressure) {
   for (int v = 0; v < voices; ++v) {
-    if (note[v] == atNote) CallHandlers(polyATSources, atNote, pressure, v);
+    if (key[v] == atKey && note[v] > kNoNote) CallHandlers(polyATSources, note[v], pressure, v);
   }
 }
 

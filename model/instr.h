@@ -92,11 +92,17 @@ class KInstr {
 
   // --- Notes and pedals (MIDI thread, engine lock held) -------------------------------------
   // Allocates up to min(max unison, voices) voices for `note` and calls the note-on handlers
-  // for each.
-  void NoteOn(int note, int velocity);
-  // `releaseVelocity` is the negated release velocity (0 for a note-on with velocity 0).
-  void NoteOff(int note, int releaseVelocity);
-  void PolyAftertouch(int note, int pressure);
+  // for each. `key` is the note number as received (before "Note Shift"): the key's note-off
+  // and aftertouch find the voices by it, so a shift changed while the key is down cannot
+  // leave the note hanging. A stolen voice's old note ends first for the sources that stand
+  // for the whole channel (see EndStolenNote).
+  void NoteOn(int note, int velocity, int key);
+  void NoteOn(int note, int velocity) { NoteOn(note, velocity, note); }
+  // Ends the voices started by `key`; the handlers get each voice's note. `releaseVelocity` is
+  // the negated release velocity (0 for a note-on with velocity 0).
+  void NoteOff(int key, int releaseVelocity);
+  // Calls the poly-aftertouch handlers for every voice started by `key`, with its note.
+  void PolyAftertouch(int key, int pressure);
   void SustainOn();
   void SustainOff();
   void HoldOn();
@@ -193,6 +199,8 @@ class KInstr {
   void MoveBefore(int v, int p);
   void FreeVoice(int v);
   void ReleaseVoice(int v, int releaseVelocity);
+  void EndStolenNote(int v);
+  bool IsChannelWide(SourceHandler handler) const;
   void CallHandlers(const TSourceList& list, int a, int b, int voice);
   void RegisterPanelElement(KSModul& source, CtrlSourceRec* record,
                             const TSourceHandlers& handlers);
@@ -238,6 +246,7 @@ class KInstr {
   int next[kMaxVoices];
   int prev[kMaxVoices];
   int note[kMaxVoices];
+  int key[kMaxVoices];  // the received note that started the voice; kNoNote when none
   int unison[kMaxVoices];
   bool sustainPending[kMaxVoices];
   bool held[kMaxVoices];

@@ -176,7 +176,7 @@ struct TMidiActivity {
 // One MIDI output port as the port dialog lists it.
 struct MidiOutDevStruct {
   TStr name;          // the device name, "<client>:<port>"
-  int deviceId = 0;   // its position in the enumeration that listed it
+  int deviceId = 0;   // its position in the enumeration that listed it; -1 when absent
   bool open = false;  // it could be opened
 };
 // At most 10 ports (kMaxMidiPorts).

@@ -13,8 +13,8 @@
 #include "model/ensemble.h"
 #include "model/instr.h"
 #include "model/kind_defaults.h"
-#include "model/value_table.h"
 #include "model/ports.h"
+#include "model/value_table.h"
 #include "model/views.h"
 
 KSModul::KSModul(KEnsemble& owner, KSModul* parent)
@@ -273,8 +273,13 @@ void KSModul::SetInfo(const TStr& text) {
   info = text;
 }
 
+// The option setters below take the engine lock: the MIDI thread reads these settings while it
+// dispatches (a Button's mode, the remote and MIDI-out flags, "Incremental", "Sync").
 void KSModul::SetCtrlStyle(int style) {
-  ctrlStyle = style;
+  {
+    TAudioLockGuard lock(owner.GetEngineCore());
+    ctrlStyle = style;
+  }
   ctrlWnd->UpdateControl();
 }
 
@@ -295,26 +300,39 @@ bool KSModul::IsRemoteCapable() const {
 // module in the engine is registered again.
 void KSModul::SetRemote(bool on) {
   if (!IsRemoteCapable()) return;
+  TAudioLockGuard lock(owner.GetEngineCore());
   SetFlag(1, 0x04, on);
   instrument->ReregisterSource(*this);
 }
 
 void KSModul::SetRemoteType(int type) {
   if (!IsRemoteCapable()) return;
+  TAudioLockGuard lock(owner.GetEngineCore());
   flags[1] = (flags[1] & ~0x18) | ((type & 3) << 3);
   instrument->ReregisterSource(*this);
 }
 
 void KSModul::SetPanelToMidiOut(bool on) {
-  if (IsRemoteCapable()) SetFlag(2, 0x20, on);
+  if (!IsRemoteCapable()) return;
+  TAudioLockGuard lock(owner.GetEngineCore());
+  SetFlag(2, 0x20, on);
 }
 
 void KSModul::SetRemoteToMidiOut(bool on) {
-  if (IsRemoteCapable()) SetFlag(3, 0x02, on);
+  if (!IsRemoteCapable()) return;
+  TAudioLockGuard lock(owner.GetEngineCore());
+  SetFlag(3, 0x02, on);
 }
 
 void KSModul::SetIncremental(bool on) {
-  if (IsType(kGroupSources, 1)) SetFlag(2, 0x40, on);
+  if (!IsType(kGroupSources, 1)) return;
+  TAudioLockGuard lock(owner.GetEngineCore());
+  SetFlag(2, 0x40, on);
+}
+
+void KSModul::SetSyncSetting(int i, int clocks) {
+  TAudioLockGuard lock(owner.GetEngineCore());
+  sync[i & 1] = std::clamp(clocks, 0, 0xFFFF);
 }
 
 void KSModul::SetCtrlNumber(int n) {

@@ -342,6 +342,11 @@ class KSModul {
   void SetSourceOption(int v) { sourceOption = v; }
   int GetStoredPosition() const { return position; }
   void SetStoredPosition(int p) { position = p; }
+  // The runtime record's controller word (the last controller value for "Soft Takeover",
+  // whether "Sync" runs, a one-voice "Gate"'s voice, a switch's dropped hand-over), kept here
+  // while the module is outside the engine, as the position is, and given back on entry.
+  int GetLastControllerValue() const { return lastControllerValue; }
+  void SetLastControllerValue(int v) { lastControllerValue = v; }
   // The in-port a switch of `inputs` inputs routes at `position`, -1 for none: position p
   // routes in-port n-1-p (position 0 is the last input); a one-input switch routes its input
   // at position 0 and nothing at 1. The position is clamped to the switch's range first.
@@ -354,6 +359,9 @@ class KSModul {
   // The flag only; SetSnapIsolate (engine/sources.h) also updates the snapshot list.
   void SetSnapIsolateFlag(bool on) { snapIsolate = on; }
   int GetSyncSetting(int i) const { return sync[i & 1]; }
+  // "Sync" setting i (0 division, 1 pulse length, in clocks; 0..65535 as the files hold them).
+  // Takes the engine lock: the MIDI thread reads them.
+  void SetSyncSetting(int i, int clocks);
 
   // --- Names, places, windows -------------------------------------------------------------
   const TStr& GetName() const { return name; }
@@ -534,6 +542,7 @@ class KSModul {
   int sourceOption = 0;
   bool snapIsolate = false;
   int position = 0;
+  int lastControllerValue = 0;
   std::unique_ptr<int[]> positionTable;
   std::unique_ptr<float[]> valueTable;
   int sync[2] = {0, 0};

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,11 +126,28 @@ TEST_F(MidiOutTest, TheChosenPortsComeFromTheSettingsUpToTheFirstGap) {
   EXPECT_TRUE(out->GetPortList()[0].open);
 }
 
-TEST_F(MidiOutTest, AbsentPortsAndPortsThatCannotBeOpenedAreNotChosen) {
+TEST_F(MidiOutTest, AbsentPortsAndPortsThatCannotBeOpenedStayChosenAsClosedPorts) {
   fake.FailOpen("A:1");
   auto out = Make({"Gone:1", "A:1", "C:1"});
-  ASSERT_EQ(out->GetPortList().size(), 1u);
-  EXPECT_EQ(out->GetPortList()[0].name, "C:1");
+  struct Expected {
+    const char* name;
+    int deviceId;
+    bool open;
+  };
+  const Expected expected[] = {{"Gone:1", -1, false}, {"A:1", 0, false}, {"C:1", 2, true}};
+  const TMidiPortList ports = out->GetPortList();
+  ASSERT_EQ(ports.size(), std::size(expected));
+  for (size_t i = 0; i < ports.size(); ++i) {
+    EXPECT_EQ(ports[i].name, expected[i].name);
+    EXPECT_EQ(ports[i].deviceId, expected[i].deviceId) << expected[i].name;
+    EXPECT_EQ(ports[i].open, expected[i].open) << expected[i].name;
+  }
+  out->SendNoteOn(3, 0, 60, 1);  // the port numbers stay as chosen
+  EXPECT_THAT(Sent(*out), ElementsAre("send C:1 0x00013C90"));
+  out.reset();
+  EXPECT_EQ(ReadRegStr("MidiOut1", ""), "Gone:1");
+  EXPECT_EQ(ReadRegStr("MidiOut2", ""), "A:1");
+  EXPECT_EQ(ReadRegStr("MidiOut3", ""), "C:1");
 }
 
 TEST_F(MidiOutTest, TheStoredNamesAreWrittenBackAndStaleSettingsRemoved) {

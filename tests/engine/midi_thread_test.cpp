@@ -18,6 +18,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 const std::string kInternal = kInternalMidiPortName;
 
@@ -64,9 +65,37 @@ TEST_F(MidiInputs, RememberedNamesAreOpenedInOrderAndFailuresStayRemembered) {
   EXPECT_EQ(Thread().GetRememberedInputs()->size(), 3u);
 }
 
-TEST_F(MidiInputs, AtMostTenInputsAreRemembered) {
-  Thread().SetRememberedInputs(std::vector<std::string>(14, "Keys:1"));
-  EXPECT_EQ(Thread().GetRememberedInputs()->size(), 10u);
+std::vector<std::string> Devices(int count) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) names.push_back("Dev:" + std::to_string(i));
+  return names;
+}
+
+TEST_F(MidiInputs, EachNameIsRememberedOnceAndAtMostTenAre) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<std::string> remembered;
+  };
+  std::vector<std::string> repeated = Devices(9);
+  repeated.insert(repeated.begin() + 3, "Dev:1");
+  repeated.push_back("Dev:9");
+  repeated.push_back("Dev:10");
+  const Case cases[] = {
+      {{"Keys:1", "Pads:1", "Keys:1"}, {"Keys:1", "Pads:1"}},
+      {Devices(14), Devices(10)},
+      {repeated, Devices(10)},  // a repeat takes none of the ten places
+  };
+  for (const Case& c : cases) {
+    Thread().SetRememberedInputs(c.names);
+    EXPECT_EQ(*Thread().GetRememberedInputs(), c.remembered);
+  }
+}
+
+TEST_F(MidiInputs, ADeviceIsOpenedOnceSoItsMessagesArriveOnce) {
+  Thread().SetRememberedInputs({"Keys:1", "Keys:1"});
+  Thread().OpenInputs(0);
+  EXPECT_THAT(Log(), ElementsAre("open in Keys:1"));
+  EXPECT_EQ(fake.Inject("Keys:1", {0x90, 60, 100}), 1u);
 }
 
 TEST_F(MidiInputs, ReopeningClosesEveryInputAfterItsRemoveMessage) {
@@ -179,6 +208,23 @@ TEST_F(MidiDispatch, ShiftedNotesClampAndNoteOffsAreNotLimited) {
   EXPECT_THAT(Heard(), ElementsAre("on 127 90 v0", "off 127 0 v0"));
 }
 
+TEST_F(MidiDispatch, AShiftChangedWhileTheKeyIsDownLeavesNoNoteHanging) {
+  const std::pair<int, int> shifts[] = {{0, 12}, {12, 0}, {5, -7}};
+  for (const auto& [atPress, atRelease] : shifts) {
+    Heard().clear();
+    Instr().SetNoteShift(atPress);
+    Dispatch(0x92, 60, 100);
+    Instr().SetNoteShift(atRelease);
+    Dispatch(0xA2, 60, 20);
+    Dispatch(0x82, 60, 0);
+    const std::string note = std::to_string(60 + atPress);
+    EXPECT_THAT(Heard(), ElementsAre(StartsWith("on " + note + " 100 v"),
+                                     StartsWith("touch " + note + " 20 v"),
+                                     StartsWith("off " + note + " 0 v")))
+        << atPress << " -> " << atRelease;
+  }
+}
+
 TEST_F(MidiDispatch, OneControllerCanWorkSustainAndHoldAtOnce) {
   Instr().SetSustainControl(64);
   Instr().SetHoldControl(64);
@@ -211,6 +257,18 @@ TEST_F(MidiDispatch, MidiLearnHandsOverTheFirstControllerOnly) {
   EXPECT_FALSE(Instr().IsMidiLearn());
   EXPECT_THAT(mailbox.TakeWithoutRedraws(),
               ElementsAre("learn " + std::to_string(instrument.GetId()) + " 74"));
+}
+
+TEST_F(MidiDispatch, MidiLearnStaysArmedWhenTheMailboxDropsTheController) {
+  Instr().SetMidiLearn(true);
+  ensemble.SetUiMailbox(nullptr);  // a mailbox that refuses, as a full one does
+  Dispatch(0xB2, 74, 10);
+  EXPECT_TRUE(Instr().IsMidiLearn());
+  ensemble.SetUiMailbox(&mailbox);
+  Dispatch(0xB2, 75, 10);
+  EXPECT_FALSE(Instr().IsMidiLearn());
+  EXPECT_THAT(mailbox.TakeWithoutRedraws(),
+              ElementsAre("learn " + std::to_string(instrument.GetId()) + " 75"));
 }
 
 TEST_F(MidiDispatch, ProgramChangeRecallsTheMappedStoredSnapshot) {
@@ -296,6 +354,18 @@ TEST_F(MidiThreadRun, StartingTheEnsembleStartsTheThreadAudioAndInputs) {
   EXPECT_EQ(fake.Inject(kInternal, {0x92, 64, 1}), 1u);
   ASSERT_TRUE(WaitFor([&] { return HeardCount() == 1; }));
   // The ensemble stops the thread itself when it goes.
+}
+
+TEST_F(MidiThreadRun, ARestartedThreadIgnoresWhatWasLeftInTheQueue) {
+  // A stop can end the loop by its flag and leave its end message behind, and MIDI that came
+  // while the thread did not run is stale.
+  Thread().GetQueue().Post(kMsgEndThread);
+  Thread().PostMidi(0x00643092);  // note 48 on
+  Thread().Start();
+  Thread().PostMidi(0x00643C92);
+  ASSERT_TRUE(WaitFor([&] { return HeardCount() == 1; }));
+  Thread().Stop();
+  EXPECT_THAT(Heard(), ElementsAre("on 60 100 v0"));
 }
 
 TEST_F(MidiThreadRun, StopEndsTheThreadEvenWithAFullQueue) {

@@ -7,12 +7,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/engine_core.h"
 #include "midi_fixture.h"
 #include "model/ports.h"
 
@@ -138,6 +144,25 @@ TEST_F(Sources, ASingleTriggerGateBelongsToTheKeyThatOpenedIt) {
   EXPECT_EQ(Output(gate), 1.0f);
 }
 
+TEST_F(Sources, ChannelWideNoteSourcesEndWhenTheirNotesVoiceIsStolen) {
+  Instr().SetVoices(1, 1, 1);
+  KSModul& gate = Source(kGroupSources, kSelGate);
+  SetSourceNumber(gate, 60);
+  KSModul& button = Source(kGroupSources, kButton);
+  button.SetCtrlStyle(kStyleGate);
+  MakeRemote(button, 2, 60);
+  Dispatch(0x90, 60, 127);
+  EXPECT_EQ(Output(gate), 1.0f);
+  EXPECT_EQ(GetCtrlPosition(button), 64);
+  Dispatch(0x90, 62, 127);  // takes the only voice: note 60 ends
+  EXPECT_EQ(Output(gate), 0.0f);
+  EXPECT_EQ(GetCtrlPosition(button), 0);
+  Dispatch(0x90, 60, 127);
+  Dispatch(0x80, 62, 0);  // no longer sounding: ends nothing
+  EXPECT_EQ(Output(gate), 1.0f);
+  EXPECT_EQ(GetCtrlPosition(button), 64);
+}
+
 TEST_F(Sources, ASelectedGateHearsOnlyItsNote) {
   KSModul& gate = Source(kGroupSources, kSelGate);
   SetSourceNumber(gate, 61);
@@ -211,6 +236,25 @@ TEST_F(Sources, ASwitchMovedByMidiIsHandedToTheUserInterfaceThread) {
   EXPECT_TRUE(sw.GetInPort(2)->IsSwitchedOff());
 }
 
+TEST_F(Sources, ASwitchMoveTheMailboxDroppedIsHandedOverAgain) {
+  KSModul& sw = Source(kGroupSwitch, kSwitch3);
+  MakeRemote(sw, 0, 9);
+  mailbox.Take();
+  const std::string move = "switch " + std::to_string(sw.GetId());
+  ensemble.SetUiMailbox(nullptr);  // refuses, as a full mailbox does
+  Controller(9, 0);
+  EXPECT_EQ(GetCtrlPosition(sw), 0);
+  ensemble.SetUiMailbox(&mailbox);
+  sw.Mute();  // a rebuild in between keeps the dropped move
+  sw.Unmute();
+  Controller(9, 10);  // the same position: the move is handed over again
+  EXPECT_THAT(mailbox.TakeWithoutRedraws(), ElementsAre(move));
+  Controller(9, 20);  // handed over already: nothing more
+  EXPECT_THAT(mailbox.TakeWithoutRedraws(), IsEmpty());
+  ApplySwitchMove(sw);
+  EXPECT_FALSE(sw.GetInPort(2)->IsSwitchedOff());  // position 0 routes the last input
+}
+
 TEST_F(Sources, AOneInputSwitchRoutesFromHalfway) {
   KSModul& sw = Source(kGroupSwitch, kSwitch1);
   MakeRemote(sw, 0, 9);
@@ -272,6 +316,98 @@ TEST_F(Sources, SyncPulsesOnTheFirstClockAfterStartAndThenEveryDivision) {
   EXPECT_EQ(Output(sync), 0.0f);
   Dispatch(0xF8);
   EXPECT_EQ(Output(sync), 1.0f);
+}
+
+// Rebuilds that take a running Sync out of the engine and put it back.
+struct RebuildCase {
+  const char* name;
+  std::function<void(KSModul& root, KSModul& sync)> rebuild;
+};
+
+TEST_F(Sources, SyncKeepsRunningWhenItsInstrumentIsRebuilt) {
+  KSModul& sync = Insert(kGroupSources, kSync);  // division 12, pulse length 6
+  Wire(sync, 0, InsertAudioOut(), 2);            // live: it re-enters after each rebuild
+  const RebuildCase cases[] = {
+      {"more voices", [](KSModul& root, KSModul&) { root.GetInstr().SetVoices(4, 1, 1); }},
+      {"voice reduction", [](KSModul& root, KSModul&) { root.GetInstr().SetVoices(2, -1, -1); }},
+      {"mute and unmute",
+       [](KSModul&, KSModul& s) {
+         s.Mute();
+         s.Unmute();
+       }},
+  };
+  Dispatch(0xFA);
+  Dispatch(0xF8);  // the first pulse
+  for (const RebuildCase& c : cases) {
+    for (int clock = 1; clock <= 3; ++clock) Dispatch(0xF8);
+    c.rebuild(Root(), sync);
+    ASSERT_NE(sync.GetRuntime(), nullptr) << c.name;
+    for (int clock = 4; clock < 12; ++clock) Dispatch(0xF8);
+    EXPECT_EQ(Output(sync), 0.0f) << c.name;
+    Dispatch(0xF8);
+    EXPECT_EQ(Output(sync), 1.0f) << c.name;
+  }
+}
+
+std::vector<float>& SyncEvents() {
+  static std::vector<float> events;
+  return events;
+}
+
+TEST_F(Sources, SyncPulsesEveryDivisionAndOnEveryClockBelowTwo) {
+  struct Case {
+    int division, pulseLength;
+    int pulses;  // in 12 clocks after a start
+  };
+  const Case cases[] = {{0, 0, 12}, {1, 0, 12}, {1, 1, 12}, {0, 5, 12},
+                        {2, 1, 6},  {3, 1, 4},  {12, 6, 1}};
+  KSModul& sync = Insert(kGroupSources, kSync);
+  // Every value the Sync sends, recorded by its only destination.
+  CtrlSourceRec destination;
+  destination.voices = 1;
+  EventFanOut& fan = sync.GetRuntime()->fanOut[0];
+  fan.count = 1;
+  fan.routines[0] = [](CtrlSourceRec*, int, float value) { SyncEvents().push_back(value); };
+  fan.destinations[0] = &destination;
+  for (const Case& c : cases) {
+    sync.SetSyncSetting(0, c.division);
+    sync.SetSyncSetting(1, c.pulseLength);
+    Dispatch(0xFC);
+    Dispatch(0xFA);
+    SyncEvents().clear();
+    for (int clock = 0; clock < 12; ++clock) Dispatch(0xF8);
+    EXPECT_EQ(std::count(SyncEvents().begin(), SyncEvents().end(), 1.0f), c.pulses)
+        << "division " << c.division << ", pulse length " << c.pulseLength;
+  }
+  fan.count = 0;
+}
+
+// The settings the MIDI thread reads while it dispatches change only under the engine lock.
+TEST_F(Sources, SettingsTheDispatchReadsWaitForTheEngineLock) {
+  KSModul& fader = Source(kGroupSources, kFader);
+  KSModul& sync = Source(kGroupSources, kSync);
+  const std::pair<const char*, std::function<void()>> setters[] = {
+      {"remote", [&] { fader.SetRemote(true); }},
+      {"remote type", [&] { fader.SetRemoteType(2); }},
+      {"panel to MIDI out", [&] { fader.SetPanelToMidiOut(true); }},
+      {"remote to MIDI out", [&] { fader.SetRemoteToMidiOut(true); }},
+      {"incremental", [&] { fader.SetIncremental(true); }},
+      {"control style", [&] { fader.SetCtrlStyle(kStyleFader); }},
+      {"sync", [&] { sync.SetSyncSetting(0, 3); }},
+  };
+  for (const auto& [name, set] : setters) {
+    std::atomic<bool> done{false};
+    Core().lock.Enter();
+    std::thread ui([&] {
+      set();
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(done) << name;
+    Core().lock.Leave();
+    ui.join();
+    EXPECT_TRUE(done) << name;
+  }
 }
 
 // --- Panel path

@@ -15,7 +15,8 @@
 
 namespace {
 
-// One handler call: 'n' note on, 'f' note off, 'a' poly aftertouch, 'p' a source moved.
+// One handler call: 'n' note on, 'f' note off, 'a' poly aftertouch, 'p' a source moved, 'g' the
+// note off of a source that stands for the whole channel.
 struct TCall {
   char what;
   int a;
@@ -39,6 +40,9 @@ void OffHandler(CtrlSourceRec&, int a, int b, int voice, int unison) {
 void TouchHandler(CtrlSourceRec&, int a, int b, int voice, int unison) {
   Calls().push_back({'a', a, b, voice, unison});
 }
+void ChannelOffHandler(CtrlSourceRec&, int a, int b, int voice, int unison) {
+  Calls().push_back({'g', a, b, voice, unison});
+}
 
 // Moves are recorded with the replay state the engine was in.
 TFakeEngine* replayEngine = nullptr;
@@ -50,6 +54,7 @@ void MoveHandler(CtrlSourceRec& record, int position) {
 TSourceHandlers MakeHandlers() {
   TSourceHandlers h{};
   h.setSourcePosition = MoveHandler;
+  h.selGateOff = ChannelOffHandler;  // as "Sel. Gate" registers
   return h;
 }
 const TSourceHandlers kHandlers = MakeHandlers();
@@ -89,11 +94,21 @@ class InstrTest : public ::testing::Test {
   KSModul& Root() { return ensemble.GetRoot(); }
   KInstr& Instr() { return module->GetInstr(); }
 
-  // Registers one note-on, note-off and poly-aftertouch source each.
+  // Registers one note-on, note-off and poly-aftertouch source each, and a note-off source
+  // that stands for the whole channel.
   void RegisterNoteSources() {
     Instr().AddNoteOnSource(&onRecord, OnHandler);
     Instr().AddNoteOffSource(&offRecord, OffHandler);
     Instr().AddPolyATSource(&touchRecord, TouchHandler);
+    Instr().AddNoteOffSource(&channelRecord, kHandlers.selGateOff);
+  }
+  // The calls of one kind since the last clear.
+  std::vector<TCall> CallsOf(char what) {
+    std::vector<TCall> calls;
+    for (const TCall& c : Calls()) {
+      if (c.what == what) calls.push_back(c);
+    }
+    return calls;
   }
   // The voices note-on handlers were called for since the last clear, in order.
   std::vector<int> OnVoices() {
@@ -113,7 +128,7 @@ class InstrTest : public ::testing::Test {
   TRecordingOut out;
   KEnsemble ensemble;
   KSModul* module = nullptr;
-  CtrlSourceRec onRecord, offRecord, touchRecord;
+  CtrlSourceRec onRecord, offRecord, touchRecord, channelRecord;
 };
 
 // --- Voices ----------------------------------------------------------------------------------
@@ -135,8 +150,7 @@ TEST_F(InstrTest, TheVoiceFreeLongestIsTakenFirst) {
   for (int note = 60; note < 64; ++note) Instr().NoteOn(note, 100);
   Instr().NoteOff(62, -40);
   Instr().NoteOff(60, -50);
-  EXPECT_EQ(Calls()[4], (TCall{'f', 62, -40, 2, 0}));
-  EXPECT_EQ(Calls()[5], (TCall{'f', 60, -50, 0, 0}));
+  EXPECT_EQ(CallsOf('f'), (std::vector<TCall>{{'f', 62, -40, 2, 0}, {'f', 60, -50, 0, 0}}));
   Calls().clear();
   Instr().NoteOn(70, 100);
   Instr().NoteOn(71, 100);
@@ -199,6 +213,73 @@ TEST_F(InstrTest, OneVoiceRetriggersItself) {
   EXPECT_TRUE(Sounding(61));
   Instr().NoteOff(61, 0);
   EXPECT_FALSE(Sounding(61));
+}
+
+// Steps: "60" a note on, "-60" its note off, "S"/"s" sustain on/off.
+struct StealCase {
+  const char* name;
+  int voices, maxUnison, minUnison;
+  std::vector<std::string> steps;
+  std::vector<int> channelOffs;  // the notes whose channel-wide note-off came, in order
+};
+void PrintTo(const StealCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StealTest : public InstrTest, public ::testing::WithParamInterface<StealCase> {};
+
+TEST_P(StealTest, AStolenNoteEndsForTheChannelWideSourcesOnceNoVoicePlaysIt) {
+  const StealCase& c = GetParam();
+  Instr().SetVoices(c.voices, c.maxUnison, c.minUnison);
+  RegisterNoteSources();
+  for (const std::string& step : c.steps) {
+    if (step == "S") {
+      Instr().SustainOn();
+    } else if (step == "s") {
+      Instr().SustainOff();
+    } else if (const int n = std::stoi(step); n < 0) {
+      Instr().NoteOff(-n, 0);
+    } else {
+      Instr().NoteOn(n, 100);
+    }
+  }
+  std::vector<int> offs;
+  for (const TCall& call : CallsOf('g')) {
+    EXPECT_EQ(call.b, 0);       // release velocity 0
+    EXPECT_EQ(call.unison, 0);  // the note as a whole
+    offs.push_back(call.a);
+  }
+  EXPECT_EQ(offs, c.channelOffs);
+  // A voice's own sources hear only real note-offs: a single-trigger gate stays legato.
+  int realOffs = 0;
+  for (const std::string& step : c.steps) realOffs += step[0] == '-';
+  EXPECT_LE(CallsOf('f').size(), static_cast<size_t>(realOffs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stealing, StealTest,
+    ::testing::Values(
+        StealCase{"StolenNote", 2, 1, 1, {"60", "62", "64", "-64"}, {60, 64}},
+        StealCase{"TheKeyUpOfAStolenNoteEndsNothingMore", 1, 1, 1, {"60", "62", "-60"}, {60}},
+        StealCase{"AnotherVoiceStillPlaysTheNote", 2, 1, 1, {"60", "60", "64", "65"}, {60}},
+        StealCase{"ASustainedNote", 1, 1, 1, {"S", "60", "-60", "62", "s"}, {60}},
+        StealCase{"AllUnisonVoicesOfANote", 3, 3, 3, {"60", "62"}, {60}},
+        StealCase{"FreeVoicesStealNothing", 4, 1, 1, {"60", "62", "-60", "64", "66"}, {60}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstrTest, KeyUpAndAftertouchFindTheVoicesByTheReceivedNote) {
+  Instr().SetVoices(4, 2, 1);
+  RegisterNoteSources();
+  Instr().NoteOn(72, 100, 60);  // key 60 shifted by an octave
+  Calls().clear();
+  Instr().PolyAftertouch(72, 20);  // the sounding note is no key
+  Instr().NoteOff(72, 0);
+  EXPECT_TRUE(Calls().empty());
+  Instr().PolyAftertouch(60, 20);
+  Instr().NoteOff(60, -30);
+  EXPECT_EQ(CallsOf('a'), (std::vector<TCall>{{'a', 72, 20, 0, 0}, {'a', 72, 20, 1, 1}}));
+  EXPECT_EQ(CallsOf('f'), (std::vector<TCall>{{'f', 72, -30, 0, 0}, {'f', 72, -30, 1, 1}}));
+  EXPECT_FALSE(Sounding(72));
 }
 
 TEST_F(InstrTest, PolyAftertouchReachesEveryVoiceOfTheNote) {
