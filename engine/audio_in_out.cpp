@@ -16,6 +16,7 @@
 #include "engine/buffers.h"
 #include "engine/routines_sequencers.h"
 #include "engine/routines_shapers.h"
+#include "engine/setters.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
 #include "model/settings.h"
@@ -281,6 +282,7 @@ void TAudioInOut::RemoveModule(KSModul& module) {
   const bool audioIn = module.IsType(kGroupProcessing, kIndexAudioIn);
   if (audioIn) Suspend();
   core.lock.Enter();
+  ReleaseMidiOutNotes(*record);  // a "Note" ends what it sounds before its memory goes
   module.SetLowValue(record->lowValue);
   module.SetHighValue(record->highValue);
   module.SetCtrlNumber(record->number);

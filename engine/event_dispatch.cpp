@@ -12,6 +12,9 @@ struct TFanOutFrame {
 };
 
 thread_local const TFanOutFrame* runningFanOuts = nullptr;
+// Destinations the event that started the running chain may still reach; set again by every
+// fan-out that starts with an empty chain.
+thread_local int budgetLeft = 0;
 
 bool IsRunning(const CtrlSourceRec& record) {
   for (const TFanOutFrame* f = runningFanOuts; f; f = f->below) {
@@ -31,6 +34,7 @@ class TFanOutScope {
  public:
   explicit TFanOutScope(const CtrlSourceRec& source)
       : frame{&source, runningFanOuts}, entered(!IsRunning(source)) {
+    if (!runningFanOuts) budgetLeft = kFanOutBudget;
     if (entered) runningFanOuts = &frame;
   }
   ~TFanOutScope() {
@@ -54,17 +58,19 @@ EventFanOut* FanOutOf(CtrlSourceRec& source, int output) {
   return &source.fanOut[output];
 }
 
-// Calls every destination's setter; `allVoices` gives each destination the value on all of
-// its voices. The count is read again after each call, and never trusted beyond the arrays.
+// Calls every destination's setter while the budget lasts; `allVoices` gives each destination
+// the value on all of its voices. The count is read again after each call, and never trusted
+// beyond the arrays.
 void Run(CtrlSourceRec& source, int output, int voice, float value, bool allVoices) {
   EventFanOut* fan = FanOutOf(source, output);
   if (!fan) return;
   const TFanOutScope scope(source);
   if (!scope.Entered()) return;
-  for (int i = 0; i < fan->count && i < kMaxFanOut; ++i) {
+  for (int i = 0; i < fan->count && i < kMaxFanOut && budgetLeft > 0; ++i) {
     const SetterRoutine routine = fan->routines[i];
     CtrlSourceRec* destination = fan->destinations[i];
     if (!routine || !destination) continue;
+    --budgetLeft;
     if (allVoices) {
       for (int j = 0; j < destination->voices; ++j) routine(destination, j, value);
     } else if (voice >= 0 && voice < destination->voices) {

@@ -16,10 +16,22 @@
 // further, so every loop ends after one round. A record reached twice along different
 // branches (not in a loop) fans out each time.
 //
+// Work: a mesh of event modules wired across each other has a number of loop-free paths that
+// grows with the factorial of its size, and every path is a chain of setter calls. So each
+// event that enters the fan-out from outside (a source, a setter called directly, an audio
+// routine) may reach at most kFanOutBudget destinations, counting every destination of every
+// fan-out it sets off; past it, setters still store their values but pass nothing on. The
+// budget is above what an event can need when it reaches every record once: a full list of
+// 999 entries with two event outputs of 20 destinations each has 39960 destinations. Only
+// paths that come back to the same records many times (dense meshes) reach it.
+//
 // Threads: any thread that may call setters (the engine lock held); real-time safe.
 #pragma once
 
 #include "model/audio_in_out.h"
+
+// Destinations one outside event reaches at most, with all the fan-outs it sets off.
+inline constexpr int kFanOutBudget = 1 << 16;
 
 // Sends `value` of `voice` to the destinations of event output `output` of `source`: every
 // voice of each destination when the source is mono, else the same voice (skipped for a

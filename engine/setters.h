@@ -126,6 +126,11 @@ void MidiOutController(CtrlSourceRec* r, int voice, float value) noexcept;
 void MidiOutPolyAT(CtrlSourceRec* r, int voice, float value) noexcept;
 void MidiOutNoteGate(CtrlSourceRec* r, int voice, float gate) noexcept;
 void MidiOutPitchBend(CtrlSourceRec* r, int voice, float value) noexcept;
+// Ends every note a "Note" module (group 0, index 158) has sounding, with a note-on of
+// velocity 0, also while an edit bracket is open, and forgets them; nothing for other kinds.
+// The engine calls it for a module leaving the engine, before its record and state are freed
+// (deleted, muted, made inactive, made again for a new voice count). Under the engine lock.
+void ReleaseMidiOutNotes(CtrlSourceRec& r) noexcept;
 
 // The routine of the numbers that do nothing (and of every number without a routine).
 void IgnoreEvent(CtrlSourceRec* r, int voice, float value) noexcept;

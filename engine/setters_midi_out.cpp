@@ -9,6 +9,11 @@
 // the stored values at its end. Those calls must neither send nor change the remembered
 // note, so while an edit bracket of the ensemble is open (its closing refresh included) these
 // setters do nothing. A snapshot recall replays outside a bracket and does send.
+//
+// A note the "Note" module has started sounds on the receiving device until its note-off, so
+// two ends of a note are not left to the bracket's silence: a gate in-port that the edit left
+// without a live source (the one setter call the in-ports make in the bracket's step that
+// connects them), and the module leaving the engine (ReleaseMidiOutNotes).
 #include "engine/midi_out_sink.h"
 #include "engine/setter_access.h"
 #include "engine/setters.h"
@@ -18,6 +23,7 @@
 namespace {
 
 constexpr int kAllPorts = 0;
+constexpr int kNoteKind = 158;  // "Note", group 0
 constexpr float kMaxData = 127.0f;
 
 // The "Note" module remembers the sounding note of a voice as note + 1 in state[0] (0: none).
@@ -29,10 +35,26 @@ bool IsEditOpen(const CtrlSourceRec& r) {
   return r.module && r.module->GetOwner().EditNesting() > 0;
 }
 
+// The step of the outermost bracket's end in which the in-ports connect to the engine: a
+// gate-off there says that the gate in-port has no live source left.
+bool IsConnectingPorts(const CtrlSourceRec& r) {
+  return r.module && r.module->GetOwner().IsConnectingPorts();
+}
+
 // The channel to send on, or -1 when the module must stay silent.
 int SendChannelOf(const CtrlSourceRec& r) {
   if (IsEditOpen(r)) return -1;
   return CoreOf(r).events.midiOut->SendChannel(r);
+}
+
+// Ends the note remembered in `s` (a note-on of velocity 0 on `channel`, none below 0) and
+// forgets it.
+void EndNote(const CtrlSourceRec& r, TVoiceState s, int channel) {
+  if (s[0] == kNoNote) return;
+  if (channel >= 0) {
+    CoreOf(r).events.midiOut->SendNoteOn(kAllPorts, channel, ToInt(s[0] - 1.0f, 0, 127), 0);
+  }
+  s[0] = kNoNote;
 }
 
 // x on the module's range as 0..127 unrounded; the callers refuse a range of zero width.
@@ -86,20 +108,28 @@ void MidiOutPitchBend(CtrlSourceRec* r, int, float x) noexcept {
 void MidiOutNoteGate(CtrlSourceRec* r, int voice, float gate) noexcept {
   const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
-  const int channel = SendChannelOf(*r);
-  if (channel < 0) return;
   IMidiOutSink& out = *CoreOf(*r).events.midiOut;
   if (!IsPositive(gate)) {
-    if (s[0] == kNoNote) return;
-    out.SendNoteOn(kAllPorts, channel, ToInt(s[0] - 1.0f, 0, 127), 0);
-    s[0] = kNoNote;
+    if (IsEditOpen(*r) && !IsConnectingPorts(*r)) return;
+    const int channel = out.SendChannel(*r);
+    if (channel >= 0) EndNote(*r, s, channel);
     return;
   }
+  const int channel = SendChannelOf(*r);
   const int velocity = ToInt(kMaxData * gate, 0, 127);
   int note = 0;
-  if (s[0] != kNoNote || velocity <= 0 || !ScaleToData(*r, InputOf(*r, voice, kPitchInput), note)) {
+  if (channel < 0 || s[0] != kNoNote || velocity <= 0 ||
+      !ScaleToData(*r, InputOf(*r, voice, kPitchInput), note)) {
     return;
   }
   out.SendNoteOn(kAllPorts, channel, note, velocity);
   s[0] = static_cast<float>(note) + 1.0f;
+}
+
+void ReleaseMidiOutNotes(CtrlSourceRec& r) noexcept {
+  if (!r.module || !r.module->IsType(kGroupProcessing, kNoteKind)) return;
+  const int channel = CoreOf(r).events.midiOut->SendChannel(r);
+  for (int v = 0; v < r.voices; ++v) {
+    if (const TVoiceState s = StateOf(r, v)) EndNote(r, s, channel);
+  }
 }

@@ -14,8 +14,10 @@
 // probes repeat until a pass clears nothing more. Last every module is settled: a marked one
 // becomes inactive and leaves the engine, an unmarked one becomes active and enters it.
 //
-// Unlike a plain reading of the order of these steps, the always-live panel elements are
-// cleared before the probes: a lamp lit by a Fader or a Button is fed by a live module.
+// The always-live panel elements count as live for the probes: a lamp lit by a Fader or a
+// Button, or fed through a switch, is fed by a live module. A probe that succeeds there clears
+// the switch and, through its routed input, what feeds it, as it does for any marked module;
+// the always-live elements that no display or sink reached are cleared after the probes.
 //
 // The walks stop at unmarked modules (clearing) and at modules already probed (probing), so
 // loops of any kind end. Runs in the closing step of the outermost edit bracket, under the
@@ -24,6 +26,7 @@
 
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
+#include "model/port_routes.h"
 #include "model/ports.h"
 #include "model/smodul.h"
 
@@ -55,9 +58,6 @@ void KSModul::LiveAnalysis() {
   Walk([](KSModul& m) {
     if (IsSink(m)) m.ClearLiveMark();
   });
-  Walk([](KSModul& m) {
-    if (IsAlwaysLive(m) && !m.IsMuted()) m.SetFlag(0, kFlagLiveMark, false);
-  });
   Walk([](KSModul& m) { m.feedsSink = false; });
   Walk([](KSModul& m) {
     if (IsSink(m)) m.MarkSinkFeeders();
@@ -72,6 +72,9 @@ void KSModul::LiveAnalysis() {
       cleared = true;
     });
   }
+  Walk([](KSModul& m) {
+    if (IsAlwaysLive(m) && !m.IsMuted()) m.SetFlag(0, kFlagLiveMark, false);
+  });
   Walk([](KSModul& m) { m.Settle(); });
 
   std::vector<KSModul*> entries;
@@ -81,6 +84,11 @@ void KSModul::LiveAnalysis() {
   owner.GetAudioInOut().OrderEntries(entries);
   owner.SetConnectingPorts(true);
   ResolveInPorts();
+  Walk([](KSModul& m) {
+    for (int i = 0; !PassesOn(m) && i < m.GetInPortCount(); ++i) {
+      if (m.GetInPort(i)->IsMuted()) m.GetInPort(i)->ReleaseHeld();
+    }
+  });
   owner.SetConnectingPorts(false);
 }
 
@@ -135,8 +143,9 @@ void KSModul::ClearThrough(KInPort& port) {
 
 // True when the backward walk from here meets a live module.
 bool KSModul::Probe(bool start) {
-  if (!IsLiveMarked()) return true;
-  if (IsMuted() || probed) return false;
+  if (IsMuted()) return false;
+  if (!IsLiveMarked() || IsAlwaysLive(*this)) return true;
+  if (probed) return false;
   probed = true;
   if (!start && feedsSink) return false;
   return AnySignalPort(*this, [](KInPort& port) { return ProbeThrough(port); });

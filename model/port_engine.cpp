@@ -14,9 +14,18 @@
 namespace {
 
 const char* const kTooManyDestinations = "Too many wires on the inport";
+constexpr int kIndexMidiNote = 158;  // "Note", group 0
 
 bool IsAudioOut(const KSModul& m) {
   return m.IsType(kGroupProcessing, kIndexAudioOut);
+}
+
+// The gate of the MIDI "Note" module: the note it starts sounds on the
+// receiving device until the gate falls. The zeros of the bracket's disconnects do not reach
+// the device (the MIDI-out setters are silent while a bracket is open), so a gate left without
+// a live source says so once more in the step that connects the ports, where the setter acts.
+bool HoldsWhileOn(const KInPort& port) {
+  return port.IsEvent() && port.GetOwner().IsType(kGroupProcessing, kIndexMidiNote);
 }
 
 }  // namespace
@@ -40,22 +49,30 @@ void KInPort::ConnectToEngine() {
     }
   }
   // A port that nothing feeds leaves its entry alone: its inputs read SilentValue and its
-  // setter has run with 0 since the module entered the engine.
-  if (!owner.GetRuntime() || resolvedCount == 0) return;
+  // setter has run with 0 since the module entered the engine (or since the bracket's
+  // disconnect). Only what a module holds while the input is on is let go.
+  if (!owner.GetRuntime()) return;
+  if (resolvedCount == 0) {
+    ReleaseHeld();
+    return;
+  }
   connected = true;
   const KOutPort* feed = nullptr;
+  bool fed = false;
   for (int i = 0; i < resolvedCount; ++i) {
     KOutPort& source = *resolved[i];
     const KSModul& from = source.GetOwner();
     const bool silent = IsInactive() || source.IsMuted() || source.IsDisabled() ||
                         from.IsInactive() || !from.GetRuntime();
     if (silent) continue;
+    fed = true;
     if (IsEvent()) {
       source.RegisterEvents();
     } else {
       feed = &source;
     }
   }
+  if (!fed) ReleaseHeld();
   if (IsAudio()) {
     PointInputs(feed);
     if (IsAudioOut(owner) && !IsDisabled())
@@ -88,9 +105,9 @@ void KInPort::DisconnectFromEngine() {
   resolvedCount = 0;
 }
 
-// Every voice's input slot at `source`'s output (voice by voice from a poly source that
-// computes several voices, else its voice 0), or at SilentValue without a source. Slots and
-// words outside the entries' blocks are left alone.
+// Every voice's input slot at `source`'s output (voice by voice from a poly port of a module
+// that computes several voices, else its voice 0), or at SilentValue without a source. Slots
+// and words outside the entries' blocks are left alone.
 void KInPort::PointInputs(const KOutPort* source) {
   CtrlSourceRec* record = GetOwner().GetRuntime();
   const int slot = GetIndex();
@@ -98,12 +115,18 @@ void KInPort::PointInputs(const KOutPort* source) {
   const CtrlSourceRec* from = source ? source->GetOwner().GetRuntime() : nullptr;
   const int word = source ? source->GetIndex() : -1;
   const bool usable = from && from->state && word >= 0 && word < from->stateValues;
-  const bool perVoice = usable && from->voices > 1 && source->GetKind() != kMonoAudio;
+  // Only a poly port keeps a value per voice; the mono outputs of poly modules (the voice
+  // combiners, Select Max/Min, sample lengths) keep theirs in voice 0.
+  const bool perVoice = usable && from->voices > 1 && source->IsPoly();
   for (int v = 0; v < record->voices; ++v) {
     float* value = record->silentValue;
     if (usable) value = &from->state[perVoice && v < from->voices ? v : 0][word];
     record->inputs[v][slot] = value;
   }
+}
+
+void KInPort::ReleaseHeld() {
+  if (HoldsWhileOn(*this) && GetOwner().GetOwner().IsConnectingPorts()) CallSetterWithZero();
 }
 
 void KInPort::CallSetterWithZero() {
@@ -126,7 +149,9 @@ void KOutPort::RegisterEvents() {
   EventFanOut* fan = FanOut();
   if (!fan || IsMuted()) return;
   KSModul& owner = GetOwner();
-  const int voices = owner.GetRuntime()->voices;
+  // A poly output sends each voice to the same voice of its destinations, so they need as
+  // many; a mono output sends one value to every voice of any destination.
+  const int voices = IsPoly() ? owner.GetRuntime()->voices : 1;
   IEngineCore& core = owner.GetOwner().GetEngineCore();
   *fan = EventFanOut{};
   bool dropped = false;

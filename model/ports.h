@@ -173,7 +173,8 @@ class KInPort : public KPort {
   void Disconnect(KOutPort& out);
   // Inside an edit bracket: wires `out` to this port. On a one-wire port the new wire
   // replaces the old one, but only once it is accepted: a refused wire leaves the wiring
-  // exactly as it was. True when the wire was made.
+  // exactly as it was. Two ports are joined by one wire at most: when `out` feeds this port
+  // already, nothing changes. True when the wire was made or was there.
   bool AddWire(KOutPort& out);
   // Inside an edit bracket: removes the (first) wire from `out`; later wires move up.
   void RemoveWire(KOutPort& out);
@@ -202,6 +203,11 @@ class KInPort : public KPort {
   // Ports of macros, instruments and Out terminals pass on. Under the engine lock.
   void DisconnectFromEngine();
   bool IsConnected() const { return connected; }
+  // In the step that connects the ports, for a port left without a live source (unwired,
+  // muted, fed only by silent sources): a module that holds something while this input is on
+  // lets it go (the MIDI "Note" ends its sounding notes: its setter hears the gate fall).
+  // ConnectToEngine calls it; the live analysis calls it for muted ports, which do not connect.
+  void ReleaseHeld();
 
   // --- Records (port_records.cpp) --------------------------------------------------------
   // InPortRecord inside a "KInPort" object of class version 1. The wire pairs are written
@@ -235,7 +241,7 @@ class KInPort : public KPort {
   // Sets the stored sibling and port numbers from the wires' sources.
   void RenumberWires();
   // Makes the wires of the pairs read from a record; pairs that name no fitting port are
-  // dropped. Returns how many were dropped.
+  // dropped, a pair repeated is the wire already made. Returns how many were dropped.
   int MakePendingWires();
   void CollectSources();
   void SetPolyConflict(bool on);
@@ -282,10 +288,11 @@ class KOutPort : public KPort {
   // --- Engine (port_engine.cpp) ----------------------------------------------------------
   // Rebuilds the fan-out list of this output in its module's runtime record from its targets
   // in order: every event in-port of an ordinary module reached through macro ports,
-  // terminals and switches that is not inactive, resolves this port among its sources, and
-  // whose module's entry has at least as many voices as this one's, contributes the pair
-  // (its setter, its module's record). Nothing for a muted port. A 21st pair is dropped and
-  // the user is told after the bracket. Under the engine lock.
+  // terminals and switches that is not inactive and resolves this port among its sources
+  // contributes the pair (its setter, its module's record); from a poly port (kind 3) only
+  // when the in-port's module's entry has at least as many voices as this one's (a mono port
+  // feeds every voice of any destination). Nothing for a muted port. A 21st pair is dropped
+  // and the user is told after the bracket. Under the engine lock.
   void RegisterEvents();
   // Removes every pair of `in` (its setter and its module's record) from the fan-out list.
   void UnregisterEvents(const KInPort& in);

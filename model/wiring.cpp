@@ -5,7 +5,8 @@
 // siblings (module number, port number) that its record stores; the out-port keeps its
 // targets and their wires in wiring order. Both ends always agree: a wire is linked and
 // unlinked at both ends in one step, and a port that is destroyed unlinks all of its wires,
-// so no port ever points at a port that is gone.
+// so no port ever points at a port that is gone. Two ports are joined by one wire at most (a
+// second one would call the setter twice per event and count twice toward the limits).
 #include <cassert>
 
 #include "model/ensemble.h"
@@ -195,8 +196,8 @@ bool KInPort::HasRoomFor(const KOutPort& out) const {
 
 bool KInPort::AddWire(KOutPort& out) {
   if (!CanConnect(out)) return false;
+  if (IsFedBy(out)) return true;  // already wired: one wire per pair of ports
   KWire* old = IsSingleWire() && wireCount > 0 ? wires[0] : nullptr;
-  if (old && &old->GetOutPort() == &out) return true;  // already the one wire
   if (!HasRoomFor(out)) return false;
   DisconnectFromEngine();
   // The old wire of a one-wire port steps aside only while the new one is checked.
@@ -257,6 +258,7 @@ int KInPort::MakePendingWires() {
   for (int i = 0; i < pairs; ++i) {
     KSModul* sibling = parent ? parent->GetChild(childOf[i]) : nullptr;
     KOutPort* out = sibling ? sibling->GetOutPort(portOf[i]) : nullptr;
+    if (out && IsFedBy(*out)) continue;  // a repeated pair is the wire made already
     const bool fits = out && CanConnect(*out) && wireCount < (IsSingleWire() ? 1 : kMaxWires) &&
                       out->GetTargetCount() < KOutPort::kMaxTargets;
     if (!fits) {

@@ -159,6 +159,36 @@ void CountCall(CtrlSourceRec* record, int, float) {
   ++record->number;
 }
 
+int meshCalls = 0;
+
+// Counts the call and passes the value on.
+void CountAndPass(CtrlSourceRec* record, int voice, float value) {
+  ++meshCalls;
+  Emit(*record, 0, voice, value);
+}
+
+// Nine records each wired to the eight others have some 110000 loop-free paths (877000 setter
+// calls): one event reaches every record but stops at the budget; the next event has a budget
+// of its own.
+TEST_F(EventDispatch, ADenseMeshStaysWithinTheBudget) {
+  std::vector<CtrlSourceRec*> mesh;
+  for (int i = 0; i < 9; ++i) mesh.push_back(&Source(1));
+  for (CtrlSourceRec* from : mesh) {
+    for (CtrlSourceRec* to : mesh) {
+      if (from != to) TSetterBench::Connect(*from, 0, *to, &CountAndPass);
+    }
+  }
+  CtrlSourceRec& after = Source(1);
+  TSetterBench::Connect(after, 0, Sink(1), &TRecordingSetter::Routine);
+  meshCalls = 0;
+  Emit(*mesh[0], 0, 0, 1.0f);
+  EXPECT_EQ(meshCalls, kFanOutBudget);
+  for (CtrlSourceRec* record : mesh) EXPECT_EQ(bench.State(*record, 0)[0], 1.0f);
+  EXPECT_FALSE(IsFanningOut(*mesh[0]));
+  Emit(after, 0, 0, 2.0f);
+  EXPECT_EQ(Calls().size(), 1u);
+}
+
 // Threads fan out at once on engines of their own (as ensembles do in one process): each
 // thread's chain of running fan-outs is its own, so every loop still ends after one round.
 TEST(EventDispatchThreads, EachThreadKeepsItsOwnChain) {

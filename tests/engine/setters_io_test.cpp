@@ -10,6 +10,8 @@
 #include "capture_driver.h"
 #include "engine/buffer_events.h"
 #include "engine/setters.h"
+#include "engine/sources.h"
+#include "model/ports.h"
 #include "setter_bench.h"
 
 namespace {
@@ -204,15 +206,107 @@ TEST_F(MidiOutSetters, NoteGateStartsAndEndsTheRememberedNote) {
 // outside a bracket and sends.
 class MidiOutInEnsemble : public CaptureEnsemble {
  protected:
+  static constexpr int kNote = 158;
+  static constexpr int kFader = 1;
+  static constexpr int kGate = 1;  // the Note's in-port; 0 is the pitch
+
   MidiOutInEnsemble() { Core().events.SetMidiOut(&midiOut); }
   ~MidiOutInEnsemble() override { Core().events.SetMidiOut(nullptr); }
+
+  // Inserts through the tree: the live analysis decides what enters the engine.
+  KSModul& Place(int group, int index) {
+    KSModul* m = Root().InsertModule(group, index, kPlaceAtNewChild, false);
+    EXPECT_NE(m, nullptr);
+    return *m;
+  }
 
   TRecordingMidiOut midiOut;
 };
 
+// A note the "Note" module started ends when the module leaves the engine (the engine calls
+// ReleaseMidiOutNotes before freeing the record, also inside a bracket); other kinds and
+// silent notes send nothing.
+TEST_F(MidiOutInEnsemble, ReleaseEndsTheSoundingNoteAlsoInABracket) {
+  KSModul& note = Insert(kGroupProcessing, kNote);
+  KSModul& controller = Insert(kGroupProcessing, 156);
+  CtrlSourceRec& record = *note.GetRuntime();
+  record.highValue = 127.0f;
+  Core().GetSetter(89)(&record, 0, 1.0f);  // note 0, velocity 127
+  Root().BeginEdit();
+  ReleaseMidiOutNotes(*controller.GetRuntime());
+  ReleaseMidiOutNotes(record);
+  ReleaseMidiOutNotes(record);  // forgotten: nothing more
+  Root().EndEdit();
+  const Messages expected = {{0x90, 0, 127}, {0x90, 0, 0}};
+  EXPECT_EQ(midiOut.messages, expected);
+}
+
+// A Note kept live by its pitch: when an edit leaves its gate without a live source, the
+// sounding note ends with the edit; an unrelated edit leaves it sounding.
+TEST_F(MidiOutInEnsemble, ANoteWhoseGateLosesItsSourceEnds) {
+  struct Case {
+    const char* what;
+    void (*edit)(KSModul& root, KSModul& gate, KSModul& note);
+    bool ends;
+  };
+  const Case cases[] = {
+      {"an unrelated edit",
+       [](KSModul& root, KSModul&, KSModul&) {
+         root.InsertModule(kGroupProcessing, 88, kPlaceAtNewChild, false);
+       },
+       false},
+      {"the gate's wire removed",
+       [](KSModul&, KSModul& gate, KSModul& note) {
+         note.GetInPort(kGate)->Disconnect(*gate.GetOutPort(0));
+       },
+       true},
+      {"the gate in-port muted",
+       [](KSModul&, KSModul&, KSModul& note) { note.GetInPort(kGate)->Mute(); }, true},
+      {"the gate's source muted", [](KSModul&, KSModul& gate, KSModul&) { gate.Mute(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KSModul& pitch = Place(kGroupSources, kFader);
+    KSModul& gate = Place(kGroupSources, kFader);
+    KSModul& note = Place(kGroupProcessing, kNote);
+    Wire(pitch, 0, note, 0);
+    Wire(gate, 0, note, kGate);
+    ASSERT_NE(note.GetRuntime(), nullptr);
+    note.GetRuntime()->highValue = 127.0f;
+    midiOut.messages.clear();
+    SetCtrlPosition(gate, 127);  // 1.0: note 0, velocity 127
+    c.edit(Root(), gate, note);
+    Messages expected = {{0x90, 0, 127}};
+    if (c.ends) expected.push_back({0x90, 0, 0});
+    EXPECT_EQ(midiOut.messages, expected);
+    EXPECT_NE(note.GetRuntime(), nullptr);  // still live through its pitch
+    for (KSModul* m : {&pitch, &gate, &note}) EXPECT_TRUE(Root().DeleteChild(m, false));
+  }
+}
+
+// A sounding "Note" deleted or muted ends its note on the way out of the engine.
+TEST_F(MidiOutInEnsemble, ANoteLeavingTheEngineEndsItsNote) {
+  for (const bool del : {true, false}) {
+    SCOPED_TRACE(del ? "deleted" : "muted");
+    KSModul& gate = Place(kGroupSources, kFader);
+    KSModul& note = Place(kGroupProcessing, kNote);
+    Wire(gate, 0, note, kGate);
+    ASSERT_NE(note.GetRuntime(), nullptr);
+    note.GetRuntime()->highValue = 127.0f;
+    midiOut.messages.clear();
+    SetCtrlPosition(gate, 127);
+    del ? static_cast<void>(Root().DeleteChild(&note, false)) : note.Mute();
+    const Messages expected = {{0x90, 0, 127}, {0x90, 0, 0}};
+    EXPECT_EQ(midiOut.messages, expected);
+    if (!del) Root().DeleteChild(&note, false);
+    Root().DeleteChild(&gate, false);
+  }
+}
+
 TEST_F(MidiOutInEnsemble, SilentWhileAnEditBracketIsOpen) {
   KSModul& controller = Insert(kGroupProcessing, 156);
   KSModul& note = Insert(kGroupProcessing, 158);
+  Wire(Insert(kGroupSources, kFader), 0, note, kGate);  // a gate without a source would end
   CtrlSourceRec* ctrl = controller.GetRuntime();
   CtrlSourceRec* gate = note.GetRuntime();
   ASSERT_NE(ctrl, nullptr);

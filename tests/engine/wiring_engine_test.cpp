@@ -21,6 +21,7 @@ constexpr int kEventAdd2 = 6;
 constexpr int kEventInvert = 8;
 constexpr int kEventToAudio = 73;
 constexpr int kVoiceCombiner = 69;
+constexpr int kEventVoiceCombiner = 70;
 constexpr int kAudioSwitch2 = 1;
 constexpr int kFader = 1;
 constexpr int kPolyAudioTerminal = 1;
@@ -113,6 +114,63 @@ TEST_F(WiringEngine, PanelValuesReachEveryVoiceAndSurviveEdits) {
   SetCtrlPosition(fader, 0);
   Driver().RunBlock(1);
   EXPECT_EQ(Last(1)[0], 0.0f);
+}
+
+// The event voice combiner of a three-voice instrument has a mono output: it keeps its value
+// in voice 0 and sends it to every voice of its destinations. It reaches mono destinations
+// (in the root through the Out terminal, a module set mono), and every voice of a poly audio
+// input it feeds reads it (the audio voice combiner sums three).
+TEST_F(WiringEngine, TheMonoOutputOfAPolyModuleReachesEveryDestinationAndVoice) {
+  KSModul& fader = Place(kGroupSources, kFader);
+  KSModul& out = PlaceAudioOut();
+  struct Case {
+    const char* what;
+    int terminalKind;  // of the instrument's Out terminal
+    int inside;        // the module the combiner feeds inside, or -1
+    bool insideMono;
+    int outside;  // the module the instrument feeds in the root, or -1
+    float expected;
+  };
+  const Case cases[] = {
+      {"a mono module in the root", kPolyEventTerminal, -1, false, kEventToAudio, 1.0f},
+      {"a module set mono", kPolyAudioTerminal, kEventToAudio, true, -1, 1.0f},
+      {"every voice of an audio input", kPolyAudioTerminal, kVoiceCombiner, false, -1, 3.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KSModul& instrument = Place(kGroupInstrument, 0);
+    instrument.GetInstr().SetVoices(3, 1, 1);
+    KSModul& terminalIn = Place(kGroupInTerminal, kPolyEventTerminal, &instrument);
+    KSModul& combiner = Place(kGroupProcessing, kEventVoiceCombiner, &instrument);
+    KSModul& terminalOut = Place(kGroupOutTerminal, c.terminalKind, &instrument);
+    Wire(fader, 0, instrument, 0);
+    Wire(terminalIn, 0, combiner, 0);
+    KSModul* last = &combiner;
+    if (c.inside >= 0) {
+      KSModul& inside = Place(kGroupProcessing, c.inside, &instrument);
+      if (c.insideMono) inside.SetMono();
+      Wire(combiner, 0, inside, 0);
+      last = &inside;
+    }
+    Wire(*last, 0, terminalOut, 0);
+    KSModul* outside = c.outside >= 0 ? &Place(kGroupProcessing, c.outside) : nullptr;
+    if (outside) {
+      Wire(instrument, 0, *outside, 0);
+      Wire(*outside, 0, out, 2);
+    } else {
+      Wire(instrument, 0, out, 2);
+    }
+    ASSERT_EQ(combiner.GetRuntime()->voices, 3);
+
+    SetCtrlPosition(fader, 127);  // 1.0
+    Driver().RunBlock(1);
+    EXPECT_EQ(Last(1)[0], c.expected);
+    SetCtrlPosition(fader, 0);
+    if (outside) {
+      EXPECT_TRUE(Root().DeleteChild(outside, false));
+    }
+    EXPECT_TRUE(Root().DeleteChild(&instrument, false));
+  }
 }
 
 // Wires may close an event loop; the fan-out lists hold both directions and a value sent into

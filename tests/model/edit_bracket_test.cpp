@@ -86,6 +86,22 @@ TEST_F(Liveness, OnlyWhatReachesAnOutputStaysInTheEngine) {
          EXPECT_TRUE(Wire(button, 0, lamp, 0));
          return {&button, &lamp};
        }},
+      // The switch is always live, so the lamp's probe succeeds there; what feeds the routed
+      // input is live with it, what feeds the other input is not.
+      {"lamp fed through a switch",
+       [&](KSModul& m) -> std::set<KSModul*> {
+         KSModul& fader = add(m, kGroupSources, kFader);
+         KSModul& saw = add(m, 0, kSaw);
+         KSModul& other = add(m, 0, kSaw);
+         KSModul& sw = add(m, kGroupSwitch, kAudioSwitch2);
+         KSModul& lamp = add(m, 0, kAudioLamp);
+         EXPECT_TRUE(Wire(fader, 0, saw, 0));
+         EXPECT_TRUE(Wire(saw, 0, sw, 0));
+         EXPECT_TRUE(Wire(other, 0, sw, 1));
+         EXPECT_TRUE(Wire(sw, 0, lamp, 0));
+         EXPECT_TRUE(sw.GetInPort(1)->IsSwitchedOff());
+         return {&fader, &saw, &sw, &lamp};
+       }},
       {"muted path to the sink",
        [&](KSModul& m) -> std::set<KSModul*> {
          KSModul& saw = add(m, 0, kSaw);

@@ -3,6 +3,8 @@
 // and loops), and what the ports register in their sources' fan-out lists.
 #include <gtest/gtest.h>
 
+#include "platform/pstream/in_stream.h"
+#include "platform/pstream/out_stream.h"
 #include "wiring_fixture.h"
 
 namespace {
@@ -82,6 +84,47 @@ TEST_F(Wiring, TwentyWiresAndTwentyTargetsAtMost) {
   EXPECT_FALSE(prompter.lockedWhenShown);
 }
 
+// Two ports are joined by one wire: wiring them again changes nothing (the setter is called
+// once per event, the limits count it once), also when the out-port is full, and a record
+// that repeats a pair makes one wire.
+TEST_F(Wiring, TwoPortsAreJoinedByOneWire) {
+  KSModul& fader = Add(kGroupSources, kFader);
+  KSModul& lamp = Add0(kEventLamp);
+  KSModul& saw = Add0(kSaw);
+  KSModul& sum = Add0(kAudioAdd2);
+  ASSERT_TRUE(Wire(saw, 0, sum, 0));
+  ASSERT_TRUE(Wire(fader, 0, lamp, 0));
+  for (int i = 0; i < 19; ++i) ASSERT_TRUE(Wire(fader, 0, Add0(kEventLamp), 0));
+  struct Case {
+    const char* what;
+    KSModul& from;
+    KSModul& to;
+  };
+  const Case cases[] = {{"event in-port from a full out-port", fader, lamp},
+                        {"one-wire audio in-port", saw, sum}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(Wire(c.from, 0, c.to, 0));
+    EXPECT_EQ(c.to.GetInPort(0)->GetWireCount(), 1);
+    EXPECT_EQ(c.from.GetOutPort(0)->GetTarget(0), c.to.GetInPort(0));
+  }
+  EXPECT_EQ(fader.GetOutPort(0)->GetTargetCount(), 20);
+  EXPECT_EQ(Destinations(fader).size(), 20u);
+  EXPECT_TRUE(prompter.texts.empty());
+
+  // The lamp's in-port record read again with the fader's pair twice.
+  const uint32_t faderNumber = Root().ChildNumber(&fader);
+  IPtr<IMemoryOutStream> out(NewMemoryOutStream());
+  out->BeginObject("KInPort", 1);
+  for (uint32_t word : {uint32_t(kMonoEvent), 81u, 2u, faderNumber, 0u, faderNumber, 0u, 6u})
+    out->WriteU32(word);  // kind, setter, wire count, the pairs, flags: default name and info
+  out->EndObject();
+  IPtr<IInStream> in(NewMemoryInStream(out->Data()));
+  ASSERT_TRUE(lamp.ReadPortRecords(*in, 1, 0));
+  EXPECT_EQ(Root().RebuildChildWires(), 0);
+  EXPECT_EQ(lamp.GetInPort(0)->GetWireCount(), 1);
+}
+
 // A new wire into a one-wire port is checked before the old one goes: when it is refused,
 // the old wire stays, also in its place among its out-port's targets.
 TEST_F(Wiring, ARefusedReplacementKeepsTheOldWire) {
@@ -122,8 +165,10 @@ TEST_F(Wiring, ATwentyFirstDestinationThroughAMacroIsRefused) {
   // Inside: the In terminal's 20th target would be the fader's 21st destination.
   EXPECT_FALSE(Wire(terminal, 0, Add0(kEventLamp, &macro), 0));
   EXPECT_EQ(terminal.GetOutPort(0)->GetTargetCount(), 19);
-  // Outside: a second route into the macro would add 19 more.
-  EXPECT_FALSE(Wire(fader, 0, macro, 0));
+  // Outside: a second route into the macro (through a switch) would add 19 more.
+  KSModul& sw = Add(kGroupSwitch, kEventSwitch2);
+  ASSERT_TRUE(Wire(fader, 0, sw, 1));
+  EXPECT_FALSE(Wire(sw, 0, macro, 0));
   EXPECT_EQ(macro.GetInPort(0)->GetWireCount(), 1);
   ASSERT_EQ(prompter.texts.size(), 2u);
   for (const std::string& text : prompter.texts)
