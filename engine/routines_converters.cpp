@@ -93,7 +93,9 @@ void AudioToGateRoutine(TEngineCore& engine) {
 // in0 the send rate (Hz), in1 the value to send. s0 the last value sent, s1 a phase that
 // runs from -1 to 1 at twice the rate: each time it passes 1 the value is sent and the phase
 // goes back by 2. A rate above the engine rate (more than one send per frame) sends once per
-// frame and reduces the phase into -1..1, so it never runs away.
+// frame and reduces the phase into -1..1, so it never runs away. A negative rate holds the
+// phase at -1 (wound further down, it would take as long to come back as it went, and the
+// sends would stop for that long), and a NaN or infinite rate restarts it at 0.
 void AudioToEventsRoutine(TEngineCore& engine) {
   const float twoT = engine.rates.T2;
   ForEachSendingVoice(engine, [twoT](const TVoiceInputs& in, const TVoiceState& s,
@@ -107,6 +109,7 @@ void AudioToEventsRoutine(TEngineCore& engine) {
       if (phase > 1.0f) phase = std::fmod(phase + 1.0f, 2.0f) - 1.0f;
       s[0] = value;
     }
+    if (!(phase >= -1.0f)) phase = phase < -1.0f ? -1.0f : 0.0f;
     s[1] = phase;
     if (send) FanOut(record, kOutput, voice, value);
   });

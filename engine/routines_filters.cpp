@@ -5,6 +5,8 @@
 // Outputs and inner states are listed at each routine.
 #include "engine/routines_filters.h"
 
+#include <limits>
+
 #include "engine/routine_helpers.h"
 
 namespace {
@@ -27,12 +29,39 @@ enum FilterWord : int {
   kLimit = 5,
 };
 
-// The per-sample coefficient of a cutoff, held between 0 and `limit`.
+// The resonant state-variable structures gain energy whenever their coefficient changes: a
+// steady coefficient keeps the undamped pair on one ellipse, a changed one moves it onto
+// another. Under audio-rate cutoff modulation at low damping (resonance 0.99, 1 kHz ± 1 kHz
+// at 2 kHz) that gain beats the damping and the states grow exponentially until they overflow.
+// No state word is free to hold last frame's coefficient, which a rescale would need, so a
+// stage whose band-pass state is found beyond ±kRunawayLimit (about 180 dB above full scale,
+// far beyond what resonance gives an ordinary signal) has run away and starts the frame from
+// rest, as does one whose band-pass is infinite or NaN (a NaN anywhere in a stage reaches its
+// band-pass within the frame). The test is taken on the states as they are loaded, where its
+// masks join the loads; a runaway or NaN frame thus still shows in that frame's outputs. The
+// stable kinds restart only from infinity or NaN (kFloatMax): a single NaN input would
+// otherwise stay in their state for good.
+constexpr float kRunawayLimit = 1e9f;
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+
+// `state` where `check` is within `limit`, else 0.
+template <typename T, typename U>
+inline T KeptWithin(T state, U check, float limit) {
+  return Select(IsWithin(check, limit), state, 0.0f);
+}
+
+// A stored state, 0 where it is infinite or NaN.
+template <typename T>
+inline T Finite(T state) {
+  return KeptWithin(state, state, kFloatMax);
+}
+
+// The per-sample coefficient of a cutoff, held between 0 and `limit` (NaN gives 0).
 template <typename T, typename L>
 inline T Coefficient(T cutoff, T modulation, L limit, float t6283) {
-  T d = (cutoff + modulation) * t6283;
-  d = Select(d > limit, limit, d);
-  return Select(d < 0.0f, 0.0f, d);
+  const T d = (cutoff + modulation) * t6283;
+  const T below = Select(d > limit, limit, d);
+  return Select(below > 0.0f, below, 0.0f);
 }
 
 // One two-pole state-variable stage: high-pass, band-pass and low-pass states, advanced by one
@@ -50,10 +79,14 @@ struct SvfStage {
   }
 };
 
+// The stage whose outputs are s[first] .. s[first + 2], from rest where it has run away.
 template <typename State>
 inline auto LoadStage(const State& s, int first) {
   using T = decltype(s[0] * 1.0f);  // float or TLane
-  return SvfStage<T>{s[first], s[first + 1], s[first + 2]};
+  const T band = s[first + 1];
+  const T low = s[first + 2];
+  return SvfStage<T>{s[first], KeptWithin(band, band, kRunawayLimit),
+                     KeptWithin(low, band, kRunawayLimit)};
 }
 
 template <typename State, typename T>
@@ -70,14 +103,15 @@ std::span<const RoutineSlotUse> FilterSlotUse() {
 }
 
 // Outputs: s1 high-pass, s2 low-pass. No damping or limit: a coefficient above 1 passes the
-// input straight through, a negative one holds the low-pass at 0.
+// input straight through, a negative one holds the low-pass at 0. A low-pass that is not
+// finite restarts from 0.
 ZAN_LANE_ROUTINE void OnePoleFilterRoutine(TEngineCore& engine) {
   const float t6283 = engine.rates.T6283;
   ForEachVoiceInLanes(engine, [t6283](auto in, auto s) {
     const auto signal = in[0];
     const auto modulation = in[1];
     const auto d = (s[kCutoff] + modulation) * t6283;
-    const auto lowPass = s[2];
+    const auto lowPass = Finite(s[2]);
     const auto highPass = signal - lowPass;
     s[1] = highPass;
     s[2] = Select(d > 1.0f, signal, Select(d < 0.0f, 0.0f, lowPass + d * highPass + kDecayBias));
@@ -133,48 +167,52 @@ ZAN_LANE_ROUTINE void FourPoleHpRoutine(TEngineCore& engine) {
 
 // Outputs: s1 high-pass, s2 band-pass, s3 low-pass, s6 notch (the input less the band-pass).
 // The coefficient is held at 0 from below like the other filters', so a negative cutoff
-// stops the filter instead of making it grow without bound.
+// stops the filter instead of making it grow without bound; a runaway restarts from rest as in
+// LoadStage.
 ZAN_LANE_ROUTINE void TwoPoleNotchRoutine(TEngineCore& engine) {
   const float t6283 = engine.rates.T6283;
   ForEachVoiceInLanes(engine, [t6283](auto in, auto s) {
     const auto signal = in[0];
     const auto modulation = in[1];
     const auto d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
-    const auto notch = signal - s[2];
-    const auto highPass = notch * s[kDamping] - s[3];
-    const auto bandPass = s[2] + d * highPass;
-    const auto lowPass = s[3] + d * bandPass + kDecayBias;
+    const auto band = KeptWithin(s[2], s[2], kRunawayLimit);
+    const auto low = KeptWithin(s[3], s[2], kRunawayLimit);
+    const auto notch = signal - band;
+    const auto highPass = notch * s[kDamping] - low;
+    const auto bandPass = band + d * highPass;
     s[1] = highPass;
     s[2] = bandPass;
-    s[3] = lowPass;
+    s[3] = low + d * bandPass + kDecayBias;
     s[6] = notch;
   });
 }
 
-// s1 and s2 the inner states, s4 damping, s6 boost (gain - 1); output s3 = the input plus the
-// boosted band.
+// s1 and s2 the inner states (a resonant stage, restarted from rest as LoadStage does), s4
+// damping, s6 boost (gain - 1); output s3 = the input plus the boosted band.
 ZAN_LANE_ROUTINE void PeakEqRoutine(TEngineCore& engine) {
   const float t6283 = engine.rates.T6283;
   ForEachVoiceInLanes(engine, [t6283](auto in, auto s) {
     const auto signal = in[0];
     const auto modulation = in[1];
     const auto d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
-    const auto band = s[1] + d * ((signal - s[1]) * s[kDamping] - s[2]);
+    const auto held = KeptWithin(s[1], s[1], kRunawayLimit);
+    const auto low = KeptWithin(s[2], s[1], kRunawayLimit);
+    const auto band = held + d * ((signal - held) * s[kDamping] - low);
     s[1] = band;
-    s[2] = s[2] + d * band + kDecayBias;
+    s[2] = low + d * band + kDecayBias;
     s[3] = band * s[6] + signal;
   });
 }
 
 // s1 the boost (gain - 1), s2 the low-pass state, s4 the coefficient scale, s5 its limit;
 // output s3 = the input plus the boosted part above the low-pass. A negative coefficient
-// holds the state.
+// holds the state; a state that is not finite restarts from 0.
 ZAN_LANE_ROUTINE void HiShelfEqRoutine(TEngineCore& engine) {
   ForEachVoiceInLanes(engine, [](auto in, auto s) {
     const auto signal = in[0];
     const auto modulation = in[1];
     const auto c = (modulation + s[kCutoff]) * s[4];
-    const auto lowPass = s[2];
+    const auto lowPass = Finite(s[2]);
     const auto above = signal - lowPass;
     s[2] = Select(c >= 0.0f, lowPass + above * Min(c, s[kLimit]) + kDecayBias, lowPass);
     s[3] = above * s[1] + signal;
@@ -182,13 +220,14 @@ ZAN_LANE_ROUTINE void HiShelfEqRoutine(TEngineCore& engine) {
 }
 
 // s1 the low-pass state, s3 the boost (gain - 1), s4 the coefficient scale, s5 its limit;
-// output s2 = the input plus the boosted low-pass. A negative coefficient holds the state.
+// output s2 = the input plus the boosted low-pass. A negative coefficient holds the state; a
+// state that is not finite restarts from 0.
 ZAN_LANE_ROUTINE void LoShelfEqRoutine(TEngineCore& engine) {
   ForEachVoiceInLanes(engine, [](auto in, auto s) {
     const auto signal = in[0];
     const auto modulation = in[1];
     const auto c = (s[kCutoff] + modulation) * s[4];
-    const auto held = s[1];
+    const auto held = Finite(s[1]);
     const auto lowPass =
         Select(c >= 0.0f, held + Min(c, s[kLimit]) * (signal - held) + kDecayBias, held);
     s[1] = lowPass;
@@ -196,22 +235,28 @@ ZAN_LANE_ROUTINE void LoShelfEqRoutine(TEngineCore& engine) {
   });
 }
 
-// s1 and s2 the two inner states, s4 damping, s5 the limit of the coefficient; output s3. A
-// negative cutoff gives the fixed coefficients a = 0.9999, b = -1.
+// s1 and s2 the two inner states, s4 damping, s5 the limit of the coefficient; output s3.
+// The coefficients a = 1 - d × damping and b = d² / 2 - 1 of a cutoff whose d is at most 0, or
+// so small that b rounds to -1, put a pole on the unit circle: the states would integrate the
+// input (a DC input 1 for ten seconds left s2 above 1e9) and release it as a burst when the
+// cutoff rises. There the filter passes its input and rests at 0; it starts from rest when d
+// rises (an all-pass of so low a corner passes audio almost unchanged anyway). A state that
+// is not finite restarts at 0.
 ZAN_LANE_ROUTINE void AllpassFilterRoutine(TEngineCore& engine) {
   const float t6283 = engine.rates.T6283;
   ForEachVoiceInLanes(engine, [t6283](auto in, auto s) {
     const auto signal = in[0];
     const auto modulation = in[1];
     const auto raw = (s[kCutoff] + modulation) * t6283;
-    const auto running = !(raw < 0.0f);
     const auto d = Select(raw > s[kLimit], s[kLimit], raw);
-    const auto a = Select(running, 1.0f - d * s[kDamping], 0.9999f);
-    const auto b = Select(running, 0.5f * d * d - 1.0f, -1.0f);
+    const auto a = 1.0f - d * s[kDamping];
+    const auto b = 0.5f * d * d - 1.0f;
+    const auto running = raw > 0.0f && b > -1.0f;
     const auto h = signal - a * s[1];
     const auto h2 = h - b * s[2] + kDecayBias;
-    s[3] = s[1] + a * h;
-    s[1] = s[2] + b * h2;
-    s[2] = h2;
+    const auto keep = running && IsWithin(h2, kFloatMax);
+    s[3] = Select(running, s[1] + a * h, signal);
+    s[1] = Select(keep, s[2] + b * h2, 0.0f);
+    s[2] = Select(keep, h2, 0.0f);
   });
 }

@@ -7,7 +7,9 @@
 // that the resonance setter computed, so a negative cutoff stops them and a high one cannot
 // make them unstable; the one-pole filter, the shelves and the all-pass treat the extremes
 // in their own ways (see each routine). Audio input 0 is the signal. Every recursive state
-// gets kDecayBias added, so that silence leaves small constants, never denormals.
+// gets kDecayBias added, so that silence leaves small constants, never denormals. A state that
+// turns infinite or NaN, or a resonant stage that audio-rate cutoff modulation has pumped up
+// beyond any ordinary level, restarts from rest, so a voice recovers once its inputs do.
 //
 // Each routine computes one frame of every voice of the current entry. Audio thread only.
 #pragma once

@@ -5,11 +5,12 @@
 // and parabola kinds, whose phase crosses -1..1 twice per period). A positive l runs the wave
 // forward; l <= 0 runs it backward. An increment beyond ±1.0 (a frequency above half the
 // engine rate) gives output and phase 0 at each edge, and so does l = 0 at a backward edge:
-// the edge formulas divide by l.
+// the edge formulas divide by l. A phase that a NaN FM input has made NaN restarts at 0.
 #include "engine/routines_oscillators.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/routine_helpers.h"
 
@@ -47,6 +48,9 @@ constexpr RoutineSlotUse kOscillatorSlotUse[] = {
 
 // The sine's turning step is limited so that the coupled pair stays a stable circle.
 constexpr float kSineStepLimit = 1.7f;
+// The largest q the sine's Newton step takes: its g stays 0.05 above 0.
+constexpr float kSineNewtonTop = 2.9f;
+constexpr float kFloatMax = std::numeric_limits<float>::max();
 // 1 / 32768: a 16-bit random value to -1 .. 1.
 constexpr float kRandomScale = 3.0518e-05f;
 
@@ -82,6 +86,12 @@ inline T Flip(T direction) {
 template <typename T>
 inline T WrapAboveOne(T phase) {
   return Select(phase > 1.0f, phase - 2.0f, phase);
+}
+
+// A phase or ramp that is not finite (after a NaN FM input) restarts at 0, so the voice
+// recovers as soon as its input does.
+inline float Restarted(float x) {
+  return IsWithin(x, kFloatMax) ? x : 0.0f;
 }
 
 // Phase wrap of the FM kinds that run either way, kept within -1 .. 1 even for increments
@@ -214,7 +224,7 @@ void SawFm(TEngineCore& core, bool sync) {
       if (Rises(syncIn, s[3])) wave = {0.0f, 0.0f};
       s[3] = syncIn;
     }
-    s[1] = wave.phase;
+    s[1] = Restarted(wave.phase);
     s[2] = wave.out;
   });
 }
@@ -238,7 +248,7 @@ void BouncingFm(TEngineCore& core, bool sync, Step step, Shape shape, Turn resta
       }
       s[4] = syncIn;
     }
-    s[1] = turn.phase;
+    s[1] = Restarted(turn.phase);
     s[2] = out;
     s[3] = turn.direction;
   });
@@ -276,7 +286,7 @@ void PulseFm(TEngineCore& core, bool sync) {
       }
       s[4] = syncIn;
     }
-    s[1] = pulse.phase;
+    s[1] = Restarted(pulse.phase);
     s[2] = pulse.out;
     s[3] = pulse.high;
   });
@@ -299,7 +309,7 @@ void ImpulseFm(TEngineCore& core, bool sync) {
       wave = ImpulseFmStep(l, s[1], amplitude, k);
     }
     if (sync) s[3] = syncIn;
-    s[1] = wave.phase;
+    s[1] = Restarted(wave.phase);
     s[2] = wave.out;
   });
 }
@@ -458,15 +468,17 @@ void Pulse1RampRoutine(TEngineCore& core) {
     const float steepness = in[3];
     const float phase = WrapBothWays(s[1] + t2 * (s[0] + fm));
     const float ramp = std::clamp((phase + offset) * steepness, -1.0f, 1.0f);
-    s[1] = phase;
+    s[1] = Restarted(phase);
     s[2] = ramp * amplitude;
   });
 }
 
 // Inputs FM, "A", "W", "Up", "Dn"; s3 ramp value, s4 output (s2 stays 0). The ramp rises by
-// |l| × Up per frame up to W and falls by |l| × Dn after it, each only while it has not passed
-// ±1.0. With a negative frequency the phase runs backward and the steps keep their size, so
-// the ramps stay bounded whichever way the wave runs.
+// |l| × Up per frame up to W and falls by |l| × Dn after it, each only while it has not reached
+// ±1.0, and is then limited to -1 .. 1 as the ramp of "Pulse 1-Ramp" is: a steep slope would
+// otherwise overshoot by up to a whole step (±11 at 5 kHz), and a negative Up or Dn would run
+// it away for good (a step toward ±1.0 that never arrives). With a negative frequency the
+// phase runs backward and the steps keep their size. A NaN ramp restarts at 0.
 void Pulse2RampRoutine(TEngineCore& core) {
   const float t2 = core.rates.T2;
   ForEachVoice(core, [t2](TVoiceInputs in, TVoiceState s) {
@@ -484,7 +496,8 @@ void Pulse2RampRoutine(TEngineCore& core) {
     } else if (ramp > -1.0f) {
       ramp = ramp - step * down;
     }
-    s[1] = phase;
+    ramp = ramp == ramp ? std::clamp(ramp, -1.0f, 1.0f) : 0.0f;
+    s[1] = Restarted(phase);
     s[3] = ramp;
     s[4] = ramp * amplitude;
   });
@@ -574,19 +587,35 @@ void ImpulseSyncRoutine(TEngineCore& core) {
 }
 
 // Inputs "F" (Hz added to s0) and "A"; s0 Hz. A coupled ("magic circle") pair s2, s3 turns by
-// d = 6.283 T × frequency per frame around (0, 1) with radius 1; s1 = 1 - s3, s4 output.
+// d = 6.283 T × frequency per frame around (0, 1); s1 = 1 - s3, s4 output. With x = s2 and
+// y = 1 - s3 a steady d keeps the pair on its ellipse x² + y² + d·x·y = q, whose x reaches
+// sqrt(q / (1 - d² / 4)). A d that changes every frame (FM) moves the pair onto another
+// ellipse, and at whole-number ratios of carrier and modulator these moves add up to
+// exponential growth. So after each step the pair is scaled toward the ellipse q = 1 of this
+// frame's d by one Newton step for 1 / sqrt(q) from 1, g = 1.5 - q / 2, which leaves q within
+// 3/4 (q - 1)² of 1 for the next frame to take up (a steady d, q = 1 within rounding, changes
+// nothing but rounding). q is taken at most kSineNewtonTop, so that g stays positive after a
+// large jump of d: the pair then shrinks over a few frames, and never grows past q = 1. The
+// frame's output is the step itself, so the output path is that of the plain recursion. A
+// pair that is not finite (after a NaN input) or stands at the centre restarts at (0, 1),
+// where the sine starts.
 ZAN_LANE_ROUTINE void SineRoutine(TEngineCore& core) {
   const float t6283 = core.rates.T6283;
   ForEachVoiceInLanes(core, [t6283](auto in, auto s) {
     const auto offset = in[0];
     const auto amplitude = in[1];
     const auto d = Clamp((s[0] + offset) * t6283, -kSineStepLimit, kSineStepLimit);
+    const auto x = s[2];
     const auto y = 1.0f - s[3];
-    const auto x = s[2] + d * y;
+    const auto turned = x + d * y;
+    const auto z = s[3] + d * turned;
+    const auto q = x * turned + y * y;                        // x² + y² + d·x·y
+    const auto scale = 0.5f - 0.5f * Min(q, kSineNewtonTop);  // g - 1
+    const auto keep = q > 0.0f;  // an infinite q turns into NaN a frame later
     s[1] = y;
-    s[2] = x;
-    s[3] = s[3] + d * x;
-    s[4] = x * amplitude;
+    s[2] = Select(keep, turned + scale * turned, 0.0f);
+    s[3] = Select(keep, z - scale * (1.0f - z), 0.0f);
+    s[4] = turned * amplitude;
   });
 }
 

@@ -9,12 +9,54 @@
 // holds more than 100000 frames, a usage above the limit ("MaxUsage") sets the hold: from the
 // next block on no routine runs, and an atomic notice tells the control box, which polls it.
 // The hold ends with EndMeasureHold, Resume or StopAudio.
+//
+// The window (frames, ticks and the per-entry ticks) is written under the engine lock but read
+// without it, by the control box. Every clearing empties all of it, frames first; the tick
+// stores a block's frames before its ticks, except for the first block of a window, whose
+// ticks go first. A reader reads the frames, the ticks and the frames again, and takes the
+// pair only when both frame readings agree: then the ticks are never those of another window,
+// nor (the window's) of a block whose frames it has not counted, so a reader never sees a
+// false overload. (An entry's ticks, stored as the entry finishes, may run one block ahead.)
 #include "engine/audio_in_out.h"
 #include "platform/kernel/underflow.h"
 
 namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
+constexpr auto kRelease = std::memory_order_release;
+constexpr auto kAcquire = std::memory_order_acquire;
+
+// Empties the usage window: its frames, then its ticks and the per-entry times measured over
+// it. Under the engine lock.
+void ClearWindow(TEngineCore& core) {
+  core.usage.frames.store(0, kRelease);
+  core.usage.busyTicks.store(0, kRelease);
+  for (std::atomic<uint64_t>& ticks : core.list.ticks) ticks.store(0, kRelease);
+}
+
+// Frames of the window and `ticks` (the window's or an entry's) as one consistent pair, for
+// a reader without the lock; {0, 0} when the window keeps changing under it.
+struct WindowReading {
+  uint64_t frames;
+  uint64_t ticks;
+};
+WindowReading ReadWindow(const TUsageState& usage, const std::atomic<uint64_t>& ticks) {
+  constexpr int kAttempts = 8;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const uint64_t frames = usage.frames.load(kAcquire);
+    const uint64_t counted = ticks.load(kAcquire);
+    if (usage.frames.load(kAcquire) == frames) return {frames, counted};
+  }
+  return {0, 0};
+}
+
+// Percent of real time that the window's ticks of computing took for its frames.
+double Percent(const TEngineCore& core, const WindowReading& window) {
+  if (window.frames == 0) return 0.0;
+  const double seconds = static_cast<double>(window.ticks) / core.GetClock().Frequency();
+  const double audioSeconds = static_cast<double>(window.frames) / core.rates.rate;
+  return seconds / audioSeconds * 100.0;
+}
 
 }  // namespace
 
@@ -69,12 +111,18 @@ void TAudioInOut::RunMeasured(uint32_t frames) {
   }
 }
 
+// The order of the stores is what makes ReadWindow's pairs consistent (see the top).
 void TAudioInOut::AccountBlock(uint32_t frames, uint64_t start, uint64_t end) {
   TUsageState& usage = core.usage;
   const uint64_t counted = usage.frames.load(kRelaxed);
-  const uint64_t busy = counted == 0 ? 0 : usage.busyTicks.load(kRelaxed);
-  usage.busyTicks.store(busy + core.Elapsed(start, end), kRelaxed);
-  usage.frames.store(counted + frames, kRelaxed);
+  const uint64_t elapsed = core.Elapsed(start, end);
+  if (counted == 0) {
+    usage.busyTicks.store(elapsed, kRelease);
+    usage.frames.store(frames, kRelease);
+  } else {
+    usage.frames.store(counted + frames, kRelease);
+    usage.busyTicks.store(usage.busyTicks.load(kRelaxed) + elapsed, kRelease);
+  }
 }
 
 // Under the engine lock.
@@ -82,7 +130,7 @@ void TAudioInOut::EvaluateUsage() {
   TUsageState& usage = core.usage;
   if (usage.frames.load(kRelaxed) == 0) return;
   if (UsagePercent(usage.busyTicks.load(kRelaxed)) <= usage.maxUsage.load(kRelaxed)) return;
-  usage.frames.store(0, kRelaxed);
+  ClearWindow(core);
   usage.heldMeasuring.store(usage.measuring.load(kRelaxed), kRelaxed);
   usage.measuring.store(true, kRelaxed);
   usage.hold.store(true, kRelaxed);
@@ -91,34 +139,31 @@ void TAudioInOut::EvaluateUsage() {
 
 // --- Usage -------------------------------------------------------------------------------
 
-// Percent of real time that `ticks` of computing took for the frames of the window.
+// Percent of real time that `ticks` of computing took for the frames of the window. Under the
+// engine lock.
 double TAudioInOut::UsagePercent(uint64_t ticks) const {
-  const uint64_t frames = core.usage.frames.load(kRelaxed);
-  if (frames == 0) return 0.0;
-  const double seconds = static_cast<double>(ticks) / core.GetClock().Frequency();
-  const double audioSeconds = static_cast<double>(frames) / core.rates.rate;
-  return seconds / audioSeconds * 100.0;
+  return Percent(core, {core.usage.frames.load(kRelaxed), ticks});
 }
 
 float TAudioInOut::GetUsage() const {
-  return static_cast<float>(UsagePercent(core.usage.busyTicks.load(kRelaxed)));
+  return static_cast<float>(Percent(core, ReadWindow(core.usage, core.usage.busyTicks)));
 }
 
 float TAudioInOut::GetEntryUsage(int entry) const {
   if (!core.usage.measuring.load(kRelaxed)) return 0.0f;
   if (entry < 0 || entry >= TProcessList::kCapacity) return 0.0f;
-  return static_cast<float>(UsagePercent(core.list.ticks[entry].load(kRelaxed)));
+  return static_cast<float>(Percent(core, ReadWindow(core.usage, core.list.ticks[entry])));
 }
 
+// An empty window uses nothing, so this is the usage against the limit.
 bool TAudioInOut::IsOverloaded() const {
-  return core.usage.frames.load(kRelaxed) > 0 && GetUsage() > GetMaxUsage();
+  return GetUsage() > GetMaxUsage();
 }
 
 void TAudioInOut::ResetUsage() {
   TAudioLockGuard lock(core);
   if (core.usage.frames.load(kRelaxed) > kResetEvaluateFrames) EvaluateUsage();
-  core.usage.frames.store(0, kRelaxed);
-  for (std::atomic<uint64_t>& ticks : core.list.ticks) ticks.store(0, kRelaxed);
+  ClearWindow(core);
 }
 
 bool TAudioInOut::IsMeasuring() const {
@@ -143,7 +188,7 @@ void TAudioInOut::EndMeasureHold() {
     usage.measuring.store(usage.heldMeasuring.load(kRelaxed), kRelaxed);
     usage.hold.store(false, kRelaxed);
   }
-  usage.frames.store(0, kRelaxed);
+  ClearWindow(core);
 }
 
 bool TAudioInOut::TakeOverloadNotice() {
@@ -168,7 +213,7 @@ int TAudioInOut::GetMaxUsage() const {
 
 void TAudioInOut::StartAudio() {
   TUsageState& usage = core.usage;
-  usage.frames.store(0, kRelaxed);
+  ClearWindow(core);
   DeviceStart();
   usage.running.store(true, kRelaxed);
   SetMeasuring(usage.measuring.load(kRelaxed));
@@ -202,7 +247,7 @@ void TAudioInOut::Resume() {
   if (count <= 0) return;  // unbalanced: nothing to resume
   usage.suspendCount.store(count - 1, kRelaxed);
   if (count != 1 || !usage.running.load(kRelaxed)) return;
-  usage.frames.store(0, kRelaxed);
+  ClearWindow(core);
   if (usage.hold.load(kRelaxed)) {
     usage.measuring.store(usage.heldMeasuring.load(kRelaxed), kRelaxed);
     usage.hold.store(false, kRelaxed);

@@ -80,13 +80,29 @@ template <typename T, typename L, typename H>
 inline auto Clamp(T x, L lo, H hi) {
   return Select(x < lo, lo, Select(hi < x, hi, x));
 }
+// One voice: the same comparisons, behind a branch that x within the range (the usual case)
+// passes without waiting for them; the selects alone become compare-and-blend pairs on x's
+// path.
+inline float Clamp(float x, float lo, float hi) {
+  if (__builtin_expect(x >= lo && x <= hi, 1)) return x;
+  return Select(x < lo, lo, Select(hi < x, hi, x));
+}
 
-// The magnitude: the sign bit cleared.
+// The magnitude: the sign bit cleared (for one voice by the compiler's own operation, which
+// clears it in the float registers instead of passing through an integer one).
 inline float Abs(float x) {
-  return std::bit_cast<float>(std::bit_cast<uint32_t>(x) & 0x7FFFFFFFu);
+  return __builtin_fabsf(x);
 }
 inline TLane Abs(TLane x) {
   return std::bit_cast<TLane>(std::bit_cast<TLaneMask>(x) & 0x7FFFFFFF);
+}
+
+// Where |x| is at most `limit`: never for infinities and NaN.
+inline bool IsWithin(float x, float limit) {
+  return Abs(x) <= limit;
+}
+inline TLaneMask IsWithin(TLane x, float limit) {
+  return Abs(x) <= limit;
 }
 
 // A signal "greater than 0": its bit pattern as a signed 32-bit integer is above 0. Every

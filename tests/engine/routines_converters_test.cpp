@@ -152,6 +152,41 @@ TEST_F(Converters, PermanentSendsAtItsRate) {
   EXPECT_NEAR(static_cast<double>(calls.size()), 4410.0, 1.0);
 }
 
+// A negative rate stops "A to E Perm" without winding its phase below -1, and a NaN rate
+// leaves it at 0: either way, a rate of 441 Hz afterwards sends at once at its own rate (the
+// first send within a period of 100 frames), not after as long as the pause lasted, or never.
+TEST_F(Converters, PermanentSendsAgainAfterANegativeOrNaNRate) {
+  const float pauses[] = {-4410.0f, -0.5f * Rates().rate, std::numeric_limits<float>::quiet_NaN(),
+                          -std::numeric_limits<float>::infinity()};
+  constexpr int kSenders = std::size(pauses);
+  float rates[kSenders];
+  const float value = 0.5f;
+  KSModul* senders[kSenders];
+  for (KSModul*& sender : senders) sender = &Add(112);
+  const CtrlSourceRec* recorders[kSenders];
+  for (int i = 0; i < kSenders; ++i) {
+    recorders[i] = &WireToRecorder(*senders[i], 1);
+    rates[i] = pauses[i];
+    Connect(*senders[i], 0, rates[i]);
+    Connect(*senders[i], 1, value);
+  }
+  RunFrames(static_cast<int>(10 * Rates().rate));
+  EXPECT_TRUE(calls.empty());
+  for (float& rate : rates) rate = 441.0f;
+  const int resumed = frame;
+  RunFrames(static_cast<int>(Rates().rate));
+  for (int i = 0; i < kSenders; ++i) {
+    SCOPED_TRACE(testing::Message() << "rate " << pauses[i]);
+    std::vector<int> frames;
+    for (const Call& c : calls) {
+      if (c.destination == recorders[i]) frames.push_back(c.frame - resumed);
+    }
+    ASSERT_FALSE(frames.empty());
+    EXPECT_LE(frames.front(), 101);
+    EXPECT_NEAR(static_cast<double>(frames.size()), 441.0, 1.0);
+  }
+}
+
 // "Event Delay": the "In" setter keeps the value in s3, clears the elapsed time s1 and marks
 // the event pending (s2). Once the elapsed time exceeds the delay the kept value becomes the
 // output s0 and is sent, once. At 44100 Hz a frame is 0.0227 ms: a delay of 0 ms sends on the

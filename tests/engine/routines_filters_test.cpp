@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "model/instr.h"
@@ -256,6 +257,131 @@ TEST_F(Filters, NoiseAtTheExtremesStaysBoundedAndSilenceSettles) {
       for (int word : u.kind->settledWords) {
         EXPECT_TRUE(std::isnormal(Word(*u.module, word))) << "word " << word;
       }
+    }
+  }
+}
+
+// The all-pass with a cutoff at or below 0, or so low that its second coefficient rounds to
+// -1 (a pole on the unit circle), passes its input and stores nothing: ten seconds of an
+// input with a DC part used to leave its state above 1e9, to come out as a burst when the
+// cutoff rose. After the cutoff rises to 1 kHz the output stays near the input's size.
+TEST_F(Filters, AllpassBelowItsRangePassesTheInputAndStartsWithoutABurst) {
+  const float cutoffs[] = {-1000.0f, 0.0f, 1.0f};
+  std::vector<KSModul*> modules;
+  for (size_t i = 0; i < std::size(cutoffs); ++i) modules.push_back(&Add(140));
+  float in = 0.0f;
+  for (size_t i = 0; i < std::size(cutoffs); ++i) {
+    SetUp(*modules[i], cutoffs[i], 0.5f);
+    Connect(*modules[i], 0, in);
+  }
+  Noise noise;
+  std::vector<int> changed(std::size(cutoffs), 0);
+  Run(static_cast<int>(10 * Rates().rate), [&] {
+    for (size_t i = 0; i < std::size(cutoffs); ++i) changed[i] += Word(*modules[i], 3) != in;
+    in = 1.0f + 0.5f * noise.Next();
+  });
+  for (KSModul* m : modules) Word(*m, 0) = 1000.0f;
+  std::vector<float> peaks(std::size(cutoffs), 0.0f);
+  Run(static_cast<int>(Rates().rate), [&] {
+    in = 1.0f + 0.5f * noise.Next();
+    for (size_t i = 0; i < std::size(cutoffs); ++i) {
+      peaks[i] = std::max(peaks[i], std::fabs(Word(*modules[i], 3)));
+    }
+  });
+  for (size_t i = 0; i < std::size(cutoffs); ++i) {
+    EXPECT_EQ(changed[i], 0) << cutoffs[i] << " Hz";
+    EXPECT_LT(peaks[i], 4.0f) << cutoffs[i] << " Hz";
+  }
+}
+
+// Resonance 0.99 with the cutoff swept at audio rate across its whole range: every change of
+// the coefficient moves the state-variable pair onto another ellipse, and these sweeps pump it
+// up faster than the damping drains it (the 4-pole filter overflowed to infinity and NaN
+// within seconds, for good). The outputs stay finite throughout, and once the sweep and the
+// input stop, every filter dies away to rest.
+TEST_F(Filters, AudioRateCutoffSweepsStayFiniteAndDieAway) {
+  struct Sweep {
+    float centre, depth, rate;  // Hz
+  };
+  const Sweep sweeps[] = {
+      {1000.0f, 1000.0f, 2000.0f}, {8000.0f, 8000.0f, 7000.0f}, {12000.0f, 12000.0f, 4000.0f}};
+  const int kinds[] = {42, 43, 44, 47, 111, 140};
+  struct Unit {
+    const FilterKind* kind;
+    KSModul* module;
+    int sweep;
+  };
+  float level = 2.0f;  // of the noise: ±1
+  float depths[std::size(sweeps)];
+  KSModul& source = Add(24);
+  std::vector<KSModul*> modulators;
+  std::vector<Unit> units;
+  for (size_t i = 0; i < std::size(sweeps); ++i) {
+    modulators.push_back(&Add(49));
+    for (int kind : kinds) {
+      const FilterKind* k = &*std::find_if(FilterKinds().begin(), FilterKinds().end(),
+                                           [kind](const FilterKind& f) { return f.kind == kind; });
+      units.push_back({k, &Add(kind), static_cast<int>(i)});
+    }
+  }
+  Connect(source, 0, level);
+  for (size_t i = 0; i < std::size(sweeps); ++i) {
+    depths[i] = sweeps[i].depth;
+    Connect(*modulators[i], 1, depths[i]);
+    Word(*modulators[i], 0) = sweeps[i].rate;
+  }
+  for (Unit& u : units) {
+    SetUp(*u.module, sweeps[u.sweep].centre, 0.99f);
+    Connect(*u.module, 0, Word(source, 0));
+    Connect(*u.module, 1, Word(*modulators[u.sweep], 4));
+  }
+  std::vector<int> infinite(units.size(), 0);
+  Run(static_cast<int>(10 * Rates().rate), [&] {
+    for (size_t i = 0; i < units.size(); ++i) {
+      for (int word : units[i].kind->outputs) {
+        infinite[i] += !std::isfinite(Word(*units[i].module, word));
+      }
+    }
+  });
+  level = 0.0f;
+  for (float& depth : depths) depth = 0.0f;
+  Run(static_cast<int>(2 * Rates().rate));
+  for (size_t i = 0; i < units.size(); ++i) {
+    const Unit& u = units[i];
+    SCOPED_TRACE(testing::Message() << u.kind->name << " at " << sweeps[u.sweep].centre << " Hz ± "
+                                    << sweeps[u.sweep].depth);
+    EXPECT_EQ(infinite[i], 0);
+    for (int word : u.kind->outputs) EXPECT_LT(std::fabs(Word(*u.module, word)), 1e-3f);
+  }
+}
+
+// A NaN at the signal or at "F" for one frame leaves every filter's state finite once the
+// input is back.
+TEST_F(Filters, NanInputsLeaveNoNanBehind) {
+  struct Unit {
+    KSModul* module;
+    int slot;  // where the NaN arrives
+  };
+  std::vector<Unit> units;
+  for (int slot : {0, 1}) {
+    for (const FilterKind& kind : FilterKinds()) units.push_back({&Add(kind.kind), slot});
+  }
+  float in[2] = {0.0f, 0.0f};
+  for (const Unit& u : units) {
+    SetUp(*u.module, 2000.0f, 0.9f);
+    Connect(*u.module, 0, in[0]);
+    Connect(*u.module, 1, in[1]);
+  }
+  Noise noise;
+  Run(100, [&] { in[0] = noise.Next(); });
+  for (float& value : in) value = std::numeric_limits<float>::quiet_NaN();
+  Run(1);
+  in[1] = 0.0f;
+  Run(1000, [&] { in[0] = noise.Next(); });
+  for (const Unit& u : units) {
+    for (int word = 0; word < u.module->GetStateValues(); ++word) {
+      EXPECT_TRUE(std::isfinite(Word(*u.module, word)))
+          << u.module->GetName().CStr() << " word " << word;
     }
   }
 }

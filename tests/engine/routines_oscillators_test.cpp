@@ -210,6 +210,60 @@ TEST_F(Oscillators, SineFollowsItsCoupledRecursion) {
   }
 }
 
+// FM of the sine by a sine at a whole-number ratio, or by noise, for 60 s: the output stays
+// within the amplitude of the coupled pair at the highest step d it sees, A / sqrt(1 - d² / 4)
+// (a frame's output may leave it by that frame's change of d, much more under noise), and
+// keeps its full swing. (Without its return to the ellipse of each frame's d, 1:1 FM of depth
+// 100 Hz grew past 1e6 after 14.5 s, 1000 Hz in 0.44 s.)
+TEST_F(Oscillators, SineStaysBoundedUnderFm) {
+  struct Case {
+    const char* name;
+    float carrier;
+    int modulatorKind;  // "Sine" or "Noise"
+    float modulator;    // Hz
+    float depth;        // Hz
+    float tolerance;    // of the bound
+  };
+  const Case cases[] = {
+      {"1:1, 100 Hz", 440.0f, kSine, 440.0f, 100.0f, 1.001f},
+      {"1:1, 1000 Hz", 440.0f, kSine, 440.0f, 1000.0f, 1.003f},
+      {"2:1, 1000 Hz", 440.0f, kSine, 880.0f, 1000.0f, 1.005f},
+      {"1:2, 300 Hz", 880.0f, kSine, 440.0f, 300.0f, 1.001f},
+      {"noise, 2000 Hz", 440.0f, kNoise, 0.0f, 2000.0f, 1.25f},
+  };
+  std::vector<std::pair<KSModul*, KSModul*>> pairs;  // modulator, carrier
+  for (const Case& c : cases) pairs.emplace_back(&Add(c.modulatorKind), &Add(kSine));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    auto [modulator, carrier] = pairs[i];
+    if (c.modulatorKind == kSine) {
+      Connect(*modulator, 1, Hold(c.depth));
+      Word(*modulator, 0) = c.modulator;
+      Connect(*carrier, 0, Word(*modulator, 4));
+    } else {
+      Connect(*modulator, 0, Hold(2.0f * c.depth));  // ±A / 2
+      Connect(*carrier, 0, Word(*modulator, 0));
+    }
+    Connect(*carrier, 1, Hold(1.0f));
+    Word(*carrier, 0) = c.carrier;
+  }
+  const int second = static_cast<int>(Rates().rate);
+  Run(59 * second);
+  std::vector<float> peaks(std::size(cases), 0.0f);
+  Run(second, [&] {
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      peaks[i] = std::max(peaks[i], std::fabs(Word(*pairs[i].second, 4)));
+    }
+  });
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    // The sine modulator's own swing is a little above its amplitude.
+    const float d = (c.carrier + 1.01f * c.depth) * Rates().T6283;
+    EXPECT_LE(peaks[i], c.tolerance / std::sqrt(1.0f - d * d / 4.0f)) << c.name;
+    EXPECT_GE(peaks[i], 0.99f) << c.name;
+  }
+}
+
 // Waves with no constant part: the mean over whole periods is 0, also where the edges fall
 // between frames (width 0.3 with 128 frames per period) and where they spread.
 TEST_F(Oscillators, WavesHaveNoConstantPart) {
@@ -552,6 +606,73 @@ TEST_F(Oscillators, Pulse2RampStartsAtZeroAndStaysBounded) {
   });
   EXPECT_LE(worst, 1.0f + 3.0f * l);
   EXPECT_EQ(Word(forward, 2), 0.0f);
+}
+
+// "Pulse 2-Ramp" keeps its ramp within -1 .. 1 as "Pulse 1-Ramp" does: slopes that overshoot
+// by most of a step (at 5 kHz with Up and Dn 200 the ramp reached ±11), and negative slopes,
+// which without the limit ran away for good (-4406 after 10 s), forward and backward.
+TEST_F(Oscillators, Pulse2RampStaysWithinItsLevels) {
+  struct Case {
+    float hertz, up, down;
+  };
+  const Case cases[] = {{5000.0f, 200.0f, 200.0f}, {440.0f, -3.0f, 2.0f},
+                        {440.0f, 3.0f, -2.0f},     {-440.0f, -3.0f, -2.0f},
+                        {-5000.0f, 200.0f, 50.0f}, {440.0f, 1e30f, 1e30f}};
+  std::vector<KSModul*> modules;
+  for (size_t i = 0; i < std::size(cases); ++i) modules.push_back(&Add(kPulse2Ramp));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Connect(*modules[i], 1, Hold(0.5f));
+    Connect(*modules[i], 2, Hold(0.2f));
+    Connect(*modules[i], 3, Hold(cases[i].up));
+    Connect(*modules[i], 4, Hold(cases[i].down));
+    Word(*modules[i], 0) = cases[i].hertz;
+  }
+  std::vector<int> outside(std::size(cases), 0);
+  std::vector<float> worst(std::size(cases), 0.0f);
+  Run(10 * static_cast<int>(Rates().rate), [&] {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const float ramp = Word(*modules[i], 3);
+      if (!(std::fabs(ramp) <= 1.0f) || Word(*modules[i], 4) != 0.5f * ramp) {
+        ++outside[i];
+        worst[i] = ramp;
+      }
+    }
+  });
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(outside[i], 0) << cases[i].hertz << " Hz, Up " << cases[i].up << ", Dn "
+                             << cases[i].down << ": ramp " << worst[i];
+  }
+}
+
+// A NaN reaching an FM kind's frequency (or a ramp's slope) for one frame leaves its state
+// finite once the input is back: the phase, the ramp or the sine's pair restarts.
+TEST_F(Oscillators, NanInputsLeaveNoNanBehind) {
+  const int kinds[] = {kSawFm,     kSawSync,     kTriFm,     kTriSync,    kParFm,
+                       kParSync,   kPulseFm,     kPulseSync, kPulse1Ramp, kPulse2Ramp,
+                       kImpulseFm, kImpulseSync, kSine};
+  float input = 0.0f;
+  std::vector<KSModul*> modules;
+  for (int kind : kinds) modules.push_back(&Add(kind));
+  for (KSModul* m : modules) {
+    Connect(*m, 0, input);  // FM or "F"
+    Connect(*m, 1, Hold(1.0f));
+    Word(*m, 0) = 300.0f;
+    if (m->GetIndex() == kPulse2Ramp) {
+      Connect(*m, 2, Hold(0.2f));
+      Connect(*m, 3, input);  // "Up"
+      Connect(*m, 4, Hold(3.0f));
+    }
+  }
+  Run(100);
+  input = std::numeric_limits<float>::quiet_NaN();
+  Run(1);
+  input = 50.0f;
+  Run(100);
+  for (KSModul* m : modules) {
+    for (int word = 0; word < m->GetStateValues(); ++word) {
+      EXPECT_TRUE(std::isfinite(Word(*m, word))) << "kind " << m->GetIndex() << " word " << word;
+    }
+  }
 }
 
 // The noise bits of the fresh seed 0xAFAA5505 as the shift register gives them (bit 1 of each

@@ -4,6 +4,7 @@
 // uses 50 %.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "capture_driver.h"
@@ -152,6 +153,52 @@ TEST_F(Tick, BusyTimeBeyond32BitsKeepsItsValue) {
   Run(90, 1000);
   ASSERT_GT(Core().usage.busyTicks.load(), uint64_t{1} << 32);
   EXPECT_FLOAT_EQ(Driver().GetUsage(), 50.0f);
+}
+
+// Every way the usage window is emptied (the control box's reset, the overload hold, the end
+// of a hold, the end of a suspension) empties its ticks and the per-entry times with its
+// frames: left behind, a reader that caught the window after the next block saw the old ticks
+// over that block's frames, a false overload.
+TEST_F(Tick, EveryClearingEmptiesTheWholeWindow) {
+  struct Clearing {
+    const char* name;
+    std::function<void()> clear;
+  };
+  const Clearing clearings[] = {
+      {"ResetUsage", [this] { Driver().ResetUsage(); }},
+      {"EndMeasureHold", [this] { Driver().EndMeasureHold(); }},
+      {"Resume",
+       [this] {
+         Driver().Suspend();
+         Run(1, 1000);
+         Driver().Resume();
+       }},
+      {"overload hold",
+       [this] {
+         Driver().SetMaxUsage(10);
+         Run(100, 1000);
+         EXPECT_TRUE(Driver().TakeOverloadNotice());
+       }},
+  };
+  const KSModul& worker = Worker(1);
+  Driver().StartAudio();
+  for (const Clearing& clearing : clearings) {
+    SCOPED_TRACE(clearing.name);
+    Driver().SetMaxUsage(1000);
+    Driver().SetMeasuring(true);
+    Run(5, 1000);
+    const float usage = Driver().GetUsage();
+    ASSERT_GT(usage, 0.0f);
+    ASSERT_GT(List().ticks[worker.GetRuntime()->entry].load(), 0u);
+    clearing.clear();
+    EXPECT_EQ(Core().usage.frames.load(), 0u);
+    EXPECT_EQ(Core().usage.busyTicks.load(), 0u);
+    EXPECT_EQ(List().ticks[worker.GetRuntime()->entry].load(), 0u);
+    EXPECT_EQ(Driver().GetUsage(), 0.0f);
+    Driver().EndMeasureHold();
+    Run(1, 1000);
+    EXPECT_FLOAT_EQ(Driver().GetUsage(), usage);
+  }
 }
 
 TEST_F(Tick, MeasuringTimesEachEntryOverTheWholeBlock) {
