@@ -595,10 +595,10 @@ void ImpulseSyncRoutine(TEngineCore& core) {
 // frame's d by one Newton step for 1 / sqrt(q) from 1, g = 1.5 - q / 2, which leaves q within
 // 3/4 (q - 1)² of 1 for the next frame to take up (a steady d, q = 1 within rounding, changes
 // nothing but rounding). q is taken at most kSineNewtonTop, so that g stays positive after a
-// large jump of d: the pair then shrinks over a few frames, and never grows past q = 1. The
-// frame's output is the step itself, so the output path is that of the plain recursion. A
-// pair that is not finite (after a NaN input) or stands at the centre restarts at (0, 1),
-// where the sine starts.
+// large jump of d, from which the pair comes back within a few frames. The frame's output is
+// the step itself, so the output path is that of the plain recursion; it leaves the ellipse
+// only by that frame's change of d. A pair that is not finite (after a NaN input) or stands at
+// the centre restarts at (0, 1), where the sine starts.
 ZAN_LANE_ROUTINE void SineRoutine(TEngineCore& core) {
   const float t6283 = core.rates.T6283;
   ForEachVoiceInLanes(core, [t6283](auto in, auto s) {
