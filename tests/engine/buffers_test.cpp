@@ -13,6 +13,7 @@
 #include "engine/flex_mem.h"
 #include "engine/routines_delays.h"
 #include "engine/routines_samplers.h"
+#include "model/ports.h"
 #include "routine_harness.h"
 
 namespace {
@@ -346,7 +347,11 @@ TEST_F(Buffers, SamplesStayInsideTheirGuards) {
     KSModul& module = Add(kind);
     ISampleBuffer& buffer = Sample(module);
     SetLength(buffer, kFrames);
-    for (int slot : {0, 1, 5, 6}) Connect(module, slot, input);  // inputs and "Pos" alike
+    // Every audio in-port ("Pos" included) reads `input`; the other slots are the buffer's.
+    for (int i = 0; i < module.GetInPortCount(); ++i) {
+      const KInPort& port = *module.GetInPort(i);
+      if (port.IsAudio() && port.GetIndex() >= 0) Connect(module, port.GetIndex(), input);
+    }
     const int64_t bytes = kFrames * buffer.GetBits() / 8 * buffer.GetChannels();
     if (IsTapeKind(kind)) {
       Core().GetSetter(24)(module.GetRuntime(), 0, 1.0f);  // Rec
