@@ -175,8 +175,9 @@ ZAN_LANE_ROUTINE void TwoPoleNotchRoutine(TEngineCore& engine) {
     const auto signal = in[0];
     const auto modulation = in[1];
     const auto d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
-    const auto band = KeptWithin(s[2], s[2], kRunawayLimit);
-    const auto low = KeptWithin(s[3], s[2], kRunawayLimit);
+    const auto stage = LoadStage(s, 1);  // band-pass s2, low-pass s3
+    const auto band = stage.bp;
+    const auto low = stage.lp;
     const auto notch = signal - band;
     const auto highPass = notch * s[kDamping] - low;
     const auto bandPass = band + d * highPass;
@@ -195,8 +196,9 @@ ZAN_LANE_ROUTINE void PeakEqRoutine(TEngineCore& engine) {
     const auto signal = in[0];
     const auto modulation = in[1];
     const auto d = Coefficient(s[kCutoff], modulation, s[kLimit], t6283);
-    const auto held = KeptWithin(s[1], s[1], kRunawayLimit);
-    const auto low = KeptWithin(s[2], s[1], kRunawayLimit);
+    const auto stage = LoadStage(s, 0);  // band-pass s1, low-pass s2
+    const auto held = stage.bp;
+    const auto low = stage.lp;
     const auto band = held + d * ((signal - held) * s[kDamping] - low);
     s[1] = band;
     s[2] = low + d * band + kDecayBias;

@@ -4,10 +4,8 @@
 // the stored rate against the port's rate lists, the ensemble record's gate, old ensemble
 // records and the output levels of old files.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
 
 #include "files_fixture.h"
@@ -213,15 +211,8 @@ TEST_F(EnsembleFiles, AFailedSaveKeepsTheFileAndTheMark) {
   for (int i = 0; i < 40; ++i) Add0(kComment);
   ensemble.SetModified();
 
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = before.size() + 64;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const bool saved = ensemble.SaveEnsemble(path);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previousHandler);
+  const bool saved =
+      WithFileSizeLimit(before.size() + 64, [&] { return ensemble.SaveEnsemble(path); });
 
   EXPECT_FALSE(saved);
   EXPECT_EQ(ReadBytes(path), before);

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -190,6 +192,22 @@ inline void SaveSeed(const std::string& name, const std::vector<uint8_t>& bytes)
   std::ofstream file(fs::path(folder) / name, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
+}
+
+// What `write` returns while no file may grow beyond `bytes` (a full disk, as the writer sees
+// it: writes past the limit fail with EFBIG).
+template <class Write>
+bool WithFileSizeLimit(size_t bytes, Write write) {
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool written = write();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previousHandler);
+  return written;
 }
 
 inline std::vector<uint8_t> ReadBytes(const TStr& path) {

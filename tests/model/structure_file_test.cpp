@@ -2,10 +2,8 @@
 // the old file, import limits, insertion from a file, and truncated or hostile files that are
 // refused with nothing changed.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include "files_fixture.h"
@@ -106,15 +104,7 @@ TEST_F(StructureFile, FailedWriteKeepsTheOldFile) {
   const std::vector<uint8_t> before = ReadBytes(path);
   for (int i = 0; i < 60; ++i) Add0(kComment, &macro);
 
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = before.size() + 64;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const bool saved = macro.SaveToFile(path);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previousHandler);
+  const bool saved = WithFileSizeLimit(before.size() + 64, [&] { return macro.SaveToFile(path); });
 
   EXPECT_FALSE(saved);
   EXPECT_EQ(ReadBytes(path), before);
