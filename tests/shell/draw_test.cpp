@@ -10,44 +10,13 @@
 
 #include "model/list.h"
 #include "platform/ui/gdi_qt.h"
+#include "tests/platform/ui/pixels.h"
 #include "tests/ui_test_main.h"
 
 namespace {
 
 constexpr TColorRef kYellow = Rgb(255, 255, 0);
 constexpr TColorRef kWhite = Rgb(255, 255, 255);
-
-// Pixels within a small distance of `color`: text is drawn smoothed, so only the middle of
-// its strokes takes the text colour itself.
-int CountNear(const TBitmap& bitmap, TColorRef color, const TRect& area) {
-  int n = 0;
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) {
-      TColorRef p = bitmap.Pixel(x, y);
-      n += std::abs(RedOf(p) - RedOf(color)) < 64 && std::abs(GreenOf(p) - GreenOf(color)) < 64 &&
-           std::abs(BlueOf(p) - BlueOf(color)) < 64;
-    }
-  }
-  return n;
-}
-
-int CountPixels(const TBitmap& bitmap, TColorRef color, const TRect& area) {
-  int n = 0;
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) n += bitmap.Pixel(x, y) == color;
-  }
-  return n;
-}
-
-TRect InkBox(const TBitmap& bitmap, TColorRef background, const TRect& area) {
-  TRect box;
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) {
-      if (bitmap.Pixel(x, y) != background) box |= TPoint(x, y);
-    }
-  }
-  return box;
-}
 
 bool SameImage(const TBitmap& a, const TBitmap& b) {
   return a.Impl().image == b.Impl().image;

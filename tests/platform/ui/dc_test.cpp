@@ -15,6 +15,7 @@
 
 #include "platform/ui/dc_qt.h"
 #include "platform/ui/gdi_qt.h"
+#include "tests/platform/ui/pixels.h"
 #include "tests/ui_test_main.h"
 
 namespace {
@@ -24,40 +25,6 @@ constexpr TColorRef kBlack = Rgb(0, 0, 0);
 constexpr TColorRef kRed = Rgb(255, 0, 0);
 constexpr TColorRef kBlue = Rgb(0, 0, 255);
 constexpr TColorRef kYellow = Rgb(255, 255, 0);
-
-// The box around every pixel of `area` that differs from `background`; empty when none.
-TRect InkBox(const TBitmap& bitmap, TColorRef background, TRect area = MaxRect) {
-  area &= TRect(0, 0, bitmap.Width(), bitmap.Height());
-  TRect box;
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) {
-      if (bitmap.Pixel(x, y) != background) box |= TPoint(x, y);
-    }
-  }
-  return box;
-}
-
-// Pixels within a small distance of `color`: text is drawn smoothed, so only the middle of
-// its strokes takes the text colour itself.
-int CountNear(const TBitmap& bitmap, TColorRef color, const TRect& area) {
-  int n = 0;
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) {
-      TColorRef p = bitmap.Pixel(x, y);
-      n += std::abs(RedOf(p) - RedOf(color)) < 64 && std::abs(GreenOf(p) - GreenOf(color)) < 64 &&
-           std::abs(BlueOf(p) - BlueOf(color)) < 64;
-    }
-  }
-  return n;
-}
-
-int CountPixels(const TBitmap& bitmap, TColorRef color, const TRect& area) {
-  int n = 0;
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) n += bitmap.Pixel(x, y) == color;
-  }
-  return n;
-}
 
 void Save(const TBitmap& bitmap, const char* name) {
   EXPECT_TRUE(SaveScreenshot(bitmap.Impl().image, QString::fromUtf8(name)));
