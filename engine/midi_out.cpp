@@ -33,8 +33,7 @@ uint32_t Status(uint32_t kind, int channel) {
 TMidiOut::TMidiOut(IMidiBackend& backend, TMidiActivity& activity, TEngineCore* core)
     : backend(backend), activity(activity) {
   ReadChosenPorts();
-  ports.reserve(chosen.size());
-  for (const MidiOutDevStruct& port : chosen) ports.push_back({port.name.CStr(), nullptr});
+  MakePorts();
   writer = std::thread([this] { Run(); });
   AttachTo(core);
 }
@@ -80,14 +79,29 @@ void TMidiOut::WriteChosenPorts() const {
   }
 }
 
+void TMidiOut::MakePorts() {
+  ports.clear();
+  ports.reserve(chosen.size());
+  for (const MidiOutDevStruct& chosenPort : chosen) {
+    TPort port{chosenPort.name.CStr(), nullptr, -1};
+    for (size_t j = 0; j < ports.size() && port.sharedWith < 0; ++j) {
+      if (ports[j].name == port.name) port.sharedWith = static_cast<int>(j);
+    }
+    ports.push_back(std::move(port));
+  }
+}
+
 // --- Port operations (user-interface thread) -----------------------------------------------------
 
 void TMidiOut::OpenPorts() {
   RunOnWriter([this] {
     for (size_t i = 0; i < ports.size(); ++i) {
-      ports[i].output.reset();
-      ports[i].output = backend.OpenOutput(ports[i].name);
-      chosen[i].open = ports[i].output != nullptr;
+      TPort& port = ports[i];
+      if (port.sharedWith < 0) {
+        port.output.reset();
+        port.output = backend.OpenOutput(port.name);
+      }
+      chosen[i].open = DeviceOf(i).output != nullptr;
     }
   });
 }
@@ -118,12 +132,9 @@ TMidiPortList TMidiOut::GetPortList() const {
 void TMidiOut::SetPortList(const TMidiPortList& newPorts) {
   const size_t count = std::min<size_t>(newPorts.size(), kMaxMidiPorts);
   RunOnWriter([&] {
-    ports.clear();
     chosen.assign(newPorts.begin(), newPorts.begin() + static_cast<std::ptrdiff_t>(count));
-    for (MidiOutDevStruct& port : chosen) {
-      port.open = false;
-      ports.push_back({port.name.CStr(), nullptr});
-    }
+    for (MidiOutDevStruct& port : chosen) port.open = false;
+    MakePorts();
     chosenCount.store(static_cast<int>(count), std::memory_order_release);
   });
 }
@@ -199,9 +210,11 @@ void TMidiOut::RunPendingCommand() {
 void TMidiOut::Deliver(int port, uint32_t msg) {
   bool sent = false;
   if (port == 0) {
-    for (TPort& p : ports) sent = SendTo(p, msg) || sent;
+    for (TPort& p : ports) {
+      if (p.sharedWith < 0) sent = SendTo(p, msg) || sent;
+    }
   } else if (port <= static_cast<int>(ports.size())) {
-    sent = SendTo(ports[port - 1], msg);
+    sent = SendTo(DeviceOf(static_cast<size_t>(port - 1)), msg);
   }
   if (sent) activity.midi.store(true, std::memory_order_relaxed);
 }

@@ -12,7 +12,8 @@
 //
 // The chosen ports are remembered by name in the settings "MidiOut1" to "MidiOut10": read at
 // construction (a name whose device is absent or cannot be opened stays chosen as a closed
-// port, so its port number and its setting survive), written back at destruction.
+// port, so its port number and its setting survive), written back at destruction. A device
+// chosen twice keeps both ports and settings, but is opened once and sent to once.
 //
 // Threads: sends from any thread; the port operations, construction and destruction from the
 // user-interface thread, never with the engine lock held (they wait for the writer).
@@ -93,14 +94,20 @@ class TMidiOut final : public IMidiOut {
     TMidiOut& out;
   };
 
-  // A chosen port as the writer holds it.
+  // A chosen port as the writer holds it. A device chosen more than once is opened by its
+  // first port only; the later ones send through that one, so no message reaches it twice.
   struct TPort {
     std::string name;
-    std::unique_ptr<IMidiOutput> output;  // null while closed
+    std::unique_ptr<IMidiOutput> output;  // null while closed, and in a port that shares
+    int sharedWith = -1;                  // the earlier port of the same device, or -1
   };
 
   void ReadChosenPorts();
   void WriteChosenPorts() const;
+  // The writer's ports for the chosen list, all closed.
+  void MakePorts();
+  // The port that holds the device of port i (0-based).
+  TPort& DeviceOf(size_t i) { return ports[ports[i].sharedWith < 0 ? i : ports[i].sharedWith]; }
   // Runs `work` on the writer thread after every message queued before, and waits for it.
   void RunOnWriter(const std::function<void()>& work);
   void Run();

@@ -26,8 +26,11 @@ constexpr int kAllPorts = 0;
 constexpr int kNoteKind = 158;  // "Note", group 0
 constexpr float kMaxData = 127.0f;
 
-// The "Note" module remembers the sounding note of a voice as note + 1 in state[0] (0: none).
+// The "Note" module remembers the sounding note of a voice in state[0] as 1 + note + 128 x the
+// channel it went out on (0: none), so that its end goes where it started whatever the
+// instrument receives by then.
 constexpr float kNoNote = 0.0f;
+constexpr int kNotesPerChannel = 128;
 // Its first audio input is the pitch.
 constexpr int kPitchInput = 0;
 
@@ -47,13 +50,17 @@ int SendChannelOf(const CtrlSourceRec& r) {
   return CoreOf(r).events.midiOut->SendChannel(r);
 }
 
-// Ends the note remembered in `s` (a note-on of velocity 0 on `channel`, none below 0) and
-// forgets it.
-void EndNote(const CtrlSourceRec& r, TVoiceState s, int channel) {
+void RememberNote(TVoiceState s, int note, int channel) {
+  s[0] = static_cast<float>(1 + note + kNotesPerChannel * channel);
+}
+
+// Ends the note remembered in `s` with a note-on of velocity 0 on the channel the note started
+// on, and forgets it.
+void EndNote(const CtrlSourceRec& r, TVoiceState s) {
   if (s[0] == kNoNote) return;
-  if (channel >= 0) {
-    CoreOf(r).events.midiOut->SendNoteOn(kAllPorts, channel, ToInt(s[0] - 1.0f, 0, 127), 0);
-  }
+  const int code = ToInt(s[0] - 1.0f, 0, 16 * kNotesPerChannel - 1);
+  CoreOf(r).events.midiOut->SendNoteOn(kAllPorts, code / kNotesPerChannel, code % kNotesPerChannel,
+                                       0);
   s[0] = kNoNote;
 }
 
@@ -104,15 +111,14 @@ void MidiOutPitchBend(CtrlSourceRec* r, int, float x) noexcept {
 
 // "Gate": a positive gate with no note sounding starts the note of the pitch input with the
 // gate as velocity and remembers it; a gate of 0 or less ends the remembered note with a
-// note-on of velocity 0. A gate-off with no note remembered sends nothing.
+// note-on of velocity 0, on the channel the note started on. A gate-off with no note
+// remembered sends nothing.
 void MidiOutNoteGate(CtrlSourceRec* r, int voice, float gate) noexcept {
   const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
-  IMidiOutSink& out = *CoreOf(*r).events.midiOut;
   if (!IsPositive(gate)) {
     if (IsEditOpen(*r) && !IsConnectingPorts(*r)) return;
-    const int channel = out.SendChannel(*r);
-    if (channel >= 0) EndNote(*r, s, channel);
+    EndNote(*r, s);
     return;
   }
   const int channel = SendChannelOf(*r);
@@ -122,14 +128,13 @@ void MidiOutNoteGate(CtrlSourceRec* r, int voice, float gate) noexcept {
       !ScaleToData(*r, InputOf(*r, voice, kPitchInput), note)) {
     return;
   }
-  out.SendNoteOn(kAllPorts, channel, note, velocity);
-  s[0] = static_cast<float>(note) + 1.0f;
+  CoreOf(*r).events.midiOut->SendNoteOn(kAllPorts, channel, note, velocity);
+  RememberNote(s, note, channel);
 }
 
 void ReleaseMidiOutNotes(CtrlSourceRec& r) noexcept {
   if (!r.module || !r.module->IsType(kGroupProcessing, kNoteKind)) return;
-  const int channel = CoreOf(r).events.midiOut->SendChannel(r);
   for (int v = 0; v < r.voices; ++v) {
-    if (const TVoiceState s = StateOf(r, v)) EndNote(r, s, channel);
+    if (const TVoiceState s = StateOf(r, v)) EndNote(r, s);
   }
 }

@@ -41,6 +41,7 @@ KEnsemble& KInstr::GetOwner() const {
 
 void KInstr::SetVoices(int newVoices, int newMaxUnison, int newMinUnison) {
   module.BeginEdit();
+  EndHeldNotes();
   module.RemoveFromEngine();
   voices = std::clamp(newVoices, 1, kMaxVoices);
   if (newMaxUnison != -1) {
@@ -144,6 +145,16 @@ void KInstr::EndStolenNote(int v) {
   for (int i = 0; i < noteOffSources.Count(); ++i) {
     const TSourceList::Entry& entry = noteOffSources[i];
     if (IsChannelWide(entry.handler)) entry.handler(*entry.record, old, 0, v, 0);
+  }
+}
+
+// The ring is about to be set up again: every voice is dropped as a stolen one is, so that the
+// sources standing for the whole channel hear the end of each sounding note once (the keys'
+// note-offs will find no voice). The voices' own sources leave the engine with the rebuild.
+void KInstr::EndHeldNotes() {
+  for (int v = 0; v < voices; ++v) {
+    EndStolenNote(v);
+    note[v] = key[v] = kNoNote;
   }
 }
 

@@ -52,8 +52,9 @@ class KInstr {
   // to 1..64 (0 gives 1), max unison to 1..voices and min unison to 1..max unison; -1 for
   // maxUnison keeps both unison values as they are, even above the new voice count (a voice
   // reduction keeps them, and they apply again once the voices rise). The change is made
-  // inside an edit bracket of the instrument module: the subtree leaves the engine, the ring
-  // is rebuilt, and the subtree re-enters with the new count.
+  // inside an edit bracket of the instrument module: every sounding note ends for the sources
+  // that stand for the whole channel (as when its voice is stolen), the subtree leaves the
+  // engine, the ring is rebuilt, and the subtree re-enters with the new count.
   void SetVoices(int voices, int maxUnison, int minUnison);
   int GetVoices() const { return voices; }
   // The unison settings in effect: never above the voices.
@@ -200,6 +201,7 @@ class KInstr {
   void FreeVoice(int v);
   void ReleaseVoice(int v, int releaseVelocity);
   void EndStolenNote(int v);
+  void EndHeldNotes();
   bool IsChannelWide(SourceHandler handler) const;
   void CallHandlers(const TSourceList& list, int a, int b, int voice);
   void RegisterPanelElement(KSModul& source, CtrlSourceRec* record,

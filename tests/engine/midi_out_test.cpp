@@ -174,8 +174,44 @@ TEST_F(MidiOutTest, PortCommandsReplaceOpenAndCloseThroughTheWriter) {
   EXPECT_TRUE(out->GetPortList()[9].open);
   fake.ClearLog();
   out->ClosePorts();
-  EXPECT_EQ(fake.Log().size(), static_cast<size_t>(kMaxMidiPorts));
+  EXPECT_THAT(fake.Log(), ElementsAre("close out C:1"));  // one device, opened once
   EXPECT_FALSE(out->GetPortList()[0].open);
+}
+
+// A device chosen twice, from the settings or from the port dialog, keeps both ports (their
+// numbers and settings) but is opened once, and port 0 reaches it once.
+TEST_F(MidiOutTest, ADeviceChosenTwiceIsOpenedOnceAndSentToOnce) {
+  auto out = Make({"A:1", "B:1", "A:1"});
+  ASSERT_EQ(out->GetPortList().size(), 3u);
+  EXPECT_TRUE(out->GetPortList()[2].open);
+  out->SendProgramChange(0, 0, 1);
+  out->SendProgramChange(3, 0, 2);  // the second choice sends through the first
+  EXPECT_THAT(Sent(*out),
+              ElementsAre("send A:1 0x000001C0", "send B:1 0x000001C0", "send A:1 0x000002C0"));
+  fake.ClearLog();
+  out->ClosePorts();
+  out->SetPortList({{"B:1", 1, false}, {"B:1", 1, false}});
+  out->OpenPorts();
+  EXPECT_THAT(fake.Log(), ElementsAre("close out A:1", "close out B:1", "open out B:1"));
+  EXPECT_TRUE(out->GetPortList()[1].open);
+  fake.ClearLog();
+  out->SendNoteOn(0, 0, 60, 1);
+  EXPECT_THAT(Sent(*out), ElementsAre("send B:1 0x00013C90"));
+  out.reset();
+  EXPECT_EQ(ReadRegStr("MidiOut1", ""), "B:1");
+  EXPECT_EQ(ReadRegStr("MidiOut2", ""), "B:1");
+}
+
+TEST_F(MidiOutTest, TheOpeningOfADeviceChosenTwiceDecidesForBothItsPorts) {
+  fake.FailOpen("A:1");
+  auto out = Make({"A:1", "A:1"});
+  EXPECT_FALSE(out->GetPortList()[0].open);
+  EXPECT_FALSE(out->GetPortList()[1].open);
+  out->SendNoteOn(0, 0, 60, 1);
+  out->SendNoteOn(2, 0, 60, 1);
+  out->Flush();
+  EXPECT_EQ(out->FailedSends(), 2u);  // once per message, not per choice
+  EXPECT_FALSE(activity.TakeMidi());
 }
 
 TEST_F(MidiOutTest, EnumerationListsEveryDeviceWithWhetherItOpens) {

@@ -320,6 +320,48 @@ TEST_F(MidiDispatch, MidiOutModulesSendThroughTheEnsemblesOutputOnTheFirstChanne
   EXPECT_EQ(out.Sink().SendChannel(*note.GetRuntime()), -1);
 }
 
+// A "Note" module's note ends on the channel it started on, however the instrument's channels
+// changed meanwhile and whether the gate falls or the module leaves the engine.
+TEST_F(MidiDispatch, AMidiOutNoteEndsOnTheChannelItStartedOn) {
+  struct Case {
+    const char* name;
+    int newChannel;  // -1: the instrument receives none any more
+    bool deleted;    // ended by leaving the engine rather than by the gate
+  };
+  const Case cases[] = {
+      {"gate falls after a channel change", 5, false},
+      {"gate falls with no channel left", -1, false},
+      {"deleted after a channel change", 5, true},
+  };
+  TMidiOut& out = MidiOutOf(ensemble);
+  out.SetPortList({{"Synth:1", 0, false}});
+  out.OpenPorts();
+  const SetterRoutine gate = Core().GetSetter(89);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Instr().AddReceiveChannel(2);
+    KSModul& note = Insert(kGroupProcessing, 158, &instrument);
+    note.GetRuntime()->highValue = 127.0f;
+    fake.ClearLog();
+    gate(note.GetRuntime(), 0, 1.0f);  // note 0 (no pitch), velocity 127, channel 2
+    Instr().RemoveReceiveChannels();
+    if (c.newChannel >= 0) Instr().AddReceiveChannel(c.newChannel);
+    if (c.deleted) {
+      EXPECT_TRUE(instrument.DeleteChild(&note, false));
+    } else {
+      gate(note.GetRuntime(), 0, 0.0f);
+      EXPECT_TRUE(instrument.DeleteChild(&note, false));  // nothing more to end
+    }
+    out.Flush();
+    std::vector<std::string> sends;
+    for (const std::string& line : fake.Log()) {
+      if (line.starts_with("send")) sends.push_back(line);
+    }
+    EXPECT_THAT(sends, ElementsAre("send Synth:1 0x007F0092", "send Synth:1 0x00000092"));
+    Instr().RemoveReceiveChannels();
+  }
+}
+
 // --- The thread ----------------------------------------------------------------------------------
 
 class MidiThreadRun : public MidiDispatch {

@@ -163,6 +163,35 @@ TEST_F(Sources, ChannelWideNoteSourcesEndWhenTheirNotesVoiceIsStolen) {
   EXPECT_EQ(GetCtrlPosition(button), 64);
 }
 
+// A voice change rebuilds the instrument: the channel-wide sources that a sounding note holds
+// on hear its end, and play on normally afterwards.
+TEST_F(Sources, ChannelWideNoteSourcesEndWhenTheVoicesChange) {
+  // In the root, wired to the Audio Out, so that both re-enter the engine after the rebuild.
+  KInstr& root = Root().GetInstr();
+  root.AddReceiveChannel(1);
+  KSModul& gate = Insert(kGroupSources, kSelGate);
+  SetSourceNumber(gate, 60);
+  KSModul& button = Insert(kGroupSources, kButton);
+  button.SetCtrlStyle(kStyleGate);
+  MakeRemote(button, 2, 60);
+  KSModul& audioOut = InsertAudioOut();
+  Wire(gate, 0, audioOut, 2);
+  Wire(button, 0, audioOut, 3);
+  Dispatch(0x91, 60, 127);
+  ASSERT_EQ(GetCtrlPosition(button), 64);
+  root.SetVoices(2, 1, 1);
+  EXPECT_EQ(Output(gate), 0.0f);
+  EXPECT_EQ(GetCtrlPosition(button), 0);
+  EXPECT_EQ(Output(button), 0.0f);
+  Dispatch(0x81, 60, 0);  // the key's note-off: nothing left to end
+  Dispatch(0x91, 60, 127);
+  EXPECT_EQ(Output(gate), 1.0f);
+  EXPECT_EQ(GetCtrlPosition(button), 64);
+  Dispatch(0x81, 60, 0);
+  EXPECT_EQ(Output(gate), 0.0f);
+  EXPECT_EQ(GetCtrlPosition(button), 0);
+}
+
 TEST_F(Sources, ASelectedGateHearsOnlyItsNote) {
   KSModul& gate = Source(kGroupSources, kSelGate);
   SetSourceNumber(gate, 61);

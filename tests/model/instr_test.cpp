@@ -267,6 +267,48 @@ INSTANTIATE_TEST_SUITE_P(
         StealCase{"FreeVoicesStealNothing", 4, 1, 1, {"60", "62", "-60", "64", "66"}, {60}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A new voice count sets the ring up afresh: each sounding note ends once for the channel-wide
+// sources, as a stolen one does, and the keys' later note-offs find nothing to end.
+TEST_F(InstrTest, ChangingTheVoicesEndsEverySoundingNoteForTheChannelWideSources) {
+  struct Case {
+    const char* name;
+    int voices, maxUnison;
+    std::vector<int> notes;  // played before the change
+    std::vector<int> ended;  // the channel-wide note-offs the change sends, in order
+  };
+  const Case cases[] = {
+      {"two notes", 4, 1, {60, 62}, {60, 62}},
+      {"unison voices end their note once", 6, 3, {60, 64}, {60, 64}},
+      {"the same note on two voices", 4, 1, {60, 60}, {60}},
+      {"no note sounding", 4, 1, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Instr().SetVoices(c.voices, c.maxUnison, 1);
+    RegisterNoteSources();
+    for (int n : c.notes) Instr().NoteOn(n, 100);
+    Calls().clear();
+    Instr().SetVoices(c.voices - 1, -1, -1);
+    std::vector<int> ended;
+    for (const TCall& call : CallsOf('g')) {
+      EXPECT_EQ(call.b, 0);
+      EXPECT_EQ(call.unison, 0);
+      ended.push_back(call.a);
+    }
+    EXPECT_EQ(ended, c.ended);
+    EXPECT_TRUE(CallsOf('f').empty());  // the voices' own sources go with the rebuild
+    for (int n : c.notes) {
+      EXPECT_FALSE(Sounding(n));
+      Instr().NoteOff(n, 0);
+    }
+    EXPECT_EQ(CallsOf('g').size(), c.ended.size());
+    Instr().RemoveSource(onRecord);
+    Instr().RemoveSource(offRecord);
+    Instr().RemoveSource(touchRecord);
+    Instr().RemoveSource(channelRecord);
+  }
+}
+
 TEST_F(InstrTest, KeyUpAndAftertouchFindTheVoicesByTheReceivedNote) {
   Instr().SetVoices(4, 2, 1);
   RegisterNoteSources();
