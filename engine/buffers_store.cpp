@@ -214,6 +214,11 @@ void TModuleBuffers::DropKeptBuffers() {
   kept.clear();
 }
 
+void TModuleBuffers::DropKeptUpTo(uint64_t mark) {
+  TLockScope scope(lock);
+  std::erase_if(kept, [mark](const auto& entry) { return entry.second.keptAt <= mark; });
+}
+
 // --- Buffer events of the setters ------------------------------------------------------------
 
 void TModuleBuffers::StartSample(CtrlSourceRec& record, int voice) {

@@ -68,6 +68,8 @@ class TModuleBuffers final : public IBufferEvents, public ISampleStore {
   void ReclaimBuffers(KSModul& root) override;
   void DropKeptBuffers() override;
   void ForgetBuffers(const KSModul& module, bool keep) override;
+  uint64_t KeptMark() const override { return keptCount; }
+  void DropKeptUpTo(uint64_t mark) override;
   void RefreshBuffers(KSModul& module) override { Refresh(module); }
 
   // --- IBufferEvents ------------------------------------------------------------------------
@@ -85,7 +87,8 @@ class TModuleBuffers final : public IBufferEvents, public ISampleStore {
     IPtr<ISampleBuffer> sample;
   };
   // A sample buffer kept for the module of its id, the kind it was made for, and when it was
-  // kept (the oldest goes first when too many are kept).
+  // kept (the oldest goes first when too many are kept; the undo history frees those that no
+  // step left can bring back).
   struct TKept {
     int kind = 0;
     IPtr<ISampleBuffer> sample;

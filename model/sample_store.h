@@ -41,6 +41,13 @@ class ISampleStore {
   // The module goes away (it has left the engine): its buffers are freed; with `keep` its
   // sample or recording, when it holds one, is kept by the module's id instead.
   virtual void ForgetBuffers(const KSModul& module, bool keep) = 0;
+  // How many samples were kept so far; an undo step notes it when it is recorded. Only a step
+  // recorded before a sample was kept can bring its module back: a snapshot written later
+  // never holds the module, since the module's return takes its sample back.
+  virtual uint64_t KeptMark() const { return 0; }
+  // Frees the samples kept up to `mark` (a KeptMark): the oldest step left was recorded after
+  // them. A store that keeps nothing by mark ignores it.
+  virtual void DropKeptUpTo(uint64_t mark) { (void)mark; }
   // The module is in the engine: its sample length goes to its "Lng" destinations again.
   // Engine lock held.
   virtual void RefreshBuffers(KSModul& module) = 0;

@@ -273,7 +273,7 @@ void KSModul::SetInfo(const TStr& text) {
   info = text;
 }
 
-// The option setters below take the engine lock: the MIDI thread reads these settings while it
+// The settings below change under the engine lock: the MIDI thread reads them while it
 // dispatches (a Button's mode, the remote and MIDI-out flags, "Incremental", "Sync").
 void KSModul::SetCtrlStyle(int style) {
   {
@@ -287,8 +287,22 @@ void KSModul::SetFlag(int byte, uint8_t mask, bool on) {
   flags[byte] = on ? flags[byte] | mask : flags[byte] & ~mask;
 }
 
+// Every option shares its byte with bits that another thread reads under the lock, so even a
+// panel option is written under it; no other thread reaches a module outside the tree.
+void KSModul::SetOptionBits(int byte, uint8_t mask, uint8_t bits) {
+  const auto write = [&] {
+    flags[byte] = static_cast<uint8_t>((flags[byte] & ~mask) | (bits & mask));
+  };
+  if (!IsInTree()) {
+    write();
+    return;
+  }
+  TAudioLockGuard lock(owner.GetEngineCore());
+  write();
+}
+
 void KSModul::SetPanelFlag(int byte, uint8_t mask, bool on) {
-  SetFlag(byte, mask, on);
+  SetOption(byte, mask, on);
   ctrlWnd->UpdateControl();
 }
 
@@ -297,37 +311,31 @@ bool KSModul::IsRemoteCapable() const {
 }
 
 // The remote settings decide which MIDI lists of the instrument the module's source is in: a
-// module in the engine is registered again.
+// module in the engine is registered again, within the same hold of the lock.
 void KSModul::SetRemote(bool on) {
   if (!IsRemoteCapable()) return;
   TAudioLockGuard lock(owner.GetEngineCore());
-  SetFlag(1, 0x04, on);
+  SetOption(1, 0x04, on);
   instrument->ReregisterSource(*this);
 }
 
 void KSModul::SetRemoteType(int type) {
   if (!IsRemoteCapable()) return;
   TAudioLockGuard lock(owner.GetEngineCore());
-  flags[1] = (flags[1] & ~0x18) | ((type & 3) << 3);
+  SetOptionBits(1, 0x18, static_cast<uint8_t>((type & 3) << 3));
   instrument->ReregisterSource(*this);
 }
 
 void KSModul::SetPanelToMidiOut(bool on) {
-  if (!IsRemoteCapable()) return;
-  TAudioLockGuard lock(owner.GetEngineCore());
-  SetFlag(2, 0x20, on);
+  if (IsRemoteCapable()) SetOption(2, 0x20, on);
 }
 
 void KSModul::SetRemoteToMidiOut(bool on) {
-  if (!IsRemoteCapable()) return;
-  TAudioLockGuard lock(owner.GetEngineCore());
-  SetFlag(3, 0x02, on);
+  if (IsRemoteCapable()) SetOption(3, 0x02, on);
 }
 
 void KSModul::SetIncremental(bool on) {
-  if (!IsType(kGroupSources, 1)) return;
-  TAudioLockGuard lock(owner.GetEngineCore());
-  SetFlag(2, 0x40, on);
+  if (IsType(kGroupSources, 1)) SetOption(2, 0x40, on);
 }
 
 void KSModul::SetSyncSetting(int i, int clocks) {

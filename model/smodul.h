@@ -399,11 +399,15 @@ class KSModul {
   void RedrawBox();
 
   // --- Options (flag bytes) ---------------------------------------------------------------
-  // A setter of a panel option tells the control window to update itself.
+  // The MIDI thread reads the remote and MIDI-out bits, and the buffers read loop, direction
+  // and interpolation under the engine lock; the other options share their bytes. Every setter
+  // below therefore writes under the engine lock (a module outside the tree, being read or
+  // built, is seen by no other thread and needs none). User-interface thread; the getters need
+  // no lock there. A setter of a panel option tells the control window to update itself.
   bool IsPanelLocked() const { return Flag(1, 0x01); }
   void SetPanelLocked(bool on) { SetPanelFlag(1, 0x01, on); }
   bool IsPanelOpen() const { return Flag(1, 0x02); }
-  void SetPanelOpen(bool on) { SetFlag(1, 0x02, on); }
+  void SetPanelOpen(bool on) { SetOption(1, 0x02, on); }
   bool IsPanelOnTop() const { return Flag(3, 0x04); }
   void SetPanelOnTop(bool on) { SetPanelFlag(3, 0x04, on); }
   bool IsLabelShown() const { return !Flag(0, 0x40); }
@@ -426,17 +430,17 @@ class KSModul {
   bool IsIncremental() const { return Flag(2, 0x40); }
   void SetIncremental(bool on);
   int GetInterpolation() const { return (flags[1] >> 5) & 3; }
-  void SetInterpolation(int mode) { flags[1] = (flags[1] & ~0x60) | ((mode & 3) << 5); }
+  void SetInterpolation(int mode) { SetOptionBits(1, 0x60, static_cast<uint8_t>((mode & 3) << 5)); }
   bool IsLoop() const { return Flag(1, 0x80); }
-  void SetLoop(bool on) { SetFlag(1, 0x80, on); }
+  void SetLoop(bool on) { SetOption(1, 0x80, on); }
   int GetPlayDirection() const { return flags[2] & 3; }
-  void SetPlayDirection(int d) { flags[2] = (flags[2] & ~3) | (d & 3); }
+  void SetPlayDirection(int d) { SetOptionBits(2, 0x03, static_cast<uint8_t>(d & 3)); }
   bool IsSaveSample() const { return Flag(2, 0x04); }
-  void SetSaveSample(bool on) { SetFlag(2, 0x04, on); }
+  void SetSaveSample(bool on) { SetOption(2, 0x04, on); }
   bool IsLoopedWaveform() const { return Flag(2, 0x08); }
-  void SetLoopedWaveform(bool on) { SetFlag(2, 0x08, on); }
+  void SetLoopedWaveform(bool on) { SetOption(2, 0x08, on); }
   bool IsAutoVoiceReduction() const { return Flag(3, 0x08); }
-  void SetAutoVoiceReduction(bool on) { SetFlag(3, 0x08, on); }
+  void SetAutoVoiceReduction(bool on) { SetOption(3, 0x08, on); }
   int GetRootNote() const { return rootNote; }
   void SetRootNote(int note) { rootNote = note; }
   double GetStepSize() const { return stepSize; }
@@ -455,7 +459,13 @@ class KSModul {
   static constexpr uint8_t kFlagLiveMark = 0x10;
 
   bool Flag(int byte, uint8_t mask) const { return flags[byte] & mask; }
+  // Writes the bits without the lock: for modules outside the tree (reading, creation) and
+  // with the engine lock held (brackets, live analysis).
   void SetFlag(int byte, uint8_t mask, bool on);
+  // The one writer of the options: the bits of `mask` in flag byte `byte` become `bits`,
+  // under the engine lock while the module is in the tree.
+  void SetOptionBits(int byte, uint8_t mask, uint8_t bits);
+  void SetOption(int byte, uint8_t mask, bool on) { SetOptionBits(byte, mask, on ? mask : 0); }
   void SetPanelFlag(int byte, uint8_t mask, bool on);
   bool IsRemoteCapable() const;  // switches, Fader, Button
 

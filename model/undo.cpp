@@ -72,6 +72,9 @@ bool IsImportantUndoKind(int kind) {
 
 // --- Steps ------------------------------------------------------------------------------------
 
+TUndo::TUndo(TUndoHistory& history, int kind)
+    : history(history), kind(kind), keptMark(history.Ensemble().GetSampleStore().KeptMark()) {}
+
 TUndo::~TUndo() {
   if (redoNumber != 0) history.Ring().DeleteFile(-redoNumber);
 }
@@ -180,19 +183,22 @@ void TUndoHistory::Record(int kind, KSModul* module, int value) {
     complete = false;
     return;
   }
-  TActiveScope scope(*this);
-  DropRedoSteps();
-  TUndo* step = nullptr;
-  if (kind == kUndoChangeControls) {
-    while (records.Count() >= number) DropOldest();
-    step = new TCtrlUndo(*this, IdOf(module), value);
-  } else {
-    step = TakeSnapshot(kind, IdOf(module));
+  {
+    TActiveScope scope(*this);
+    DropRedoSteps();
+    TUndo* step = nullptr;
+    if (kind == kUndoChangeControls) {
+      while (records.Count() >= number) DropOldest();
+      step = new TCtrlUndo(*this, IdOf(module), value);
+    } else {
+      step = TakeSnapshot(kind, IdOf(module));
+    }
+    if (step) {
+      records.AddFirst(step);
+      current = step;
+    }
   }
-  if (step) {
-    records.AddFirst(step);
-    current = step;
-  }
+  DropUnreachableSamples();
   // Also after a failed snapshot: the steps dropped before it are gone from the menu and the
   // restore point.
   NoteNewest();
@@ -236,6 +242,14 @@ void TUndoHistory::DropRedoSteps() {
       break;
     }
   }
+}
+
+// Steps are recorded in order, so the oldest step left has the lowest mark.
+void TUndoHistory::DropUnreachableSamples() {
+  if (IsActive()) return;
+  ISampleStore& store = ensemble.GetSampleStore();
+  const TUndo* oldest = static_cast<const TUndo*>(records.Last());
+  store.DropKeptUpTo(oldest ? oldest->GetKeptMark() : store.KeptMark());
 }
 
 void TUndoHistory::DropOldest() {

@@ -77,14 +77,18 @@ class TUndo : public TLink {
   virtual bool Redo();
   // The ring number of the step's snapshot; -1 for a control step.
   virtual int GetSlot() const { return -1; }
+  // The sample store's KeptMark when the step was recorded: samples kept up to it cannot come
+  // back through this step or any newer one.
+  uint64_t GetKeptMark() const { return keptMark; }
 
  protected:
-  TUndo(TUndoHistory& history, int kind) : history(history), kind(kind) {}
+  TUndo(TUndoHistory& history, int kind);
   // Writes the ensemble as it is now as the step's redo snapshot.
   bool SaveRedoSnapshot();
 
   TUndoHistory& history;
   const int kind;
+  const uint64_t keptMark;
   int redoNumber = 0;  // the redo snapshot is ring file -redoNumber; 0: none yet
 };
 
@@ -183,6 +187,9 @@ class TUndoHistory {
   // Drops the oldest step; the history is then incomplete.
   void DropOldest();
   bool SlotInUse(int slot) const;
+  // Frees the samples kept for modules that no step left can bring back (steps were dropped).
+  // Not while a snapshot is read: the modules of the ensemble that goes are kept meanwhile.
+  void DropUnreachableSamples();
   // A snapshot into the next ring file; null (and the history incomplete) when it failed.
   TFileUndo* TakeSnapshot(int kind, uint32_t moduleId);
   void DeleteAll();

@@ -109,6 +109,38 @@ TEST_F(SampleStore, UndoHandsTheRecordingBack) {
   EXPECT_EQ(memory.Committed(), 0u);
 }
 
+// A deleted tape's recording stays kept while a step recorded before the deletion can bring
+// the tape back; once the full ring has pushed out every such step, its memory returns while
+// the history goes on.
+TEST_F(SampleStore, AKeptRecordingGoesWithTheStepsThatCouldBringItBack) {
+  TVirtualMemory memory(uint64_t{1} << 30);
+  Core().moduleBuffers.SetMemory(&memory);
+  ensemble.SetUndoType(2);
+  ensemble.SetUndoNumber(3);
+  const auto step = [this] {
+    Root().InsertModule(kGroupProcessing, kComment, kPlaceAtNewChild, true);
+  };
+  KSModul& tape = Add(kTape);
+  const uint32_t id = tape.GetId();
+  const TSampleData recording{48000, 1, std::vector<float>(48000, 0.5f)};
+  ASSERT_TRUE(Store().LoadSamples(tape, recording));
+  ensemble.AddUndo(kUndoDeleteModules, &tape, 0);
+  Root().DeleteChild(&tape, true);
+  step();
+  step();  // the ring is full; the deletion is its oldest step
+  for (int i = 0; i < 3; ++i) ensemble.Undo();
+  const KSModul* back = Root().FindById(id);
+  EXPECT_TRUE(back && Copied(*back).samples == recording.samples);
+
+  for (int i = 0; i < 3; ++i) ensemble.Redo();  // deleted again
+  EXPECT_EQ(Root().FindById(id), nullptr);
+  EXPECT_GT(memory.Committed(), 0u);
+  for (int i = 0; i < 3; ++i) step();  // every step recorded before the Redo is pushed out
+  EXPECT_TRUE(ensemble.CanUndo());
+  EXPECT_EQ(memory.Committed(), 0u);
+  ensemble.MarkSaved();  // whatever is kept goes before the budget
+}
+
 // Deleted modules keep their recordings only up to a bound, the oldest going first, so the
 // memory of modules long deleted returns while the history lives.
 TEST_F(SampleStore, KeptRecordingsAreBounded) {

@@ -227,6 +227,69 @@ TEST_F(Tree, NestedBracketsRebuildOnceAtTheOutermostEnd) {
   EXPECT_EQ(ensemble.EditNesting(), 0);
 }
 
+// The options share their flag bytes with the bits the MIDI thread reads under the engine
+// lock: each setter writes under the lock and leaves those bits alone. A module outside the
+// tree (one being read) is written without the lock.
+TEST_F(Tree, OptionSettersWriteUnderTheEngineLock) {
+  struct Case {
+    const char* name;
+    void (*set)(KSModul&);
+    bool (*check)(const KSModul&);
+  };
+  const Case cases[] = {
+      {"lock", [](KSModul& m) { m.SetPanelLocked(true); },
+       [](const KSModul& m) { return m.IsPanelLocked(); }},
+      {"open", [](KSModul& m) { m.SetPanelOpen(true); },
+       [](const KSModul& m) { return m.IsPanelOpen(); }},
+      {"on top", [](KSModul& m) { m.SetPanelOnTop(true); },
+       [](const KSModul& m) { return m.IsPanelOnTop(); }},
+      {"label", [](KSModul& m) { m.SetLabelShown(false); },
+       [](const KSModul& m) { return !m.IsLabelShown(); }},
+      {"value", [](KSModul& m) { m.SetValueShown(false); },
+       [](const KSModul& m) { return !m.IsValueShown(); }},
+      {"small", [](KSModul& m) { m.SetSmallDesign(true); },
+       [](const KSModul& m) { return m.IsSmallDesign(); }},
+      {"shown", [](KSModul& m) { m.SetControlShown(false); },
+       [](const KSModul& m) { return !m.IsControlShown(); }},
+      {"interpolation", [](KSModul& m) { m.SetInterpolation(3); },
+       [](const KSModul& m) { return m.GetInterpolation() == 3; }},
+      {"loop", [](KSModul& m) { m.SetLoop(true); }, [](const KSModul& m) { return m.IsLoop(); }},
+      {"direction", [](KSModul& m) { m.SetPlayDirection(2); },
+       [](const KSModul& m) { return m.GetPlayDirection() == 2; }},
+      {"save sample", [](KSModul& m) { m.SetSaveSample(true); },
+       [](const KSModul& m) { return m.IsSaveSample(); }},
+      {"looped", [](KSModul& m) { m.SetLoopedWaveform(true); },
+       [](const KSModul& m) { return m.IsLoopedWaveform(); }},
+      {"reduction", [](KSModul& m) { m.SetAutoVoiceReduction(true); },
+       [](const KSModul& m) { return m.IsAutoVoiceReduction(); }},
+  };
+  KSModul& fader = Insert(kGroupSources, 1);
+  const auto remoteBits = [](const KSModul& m) {
+    return std::to_string(m.IsRemote()) + std::to_string(m.GetRemoteType()) +
+           std::to_string(m.IsIncremental()) + std::to_string(m.IsPanelToMidiOut()) +
+           std::to_string(m.IsRemoteToMidiOut());
+  };
+  fader.SetRemote(true);
+  fader.SetRemoteType(2);
+  fader.SetIncremental(true);
+  fader.SetPanelToMidiOut(true);
+  fader.SetRemoteToMidiOut(true);
+  auto* loose = new KSModul(ensemble, &Root());  // not one of the root's children
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string remote = remoteBits(fader);
+    int locks = Engine().locks;
+    c.set(fader);
+    EXPECT_GT(Engine().locks, locks);
+    EXPECT_TRUE(c.check(fader));
+    EXPECT_EQ(remoteBits(fader), remote);
+    locks = Engine().locks;
+    c.set(*loose);
+    EXPECT_EQ(Engine().locks, locks);
+  }
+  KSModul::DeleteSubtree(loose);
+}
+
 TEST_F(Tree, MonoAndPolyReachTheSubtreeAndTheMacroPorts) {
   KSModul& instrument = Insert(kGroupInstrument, 0);
   instrument.GetInstr().SetVoices(4, 1, 1);
@@ -378,7 +441,11 @@ TEST_F(Tree, VoiceReductionCyclesThroughTheInstruments) {
   while (ensemble.ReduceVoices()) {
     order += std::to_string(a.GetInstr().GetVoices()) + std::to_string(b.GetInstr().GetVoices());
   }
-  EXPECT_EQ(order, "23" "22" "12" "11");
+  EXPECT_EQ(order,
+            "23"
+            "22"
+            "12"
+            "11");
   EXPECT_EQ(skipped.GetInstr().GetVoices(), 3);
   EXPECT_EQ(a.GetInstr().GetMaxUnison(), 1);  // the unison settings apply again with voices
 }
