@@ -1,11 +1,15 @@
-// Routine helpers beside those of routines_arith.h, shared by the envelope, shaper, converter
-// and sequencer routines: the rising-edge test of triggers and clocks, and the voice loop of
-// kinds without audio inputs.
+// Routine helpers beside those of routines_arith.h, shared by the routine families: the
+// rising-edge test of triggers and clocks, the restart of a state that is not finite, and the
+// voice loop of kinds without audio inputs.
 //
 // Audio thread only (called from routines inside the tick). Everything is inline.
 #pragma once
 
+#include <limits>
+
 #include "engine/routines_arith.h"
+
+inline constexpr float kFloatMax = std::numeric_limits<float>::max();
 
 // A trigger or clock rises when it is above zero now (bit-pattern test) and was not before.
 inline bool Rises(float now, float before) {
@@ -13,6 +17,14 @@ inline bool Rises(float now, float before) {
 }
 inline TLaneMask Rises(TLane now, TLane before) {
   return IsPositive(now) & ~IsPositive(before);
+}
+
+// A stored state, 0 where it is infinite or NaN (float, or TLane for eight voices). A state
+// that feeds itself from frame to frame would otherwise keep a single NaN or infinite input
+// for good; loaded through this, it restarts from rest the frame after.
+template <typename T>
+inline T Finite(T state) {
+  return Select(IsWithin(state, kFloatMax), state, 0.0f);
 }
 
 // Runs voiceStep(state) for every voice of the entry the tick is computing, in voice order.

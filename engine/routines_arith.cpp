@@ -6,6 +6,8 @@
 // inputs and state first and store last (see routines_arith.h).
 #include "engine/routines_arith.h"
 
+#include "engine/routine_helpers.h"
+
 namespace {
 
 // Pitch in semitones to table steps: 5 steps per semitone, note 69 lands on 440 Hz.
@@ -209,11 +211,12 @@ ZAN_LANE_ROUTINE void RectifierRoutine(TEngineCore& core) {
   });
 }
 
-// s0: the detected peak; s1: the release factor of the "Rel" setter.
+// s0: the detected peak; s1: the release factor of the "Rel" setter. A peak that is not
+// finite (an infinite input) would never decay: it restarts from 0 the frame after.
 ZAN_LANE_ROUTINE void PeakDetectRoutine(TEngineCore& core) {
   ForEachVoiceInLanes(core, [](auto in, auto s) {
     const auto level = Abs(in[0]);
-    const auto peak = s[0];
+    const auto peak = Finite(s[0]);
     s[0] = Select(level < peak, (peak + kDecayBias) * s[1], level);
   });
 }
@@ -228,12 +231,13 @@ ZAN_LANE_ROUTINE void DifferentiatorRoutine(TEngineCore& core) {
   });
 }
 
-// s0: the integral over milliseconds; the "Set" setter writes it.
+// s0: the integral over milliseconds; the "Set" setter writes it. An integral that a NaN or
+// infinite input has made NaN or infinite restarts from 0 the frame after.
 ZAN_LANE_ROUTINE void IntegratorRoutine(TEngineCore& core) {
   const float msPerFrame = core.rates.T1000;
   ForEachVoiceInLanes(core, [msPerFrame](auto in, auto s) {
     const auto x = in[0];
-    s[0] = s[0] + x * msPerFrame;
+    s[0] = Finite(s[0]) + x * msPerFrame;
   });
 }
 

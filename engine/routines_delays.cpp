@@ -231,7 +231,9 @@ void DiffuserDelayRoutine(TEngineCore& engine) {
     const float b = in - d * a;
     s[0] = d + a * b;
     slots[kDelayRead] = line.Next(read);
-    WriteLine(slots, line, b);
+    // What the line holds comes back into b: a NaN or infinite value written there would
+    // circle in the line for good.
+    WriteLine(slots, line, Finite(b));
   });
 }
 

@@ -13,7 +13,7 @@ constexpr RoutineSlotUse kEnvelopeSlotUse[] = {
     {33, 5, 1},     // "HR - Env"
     {34, 7, -1},    // "AR - Env"
     {35, 3, 1},     // "D - Env"
-    {36, 6, -1},    // "DR - Env"
+    {36, 8, -1},    // "DR - Env"
     {37, 8, -1},    // "DSR - Env"
     {38, 8, -1},    // "ADSR - Env"
     {39, 9, -1},    // "ADBR - Env"
@@ -60,6 +60,16 @@ inline auto GateOn(const State& s) {
   return s[kPeak] != 0.0f;
 }
 
+// The gate kinds without attack store the gate itself and restart their level at it, so a NaN
+// or infinite gate would become the level and stay in it (a decay or release never brings it
+// back). Such a gate counts as absent: the gate word, the level and the words derived from the
+// gate return to rest, as after a gate of 0 that has run out, and the next gate starts afresh.
+template <typename State>
+inline void RestOnNonFiniteGate(const State& s) {
+  const auto finite = IsWithin(s[kPeak], kFloatMax);
+  for (const int word : {kOut, kPeak, kSustain, kDecaying}) s[word] = Select(finite, s[word], 0.0f);
+}
+
 }  // namespace
 
 std::span<const RoutineSlotUse> EnvelopeSlotUse() {
@@ -88,12 +98,15 @@ ZAN_LANE_ROUTINE void ArEnvRoutine(TEngineCore& engine) {
 }
 
 ZAN_LANE_ROUTINE void DrEnvRoutine(TEngineCore& engine) {
-  ForEachVoiceStateInLanes(
-      engine, [](auto s) { s[kOut] = Settle(s[kOut], Select(GateOn(s), s[kDecay], s[kRelease])); });
+  ForEachVoiceStateInLanes(engine, [](auto s) {
+    RestOnNonFiniteGate(s);
+    s[kOut] = Settle(s[kOut], Select(GateOn(s), s[kDecay], s[kRelease]));
+  });
 }
 
 ZAN_LANE_ROUTINE void DsrEnvRoutine(TEngineCore& engine) {
   ForEachVoiceStateInLanes(engine, [](auto s) {
+    RestOnNonFiniteGate(s);
     const auto gateOn = GateOn(s);
     const auto held = s[kDecaying];
     const auto decaying = Settle(held, s[kDecay]);
@@ -117,6 +130,7 @@ ZAN_LANE_ROUTINE void AdbrEnvRoutine(TEngineCore& engine) {
 // second below it; a negative gate swaps the two sides; a gate of 0 releases.
 ZAN_LANE_ROUTINE void DbrEnvRoutine(TEngineCore& engine) {
   ForEachVoiceStateInLanes(engine, [](auto s) {
+    RestOnNonFiniteGate(s);
     const auto level = s[kOut];
     const auto gate = s[kPeak];
     const auto breakpoint = s[kSustain];

@@ -5,8 +5,6 @@
 // Outputs and inner states are listed at each routine.
 #include "engine/routines_filters.h"
 
-#include <limits>
-
 #include "engine/routine_helpers.h"
 
 namespace {
@@ -42,18 +40,11 @@ enum FilterWord : int {
 // stable kinds restart only from infinity or NaN (kFloatMax): a single NaN input would
 // otherwise stay in their state for good.
 constexpr float kRunawayLimit = 1e9f;
-constexpr float kFloatMax = std::numeric_limits<float>::max();
 
 // `state` where `check` is within `limit`, else 0.
 template <typename T, typename U>
 inline T KeptWithin(T state, U check, float limit) {
   return Select(IsWithin(check, limit), state, 0.0f);
-}
-
-// A stored state, 0 where it is infinite or NaN.
-template <typename T>
-inline T Finite(T state) {
-  return KeptWithin(state, state, kFloatMax);
 }
 
 // The per-sample coefficient of a cutoff, held between 0 and `limit` (NaN gives 0).

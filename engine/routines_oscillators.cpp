@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/routine_helpers.h"
 
@@ -50,7 +49,6 @@ constexpr RoutineSlotUse kOscillatorSlotUse[] = {
 constexpr float kSineStepLimit = 1.7f;
 // The largest q the sine's Newton step takes: its g stays 0.05 above 0.
 constexpr float kSineNewtonTop = 2.9f;
-constexpr float kFloatMax = std::numeric_limits<float>::max();
 // 1 / 32768: a 16-bit random value to -1 .. 1.
 constexpr float kRandomScale = 3.0518e-05f;
 
@@ -86,12 +84,6 @@ inline T Flip(T direction) {
 template <typename T>
 inline T WrapAboveOne(T phase) {
   return Select(phase > 1.0f, phase - 2.0f, phase);
-}
-
-// A phase or ramp that is not finite (after a NaN FM input) restarts at 0, so the voice
-// recovers as soon as its input does.
-inline float Restarted(float x) {
-  return IsWithin(x, kFloatMax) ? x : 0.0f;
 }
 
 // Phase wrap of the FM kinds that run either way, kept within -1 .. 1 even for increments
@@ -224,7 +216,7 @@ void SawFm(TEngineCore& core, bool sync) {
       if (Rises(syncIn, s[3])) wave = {0.0f, 0.0f};
       s[3] = syncIn;
     }
-    s[1] = Restarted(wave.phase);
+    s[1] = Finite(wave.phase);
     s[2] = wave.out;
   });
 }
@@ -248,7 +240,7 @@ void BouncingFm(TEngineCore& core, bool sync, Step step, Shape shape, Turn resta
       }
       s[4] = syncIn;
     }
-    s[1] = Restarted(turn.phase);
+    s[1] = Finite(turn.phase);
     s[2] = out;
     s[3] = turn.direction;
   });
@@ -286,7 +278,7 @@ void PulseFm(TEngineCore& core, bool sync) {
       }
       s[4] = syncIn;
     }
-    s[1] = Restarted(pulse.phase);
+    s[1] = Finite(pulse.phase);
     s[2] = pulse.out;
     s[3] = pulse.high;
   });
@@ -309,7 +301,7 @@ void ImpulseFm(TEngineCore& core, bool sync) {
       wave = ImpulseFmStep(l, s[1], amplitude, k);
     }
     if (sync) s[3] = syncIn;
-    s[1] = Restarted(wave.phase);
+    s[1] = Finite(wave.phase);
     s[2] = wave.out;
   });
 }
@@ -468,7 +460,7 @@ void Pulse1RampRoutine(TEngineCore& core) {
     const float steepness = in[3];
     const float phase = WrapBothWays(s[1] + t2 * (s[0] + fm));
     const float ramp = std::clamp((phase + offset) * steepness, -1.0f, 1.0f);
-    s[1] = Restarted(phase);
+    s[1] = Finite(phase);
     s[2] = ramp * amplitude;
   });
 }
@@ -497,7 +489,7 @@ void Pulse2RampRoutine(TEngineCore& core) {
       ramp = ramp - step * down;
     }
     ramp = ramp == ramp ? std::clamp(ramp, -1.0f, 1.0f) : 0.0f;
-    s[1] = Restarted(phase);
+    s[1] = Finite(phase);
     s[3] = ramp;
     s[4] = ramp * amplitude;
   });

@@ -166,26 +166,29 @@ void CubicShaperRoutine(TEngineCore& engine) {
 }
 
 // in0 target, in1 rise rate and in2 fall rate (per second): the output follows the target by
-// at most rate x T per frame. A rate of 0 holds the output on that side.
+// at most rate x T per frame. A rate of 0 holds the output on that side. An output that is not
+// finite (after an infinite target or rate) could never move again: it restarts from 0.
 void SlewLimiterRoutine(TEngineCore& engine) {
   const float period = engine.rates.T;
   ForEachVoice(engine, [period](const TVoiceInputs& in, const TVoiceState& s) {
     const float target = in[0];
     const float rise = in[1];
     const float fall = in[2];
-    const float out = s[0];
+    const float out = Finite(s[0]);
     const float up = period * rise;
     const float diff = target - out;
+    float next = out;
     if (up < diff) {
-      if (IsPositive(up)) s[0] = out + up;
+      if (IsPositive(up)) next = out + up;
     } else {
       const float down = -period * fall;
       if (diff >= down) {
-        s[0] = target;
+        next = target;
       } else if (down < 0.0f) {
-        s[0] = out + down;
+        next = out + down;
       }
     }
+    s[0] = next;
   });
 }
 

@@ -11,6 +11,8 @@
 // Gates start or end something and therefore act only outside a replay of stored values;
 // during a replay they only bring the sustain level up to date, so that an edit or a snapshot
 // recall never starts or releases a note.
+#include <cmath>
+
 #include "engine/setter_access.h"
 #include "engine/setters.h"
 
@@ -47,7 +49,9 @@ void UpdateSustain(const TVoiceState& s) {
 // The gate of the attack envelopes; returns the phase it started.
 float AttackGate(const TVoiceState& s, float gate) {
   float phase;
-  if (!IsPositive(gate)) {
+  // A NaN or infinite gate would become the peak, and the level would never come back from it:
+  // it releases as a gate of 0 does.
+  if (!IsPositive(gate) || !std::isfinite(gate)) {
     s[kPeak] = 0.0f;  // release
     s[kAttackStep] = 0.0f;
     phase = kPhaseRelease;

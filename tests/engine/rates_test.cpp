@@ -97,6 +97,33 @@ TEST_F(CaptureEnsemble, MutedAudioOutStaysMutedAcrossARateChange) {
   EXPECT_EQ(out.GetRuntime(), nullptr);
 }
 
+// A rate change empties the whole usage window, ticks and per-entry ticks with the frames:
+// ticks measured at the old rate would otherwise be counted over the new rate's frames, and
+// the next blocks would show a module's old usage on top of its new one.
+TEST_F(CaptureEnsemble, RateChangeEmptiesTheWholeUsageWindow) {
+  KSModul& sine = Insert(0, 49);
+  KSModul& out = InsertAudioOut();
+  Wire(sine, 0, out, 2);
+  Driver().SetMaxUsage(1 << 30);
+  Driver().SetMeasuring(true);
+  const auto entryTicks = [this] {
+    uint64_t sum = 0;
+    for (const auto& ticks : List().ticks) sum += ticks.load();
+    return sum;
+  };
+  for (int code : {8, 12}) {
+    SCOPED_TRACE(code);
+    for (int b = 0; b < 5; ++b) Driver().RunBlock(4096);
+    ASSERT_GT(Core().usage.frames.load(), 0u);
+    ASSERT_GT(Core().usage.busyTicks.load(), 0u);
+    ASSERT_GT(entryTicks(), 0u);
+    Driver().SetRate(code);
+    EXPECT_EQ(Core().usage.frames.load(), 0u);
+    EXPECT_EQ(Core().usage.busyTicks.load(), 0u);
+    EXPECT_EQ(entryTicks(), 0u);
+  }
+}
+
 TEST(EngineBoardRates, CodesDivide320kHz) {
   CaptureSettings().boardRates = true;
   KEnsemble ensemble(CaptureFactory());

@@ -229,6 +229,43 @@ TEST_F(Arith, DifferentiatorAndIntegratorWorkInMilliseconds) {
   EXPECT_EQ(Word(diff, 1), 0.0f);  // a constant has no change
 }
 
+// The kinds that keep a value from frame to frame: one frame of a NaN, infinite or huge input
+// may show in that frame's output, but after a few ordinary frames every state word of every
+// voice is finite again (nine voices: eight in lanes and one alone). An infinite peak would
+// never decay and a NaN integral never return.
+TEST_F(Arith, NonFiniteInputLeavesNoNonFiniteState) {
+  constexpr int kVoices = 9;
+  const struct {
+    int kind;
+    std::vector<std::pair<int, float>> words;
+  } cases[] = {
+      {kPeakDetect, {{1, 0.5f}}},
+      {kIntegrator, {}},
+      {kDifferentiator, {}},
+      {kUnitDelay, {}},
+  };
+  for (const auto& c : cases) {
+    KSModul& m = Add(c.kind, kVoices);
+    for (auto [word, value] : c.words) {
+      for (int v = 0; v < kVoices; ++v) Word(m, word, v) = value;
+    }
+    float in = 0.5f;
+    Connect(m, 0, in);
+    for (float bad : {kNaN, kInf, -kInf, 3e38f, -3e38f}) {
+      SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", input " << bad);
+      in = bad;
+      Run(1);
+      in = 0.5f;
+      Run(3);
+      for (int v = 0; v < kVoices; ++v) {
+        for (int w = 0; w < m.GetRuntime()->stateValues; ++w) {
+          EXPECT_TRUE(std::isfinite(Word(m, w, v))) << "voice " << v << ", word " << w;
+        }
+      }
+    }
+  }
+}
+
 // The lamp lights while low < in <= high and only ever sets its word; the control clears it.
 TEST_F(Arith, AudioLampLightsAboveLowUpToHigh) {
   KSModul& m = Add(kAudioLamp);

@@ -145,6 +145,27 @@ TEST_F(Delays, DiffuserFeedsBackThroughTheLine) {
   for (size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
 }
 
+// What the diffuser writes into its line comes back into what it writes next: one frame of a
+// NaN or infinite input must not circle in the line for good. A huge input is finite and
+// simply decays.
+TEST_F(Delays, DiffuserLineStaysFiniteAfterANonFiniteInput) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  KSModul& diffuser = Add(166);
+  std::vector<float> line(3);
+  LayLine(diffuser, line);
+  float in = 0.0f;
+  Connect(diffuser, kDelayIn, in);
+  CallSetter(diffuser, 23, 3.0f);
+  CallSetter(diffuser, 121, 0.5f);
+  for (float bad : {kNaN, kInf, -kInf, 3e38f}) {
+    SCOPED_TRACE(bad);
+    Feed(diffuser, in, {0.25f, bad});
+    const std::vector<float> out = Feed(diffuser, in, std::vector<float>(12, 0.0f));
+    for (float x : line) EXPECT_TRUE(std::isfinite(x)) << x;
+    EXPECT_TRUE(std::isfinite(out.back())) << out.back();
+  }
+}
+
 // A tape records exactly until its memory is full, then stops by itself and can be played,
 // once or looped; 1.0 records as 32767.
 TEST_F(Delays, TapeRecordsUntilFullThenPlaysBack) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/engine_core.h"
 #include "model/instr.h"
 #include "routine_harness.h"
 
@@ -174,6 +175,79 @@ TEST_F(Envelopes, HoldEnvelopesHoldForTheHoldTime) {
     }
     EXPECT_EQ(full, 11);  // the trigger frame and ten held frames
     EXPECT_LT(Word(env, 0), 0.01f);
+  }
+}
+
+// The envelopes without attack take the gate as their level. A NaN or infinite gate (as the
+// gate setter stores it, with the level and sustain words it derives) must not stay in the
+// level: the envelope rests, and the next gate plays as on a fresh envelope. Nine voices run
+// eight in lanes and one alone.
+TEST_F(Envelopes, NonFiniteGateLeavesNoTraceInTheDecayEnvelopes) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr int kVoices = 9;
+  const SetterRoutine gate = Core().GetSetter(36);
+  const SetterRoutine sustain = Core().GetSetter(22);
+  for (int kind : {36, 37, 95}) {
+    KSModul& env = Add(kind, kVoices);
+    KSModul& fresh = Add(kind, kVoices);
+    // Added modules may rebuild the entries: words are set only after both are in.
+    for (KSModul* m : {&env, &fresh}) {
+      for (int v = 0; v < kVoices; ++v) {
+        Word(*m, 1, v) = 0.5f;  // decay factor
+        Word(*m, 2, v) = 0.5f;  // release factor
+        if (kind == 95) Word(*m, 9, v) = 0.75f;
+        sustain(m->GetRuntime(), v, 0.5f);
+      }
+    }
+    for (float bad : {kNaN, -kNaN, kInf, -kInf}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ", gate " << bad);
+      for (int v = 0; v < kVoices; ++v) gate(env.GetRuntime(), v, 1.0f);
+      Run(3);
+      for (int v = 0; v < kVoices; ++v) gate(env.GetRuntime(), v, bad);
+      Run(3);
+      for (int v = 0; v < kVoices; ++v) {
+        for (int w = 0; w < env.GetRuntime()->stateValues; ++w) {
+          EXPECT_TRUE(std::isfinite(Word(env, w, v))) << "voice " << v << ", word " << w;
+        }
+      }
+      for (KSModul* m : {&env, &fresh}) {
+        for (int v = 0; v < kVoices; ++v) gate(m->GetRuntime(), v, v % 2 ? 0.8f : -0.6f);
+      }
+      for (int f = 0; f < 4; ++f) {
+        Run(1);
+        for (int v = 0; v < kVoices; ++v) {
+          EXPECT_EQ(Word(env, 0, v), Word(fresh, 0, v)) << "frame " << f << ", voice " << v;
+        }
+      }
+    }
+  }
+}
+
+// The envelopes with an attack (and the test envelope) take a NaN or infinite gate as a gate
+// of 0: every state word stays finite and equals that of a twin that was sent 0 instead.
+TEST_F(Envelopes, NonFiniteGateReleasesTheAttackEnvelopes) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (auto [kind, setter] : {std::pair{34, 18}, {38, 18}, {39, 18}, {129, 91}}) {
+    const SetterRoutine gate = Core().GetSetter(setter);
+    for (float bad : {kNaN, -kNaN, kInf, -kInf}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ", gate " << bad);
+      KSModul& env = Add(kind);
+      KSModul& twin = Add(kind);
+      for (KSModul* m : {&env, &twin}) {
+        Word(*m, 1) = Word(*m, 2) = 0.5f;  // decay and release factors
+        gate(m->GetRuntime(), 0, 0.8f);
+      }
+      Run(3);
+      gate(env.GetRuntime(), 0, bad);
+      gate(twin.GetRuntime(), 0, 0.0f);
+      Run(3);
+      for (int w = 0; w < env.GetRuntime()->stateValues; ++w) {
+        EXPECT_TRUE(std::isfinite(Word(env, w))) << "word " << w;
+        EXPECT_EQ(Word(env, w), Word(twin, w)) << "word " << w;
+      }
+    }
   }
 }
 

@@ -2,7 +2,9 @@
 // for the kinds that keep state: slew limiter, sample-and-hold, frequency divider, timer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -144,6 +146,37 @@ TEST_F(Shapers, SlewLimiterFollowsAtMostItsRates) {
     inputs[2] = f.fall;
     Run(1);
     EXPECT_NEAR(Word(slew, 0), f.out, 1e-5f) << f.target;
+  }
+}
+
+// The kinds that keep state: one frame with every input NaN, infinite or huge, then ordinary
+// frames, leaves every state word finite. An infinite slew-limiter output could never move
+// again, whatever the rates (also with rates of 0, which hold it).
+TEST_F(Shapers, NonFiniteInputsLeaveNoNonFiniteState) {
+  const float kInf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* name;
+    int kind;
+    std::vector<float> ordinary;
+  } cases[] = {
+      {"Slew Limiter", 54, {0.5f, 4410, 2205}},
+      {"Slew Limiter holding", 54, {0.5f, 0, 0}},
+      {"Freq. Divider", 55, {1, 2, 2, 1}},
+      {"Quantizer", 50, {0.3f, 0.25f}},
+  };
+  for (const auto& c : cases) {
+    float inputs[8] = {};
+    KSModul& m = AddWithInputs(c.kind, inputs);
+    for (float bad : {kNaN, kInf, -kInf, 3e38f}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", inputs " << bad);
+      std::fill(std::begin(inputs), std::end(inputs), bad);
+      Run(1);
+      std::copy(c.ordinary.begin(), c.ordinary.end(), inputs);
+      Run(3);
+      for (int w = 0; w < m.GetRuntime()->stateValues; ++w) {
+        EXPECT_TRUE(std::isfinite(Word(m, w))) << "word " << w;
+      }
+    }
   }
 }
 
