@@ -17,6 +17,13 @@ void TEngineCore::SetClock(IPerfClock& newClock) {
   timerOverhead = second - first;
 }
 
+void TEngineCore::ClearUsageWindow() {
+  constexpr auto kRelease = std::memory_order_release;
+  usage.frames.store(0, kRelease);
+  usage.busyTicks.store(0, kRelease);
+  for (std::atomic<uint64_t>& ticks : list.ticks) ticks.store(0, kRelease);
+}
+
 SetterRoutine TEngineCore::GetSetter(int index) const {
   return SetterAt(index);
 }

@@ -59,15 +59,17 @@ class TEngineCore final : public IEngineCore {
   SetterRoutine GetSetter(int index) const override;
   void BeginReplay() override { replayCounter.fetch_add(1, std::memory_order_relaxed); }
   void EndReplay() override { replayCounter.fetch_sub(1, std::memory_order_relaxed); }
-  bool IsReplaying() const override {
-    return replayCounter.load(std::memory_order_relaxed) != 0;
-  }
+  bool IsReplaying() const override { return replayCounter.load(std::memory_order_relaxed) != 0; }
   ISampleStore& GetSampleStore() override { return moduleBuffers; }
 
   // Replaces the performance clock (tests) and measures its reading overhead again. The
   // clock must outlive the core. Under the engine lock.
   void SetClock(IPerfClock& newClock);
   IPerfClock& GetClock() const { return *clock; }
+  // Empties the usage window: its frames first, then its ticks and the per-entry times
+  // measured over it, so that a reader without the lock never pairs old ticks with new frames.
+  // Under the engine lock.
+  void ClearUsageWindow();
   // Clock ticks between two readings in a row; subtracted from every measured interval.
   uint64_t GetTimerOverhead() const { return timerOverhead; }
   // An interval of the clock less the timer overhead, never below 0.

@@ -1,8 +1,6 @@
 // The rate-code tables and the derived rate constants.
 #include "engine/rates.h"
 
-#include <atomic>
-
 #include "engine/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/smodul.h"
@@ -15,17 +13,6 @@ constexpr WaveRate kWaveRates[kWaveRateCodes] = {
     {44100.0f, 1.0f, 2}, {44100.0f, 1.0f, 2},  {66150.0f, 1.5f, 3},  {66150.0f, 1.5f, 3},
     {88200.0f, 2.0f, 4}, {132300.0f, 3.0f, 5},
 };
-
-// The usage measured at the old rate says nothing about the new one. The window is emptied
-// whole, frames first and then the ticks and the per-entry ticks, in the order of every other
-// clearing (engine/tick.cpp), so that a reader without the lock never pairs the old ticks with
-// the new frames. Under the engine lock.
-void ClearUsageWindow(TEngineCore& core) {
-  constexpr auto kRelease = std::memory_order_release;
-  core.usage.frames.store(0, kRelease);
-  core.usage.busyTicks.store(0, kRelease);
-  for (std::atomic<uint64_t>& ticks : core.list.ticks) ticks.store(0, kRelease);
-}
 
 }  // namespace
 
@@ -84,7 +71,8 @@ void TAudioInOut::SetRate(int code) {
   for (int i = 0; i < mutedCount; ++i) muted[i]->Unmute();
   UpdateRateConstants(core.rates);
   ensemble.GetRoot().RefreshRuntime();
-  ClearUsageWindow(core);
+  // The usage measured at the old rate says nothing about the new one.
+  core.ClearUsageWindow();
 }
 
 int TAudioInOut::GetRate() const {

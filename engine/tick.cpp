@@ -26,14 +26,6 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 constexpr auto kRelease = std::memory_order_release;
 constexpr auto kAcquire = std::memory_order_acquire;
 
-// Empties the usage window: its frames, then its ticks and the per-entry times measured over
-// it. Under the engine lock.
-void ClearWindow(TEngineCore& core) {
-  core.usage.frames.store(0, kRelease);
-  core.usage.busyTicks.store(0, kRelease);
-  for (std::atomic<uint64_t>& ticks : core.list.ticks) ticks.store(0, kRelease);
-}
-
 // Frames of the window and `ticks` (the window's or an entry's) as one consistent pair, for
 // a reader without the lock; {0, 0} when the window keeps changing under it.
 struct WindowReading {
@@ -130,7 +122,7 @@ void TAudioInOut::EvaluateUsage() {
   TUsageState& usage = core.usage;
   if (usage.frames.load(kRelaxed) == 0) return;
   if (UsagePercent(usage.busyTicks.load(kRelaxed)) <= usage.maxUsage.load(kRelaxed)) return;
-  ClearWindow(core);
+  core.ClearUsageWindow();
   usage.heldMeasuring.store(usage.measuring.load(kRelaxed), kRelaxed);
   usage.measuring.store(true, kRelaxed);
   usage.hold.store(true, kRelaxed);
@@ -163,7 +155,7 @@ bool TAudioInOut::IsOverloaded() const {
 void TAudioInOut::ResetUsage() {
   TAudioLockGuard lock(core);
   if (core.usage.frames.load(kRelaxed) > kResetEvaluateFrames) EvaluateUsage();
-  ClearWindow(core);
+  core.ClearUsageWindow();
 }
 
 bool TAudioInOut::IsMeasuring() const {
@@ -188,7 +180,7 @@ void TAudioInOut::EndMeasureHold() {
     usage.measuring.store(usage.heldMeasuring.load(kRelaxed), kRelaxed);
     usage.hold.store(false, kRelaxed);
   }
-  ClearWindow(core);
+  core.ClearUsageWindow();
 }
 
 bool TAudioInOut::TakeOverloadNotice() {
@@ -213,7 +205,7 @@ int TAudioInOut::GetMaxUsage() const {
 
 void TAudioInOut::StartAudio() {
   TUsageState& usage = core.usage;
-  ClearWindow(core);
+  core.ClearUsageWindow();
   DeviceStart();
   usage.running.store(true, kRelaxed);
   SetMeasuring(usage.measuring.load(kRelaxed));
@@ -247,7 +239,7 @@ void TAudioInOut::Resume() {
   if (count <= 0) return;  // unbalanced: nothing to resume
   usage.suspendCount.store(count - 1, kRelaxed);
   if (count != 1 || !usage.running.load(kRelaxed)) return;
-  ClearWindow(core);
+  core.ClearUsageWindow();
   if (usage.hold.load(kRelaxed)) {
     usage.measuring.store(usage.heldMeasuring.load(kRelaxed), kRelaxed);
     usage.hold.store(false, kRelaxed);
