@@ -17,8 +17,10 @@
 #include "engine/routines_sequencers.h"
 #include "engine/routines_shapers.h"
 #include "engine/setters.h"
+#include "engine/sources_common.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
+#include "model/midi_link.h"
 #include "model/settings.h"
 #include "model/smodul.h"
 
@@ -39,6 +41,27 @@ const char* DriverKindName(int kind) {
     default:
       return nullptr;
   }
+}
+
+// A panel element under remote control of a note that follows the key: on while it is down,
+// as its release leaves it once it is up. A toggle Button keeps what the press made of it.
+bool FollowsItsKey(const KSModul& m) {
+  return IsPanelElement(m) && m.IsRemote() && m.GetRemoteType() == kRemoteNote &&
+         !(m.IsType(kGroupSources, kSourceButton) && m.GetCtrlStyle() == kStyleToggle);
+}
+
+// True while a voice of `instr` plays `note` as the first of its unison voices: the voice whose
+// release moves the elements remote-controlled by the note.
+bool NoteSounds(const KInstr& instr, int note) {
+  for (int v = 0; v < instr.GetVoices(); ++v) {
+    if (instr.GetVoiceNote(v) == note && instr.GetVoiceUnison(v) == 0) return true;
+  }
+  return false;
+}
+
+// The position a key's release gives an element: 0 (a one-input switch: 1, nothing routed).
+int KeyUpPosition(const KSModul& m) {
+  return m.IsSwitch() && m.GetInPortCount() <= 1 ? 1 : 0;
 }
 
 }  // namespace
@@ -247,6 +270,7 @@ void TAudioInOut::SetUpKind(KSModul& module, int entry) {
     return;
   }
   if (module.IsGroup(kGroupSwitch) || module.IsGroup(kGroupSources)) {
+    ApplyMissedKeyUp(module, record);
     record.ownerControl = nullptr;
     record.position = module.GetStoredPosition();
     record.positionTable = module.GetPositionTable();
@@ -290,6 +314,7 @@ void TAudioInOut::RemoveModule(KSModul& module) {
   // A tape keeps what it recorded while it is outside the engine.
   core.moduleBuffers.LeaveEngine(module);
   if (module.IsGroup(kGroupSwitch) || module.IsGroup(kGroupSources)) {
+    RememberKeyHeld(module, *record);
     module.SetStoredPosition(record->position);
     module.SetLastControllerValue(record->lastControllerValue);  // e.g. whether "Sync" runs
     module.GetInstr().RemoveSource(*record);
@@ -305,6 +330,34 @@ void TAudioInOut::RemoveModule(KSModul& module) {
   delete record;
   core.lock.Leave();
   if (audioIn) Resume();
+}
+
+// Outside the engine the element hears no note-off: the instrument's voices tell at its return
+// whether the key went up meanwhile.
+void TAudioInOut::RememberKeyHeld(const KSModul& module, const CtrlSourceRec& record) {
+  if (!FollowsItsKey(module) || !NoteSounds(module.GetInstr(), record.number)) return;
+  if (std::ranges::find(keyHeldOutside, module.GetId()) == keyHeldOutside.end()) {
+    keyHeldOutside.push_back(module.GetId());
+  }
+}
+
+// Called before the entry takes the module's stored position and controller value. A switch
+// is rerouted here: modules enter the engine inside an edit bracket.
+void TAudioInOut::ApplyMissedKeyUp(KSModul& module, CtrlSourceRec& record) {
+  const auto held = std::ranges::find(keyHeldOutside, module.GetId());
+  if (held == keyHeldOutside.end()) return;
+  keyHeldOutside.erase(held);
+  if (!FollowsItsKey(module) || NoteSounds(module.GetInstr(), module.GetCtrlNumber())) return;
+  const int position = KeyUpPosition(module);
+  module.SetStoredPosition(position);
+  if (module.IsSwitch()) {
+    sources::RouteInputs(module, position);
+  } else {
+    // The release's remote value, which a Fader's soft takeover compares with the next one.
+    module.SetLastControllerValue(0);
+    record.lastControllerValue = 0;
+  }
+  sources::RequestRedraw(module);
 }
 
 void TAudioInOut::SetModuleRoutine(KSModul& module, AudioRoutine routine) {

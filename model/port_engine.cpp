@@ -5,6 +5,10 @@
 // only in the closing step of the outermost bracket; everything else in a bracket happens
 // while every in-port is disconnected, so that modules can leave the engine and ports can be
 // deleted without any input pointer or fan-out entry pointing at them.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/port_routes.h"
@@ -20,10 +24,12 @@ bool IsAudioOut(const KSModul& m) {
   return m.IsType(kGroupProcessing, kIndexAudioOut);
 }
 
-// The gate of the MIDI "Note" module: the note it starts sounds on the
-// receiving device until the gate falls. The zeros of the bracket's disconnects do not reach
-// the device (the MIDI-out setters are silent while a bracket is open), so a gate left without
-// a live source says so once more in the step that connects the ports, where the setter acts.
+// The gate of the MIDI "Note" module: the note it starts sounds on the receiving device until
+// the gate falls. The zeros of the bracket's disconnects do not reach the device (the MIDI-out
+// setters are silent while a bracket is open), so a gate left without a live source, or without
+// one of the sources that fed it, says so once more in the step that connects the ports, where
+// the setter acts. The gates of the engine's own modules ignore every value while stored values
+// replay (an edit never ends their notes), so this is for the "Note" alone.
 bool HoldsWhileOn(const KInPort& port) {
   return port.IsEvent() && port.GetOwner().IsType(kGroupProcessing, kIndexMidiNote);
 }
@@ -51,13 +57,18 @@ void KInPort::ConnectToEngine() {
   // A port that nothing feeds leaves its entry alone: its inputs read SilentValue and its
   // setter has run with 0 since the module entered the engine (or since the bracket's
   // disconnect). Only what a module holds while the input is on is let go.
-  if (!owner.GetRuntime()) return;
+  if (!owner.GetRuntime()) {
+    liveSources.clear();  // what it held ended when it left the engine
+    return;
+  }
   if (resolvedCount == 0) {
     ReleaseHeld();
     return;
   }
   connected = true;
   const KOutPort* feed = nullptr;
+  const bool holds = HoldsWhileOn(*this);
+  std::vector<TLiveSource> live;
   bool fed = false;
   for (int i = 0; i < resolvedCount; ++i) {
     KOutPort& source = *resolved[i];
@@ -66,13 +77,18 @@ void KInPort::ConnectToEngine() {
                         from.IsInactive() || !from.GetRuntime();
     if (silent) continue;
     fed = true;
+    if (holds) live.push_back({from.GetId(), source.GetNumber()});
     if (IsEvent()) {
       source.RegisterEvents();
     } else {
       feed = &source;
     }
   }
-  if (!fed) ReleaseHeld();
+  if (!fed) {
+    ReleaseHeld();
+  } else if (holds) {
+    KeepLiveSources(std::move(live));
+  }
   if (IsAudio()) {
     PointInputs(feed);
     if (IsAudioOut(owner) && !IsDisabled())
@@ -126,7 +142,18 @@ void KInPort::PointInputs(const KOutPort* source) {
 }
 
 void KInPort::ReleaseHeld() {
+  liveSources.clear();
   if (HoldsWhileOn(*this) && GetOwner().GetOwner().IsConnectingPorts()) CallSetterWithZero();
+}
+
+// A source added beside the old ones leaves the held note to whichever falls first; a source
+// gone would leave it to the others, or to none that ever falls.
+void KInPort::KeepLiveSources(std::vector<TLiveSource> live) {
+  const bool lost = std::ranges::any_of(liveSources, [&](const TLiveSource& old) {
+    return std::ranges::find(live, old) == live.end();
+  });
+  if (lost) ReleaseHeld();
+  liveSources = std::move(live);
 }
 
 void KInPort::CallSetterWithZero() {

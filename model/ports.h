@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/catalogue.h"
 #include "model/str.h"
@@ -206,7 +207,9 @@ class KInPort : public KPort {
   // In the step that connects the ports, for a port left without a live source (unwired,
   // muted, fed only by silent sources): a module that holds something while this input is on
   // lets it go (the MIDI "Note" ends its sounding notes: its setter hears the gate fall).
-  // ConnectToEngine calls it; the live analysis calls it for muted ports, which do not connect.
+  // ConnectToEngine calls it, also when a source that fed such an input at the last connect
+  // feeds it no longer (its fall would not reach the module any more); the live analysis calls
+  // it for muted ports, which do not connect.
   void ReleaseHeld();
 
   // --- Records (port_records.cpp) --------------------------------------------------------
@@ -250,6 +253,17 @@ class KInPort : public KPort {
   void PointInputs(const KOutPort* source);
   void CallSetterWithZero();
 
+  // A live source of an input that holds while on, by module id and out-port number: ids
+  // stay valid while the port is disconnected and the source may be deleted.
+  struct TLiveSource {
+    uint32_t module;
+    int port;
+    bool operator==(const TLiveSource&) const = default;
+  };
+  // Takes `live` as the input's live sources; lets go what the module holds when one of the
+  // previous ones is missing from it.
+  void KeepLiveSources(std::vector<TLiveSource> live);
+
   KWire* wires[kMaxWires] = {};
   KOutPort* sources[kMaxWires] = {};
   int childNumbers[kMaxWires] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -261,6 +275,8 @@ class KInPort : public KPort {
   KOutPort* resolved[kMaxSources] = {};
   int resolvedCount = 0;
   bool connected = false;  // the engine holds what ConnectToEngine gave it (sources)
+  // Only for an input that holds while on: its live sources at the last connect.
+  std::vector<TLiveSource> liveSources;
 };
 
 class KOutPort : public KPort {

@@ -1,7 +1,8 @@
 // The event-source runtime on a real engine: value tables and step tables, pitch bend with its
-// lsb, gates per voice, remote control (incremental, soft takeover, switches by controller),
-// the Sync clock divider, the panel path of Fader and Button, snapshots through the
-// instrument's registration, MIDI learn, and MIDI out of panel elements.
+// lsb, gates per voice, remote control (incremental, soft takeover, switches by controller,
+// elements that miss their key's release outside the engine), the Sync clock divider, the panel
+// path of Fader and Button, snapshots through the instrument's registration, MIDI learn, and MIDI
+// out of panel elements.
 #include "engine/sources.h"
 
 #include <gmock/gmock.h>
@@ -314,6 +315,59 @@ TEST_F(Sources, ANoteRemoteButtonGatesOncePerNote) {
   Dispatch(0x80, 72, 0);
   Dispatch(0x90, 72, 100);
   EXPECT_EQ(GetCtrlPosition(button), 0);
+}
+
+// A note-remote element muted (or in a muted instrument) while its key is down misses the key's
+// release: it comes back as the release would have left it, and as it was while the key is
+// still down. A toggle keeps what the press made of it.
+TEST_F(Sources, ANoteRemoteElementOutOfTheEngineFollowsTheKeyThatHeldIt) {
+  struct Case {
+    const char* what;
+    int group;
+    int kind;
+    int style;
+    bool muteInstrument;
+    bool keyUpWhileOut;
+    int position;  // after unmuting
+  };
+  const Case cases[] = {
+      {"gate Button, key up", kGroupSources, kButton, kStyleGate, false, true, 0},
+      {"gate Button, key still down", kGroupSources, kButton, kStyleGate, false, false, 64},
+      {"gate Button, instrument muted", kGroupSources, kButton, kStyleGate, true, true, 0},
+      {"trigger Button, key up", kGroupSources, kButton, kStyleTrigger, false, true, 0},
+      {"toggle Button, key up", kGroupSources, kButton, kStyleToggle, false, true, 64},
+      {"Fader, key up", kGroupSources, kFader, kStyleFader, false, true, 0},
+      {"Fader, key still down", kGroupSources, kFader, kStyleFader, false, false, 100},
+      {"one-input switch, key up", kGroupSwitch, kSwitch1, kStyleSwitch, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KSModul& element = Source(c.group, c.kind);
+    element.SetCtrlStyle(c.style);
+    if (c.group == kGroupSources) SetCtrlRange(element, 0.25f, 0, 0.75f, 127, 0.0);
+    MakeRemote(element, 2, 60);
+    if (c.group == kGroupSwitch) SetCtrlPosition(element, 1);
+    Dispatch(0x90, 60, 100);
+    if (c.group == kGroupSwitch) ApplySwitchMove(element);
+    ASSERT_NE(GetCtrlPosition(element), c.group == kGroupSwitch ? 1 : 0);
+    KSModul& muted = c.muteInstrument ? instrument : element;
+    muted.Mute();
+    ASSERT_EQ(element.GetRuntime(), nullptr);
+    if (c.keyUpWhileOut) Dispatch(0x80, 60, 0);
+    muted.Unmute();
+    ASSERT_NE(element.GetRuntime(), nullptr);
+    EXPECT_EQ(GetCtrlPosition(element), c.position);
+    if (c.group == kGroupSwitch) {
+      EXPECT_EQ(element.GetInPort(0)->IsSwitchedOff(), c.position == 1);
+    } else if (c.kind == kButton) {
+      EXPECT_EQ(Output(element), c.position >= 64 ? 0.75f : 0.25f);
+    }
+    Dispatch(0x80, 60, 0);  // a key still down ends the note now
+    if (c.style == kStyleGate || c.kind == kFader) {
+      EXPECT_EQ(GetCtrlPosition(element), 0);
+    }
+    EXPECT_TRUE(instrument.DeleteChild(&element, false));
+  }
 }
 
 // --- Sync

@@ -1,9 +1,10 @@
 // Wired structures run through the engine: audio through macros, terminals and switches to the
 // capture driver, panel values through the setters to every voice, values that survive later
-// edits, event loops, and the processing list after edits equal to the list of the same
-// structure built in one go (as loading builds it).
+// edits, event loops, the processing list after edits equal to the list of the same structure
+// built in one go (as loading builds it), and a MIDI "Note" whose gate changes sources.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/sources.h"
 #include "midi_fixture.h"
 #include "model/ports.h"
+#include "setter_bench.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ constexpr int kAudioSwitch2 = 1;
 constexpr int kFader = 1;
 constexpr int kPolyAudioTerminal = 1;
 constexpr int kPolyEventTerminal = 3;
+constexpr int kMidiOutNote = 158;
+constexpr int kEventSwitch2 = 7;
 
 class WiringEngine : public MidiEnsemble {
  protected:
@@ -310,6 +314,66 @@ TEST_F(WiringEngine, ALeavingModuleLeavesNoFanOutBehind) {
   Driver().RemoveModule(destination);
   EXPECT_EQ(fan.count, 0);
   EXPECT_EQ(fan.destinations[0], nullptr);
+}
+
+// A "Note" whose gate goes over from one held source to another in an edit ends the note the
+// first one started: that source's release would no longer reach it. A source added beside the
+// first leaves the note sounding until one of them falls.
+TEST_F(WiringEngine, ANoteWhoseGateChangesSourcesEndsTheNoteOfTheOldOne) {
+  using Messages = std::vector<std::array<int, 3>>;
+  struct Case {
+    const char* what;
+    bool viaSwitch;  // the gate is fed through an event switch that routes A, and B behind it
+    void (*edit)(KSModul& a, KSModul& b, KSModul& sw, KSModul& note);
+    bool ends;
+  };
+  constexpr int kGate = 1;  // the Note's in-port; 0 is the pitch
+  const Case cases[] = {
+      {"rewired in one edit", false,
+       [](KSModul& a, KSModul& b, KSModul&, KSModul& note) {
+         note.BeginEdit();
+         note.GetInPort(kGate)->RemoveWire(*a.GetOutPort(0));
+         note.GetInPort(kGate)->AddWire(*b.GetOutPort(0));
+         note.EndEdit();
+       },
+       true},
+      {"the switch before it moved", true,
+       [](KSModul&, KSModul&, KSModul& sw, KSModul&) { SetCtrlPosition(sw, 1); }, true},
+      {"a second source added", false,
+       [](KSModul&, KSModul& b, KSModul&, KSModul& note) {
+         EXPECT_EQ(note.GetInPort(kGate)->Connect(*b.GetOutPort(0)), 0);
+       },
+       false},
+  };
+  const Messages on = {{0x90, 0, 127}};
+  const Messages onOff = {{0x90, 0, 127}, {0x90, 0, 0}};
+  TRecordingMidiOut midiOut;
+  Core().events.SetMidiOut(&midiOut);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KSModul& pitch = Place(kGroupSources, kFader);
+    KSModul& a = Place(kGroupSources, kFader);
+    KSModul& b = Place(kGroupSources, kFader);
+    KSModul& sw = Place(kGroupSwitch, kEventSwitch2);
+    KSModul& note = Place(kGroupProcessing, kMidiOutNote);
+    Wire(pitch, 0, note, 0);
+    Wire(a, 0, sw, 1);
+    Wire(b, 0, sw, 0);
+    SetCtrlPosition(sw, 0);  // routes in-port 1: A
+    Wire(c.viaSwitch ? sw : a, 0, note, kGate);
+    ASSERT_NE(note.GetRuntime(), nullptr);
+    note.GetRuntime()->highValue = 127.0f;
+    SetCtrlPosition(b, 100);
+    midiOut.messages.clear();
+    SetCtrlPosition(a, 127);  // 1.0: note 0, velocity 127
+    c.edit(a, b, sw, note);
+    EXPECT_EQ(midiOut.messages, c.ends ? onOff : on);
+    SetCtrlPosition(a, 0);
+    SetCtrlPosition(b, 0);
+    EXPECT_EQ(midiOut.messages, onOff);  // ended once, by the edit or by the first release
+    for (KSModul* m : {&pitch, &a, &b, &sw, &note}) EXPECT_TRUE(Root().DeleteChild(m, false));
+  }
+  Core().events.SetMidiOut(nullptr);
 }
 
 }  // namespace
