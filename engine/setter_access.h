@@ -14,6 +14,8 @@
 
 #include "engine/engine_core.h"
 #include "engine/routines_arith.h"  // IsPositive and ExpLookup, shared with the routines
+#include "model/ensemble.h"
+#include "model/smodul.h"
 
 // The engine a record belongs to. Every record the engine makes names its core.
 inline TEngineCore& CoreOf(const CtrlSourceRec& record) {
@@ -51,6 +53,19 @@ inline const EngineRateBlock& RatesOf(const CtrlSourceRec& record) {
 // that start or stop something then leave it as it is.
 inline bool IsReplaying(const CtrlSourceRec& record) {
   return CoreOf(record).IsReplaying();
+}
+
+// The step of the outermost bracket's end in which the in-ports connect to the engine: a
+// gate-off there says that a gate in-port lost the live source that held it (unwired, muted,
+// deleted, or rewired to another), so a module holding something while its gate is on lets go.
+inline bool IsConnectingPorts(const CtrlSourceRec& record) {
+  return record.module && record.module->GetOwner().IsConnectingPorts();
+}
+
+// True for a replayed value that a setter passes over, as it does every replayed value except
+// the gate-off that the connecting step sends to a gate that lost its source.
+inline bool IsReplayedValue(const CtrlSourceRec& record, float gate) {
+  return IsReplaying(record) && !(IsConnectingPorts(record) && !IsPositive(gate));
 }
 
 // x limited to lo..hi; NaN gives 0, itself limited.

@@ -101,12 +101,15 @@ void EnvelopeSustain(CtrlSourceRec* r, int voice, float share) noexcept {
   s[kSustainLevel] = share * s[kPeak];
 }
 
+// The gates below pass over replayed values (an edit neither starts nor ends a note), except the
+// gate-off of a gate that lost the source holding it: the note ends instead of droning on.
+
 // "AR", "ADSR" and "ADBR": a gate above the current level attacks up to it, one at or below
 // it decays from the current level, a gate of 0 or less releases.
 void EnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept {
   const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
-  if (IsReplaying(*r)) {
+  if (IsReplayedValue(*r, gate)) {
     s[kSustainLevel] = s[kSustainShare] * s[kPeak];
     return;
   }
@@ -118,7 +121,7 @@ void EnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept {
 void DecayEnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept {
   const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
-  if (IsReplaying(*r)) {
+  if (IsReplayedValue(*r, gate)) {
     s[kSustainLevel] = s[kSustainShare] * s[kPeak];
     return;
   }
@@ -132,7 +135,7 @@ void DecayEnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept {
 void TestModuleGate(CtrlSourceRec* r, int voice, float gate) noexcept {
   const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
-  if (IsReplaying(*r)) {
+  if (IsReplayedValue(*r, gate)) {
     s[kSustainLevel] = s[kSustainShare] * s[kPeak];
     return;
   }

@@ -104,10 +104,16 @@ void SelectMinGate(CtrlSourceRec* r, int voice, float gate) noexcept {
 }
 
 // "Event Delay": the value waits in s3 until the audio routine has counted the delay (s1,
-// elapsed ms) and sends it; s2 = 1.0 marks it pending.
+// elapsed ms) and sends it; s2 = 1.0 marks it pending. A replayed value passes at once, still
+// inside the replay: sent later by the routine it would arrive as a new event, so that every
+// edit would restart (or end) the notes behind the delay. An event waiting stays as it was.
 void EventDelayIn(CtrlSourceRec* r, int voice, float value) noexcept {
   const TVoiceState s = StateOf(*r, voice);
   if (!s) return;
+  if (IsReplaying(*r)) {
+    Emit(*r, 0, voice, value);
+    return;
+  }
   s[3] = value;
   s[1] = 0.0f;
   s[2] = 1.0f;

@@ -38,12 +38,6 @@ bool IsEditOpen(const CtrlSourceRec& r) {
   return r.module && r.module->GetOwner().EditNesting() > 0;
 }
 
-// The step of the outermost bracket's end in which the in-ports connect to the engine: a
-// gate-off there says that the gate in-port has no live source left.
-bool IsConnectingPorts(const CtrlSourceRec& r) {
-  return r.module && r.module->GetOwner().IsConnectingPorts();
-}
-
 // The channel to send on, or -1 when the module must stay silent.
 int SendChannelOf(const CtrlSourceRec& r) {
   if (IsEditOpen(r)) return -1;

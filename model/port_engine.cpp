@@ -24,14 +24,18 @@ bool IsAudioOut(const KSModul& m) {
   return m.IsType(kGroupProcessing, kIndexAudioOut);
 }
 
-// The gate of the MIDI "Note" module: the note it starts sounds on the receiving device until
-// the gate falls. The zeros of the bracket's disconnects do not reach the device (the MIDI-out
-// setters are silent while a bracket is open), so a gate left without a live source, or without
-// one of the sources that fed it, says so once more in the step that connects the ports, where
-// the setter acts. The gates of the engine's own modules ignore every value while stored values
-// replay (an edit never ends their notes), so this is for the "Note" alone.
+// The gate of the MIDI "Note" module, whose note sounds on the receiving device until the gate
+// falls, and the gates of the envelopes, which sustain until it falls. The zeros of the
+// bracket's disconnects do not reach them (the MIDI-out setters are silent while a bracket is
+// open, and the envelopes pass over replayed values), so a gate left without a live source, or
+// without one of the sources that fed it, says so once more in the step that connects the
+// ports, where these setters act.
 bool HoldsWhileOn(const KInPort& port) {
-  return port.IsEvent() && port.GetOwner().IsType(kGroupProcessing, kIndexMidiNote);
+  // The envelope gate setters: AR/ADSR/ADBR, DR/DSR/DBR, the test envelope.
+  constexpr int kEnvelopeGates[] = {18, 36, 91};
+  if (!port.IsEvent()) return false;
+  return port.GetOwner().IsType(kGroupProcessing, kIndexMidiNote) ||
+         std::ranges::find(kEnvelopeGates, port.GetIndex()) != std::end(kEnvelopeGates);
 }
 
 }  // namespace

@@ -358,6 +358,33 @@ TEST_F(EventSetters, EventSmootherStepsOrSendsAtOnce) {
   EXPECT_EQ(s[4], 16777216.0f);
 }
 
+// "Event Delay": a live value waits for the audio routine (s3, pending flag s2, elapsed s1).
+// A replayed value (an edit's disconnect and refresh, a snapshot recall) passes at once as the
+// replay it is: held back, it would reach gates after the replay as a new event and start or
+// end notes on every edit. An event already waiting stays as it was.
+TEST_F(EventSetters, EventDelayHoldsLiveValuesAndPassesReplaysAtOnce) {
+  CtrlSourceRec& delay = Module(2, 4, 1, 1);
+  const TVoiceState s = bench.State(delay, 1);
+  EventDelayIn(&delay, 1, 0.5f);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(s[3], 0.5f);
+  EXPECT_EQ(s[2], 1.0f);
+  s[1] = 2.0f;  // the routine has counted 2 ms
+
+  bench.core.BeginReplay();
+  EventDelayIn(&delay, 1, 0.0f);
+  EventDelayIn(&delay, 1, 1.0f);
+  bench.core.EndReplay();
+  const std::vector<TSetterCall> expected = {{destinations[0], 1, 0.0f},
+                                             {destinations[0], 1, 1.0f}};
+  EXPECT_EQ(Calls(), expected);
+  EXPECT_EQ(s[0], 1.0f);
+  // The waiting event: value, flag and elapsed time as they were.
+  EXPECT_EQ(s[3], 0.5f);
+  EXPECT_EQ(s[2], 1.0f);
+  EXPECT_EQ(s[1], 2.0f);
+}
+
 TEST_F(EventSetters, RateScaleChangesTheRateConstants) {
   CtrlSourceRec& any = bench.Make(1, 1, 0, 0);
   RateScale(&any, 0, 12.0f);

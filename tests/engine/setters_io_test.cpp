@@ -1,7 +1,9 @@
 // Event routines that reach beyond the state words: the delay line and tape transport in the
-// input slots, and the MIDI-out modules' messages (through a recording MIDI output), silent
-// while an edit bracket is open.
+// input slots, the MIDI-out modules' messages (through a recording MIDI output), silent
+// while an edit bracket is open, and the replay of an edit through an Event Delay.
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include <array>
 #include <limits>
@@ -11,6 +13,7 @@
 #include "engine/buffer_events.h"
 #include "engine/setters.h"
 #include "engine/sources.h"
+#include "midi_fixture.h"
 #include "model/ports.h"
 #include "setter_bench.h"
 
@@ -332,5 +335,138 @@ TEST_F(MidiOutInEnsemble, SilentWhileAnEditBracketIsOpen) {
   const Messages expected = {{0x90, 0, 127}, {0xB0, 1, 127}, {0x90, 0, 0}};
   EXPECT_EQ(midiOut.messages, expected);
 }
+
+}  // namespace
+
+// --- Replays behind an Event Delay -----------------------------------------------------------
+
+namespace {
+
+// A Fader's gate reaching an "ADSR - Env" through an "Event Delay" (0 ms), the envelope feeding
+// the Audio Out; the ensemble replays its sources after every edit, as the program does.
+class DelayedGate : public MidiEnsemble {
+ protected:
+  static constexpr int kFader = 1;
+  static constexpr int kEventDelay = 53;
+  static constexpr int kAdsr = 38;
+  static constexpr int kSaw = 88;
+  enum EnvelopeWord { kPeak = 6, kAttackStep = 7 };
+
+  DelayedGate() {
+    KSModul* out = Root().InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
+    ensemble.SetAudioOut(out);
+    gate = &Place(kGroupSources, kFader);
+    KSModul& delay = Place(kGroupProcessing, kEventDelay);
+    envelope = &Place(kGroupProcessing, kAdsr);
+    Wire(*gate, 0, delay, 1);
+    Wire(delay, 0, *envelope, 0);
+    Wire(*envelope, 0, *out, 2);
+    Driver().StartAudio();
+  }
+  KSModul& Place(int group, int index) {
+    KSModul* m = Root().InsertModule(group, index, kPlaceAtNewChild, false);
+    EXPECT_NE(m, nullptr);
+    return *m;
+  }
+  float Envelope(int word) { return List().state[envelope->GetRuntime()->entry][0][word]; }
+
+  KSModul* gate = nullptr;
+  KSModul* envelope = nullptr;
+};
+
+// An edit elsewhere neither restarts a held note nor starts a silent one.
+TEST_F(DelayedGate, AnEditNeitherStartsNorRestartsTheNote) {
+  for (const int position : {127, 0}) {
+    SCOPED_TRACE(position);
+    SetCtrlPosition(*gate, position);
+    Driver().RunBlock(44100);  // attack and decay are over
+    ASSERT_NE(envelope->GetRuntime(), nullptr);
+    const float peak = Envelope(kPeak);
+    EXPECT_EQ(peak, position ? 1.0f : 0.0f);
+    KSModul& other = Place(kGroupProcessing, kSaw);
+    Driver().RunBlock(4);
+    EXPECT_EQ(Envelope(kPeak), peak);
+    EXPECT_EQ(Envelope(kAttackStep), 0.0f);
+    EXPECT_TRUE(Root().DeleteChild(&other, false));
+  }
+}
+
+}  // namespace
+
+// --- Gates that lose their source ------------------------------------------------------------
+
+namespace {
+
+enum GateChange { kEditElsewhere, kUnwire, kDelete, kMute, kRewire };
+
+// A Fader held at its top gates an envelope of the kind under test (ADSR, DR, the test
+// envelope); the envelope feeds the Audio Out. The parameter: the kind and the change made.
+class HeldGate : public MidiEnsemble,
+                 public ::testing::WithParamInterface<std::tuple<int, GateChange>> {
+ protected:
+  static constexpr int kFader = 1;
+  static constexpr int kSaw = 88;
+  static constexpr int kPeak = 6;  // the gate an envelope holds; 0 once released
+
+  KSModul& Place(int group, int index) {
+    KSModul* m = Root().InsertModule(group, index, kPlaceAtNewChild, false);
+    EXPECT_NE(m, nullptr);
+    return *m;
+  }
+  KSModul& HeldFader() {
+    KSModul& fader = Place(kGroupSources, kFader);
+    SetCtrlPosition(fader, 127);
+    return fader;
+  }
+  float Peak(KSModul& envelope) { return List().state[envelope.GetRuntime()->entry][0][kPeak]; }
+};
+
+// An edit elsewhere keeps the note; losing the source that holds the gate (unwired, deleted,
+// muted, replaced by another held one) releases it, where the envelope used to sustain for good
+// with nothing left that could end it.
+TEST_P(HeldGate, OnlyLosingTheSourceReleasesTheEnvelope) {
+  const auto [kind, change] = GetParam();
+  KSModul* out = Root().InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
+  ensemble.SetAudioOut(out);
+  KSModul& fader = Place(kGroupSources, kFader);
+  KSModul& envelope = Place(kGroupProcessing, kind);
+  Wire(fader, 0, envelope, 0);
+  Wire(envelope, 0, *out, 2);
+  Driver().StartAudio();
+  SetCtrlPosition(fader, 127);  // a live value: the wiring's replays start nothing
+  Driver().RunBlock(64);
+  ASSERT_NE(envelope.GetRuntime(), nullptr);
+  ASSERT_GT(Peak(envelope), 0.0f);
+  switch (change) {
+    case kEditElsewhere:
+      Place(kGroupProcessing, kSaw);
+      break;
+    case kUnwire:
+      envelope.GetInPort(0)->RemoveWire(*fader.GetOutPort(0));
+      break;
+    case kDelete:
+      EXPECT_TRUE(Root().DeleteChild(&fader, false));
+      break;
+    case kMute:
+      fader.Mute();
+      break;
+    case kRewire: {
+      KSModul& other = HeldFader();
+      envelope.BeginEdit();
+      envelope.GetInPort(0)->RemoveWire(*fader.GetOutPort(0));
+      Wire(other, 0, envelope, 0);
+      envelope.EndEdit();
+      break;
+    }
+  }
+  Driver().RunBlock(4);
+  ASSERT_NE(envelope.GetRuntime(), nullptr);
+  EXPECT_EQ(Peak(envelope) == 0.0f, change != kEditElsewhere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Envelopes, HeldGate,
+                         ::testing::Combine(::testing::Values(38, 36, 129),
+                                            ::testing::Values(kEditElsewhere, kUnwire, kDelete,
+                                                              kMute, kRewire)));
 
 }  // namespace
