@@ -62,24 +62,30 @@ enum class TClockEvent { kClock, kStart, kContinue, kStop };
 // Passes `event` to a source of clock list `list` (TMidiReceivers::ClockList).
 void ClockSourceEvent(int list, CtrlSourceRec& record, TClockEvent event);
 
-// --- Panel path (user-interface thread; each takes the engine lock) -----------------------------
+// --- Panel path (user-interface thread; what changes a source takes the engine lock) ----------
 
 // Stores the range and rebuilds the value table: positions clamped (low 0..126, high 1..127,
 // high above low), the step kept only for Fader, Controller and SelPolyAT.
 void SetCtrlRange(KSModul& module, float lowValue, int lowPosition, float highValue,
                   int highPosition, double step);
 // The position that shows `value` (Fader: the nearest table value; two-state sources 63 for a
-// value at or below low, else 64), then SetCtrlPosition.
+// value at or below low, else 64), then RestoreCtrlPosition.
 void SetCtrlValue(KSModul& module, float value);
 // The panel's way to move a source: outputs the position's value, reroutes a switch, sends
-// MIDI out with "Panel to MIDI Out", stores the position, redraws the control.
+// MIDI out with "Panel to MIDI Out", stores the position, redraws the control. A Button acts
+// as pressed from 64 on and released below (a Toggle flips on each press).
 void SetCtrlPosition(KSModul& module, int position);
+// Puts a source into the state of a position it held (undo) or that shows a value: as
+// SetCtrlPosition, except that a Toggle Button is pressed only when its state differs, so it
+// neither flips when it is there already nor ignores the way back to its low state.
+void RestoreCtrlPosition(KSModul& module, int position);
 // The runtime record's position, or the module's stored one. Any thread, without the lock.
 int GetCtrlPosition(const KSModul& module);
-// Moves by a signed step (Fader: to the next differing table value, |step| times; Button:
-// toggles 0 and 64; a one-input switch toggles 0 and 1; other switches add the step) and
-// returns the new position.
-int StepCtrlPosition(KSModul& module, int step);
+// The position a signed step leads to, 0..127, for the panel to set with SetCtrlPosition;
+// moves nothing. Fader: the next differing table value, |step| times; Button: the opposite
+// state (a Toggle: 64, the press that flips it); a one-input switch toggles 0 and 1; other
+// switches add the step.
+int StepCtrlPosition(const KSModul& module, int step);
 // Fader (and other table sources): table[position]; others high at 64 and above, else low.
 float GetCtrlValue(const KSModul& module);
 // Pushes the current value into the engine again (after the engine was rebuilt).
@@ -98,4 +104,3 @@ void ApplySwitchMove(KSModul& module);
 // element gets "Remote" on controller `controller`, and every other element of the instrument
 // that listened to that controller loses "Remote".
 void ApplyLearntController(KSModul& instrument, int controller);
-

@@ -73,6 +73,16 @@ void SetSwitchPositionFromPanel(KSModul& module, int position) {
   MoveSwitch(module);
 }
 
+// A Toggle flips on a press and ignores a release, so it reaches the state of a position with
+// one press when it is in the other state, and with nothing when it is there already.
+bool IsToggle(const KSModul& module) {
+  return IsButton(module) && module.GetCtrlStyle() == kToggle;
+}
+
+void SetToggleState(KSModul& module, int position) {
+  if ((position >= 64) != (GetCtrlPosition(module) >= 64)) SetCtrlPosition(module, 64);
+}
+
 void SetTablePositionFromPanel(KSModul& module, int position) {
   position = ClampPosition(position);
   CtrlSourceRec* record = module.GetRuntime();
@@ -120,7 +130,7 @@ void SetCtrlValue(KSModul& module, float value) {
     const CtrlSourceRec* record = module.GetRuntime();
     position = value <= (record ? record->lowValue : module.GetLowValue()) ? 63 : 64;
   }
-  SetCtrlPosition(module, position);
+  RestoreCtrlPosition(module, position);
 }
 
 void SetCtrlPosition(KSModul& module, int position) {
@@ -135,27 +145,34 @@ void SetCtrlPosition(KSModul& module, int position) {
   module.GetCtrlWnd().UpdateControl();
 }
 
+void RestoreCtrlPosition(KSModul& module, int position) {
+  TAudioLockGuard lock(module.GetOwner().GetEngineCore());
+  if (IsToggle(module)) {
+    SetToggleState(module, position);
+  } else {
+    SetCtrlPosition(module, position);
+  }
+}
+
 int GetCtrlPosition(const KSModul& module) {
   const CtrlSourceRec* record = module.GetRuntime();
   return record ? LoadPosition(*record) : module.GetStoredPosition();
 }
 
-int StepCtrlPosition(KSModul& module, int step) {
-  TAudioLockGuard lock(module.GetOwner().GetEngineCore());
+int StepCtrlPosition(const KSModul& module, int step) {
   const int current = GetCtrlPosition(module);
   int target;
   if (const float* table = IsFader(module) ? module.GetValueTable() : nullptr) {
     target = StepTable(table, current, step);
   } else if (IsButton(module)) {
     // A Toggle flips on a press; the other modes go to the opposite state.
-    target = module.GetCtrlStyle() == kToggle ? 64 : (current >= 64 ? 0 : 64);
+    target = IsToggle(module) ? 64 : (current >= 64 ? 0 : 64);
   } else if (module.IsSwitch() && SwitchInputs(module) == 1) {
     target = current == 0 ? 1 : 0;
   } else {
     target = current + step;
   }
-  SetCtrlPosition(module, ClampPosition(target));
-  return GetCtrlPosition(module);
+  return ClampPosition(target);
 }
 
 float GetCtrlValue(const KSModul& module) {

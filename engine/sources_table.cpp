@@ -28,7 +28,7 @@ constexpr TSourceHandlers kSourceHandlers{
     .remotePolyAftertouch = RemotePolyAftertouchHandler,
     .remoteController = RemoteControllerHandler,
     .setSourcePosition = SetSourcePosition,
-    .setCtrlPosition = SetCtrlPosition,
+    .setCtrlPosition = RestoreCtrlPosition,  // undo puts a control back into a state
     .sendCtrlValue = SendCtrlValue,
 };
 

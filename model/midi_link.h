@@ -97,8 +97,9 @@ struct TSourceHandlers {
   // Moves a source to `position` the way MIDI and snapshot recall do: outputs its value,
   // sends MIDI out when asked, redraws through the mailbox. Under the engine lock.
   void (*setSourcePosition)(CtrlSourceRec& record, int position);
-  // The panel's way to move a source module (undo uses it), and the push of a source's current
-  // value after the engine was rebuilt (the runtime refresh). User-interface thread.
+  // Puts a source module back into the state of a position it held (undo uses it: a Toggle
+  // Button is pressed only when its state differs), and the push of a source's current value
+  // after the engine was rebuilt (the runtime refresh). User-interface thread.
   void (*setCtrlPosition)(KSModul& module, int position);
   void (*sendCtrlValue)(KSModul& module);
 };

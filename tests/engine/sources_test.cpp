@@ -29,7 +29,12 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr int kFader = 1;
+constexpr int kOnVelocity = 4;
+constexpr int kOffVelocity = 5;
 constexpr int kGate = 6;
+constexpr int kNotePitch = 7;
+constexpr int kPolyAftertouch = 9;
+constexpr int kChannelAftertouch = 11;
 constexpr int kSingleTriggerGate = 3;
 constexpr int kSelGate = 8;
 constexpr int kPitchBend = 10;
@@ -109,6 +114,39 @@ TEST_F(Sources, PitchBendInterpolatesWithItsLsbAroundACentredTable) {
     Dispatch(0xE0, c.lsb & 0xFF, c.msb);
     EXPECT_NEAR(Output(bend), c.value, 1e-6) << c.lsb << "/" << c.msb;
   }
+}
+
+// Velocities, note pitch with "Tune" and the unison spread, and aftertouch of one voice or of
+// the whole channel, each read from its table (0..1 over the positions, pitch 0..127). Each
+// note sounds on two unison voices: 0, then +s.
+TEST_F(Sources, NoteSourcesReadTheirTablesPerVoice) {
+  Instr().SetVoices(4, 2, 2);
+  Instr().SetTune(0.5f);
+  Instr().SetUnisonSpread(0.25f);
+  KSModul& onVelocity = Source(kGroupSources, kOnVelocity);
+  KSModul& offVelocity = Source(kGroupSources, kOffVelocity);
+  KSModul& pitch = Source(kGroupSources, kNotePitch);
+  KSModul& polyAftertouch = Source(kGroupSources, kPolyAftertouch);
+  KSModul& channelAftertouch = Source(kGroupSources, kChannelAftertouch);
+  SetCtrlRange(pitch, 0.0f, 0, 127.0f, 127, 0.0);
+  Dispatch(0x90, 60, 100);  // voices 0 and 1
+  Dispatch(0x90, 62, 20);   // voices 2 and 3
+  const auto outputs = [this](KSModul& m) {
+    std::vector<float> values;
+    for (int v = 0; v < 4; ++v) values.push_back(Output(m, v));
+    return values;
+  };
+  const float v100 = 100 / 127.0f, v20 = 20 / 127.0f;
+  EXPECT_THAT(outputs(onVelocity), ElementsAre(v100, v100, v20, v20));
+  EXPECT_THAT(outputs(pitch), ElementsAre(60.5f, 60.75f, 62.5f, 62.75f));
+  Dispatch(0xA0, 62, 127);  // the pressure of one sounding note
+  EXPECT_THAT(outputs(polyAftertouch), ElementsAre(0.0f, 0.0f, 1.0f, 1.0f));
+  Dispatch(0xD0, 127);
+  EXPECT_EQ(Output(channelAftertouch), 1.0f);
+  Dispatch(0x80, 60, 127);  // release velocity 127
+  Dispatch(0x90, 62, 0);    // a note-on of velocity 0 carries none: the middle
+  const float middle = 64 / 127.0f;
+  EXPECT_THAT(outputs(offVelocity), ElementsAre(1.0f, 1.0f, middle, middle));
 }
 
 TEST_F(Sources, GatesFollowTheirVoices) {
@@ -496,18 +534,95 @@ TEST_F(Sources, SettingsTheDispatchReadsWaitForTheEngineLock) {
 // --- Panel path
 // --------------------------------------------------------------------------------------
 
+// The panel's keys set the position a step leads to: StepCtrlPosition only finds it.
+int StepAndSet(KSModul& module, int step) {
+  const int target = StepCtrlPosition(module, step);
+  SetCtrlPosition(module, target);
+  return target;
+}
+
 TEST_F(Sources, TheFaderStepsOverEqualValuesAndFindsTheNearestValue) {
   KSModul& fader = Source(kGroupSources, kFader);
   SetCtrlRange(fader, 0.0f, 0, 1.0f, 127, 0.25);
   SetCtrlPosition(fader, 0);
   EXPECT_EQ(StepCtrlPosition(fader, 1), 32);
-  EXPECT_EQ(StepCtrlPosition(fader, 2), 96);
-  EXPECT_EQ(StepCtrlPosition(fader, 5), 127);
+  EXPECT_EQ(GetCtrlPosition(fader), 0);  // found, not moved
+  EXPECT_EQ(StepAndSet(fader, 1), 32);
+  EXPECT_EQ(StepAndSet(fader, 2), 96);
+  EXPECT_EQ(StepAndSet(fader, 5), 127);
   EXPECT_EQ(GetCtrlValue(fader), 1.0f);
   EXPECT_EQ(Output(fader), 1.0f);
-  EXPECT_EQ(StepCtrlPosition(fader, -1), 126);
+  EXPECT_EQ(StepAndSet(fader, -1), 126);
   SetCtrlValue(fader, 0.3f);
   EXPECT_EQ(GetCtrlValue(fader), 0.25f);
+}
+
+// Each key step moves a Button or switch once: a Toggle flips, the others go to the opposite
+// state, a one-input switch toggles, a switch of three steps along and stops at its ends.
+TEST_F(Sources, KeyStepsMoveButtonsAndSwitchesOnce) {
+  struct Case {
+    const char* what;
+    int group, kind, style;
+    std::vector<int> steps;
+    std::vector<int> positions;  // after each step
+  };
+  const Case cases[] = {
+      {"Toggle", kGroupSources, kButton, kStyleToggle, {1, 1, -10, 10}, {64, 0, 64, 0}},
+      {"Gate", kGroupSources, kButton, kStyleGate, {1, 1, -1}, {64, 0, 64}},
+      {"Trigger", kGroupSources, kButton, kStyleTrigger, {10, -10}, {64, 0}},
+      {"one-input switch", kGroupSwitch, kSwitch1, kStyleSwitch, {1, 1, -1}, {0, 1, 0}},
+      {"three-input switch", kGroupSwitch, kSwitch3, kStyleSwitch, {-1, -1, -1, 10}, {1, 0, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KSModul& element = Source(c.group, c.kind);
+    element.SetCtrlStyle(c.style);
+    if (c.kind == kSwitch1) SetCtrlPosition(element, 1);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      StepAndSet(element, c.steps[i]);
+      EXPECT_EQ(GetCtrlPosition(element), c.positions[i]) << "step " << i;
+    }
+  }
+}
+
+// Undo and a value set from outside the panel put a Button into a state; a Toggle must not
+// flip on its way there, nor ignore the way back to its low state.
+TEST_F(Sources, UndoAndSetValuePutAToggleIntoTheirState) {
+  const auto undo = [this](KSModul& m, int position) {
+    ensemble.GetSourceHandlers()->setCtrlPosition(m, position);
+  };
+  const auto setLow = [](KSModul& m, int) { SetCtrlValue(m, 0.25f); };
+  const auto setHigh = [](KSModul& m, int) { SetCtrlValue(m, 0.75f); };
+  struct Case {
+    const char* what;
+    int style;
+    bool startHigh;
+    std::function<void(KSModul&, int)> set;
+    int position;  // passed to `set`
+    bool high;     // afterwards
+  };
+  const Case cases[] = {
+      {"undo of a press", kStyleToggle, true, undo, 0, false},
+      {"undo of a release", kStyleToggle, false, undo, 64, true},
+      {"undo to the state it has", kStyleToggle, true, undo, 64, true},
+      {"low value", kStyleToggle, true, setLow, 0, false},
+      {"high value while high", kStyleToggle, true, setHigh, 0, true},
+      {"high value while low", kStyleToggle, false, setHigh, 0, true},
+      {"Gate, undo of a press", kStyleGate, true, undo, 0, false},
+      {"Gate, low value", kStyleGate, true, setLow, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KSModul& button = Source(kGroupSources, kButton);
+    button.SetCtrlStyle(c.style);
+    SetCtrlRange(button, 0.25f, 63, 0.75f, 64, 0.0);
+    if (c.startHigh) SetCtrlPosition(button, 64);
+    ASSERT_EQ(GetCtrlPosition(button) >= 64, c.startHigh);
+    c.set(button, c.position);
+    EXPECT_EQ(GetCtrlPosition(button) >= 64, c.high);
+    EXPECT_EQ(Output(button), c.high ? 0.75f : 0.25f);
+    EXPECT_EQ(GetCtrlValue(button), c.high ? 0.75f : 0.25f);
+  }
 }
 
 struct ButtonCase {
