@@ -2,6 +2,16 @@
 #include "model/geometry.h"
 
 #include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// The side just past coordinate v; the largest coordinate has none and stays its own.
+int After(int v) {
+  return v == INT32_MAX ? v : v + 1;
+}
+
+}  // namespace
 
 TRect& TRect::SetLeft(int v) {
   left = v;
@@ -23,7 +33,9 @@ TRect& TRect::SetBottom(int v) {
   return *this;
 }
 
-TRect& TRect::SetTopLeft(const TPoint& p) { return SetTopLeft(p.x, p.y); }
+TRect& TRect::SetTopLeft(const TPoint& p) {
+  return SetTopLeft(p.x, p.y);
+}
 
 TRect& TRect::SetTopLeft(int x, int y) {
   left = x;
@@ -31,7 +43,9 @@ TRect& TRect::SetTopLeft(int x, int y) {
   return *this;
 }
 
-TRect& TRect::SetBottomRight(const TPoint& p) { return SetBottomRight(p.x, p.y); }
+TRect& TRect::SetBottomRight(const TPoint& p) {
+  return SetBottomRight(p.x, p.y);
+}
 
 TRect& TRect::SetBottomRight(int x, int y) {
   right = x;
@@ -54,7 +68,9 @@ TRect& TRect::SetHeight(int height) {
   return *this;
 }
 
-TRect& TRect::SetEmpty() { return Set(0, 0, 0, 0); }
+TRect& TRect::SetEmpty() {
+  return Set(0, 0, 0, 0);
+}
 
 bool TRect::Overlaps(const TRect& other) const {
   if (IsEmpty() || other.IsEmpty()) return false;
@@ -83,14 +99,20 @@ TRect& TRect::operator|=(const TRect& other) {
 
 TRect& TRect::operator|=(const TPoint& p) {
   if (p == MinPoint) return *this;
-  if (IsEmpty()) return Set(p.x, p.y, p.x + 1, p.y + 1);
+  if (IsEmpty()) return Set(p.x, p.y, After(p.x), After(p.y));
   left = std::min(left, p.x);
   top = std::min(top, p.y);
-  right = std::max(right, p.x + 1);
-  bottom = std::max(bottom, p.y + 1);
+  right = std::max(right, After(p.x));
+  bottom = std::max(bottom, After(p.y));
   return *this;
 }
 
-TRect TRect::operator&(const TRect& other) const { return TRect(*this) &= other; }
-TRect TRect::operator|(const TRect& other) const { return TRect(*this) |= other; }
-TRect TRect::operator|(const TPoint& p) const { return TRect(*this) |= p; }
+TRect TRect::operator&(const TRect& other) const {
+  return TRect(*this) &= other;
+}
+TRect TRect::operator|(const TRect& other) const {
+  return TRect(*this) |= other;
+}
+TRect TRect::operator|(const TPoint& p) const {
+  return TRect(*this) |= p;
+}

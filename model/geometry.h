@@ -68,9 +68,9 @@ struct TRect {
   TRect& SetBottomRight(int x, int y);
   TRect& Set(int l, int t, int r, int b);
 
-  // Width and height are 0 when negative.
-  constexpr int Width() const { return right > left ? right - left : 0; }
-  constexpr int Height() const { return bottom > top ? bottom - top : 0; }
+  // Width and height are 0 when negative, and at most INT32_MAX for sides further apart.
+  constexpr int Width() const { return Extent(left, right); }
+  constexpr int Height() const { return Extent(top, bottom); }
   TRect& SetWidth(int width);    // right = left + width
   TRect& SetHeight(int height);  // bottom = top + height
 
@@ -87,6 +87,13 @@ struct TRect {
   TRect operator&(const TRect& other) const;
   TRect operator|(const TRect& other) const;
   TRect operator|(const TPoint& p) const;
+
+ private:
+  // from .. to as a non-negative extent, computed wide so that no difference wraps.
+  static constexpr int Extent(int from, int to) {
+    const int64_t extent = int64_t{to} - from;
+    return extent <= 0 ? 0 : extent > INT32_MAX ? INT32_MAX : int(extent);
+  }
 };
 
 // MinPoint marks the absence of an optional point.

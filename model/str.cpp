@@ -5,13 +5,13 @@
 // process locale from the environment and a decimal comma must never reach a file or a field.
 #include "model/str.h"
 
+#include <locale.h>
 #include <cfloat>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <new>
 
 #include "model/errors.h"
@@ -57,11 +57,21 @@ char* JoinText(const char* a, int lengthA, const char* b, int lengthB) {
   return buffer;
 }
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+bool IsSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // A decimal integer at the start of text, the way the C library's conversions read it:
 // leading white space, an optional sign, digits. The magnitude saturates just above 2^32.
@@ -127,10 +137,7 @@ struct ValueStyle {
 constexpr ValueStyle kShortStyle = {
     9999.9, 0.001, {{0.01, "%3.1g"}, {0.1, "%3.2g"}, {1.0, "%3.3g"}, {0.0, nullptr}}, "%3.4g"};
 constexpr ValueStyle kLongStyle = {
-    99999.9,
-    0.0001,
-    {{0.001, "%3.1g"}, {0.01, "%3.2g"}, {0.1, "%3.3g"}, {1.0, "%3.4g"}},
-    "%3.5g"};
+    99999.9, 0.0001, {{0.001, "%3.1g"}, {0.01, "%3.2g"}, {0.1, "%3.3g"}, {1.0, "%3.4g"}}, "%3.5g"};
 
 }  // namespace
 
@@ -146,7 +153,9 @@ TStr::TStr(const char* source) {
 
 TStr::TStr(char* buffer, int length) : text(buffer), size(length + 1) {}
 
-TStr::~TStr() { delete[] text; }
+TStr::~TStr() {
+  delete[] text;
+}
 
 void TStr::Adopt(char* buffer, int length) {
   delete[] text;
@@ -196,8 +205,12 @@ bool TStr::operator<(const TStr& other) const {
   }
 }
 
-bool operator!=(const TStr& a, const TStr& b) { return !(a == b); }
-bool operator!=(const TStr& a, const char* b) { return !(a == b); }
+bool operator!=(const TStr& a, const TStr& b) {
+  return !(a == b);
+}
+bool operator!=(const TStr& a, const char* b) {
+  return !(a == b);
+}
 
 TStr operator+(const TStr& a, const TStr& b) {
   TStr result(a);
@@ -246,8 +259,8 @@ void TStr::RemoveChar(char c) {
 }
 
 int TStr::Pad(int width, char fill, int left) {
+  if (width <= Length()) return Length();
   int missing = width - Length();
-  if (missing <= 0) return Length();
   char* buffer = AllocText(width);
   int at = left ? missing : 0;
   std::memset(buffer, fill, width);

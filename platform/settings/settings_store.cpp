@@ -225,6 +225,23 @@ bool ReadAll(int fd, size_t limit, std::string& data) {
   return true;
 }
 
+// The file that `path` names once its links are followed, also when a last link names a file
+// that does not exist yet; `path` itself when it is no link or the links cannot be followed.
+std::string LinkTarget(const std::string& path) {
+  constexpr int kMaxHops = 40;  // the system's own limit on links in a path
+  std::string at = path;
+  for (int hop = 0; hop < kMaxHops; ++hop) {
+    struct stat info;
+    if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+    std::string target(static_cast<size_t>(info.st_size) + 1, '\0');
+    ssize_t got = readlink(at.c_str(), target.data(), target.size());
+    if (got <= 0 || static_cast<size_t>(got) >= target.size()) return path;
+    target.resize(static_cast<size_t>(got));
+    at = target[0] == '/' ? target : at.substr(0, at.rfind('/') + 1) + target;
+  }
+  return path;
+}
+
 int64_t Nanoseconds(const timespec& time) {
   return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
@@ -294,9 +311,10 @@ bool TSettingsStore::Change(std::string_view name, const Value* value) {
   if (folder.empty()) return false;
   std::string key = FoldName(name);
   if (!value) {
-    // Deleting what is not there needs no write (and creates nothing on a fresh key).
+    // Deleting what is not there needs no write (and creates nothing on a fresh key). Only a
+    // cache that reflects the file can tell: an unreadable file goes the locked way and fails.
     RefreshIfChanged();
-    if (!cache.contains(key)) return true;
+    if (cacheStamp && !cache.contains(key)) return true;
   }
   if (!MakeFolders(folder)) return false;
   FileLock lock(Beside(kLockName));
@@ -397,7 +415,8 @@ void TSettingsStore::SetAsideBadFile(const FileStamp& stamp) {
 }
 
 // Writes the whole file as a temporary file beside it, flushes it and renames it into place.
-// Caller holds the mutex and the file lock.
+// A settings file that is a link stays one: the file it names is the one replaced. Caller holds
+// the mutex and the file lock.
 bool TSettingsStore::WriteValues(const Values& values) const {
   std::string data(kHeader);
   data += '\n';
@@ -415,17 +434,20 @@ bool TSettingsStore::WriteValues(const Values& values) const {
   }
   if (data.size() > kMaxFileBytes) return false;
 
-  std::string tempPath = filePath + ".tmp.XXXXXX";  // mkostemp fills in the X's
+  const std::string target = LinkTarget(filePath);
+  std::string tempPath = target + ".tmp.XXXXXX";  // mkostemp fills in the X's
   int fd = mkostemp(tempPath.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, data) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (!ok || rename(tempPath.data(), filePath.c_str()) != 0) {
+  if (!ok || rename(tempPath.data(), target.c_str()) != 0) {
     unlink(tempPath.data());
     return false;
   }
   // Make the rename itself durable.
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string targetFolder = target.substr(0, target.rfind('/'));
+  int dir =
+      open(targetFolder.empty() ? "/" : targetFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);

@@ -9,9 +9,10 @@
 // is re-read whenever it changed on disk). Every write or delete goes to disk at once: under an
 // flock on the lock file beside the settings file it re-reads the file, applies the change,
 // writes a temporary file in the same folder, flushes it and renames it over the settings file,
-// so the file is always either the old or the new version. A file that cannot be parsed reads as
-// empty and is renamed aside to "settings.bad" so the user's data is kept. Reading a key that was
-// never written creates nothing; the folder appears with the first write.
+// so the file is always either the old or the new version (a settings file that is a link stays
+// one: the file it names is replaced). A file that cannot be parsed reads as empty and is
+// renamed aside to "settings.bad" so the user's data is kept. Reading a key that was never
+// written creates nothing; the folder appears with the first write.
 //
 // Standard library and POSIX only. All operations are thread-safe (one mutex per store).
 #pragma once

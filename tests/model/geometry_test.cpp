@@ -40,7 +40,10 @@ TEST(GeometryTest, CombinationTable) {
     TRect r = c.op == kAnd ? (c.a & c.b) : (c.a | c.b);
     EXPECT_EQ(r, c.expected);
     TRect inPlace = c.a;
-    if (c.op == kAnd) inPlace &= c.b; else inPlace |= c.b;
+    if (c.op == kAnd)
+      inPlace &= c.b;
+    else
+      inPlace |= c.b;
     EXPECT_EQ(inPlace, c.expected);
   }
   EXPECT_TRUE((TRect(0, 0, 10, 10) & TRect(10, 0, 20, 10)).IsEmpty());
@@ -61,6 +64,28 @@ TEST(GeometryTest, GrowingByPoints) {
   r |= TPoint(2, 9);
   r |= MinPoint;
   EXPECT_EQ(r, TRect(2, 7, 6, 10));
+}
+
+// Sides far apart must not wrap the extent around to a negative number, and a point at the
+// largest coordinate must not wrap the side past it.
+TEST(GeometryTest, ExtremeSidesKeepExtentsInRange) {
+  struct Case {
+    TRect rect;
+    int width, height;
+  } cases[] = {
+      {MaxRect | MaxPoint, INT32_MAX, INT32_MAX},
+      {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, INT32_MAX, INT32_MAX},
+      {{INT32_MIN, 0, 0, 1}, INT32_MAX, 1},
+      {{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.rect.Width(), c.width) << c.rect.left << ".." << c.rect.right;
+    EXPECT_EQ(c.rect.Height(), c.height) << c.rect.top << ".." << c.rect.bottom;
+    EXPECT_EQ(c.rect.IsEmpty(), c.width == 0 || c.height == 0);
+  }
+  TRect edge = TRect(0, 0, 10, 10) | TPoint(INT32_MAX, INT32_MAX);
+  EXPECT_EQ(edge, TRect(0, 0, INT32_MAX, INT32_MAX));
+  EXPECT_EQ(NullRect | TPoint(INT32_MAX, 3), TRect(INT32_MAX, 3, INT32_MAX, 4));
 }
 
 }  // namespace

@@ -246,6 +246,41 @@ TEST_F(SettingsStoreTest, HandEditedFileIsAccepted) {
   EXPECT_EQ(store.ReadStr("B"), "A~");
 }
 
+// A settings file kept elsewhere behind a link (as dotfile managers do) stays linked: writes
+// replace the file the link names, also when that file does not exist yet.
+TEST_F(SettingsStoreTest, WritesGoThroughALinkToTheFileItNames) {
+  const fs::path kept = root / "dotfiles" / "zan-settings";
+  fs::create_directories(kept.parent_path());
+  fs::create_directories(Folder());
+  for (bool targetExists : {true, false}) {
+    SCOPED_TRACE(targetExists);
+    fs::remove(kept);
+    fs::remove(File());
+    if (targetExists) WriteRawFile(kept, "ZandorineSettings 1\ni\tOld\t1\n");
+    fs::create_symlink("../dotfiles/zan-settings", File());
+    TSettingsStore store(kKey);
+    ASSERT_TRUE(store.WriteInt("New", 2));
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(TSettingsStore(kKey).ReadInt("New"), 2);
+    EXPECT_EQ(TSettingsStore(kKey).ReadInt("Old"), targetExists ? std::optional(1) : std::nullopt);
+    EXPECT_NE(ReadRawFile(kept).find("New"), std::string::npos);
+    ASSERT_TRUE(store.Delete("New"));
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(ReadRawFile(kept).find("New"), std::string::npos);
+  }
+}
+
+// A settings file that cannot be read is neither replaced nor reported as changed: its values
+// read absent, and every write and delete fails.
+TEST_F(SettingsStoreTest, UnreadableFileIsLeftAloneAndChangesReportFailure) {
+  fs::create_directories(File() / "inner");  // stands where the file should be: opens, no read
+  TSettingsStore store(kKey);
+  EXPECT_EQ(store.ReadInt("A"), std::nullopt);
+  EXPECT_FALSE(store.Delete("A"));
+  EXPECT_FALSE(store.WriteInt("A", 1));
+  EXPECT_TRUE(fs::is_directory(File() / "inner"));
+}
+
 TEST_F(SettingsStoreTest, UnusableKeyOrFolderFailsQuietly) {
   for (const char* key : {"", "\\", "Software\\.."}) {
     TSettingsStore store(key);
