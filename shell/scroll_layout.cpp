@@ -2,6 +2,7 @@
 #include "shell/scroll_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -10,7 +11,10 @@ TScrollInfo BarInfo(int totalExtent, int viewExtent, int viewOrigin, int totalOr
   info.Min = 0;
   info.Max = totalExtent / kScrollUnit;
   info.Page = viewExtent / kScrollUnit;
-  info.Pos = (viewOrigin - totalOrigin) / kScrollUnit;
+  // Worked out wide: a document placed far out may begin further from the view than an int
+  // can count, and its extent is then cut to the largest int.
+  const std::int64_t offset = std::int64_t{viewOrigin} - totalOrigin;
+  info.Pos = int(std::min<std::int64_t>(offset / kScrollUnit, info.Max));
   return info;
 }
 
@@ -74,6 +78,7 @@ int ScrollTarget(int code, int current, int thumb, int extent, int page) {
     default:
       break;
   }
-  int last = std::max(0, (extent + kScrollUnit - 1) / kScrollUnit - page);
+  const std::int64_t units = (std::int64_t{extent} + kScrollUnit - 1) / kScrollUnit;
+  const int last = int(std::max<std::int64_t>(0, units - page));
   return std::clamp(target, 0, last);
 }

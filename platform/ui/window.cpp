@@ -478,7 +478,7 @@ bool TWindow::IsScrollBarShown(int bar) const {
 }
 
 void TWindow::ScrollWindow(int dx, int dy) {
-  if (widget) widget->Area()->scroll(dx, dy);
+  if (widget) widget->ScrollArea(dx, dy);
 }
 
 // --- Messages and commands -------------------------------------------------------------------

@@ -272,7 +272,7 @@ class TWindow : public virtual TEventHandler {
   void ShowScrollBar(int bar, bool show);
   bool IsScrollBarShown(int bar) const;
   // Moves the client area's pixels and child windows by (dx, dy); the uncovered strip is
-  // invalidated.
+  // invalidated. The overlay stays: its shapes are in client coordinates.
   void ScrollWindow(int dx, int dy);
 
   // Messages.

@@ -438,6 +438,15 @@ void TWindowWidget::RaiseOverlay() {
   if (overlay) overlay->raise();
 }
 
+void TWindowWidget::ScrollArea(int dx, int dy) {
+  area->scroll(dx, dy);
+  // Scrolling takes every child of the area along, the overlay too: put it back.
+  if (overlay) {
+    overlay->setGeometry(area->rect());
+    overlay->update();
+  }
+}
+
 void TWindowWidget::SetBorder(int width) {
   border = width;
   LayoutArea();

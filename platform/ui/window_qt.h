@@ -115,6 +115,9 @@ class TWindowWidget : public QWidget {
   // Shows (or drops) the overlay above the client area's children and repaints it.
   void UpdateOverlay(bool shown);
   void RaiseOverlay();
+  // Moves the client area's pixels and child windows by (dx, dy); the overlay stays where it
+  // is, since its shapes are in client coordinates.
+  void ScrollArea(int dx, int dy);
 
  protected:
   // Room a subclass keeps between the border and the client area (menu bar, control bars).

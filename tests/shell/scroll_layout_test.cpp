@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 constexpr int kBar = 16;  // the bars' thickness in these cases
@@ -80,6 +82,18 @@ TEST(ScrollTarget, StepsAndLimits) {
   }
   EXPECT_EQ(ScrollTarget(SB_LINEDOWN, 0, 0, 441, 46), 1);  // (441 + 3) / 4 = 111 units
   EXPECT_EQ(ScrollTarget(SB_PAGEDOWN, 0, 0, 100, 46), 0);  // smaller than a page
+  // The widest document (boxes placed far apart by a damaged file) still scrolls to its end.
+  EXPECT_EQ(ScrollTarget(SB_BOTTOM, 0, 0, INT32_MAX, 46), (1 << 29) - 46);
+}
+
+TEST(ScrollLayout, FarApartDocumentKeepsItsPositionInRange) {
+  TScrollLayout layout =
+      ComputeScrollLayout(TSize(200, 100), TRect(INT32_MIN, 0, 1000, 50), kBar, kBar);
+  // The view's left edge lies 2^31 pixels into the document: further than the range, whose
+  // extent is cut to the largest int, reaches. The position stays at its end.
+  EXPECT_TRUE(layout.horizontal);
+  EXPECT_EQ(layout.hInfo.Max, INT32_MAX / 4);
+  EXPECT_EQ(layout.hInfo.Pos, layout.hInfo.Max);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <vector>
 
 #include "model/list.h"
@@ -50,10 +51,20 @@ class TTestWnd : public TWnd {
     dc.SetFont(font.Get());
     dc.TextCenter(44, TRect(0, 44, 101, 60), "Hint", colors.darkGreen, colors.none);
   }
+  void EvLButtonUp(const TPoint& point) override {
+    upPoints.push_back(point);
+    TWnd::EvLButtonUp(point);
+  }
+  void EvMouseMove(const TPoint& point) override {
+    movePoints.push_back(point);
+    TWnd::EvMouseMove(point);
+  }
   void OnTimer() override { ++timerTicks; }
 
   std::vector<unsigned> downFlags;
   std::vector<TPoint> downPoints;
+  std::vector<TPoint> upPoints;
+  std::vector<TPoint> movePoints;
   std::vector<TRect> drawn;
   std::vector<bool> erased;
   bool paintPicture = false;
@@ -97,6 +108,22 @@ TEST_F(WndTest, CtrlClickStoresTheFlagsBeforeTheHandlerRuns) {
   ASSERT_EQ(wnd->downFlags.size(), 1u);
   EXPECT_EQ(wnd->downFlags[0], MK_LBUTTON | MK_CONTROL);
   EXPECT_EQ(wnd->downPoints[0], TPoint(4, 6));
+}
+
+TEST_F(WndTest, TheWindowPressedKeepsTheMouseUntilTheButtonIsReleased) {
+  QWindow* screenWindow = top->GetWidget()->windowHandle();
+  QTest::mousePress(screenWindow, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
+  QTest::mouseMove(screenWindow, QPoint(200, 120));  // over the parent, outside the window
+  QTest::mouseRelease(screenWindow, Qt::LeftButton, Qt::NoModifier, QPoint(200, 120));
+  ASSERT_EQ(wnd->downPoints.size(), 1u);
+  EXPECT_EQ(wnd->downPoints[0], TPoint(5, 5));
+  ASSERT_FALSE(wnd->movePoints.empty());
+  EXPECT_EQ(wnd->movePoints.back(), TPoint(190, 110));
+  ASSERT_EQ(wnd->upPoints.size(), 1u);
+  EXPECT_EQ(wnd->upPoints[0], TPoint(190, 110));
+  wnd->movePoints.clear();
+  QTest::mouseMove(screenWindow, QPoint(210, 125));  // released: the window lets go
+  EXPECT_TRUE(wnd->movePoints.empty());
 }
 
 TEST_F(WndTest, RedrawOfTheEmptyRectangleRedrawsTheWholeWindow) {

@@ -327,6 +327,34 @@ TEST_F(WindowTest, OverlayShapesShowAboveChildrenAndLetTheMouseThrough) {
   EXPECT_NE(image.pixelColor(30, 15), QColor(255, 0, 0));
 }
 
+TEST_F(WindowTest, OverlayStaysInPlaceWhenTheContentScrolls) {
+  // Scrolling moves the child windows with the content; the overlay's shapes stay in client
+  // coordinates, whether the overlay was shown or only made earlier.
+  TOverlayShape line;
+  line.From = TPoint(0, 90);
+  line.To = TPoint(300, 90);
+  line.Pen = TPen{Rgb(0, 0, 255), 1, TPenStyle::Solid};
+  top->SetOverlay({line});
+  top->ScrollWindow(-8, -6);
+  top->UpdateWindow();
+  QApplication::processEvents();
+  QWidget* widget = top->GetWidget();
+  QImage image = widget->screen()->grabWindow(widget->winId()).toImage();
+  EXPECT_EQ(image.pixelColor(150, 90), QColor(0, 0, 255));
+  EXPECT_EQ(image.pixelColor(295, 90), QColor(0, 0, 255)) << "the overlay covers the area";
+  EXPECT_EQ(child->GetWindowRect().TopLeft(), top->ClientToScreen(TPoint(2, 14)));
+  top->SetOverlay({});
+  top->ScrollWindow(0, 10);
+  line.From = TPoint(0, 60);
+  line.To = TPoint(300, 60);
+  top->SetOverlay({line});
+  top->UpdateWindow();
+  QApplication::processEvents();
+  image = widget->screen()->grabWindow(widget->winId()).toImage();
+  SaveScreenshot(image, "window_overlay_scrolled");
+  EXPECT_EQ(image.pixelColor(150, 60), QColor(0, 0, 255));
+}
+
 // A window that paints its whole client area in one colour.
 class TPainter : public TWindow {
  public:
