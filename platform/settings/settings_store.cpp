@@ -242,6 +242,15 @@ std::string LinkTarget(const std::string& path) {
   return path;
 }
 
+// The line of `rest` that ends at `end` (npos: the last line), without the carriage return that
+// an editor writing CRLF line ends leaves. The writer escapes every carriage return of a value,
+// so a bare one can only end a line.
+std::string_view LineOf(std::string_view rest, size_t end) {
+  std::string_view line = rest.substr(0, end);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
 int64_t Nanoseconds(const timespec& time) {
   return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
@@ -388,12 +397,12 @@ TSettingsStore::LoadResult TSettingsStore::Load(Values& into, FileStamp& stamp) 
 
   std::string_view rest = data;
   size_t end = rest.find('\n');
-  if (rest.substr(0, end) != kHeader) return LoadResult::kUnparsable;
+  if (LineOf(rest, end) != kHeader) return LoadResult::kUnparsable;
   Values values;
   while (end != std::string_view::npos) {
     rest.remove_prefix(end + 1);
     end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
+    std::string_view line = LineOf(rest, end);
     if (line.empty()) continue;
     Entry entry;
     if (!ParseLine(line, entry.name, entry.value)) return LoadResult::kUnparsable;
@@ -411,7 +420,21 @@ void TSettingsStore::SetAsideBadFile(const FileStamp& stamp) {
   if (!lock.Held()) return;
   struct stat info;
   if (stat(filePath.c_str(), &info) != 0 || StampOf(info) != stamp) return;
-  rename(filePath.c_str(), Beside(kBadName).c_str());
+  rename(filePath.c_str(), FreeBadName().c_str());
+}
+
+// "settings.bad", or when a file set aside earlier holds that name, the first free one of
+// "settings.bad.1" to "settings.bad.99", so that no file set aside is lost (the last one is
+// replaced when every name is taken). Caller holds the file lock.
+std::string TSettingsStore::FreeBadName() const {
+  constexpr int kMaxBadFiles = 100;
+  std::string name = Beside(kBadName);
+  for (int n = 1; n < kMaxBadFiles; ++n) {
+    struct stat info;
+    if (lstat(name.c_str(), &info) != 0 && errno == ENOENT) break;
+    name = Beside(kBadName) + "." + std::to_string(n);
+  }
+  return name;
 }
 
 // Writes the whole file as a temporary file beside it, flushes it and renames it into place.

@@ -11,8 +11,9 @@
 // writes a temporary file in the same folder, flushes it and renames it over the settings file,
 // so the file is always either the old or the new version (a settings file that is a link stays
 // one: the file it names is replaced). A file that cannot be parsed reads as empty and is
-// renamed aside to "settings.bad" so the user's data is kept. Reading a key that was never
-// written creates nothing; the folder appears with the first write.
+// renamed aside to "settings.bad" (or "settings.bad.N" beside earlier ones) so the user's data is
+// kept. Reading a key that was never written creates nothing; the folder appears with the first
+// write.
 //
 // Standard library and POSIX only. All operations are thread-safe (one mutex per store).
 #pragma once
@@ -85,6 +86,7 @@ class TSettingsStore {
   void RefreshIfChanged();
   LoadResult Load(Values& into, FileStamp& stamp) const;
   void SetAsideBadFile(const FileStamp& stamp);
+  std::string FreeBadName() const;
   bool WriteValues(const Values& values) const;
 
   std::string folder;                   // the key's folder; empty when unusable

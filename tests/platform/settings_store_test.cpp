@@ -246,6 +246,30 @@ TEST_F(SettingsStoreTest, HandEditedFileIsAccepted) {
   EXPECT_EQ(store.ReadStr("B"), "A~");
 }
 
+// An editor that writes CRLF line ends leaves a carriage return on every line: the file still
+// reads (a carriage return inside a value is always escaped), and the next write uses LF.
+TEST_F(SettingsStoreTest, CrlfLineEndsAreAccepted) {
+  WriteRawFile(File(), "ZandorineSettings 1\r\ni\tA\t1\r\ns\tB\tx\\ry\r\n\r\ni\tC\t-2\r");
+  TSettingsStore store(kKey);
+  EXPECT_EQ(store.ReadInt("A"), 1);
+  EXPECT_EQ(store.ReadStr("B"), "x\ry");
+  EXPECT_EQ(store.ReadInt("C"), -2);
+  ASSERT_TRUE(store.WriteInt("A", 3));
+  EXPECT_EQ(ReadRawFile(File()), "ZandorineSettings 1\ni\tA\t3\ns\tB\tx\\ry\ni\tC\t-2\n");
+  EXPECT_FALSE(fs::exists(Folder() / "settings.bad"));
+}
+
+// Each unparsable file is kept: a second one goes beside the first instead of over it.
+TEST_F(SettingsStoreTest, EveryUnparsableFileIsKept) {
+  for (const char* bad : {"first", "second", "third"}) {
+    WriteRawFile(File(), bad);
+    EXPECT_EQ(TSettingsStore(kKey).ReadInt("A"), std::nullopt);
+  }
+  EXPECT_EQ(ReadRawFile(Folder() / "settings.bad"), "first");
+  EXPECT_EQ(ReadRawFile(Folder() / "settings.bad.1"), "second");
+  EXPECT_EQ(ReadRawFile(Folder() / "settings.bad.2"), "third");
+}
+
 // A settings file kept elsewhere behind a link (as dotfile managers do) stays linked: writes
 // replace the file the link names, also when that file does not exist yet.
 TEST_F(SettingsStoreTest, WritesGoThroughALinkToTheFileItNames) {
