@@ -136,19 +136,21 @@ bool TAudioInOut::IsOutputLastLocked() const {
 
 // --- Adding ------------------------------------------------------------------------------
 
+// A module the list refuses (full, or the module is in already) changes nothing: the device is
+// paused for an Audio In only once it is sure to be added.
 bool TAudioInOut::AddModule(KSModul& module) {
-  const bool audioIn = module.IsType(kGroupProcessing, kIndexAudioIn);
-  if (audioIn) Suspend();
   core.lock.Enter();
-  const bool added = !module.GetRuntime() && AddModuleLocked(module);
-  core.lock.Leave();
+  const bool refused = module.GetRuntime() || core.list.IsFull();
+  const bool audioIn = !refused && module.IsType(kGroupProcessing, kIndexAudioIn);
+  if (audioIn) Suspend();
+  const bool added = !refused && AddModuleLocked(module);
   if (audioIn) Resume();
+  core.lock.Leave();
   return added;
 }
 
 bool TAudioInOut::AddModuleLocked(KSModul& module) {
   TProcessList& list = core.list;
-  if (list.IsFull()) return false;
   const int voices = module.IsMono() ? 1 : std::clamp(module.GetInstr().GetVoices(), 1, 64);
   const int inputCount = std::max(module.GetAudioInputs(), 0);
   const int stateCount = std::max(module.GetStateValues(), 0);
@@ -361,6 +363,7 @@ void TAudioInOut::ApplyMissedKeyUp(KSModul& module, CtrlSourceRec& record) {
 }
 
 void TAudioInOut::SetModuleRoutine(KSModul& module, AudioRoutine routine) {
+  if (!routine) return;
   TAudioLockGuard lock(core);
   TProcessList& list = core.list;
   for (int e = 0; e < list.routineCount; ++e) {

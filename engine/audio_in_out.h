@@ -10,9 +10,9 @@
 //
 // Threads: ProcessBlock runs in the driver's audio thread (or the host's). Everything else is
 // called by the user-interface thread (AddModule and RemoveModule also by the MIDI thread for
-// a switch it moves); operations that change the list or the rates take the engine lock. The
-// device operations may be called with the engine lock held: DevicePause, DeviceResume and
-// DeviceRateChanged must never wait for the audio thread.
+// a switch it moves); operations that change the list, the rates or the run state take the
+// engine lock. The device operations may be called with the engine lock held: DevicePause,
+// DeviceResume and DeviceRateChanged must never wait for the audio thread.
 #pragma once
 
 #include <cstdint>
@@ -73,7 +73,8 @@ class TAudioInOut : public virtual IAudioInOut {
   uint32_t GetBlockLength() const { return blockLength; }
 
   // Gives every routine entry of `module` the routine `routine` (buffers install the variant
-  // that fits their loop mode). Takes the engine lock.
+  // that fits their loop mode). A null routine changes nothing: the tick calls the routine of
+  // every routine entry. Takes the engine lock.
   void SetModuleRoutine(KSModul& module, AudioRoutine routine);
   // The routine slot of group-0 kind `index` for this driver (the converters at 113 and
   // 114); null for kinds without a routine and for indices outside the table.

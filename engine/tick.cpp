@@ -202,38 +202,55 @@ int TAudioInOut::GetMaxUsage() const {
 }
 
 // --- Run state ---------------------------------------------------------------------------
+//
+// The run, suspend and hold words change under the engine lock, so that they never change
+// inside a block: a block that overloads while the audio stops, or that ends while the last
+// Resume empties the usage window, finishes first. The device calls that may wait for the
+// audio thread (DeviceStart, DeviceStop) stand outside the lock.
 
 void TAudioInOut::StartAudio() {
   TUsageState& usage = core.usage;
-  core.ClearUsageWindow();
+  {
+    TAudioLockGuard lock(core);
+    core.ClearUsageWindow();
+  }
   DeviceStart();
-  usage.running.store(true, kRelaxed);
-  SetMeasuring(usage.measuring.load(kRelaxed));
-  if (IsSuspended()) DevicePause();
+  {
+    TAudioLockGuard lock(core);
+    usage.running.store(true, kRelaxed);
+    SetMeasuring(usage.measuring.load(kRelaxed));
+    if (IsSuspended()) DevicePause();
+  }
   SetRate(GetRate());
 }
 
 void TAudioInOut::StopAudio() {
   TUsageState& usage = core.usage;
-  // The hold keeps the tick from computing while the device winds down.
-  if (!usage.hold.load(kRelaxed)) {
-    usage.heldMeasuring.store(usage.measuring.load(kRelaxed), kRelaxed);
-    usage.hold.store(true, kRelaxed);
+  {
+    TAudioLockGuard lock(core);
+    // The hold keeps the tick from computing while the device winds down.
+    if (!usage.hold.load(kRelaxed)) {
+      usage.heldMeasuring.store(usage.measuring.load(kRelaxed), kRelaxed);
+      usage.hold.store(true, kRelaxed);
+    }
+    if (IsSuspended()) DeviceResume();
+    usage.running.store(false, kRelaxed);
   }
-  if (IsSuspended()) DeviceResume();
-  usage.running.store(false, kRelaxed);
   DeviceStop();
+  TAudioLockGuard lock(core);
   usage.measuring.store(usage.heldMeasuring.load(kRelaxed), kRelaxed);
   usage.hold.store(false, kRelaxed);
 }
 
 int TAudioInOut::Suspend() {
+  TAudioLockGuard lock(core);
   TUsageState& usage = core.usage;
   if (usage.suspendCount.load(kRelaxed) == 0 && usage.running.load(kRelaxed)) DevicePause();
   return usage.suspendCount.fetch_add(1, kRelaxed) + 1;
 }
 
 void TAudioInOut::Resume() {
+  TAudioLockGuard lock(core);
   TUsageState& usage = core.usage;
   const int count = usage.suspendCount.load(kRelaxed);
   if (count <= 0) return;  // unbalanced: nothing to resume

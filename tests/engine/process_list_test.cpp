@@ -24,6 +24,15 @@ class ProcessList : public CaptureEnsemble {
   void DetachAll() {
     while (List().count > 0) Driver().RemoveModule(*List().module[0]);
   }
+  // Fills the list to its 999 entries with "Sine" modules (ten macros of 99 children, the rest
+  // in the root).
+  void FillList() {
+    for (int macro = 0; macro < 10 && List().count + 99 <= 999; ++macro) {
+      KSModul& m = Insert(kGroupMacro, 0);
+      for (int i = 0; i < 99; ++i) Insert(0, kSine, &m);
+    }
+    while (List().count < 999) Insert(0, kSine);
+  }
   void ExpectOrder(std::initializer_list<KSModul*> order, int routineEntries) {
     EXPECT_EQ(Entries(), std::vector<KSModul*>(order));
     EXPECT_EQ(List().routineCount, routineEntries);
@@ -142,16 +151,7 @@ TEST_F(ProcessList, EntryArraysFollowTheCatalogueAndTheVoices) {
 }
 
 TEST_F(ProcessList, AFullListRefusesTheThousandthModule) {
-  // 999 entries: ten macros of 99 children and nine more in the root.
-  int added = 0;
-  for (int macro = 0; macro < 10; ++macro) {
-    KSModul& m = Insert(kGroupMacro, 0);
-    for (int i = 0; i < 99; ++i, ++added) Insert(0, kSine, &m);
-  }
-  while (added < 999) {
-    Insert(0, kSine);
-    ++added;
-  }
+  FillList();
   ASSERT_EQ(List().count, 999);
   const int heapBefore = static_cast<int>(Core().heap.BytesInUse());
   // A Fader is always live: the live analysis wants it in the engine.
@@ -166,6 +166,25 @@ TEST_F(ProcessList, AFullListRefusesTheThousandthModule) {
   extra->Unmute();
   EXPECT_TRUE(Root().DeleteChild(extra, true));
   EXPECT_EQ(List().count, 999);
+}
+
+// An Audio In refused by a full list does not pause and resume the device first: the resume
+// would end an overload hold and compute again while the engine is overloaded.
+TEST_F(ProcessList, AFullListRefusesTheAudioInWithoutTouchingTheDevice) {
+  Insert(0, kSine);
+  Driver().StartAudio();
+  Driver().SetMaxUsage(0);
+  Driver().RunBlock(100001);
+  ASSERT_TRUE(Driver().TakeOverloadNotice());
+  FillList();
+  ASSERT_EQ(List().count, 999);
+  KSModul* in = Root().InsertModule(kGroupProcessing, kIndexAudioIn, kPlaceInTerminal, false);
+  ASSERT_NE(in, nullptr);
+  EXPECT_FALSE(Driver().AddModule(*in));
+  EXPECT_EQ(in->GetRuntime(), nullptr);
+  EXPECT_EQ(Driver().pauses, 0);
+  EXPECT_EQ(Driver().resumes, 0);
+  EXPECT_TRUE(Core().usage.hold.load());
 }
 
 TEST(ProcessListHeap, AnExhaustedHeapRefusesLikeAFullList) {

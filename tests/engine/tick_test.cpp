@@ -65,8 +65,9 @@ class Tick : public CaptureEnsemble {
 
 TEST_F(Tick, RunsEveryRoutineEntryFrameByFrameInListOrder) {
   Worker(0);
-  Worker(0);
-  Insert(0, 3);  // event-only: never called
+  KSModul& second = Worker(0);
+  Insert(0, 3);                                // event-only: never called
+  Driver().SetModuleRoutine(second, nullptr);  // refused: the tick would call it
   Run(1, 3);
   EXPECT_EQ(log.calls, (std::vector<int>{0, 1, 0, 1, 0, 1}));
   EXPECT_EQ(Driver().blocksDone, 1);  // no Audio Out: the tick ends the block
