@@ -11,8 +11,9 @@
 // the engine lock from the outermost begin to the outermost end; at the outermost end the
 // engine is brought up to date with the tree.
 //
-// Threads: the user-interface thread makes every change, except switch moves that the MIDI
-// thread makes inside its own bracket; the bracket's lock keeps the two apart.
+// Threads: the user-interface thread makes every change; a switch moved by MIDI posts the move
+// to it through the mailbox. The MIDI thread reads options and runtime values under the engine
+// lock, which the bracket holds.
 #pragma once
 
 #include <cstdint>

@@ -20,22 +20,43 @@ namespace {
 const char* const kTooManyInTerminals = "No more In-Terminals in this module allowed.";
 const char* const kTooManyOutTerminals = "Too many ports.";
 
+// Only macros and instruments (the root among them) hold children, and only of the kinds the
+// catalogue describes: a kind without a descriptor would have no ports, no name, and as a
+// terminal would give its parent a port of no valid kind.
+bool CanMakeChild(const KSModul& parent, int group, int index) {
+  return parent.IsMacroOrInstrument() &&
+         FindModuleDescriptor(&parent.GetOwner().GetAudioInOut(), group, index) != nullptr;
+}
+
+// A macro (or instrument) has room for one more port of the kind an In or Out terminal of
+// `group` gives it.
+bool HasTerminalRoom(const KSModul& parent, int group) {
+  const int ports = group == kGroupInTerminal ? parent.GetInPortCount() : parent.GetOutPortCount();
+  return ports < KSModul::kMaxTerminalPorts;
+}
+
 }  // namespace
 
 // --- Insertion ---------------------------------------------------------------------------
 
 KSModul* KSModul::InsertModule(int newGroup, int newIndex, int placement, bool withUndo) {
-  if (childCount >= kMaxInsertedChildren) return nullptr;  // no step for what cannot be done
-  if (withUndo) owner.AddUndo(kUndoInsertModule, this, 0);
+  // No undo step for what cannot be done.
+  if (childCount >= kMaxInsertedChildren || !CanMakeChild(*this, newGroup, newIndex)) {
+    return nullptr;
+  }
+  // A terminal without room is still made and refused with its message, but records no step.
+  const bool terminal = newGroup == kGroupInTerminal || newGroup == kGroupOutTerminal;
+  if (withUndo && (!terminal || HasTerminalRoom(*this, newGroup))) {
+    owner.AddUndo(kUndoInsertModule, this, 0);
+  }
   const int controlsBefore = GetOwnerInstr().GetPanelControlCount();
-  KSModul* child = CreateChild(newGroup, newIndex);
-  return child ? AddChild(child, placement, controlsBefore) : nullptr;
+  return AddChild(CreateChild(newGroup, newIndex), placement, controlsBefore);
 }
 
 // A new module is inactive until the live analysis at the end of the add step's bracket has
-// seen it; that is where it enters the engine.
+// seen it; that is where it enters the engine. InsertModule has checked that the kind can be
+// made here.
 KSModul* KSModul::CreateChild(int newGroup, int newIndex) {
-  if (childCount >= kMaxInsertedChildren) return nullptr;
   KSModul* child = new KSModul(owner, this);
   child->SetKind(newGroup, newIndex);
   child->InitFromDescriptor();
@@ -71,9 +92,9 @@ KSModul* KSModul::AddChild(KSModul* child, int placement, int controlsBefore) {
 // Gives this macro (or instrument) the port that a new terminal stands for; false when it
 // already has the most terminal ports.
 bool KSModul::AddTerminalPort(KSModul& terminal) {
+  if (!HasTerminalRoom(*this, terminal.group)) return false;
   const bool in = terminal.IsInTerminal();
   int& count = in ? inPortCount : outPortCount;
-  if (count >= kMaxTerminalPorts) return false;
   if (group == kGroupInstrument) {
     // Instruments exchange mono signals only: event terminals become mono event, the rest
     // mono audio.

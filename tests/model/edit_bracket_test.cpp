@@ -59,6 +59,13 @@ TEST_F(Liveness, OnlyWhatReachesAnOutputStaysInTheEngine) {
          EXPECT_TRUE(Wire(saw, 0, tape, 3));
          return {&saw, &tape};
        }},
+      {"oscillator into the Audio Out",
+       [&](KSModul& m) -> std::set<KSModul*> {
+         KSModul& saw = add(m, 0, kSaw);
+         KSModul& out = add(m, 0, kAudioOut);
+         EXPECT_TRUE(Wire(saw, 0, out, 2));
+         return {&saw, &out};
+       }},
       {"lamp fed by a lone oscillator",
        [&](KSModul& m) -> std::set<KSModul*> {
          KSModul& saw = add(m, 0, kSaw);

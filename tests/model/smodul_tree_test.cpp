@@ -10,6 +10,7 @@
 #include "model/ports.h"
 #include "model/prompter.h"
 #include "model/views.h"
+#include "temp_home.h"
 #include "tests/support/tstr_printer.h"
 
 namespace {
@@ -228,6 +229,64 @@ TEST_F(TreeEdit, TheTwentiethTerminalIsRefused) {
     EXPECT_EQ(ensemble.EditNesting(), 0);
     EXPECT_EQ(Engine().nesting, 0);
   }
+}
+
+// A kind the catalogue does not describe, or a parent that holds no children, gives no
+// module: no child is added and no port appears on the parent.
+TEST_F(TreeEdit, KindsWithoutADescriptorAreNotInserted) {
+  KSModul* macro = Insert(kGroupMacro, 0);
+  KSModul* saw = Insert(0, 88, macro);
+  ASSERT_TRUE(macro && saw);
+  struct Case {
+    int group, index;
+    KSModul* parent;
+  } cases[] = {
+      {2, 0, macro}, {3, 5, macro},  {8, 0, macro}, {10, 0, macro}, {-1, 0, macro},
+      {5, 4, macro}, {6, -1, macro}, {6, 7, macro}, {1, 1, saw},    {kGroupInTerminal, 1, saw},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.group) + "/" + std::to_string(c.index));
+    const int children = c.parent->GetChildCount();
+    const int inPorts = c.parent->GetInPortCount();
+    const int outPorts = c.parent->GetOutPortCount();
+    EXPECT_EQ(c.parent->InsertModule(c.group, c.index, kPlaceInTerminal, false), nullptr);
+    EXPECT_EQ(c.parent->GetChildCount(), children);
+    EXPECT_EQ(c.parent->GetInPortCount(), inPorts);
+    EXPECT_EQ(c.parent->GetOutPortCount(), outPorts);
+  }
+  EXPECT_EQ(Engine().nesting, 0);
+  // The audio kinds come from the driver, which has no Audio Out for six outputs.
+  FakeSettings().outputs = 6;
+  ensemble.SetAudioPort(kDriverNone);
+  const int children = Root().GetChildCount();
+  EXPECT_EQ(Root().InsertModule(0, kIndexAudioOut, kPlaceOutTerminal, false), nullptr);
+  EXPECT_EQ(Root().GetChildCount(), children);
+  FakeSettings() = {};
+}
+
+// A terminal that will be refused records no undo step: the history and the saved mark stay.
+TEST(TreeUndo, ARefusedTerminalRecordsNoStep) {
+  TempHome home;
+  KEnsemble ensemble(FakeFactory());
+  RecordingPrompter prompter;
+  IPrompter* previous = SetPrompter(&prompter);
+  ensemble.SetUndoType(2);
+  ensemble.SetUndoNumber(20);
+  for (int group : {kGroupInTerminal, kGroupOutTerminal}) {
+    SCOPED_TRACE(group);
+    KSModul* macro = ensemble.GetRoot().InsertModule(kGroupMacro, 0, kPlaceAtNewChild, false);
+    for (int i = 0; i < KSModul::kMaxTerminalPorts; ++i) {
+      ASSERT_NE(macro->InsertModule(group, 1, kPlaceInTerminal, false), nullptr);
+    }
+    ensemble.MarkSaved();
+    ASSERT_FALSE(ensemble.CanUndo());
+    EXPECT_EQ(macro->InsertModule(group, 1, kPlaceInTerminal, true), nullptr);
+    EXPECT_EQ(prompter.texts.size(), 1u);
+    EXPECT_FALSE(ensemble.CanUndo());
+    EXPECT_TRUE(ensemble.IsUnmodified());
+    prompter.texts.clear();
+  }
+  SetPrompter(previous);
 }
 
 TEST_F(TreeEdit, AMacroTakesNinetyNineChildren) {
