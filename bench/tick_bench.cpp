@@ -5,6 +5,8 @@
 //   bench_tick [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/audio_in_out.h"
 #include "engine/engine_core.h"
 #include "model/ensemble.h"
@@ -32,11 +34,17 @@ class TickBench {
     KSModul& instrument = *ensemble.GetRoot().InsertModule(kGroupInstrument, 0, 1, false);
     instrument.GetInstr().SetVoices(voices, 1, 1);
     KSModul* macro = nullptr;
+    std::vector<KSModul*> adders;
     for (int i = 0; i < entries; ++i) {
       if (!macro || macro->GetChildCount() == kPerMacro) {
         macro = instrument.InsertModule(kGroupMacro, 0, 1, false);
       }
-      KSModul* adder = macro->InsertModule(kGroupProcessing, 0, 1, false);
+      adders.push_back(macro->InsertModule(kGroupProcessing, 0, 1, false));
+    }
+    // Nothing joins the adders to an output, so the live analysis of each insertion leaves them
+    // out of the engine: they are put in once the tree is complete.
+    for (KSModul* adder : adders) {
+      Driver().AddModule(*adder);
       Driver().SetModuleRoutine(*adder, &AddTwo);
     }
     Driver().SetBlockLength(kBlockFrames);
