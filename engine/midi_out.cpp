@@ -139,6 +139,13 @@ void TMidiOut::SetPortList(const TMidiPortList& newPorts) {
   });
 }
 
+// A refused wake-up is counted by the queue before the retry is counted here: reading the
+// retries first never takes more away than the queue has counted for them.
+uint64_t TMidiOut::DroppedSends() const {
+  const uint64_t retries = wakeRetries.load(std::memory_order_acquire);
+  return queue.Dropped() - retries;
+}
+
 void TMidiOut::Flush() {
   RunOnWriter([] {});
 }
@@ -184,7 +191,10 @@ void TMidiOut::RunOnWriter(const std::function<void()>& work) {
   command = &work;
   // The command runs when the writer reaches it, after every message queued before it. While
   // the queue is full the writer is draining it, so the wake-up gets in soon.
-  while (!queue.Post(kWriterWake)) std::this_thread::yield();
+  while (!queue.Post(kWriterWake)) {
+    wakeRetries.fetch_add(1, std::memory_order_release);
+    std::this_thread::yield();
+  }
   commandDone.wait(lock, [this] { return command == nullptr; });
 }
 

@@ -73,7 +73,7 @@ class TMidiOut final : public IMidiOut {
 
   // Messages dropped because the queue was full, and sends that a port refused (or that went
   // to a port that is not open). Any thread.
-  uint64_t DroppedSends() const { return queue.Dropped(); }
+  uint64_t DroppedSends() const;
   uint64_t FailedSends() const { return failedSends.load(std::memory_order_relaxed); }
   // Returns once the writer has handled every message queued before the call. Port-operation
   // rules apply; for tests and orderly shutdown.
@@ -123,6 +123,9 @@ class TMidiOut final : public IMidiOut {
   TThreadQueue queue{kQueueCapacity};
   std::atomic<int> chosenCount{0};
   std::atomic<uint64_t> failedSends{0};
+  // Posts of a command's wake-up that found the queue full: the queue counts them as dropped,
+  // but they are retried and no message is lost.
+  std::atomic<uint64_t> wakeRetries{0};
 
   // The chosen list as the user interface sees it (user-interface thread; open flags written
   // by the writer while the caller waits for it).

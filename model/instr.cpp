@@ -131,21 +131,27 @@ bool KInstr::IsChannelWide(SourceHandler handler) const {
          (handler == handlers->selGateOff || handler == handlers->remoteNoteOff);
 }
 
-// A stolen voice's note ends without a note-off. The voice's own sources go straight on with
-// the new note (a single-trigger gate must not retrigger), but a source that stands for the
-// whole channel would stay on for good, since the key's note-off finds no voice any more. Once
-// no other voice plays the note, those hear its note-off: release velocity 0, unison 0 as for
-// the note as a whole.
-void KInstr::EndStolenNote(int v) {
-  const int old = note[v];
-  if (old <= kNoNote) return;  // a free voice
+// The sources that stand for the whole channel hear a note end once, when voice v, the last
+// voice that sounds it, lets it go: unison voices of one key, and two keys that sound the same
+// note (a clamped or a changed "Note Shift"), keep it on until the last of them ends. They get
+// unison 0, as for the note as a whole.
+void KInstr::EndChannelNote(int v, int releaseVelocity) {
+  const int ended = note[v];
   for (int w = 0; w < voices; ++w) {
-    if (w != v && note[w] == old) return;
+    if (w != v && note[w] == ended) return;
   }
   for (int i = 0; i < noteOffSources.Count(); ++i) {
     const TSourceList::Entry& entry = noteOffSources[i];
-    if (IsChannelWide(entry.handler)) entry.handler(*entry.record, old, 0, v, 0);
+    if (IsChannelWide(entry.handler)) entry.handler(*entry.record, ended, releaseVelocity, v, 0);
   }
+}
+
+// A stolen voice's note ends without a note-off. The voice's own sources go straight on with
+// the new note (a single-trigger gate must not retrigger), but a source that stands for the
+// whole channel would stay on for good, since the key's note-off finds no voice any more: it
+// hears the note end, with release velocity 0.
+void KInstr::EndStolenNote(int v) {
+  if (note[v] > kNoNote) EndChannelNote(v, 0);  // a free voice ends nothing
 }
 
 // The ring is about to be set up again: every voice is dropped as a stolen one is, so that the
@@ -175,7 +181,12 @@ void KInstr::NoteOn(int newNote, int velocity, int newKey) {
 }
 
 void KInstr::ReleaseVoice(int v, int releaseVelocity) {
-  CallHandlers(noteOffSources, note[v], releaseVelocity, v);
+  for (int i = 0; i < noteOffSources.Count(); ++i) {
+    const TSourceList::Entry& entry = noteOffSources[i];
+    if (entry.handler && !IsChannelWide(entry.handler))
+      entry.handler(*entry.record, note[v], releaseVelocity, v, unison[v]);
+  }
+  EndChannelNote(v, releaseVelocity);
   FreeVoice(v);
   note[v] = key[v] = kNoNote;
   sustainPending[v] = held[v] = released[v] = false;

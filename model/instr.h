@@ -100,7 +100,8 @@ class KInstr {
   void NoteOn(int note, int velocity, int key);
   void NoteOn(int note, int velocity) { NoteOn(note, velocity, note); }
   // Ends the voices started by `key`; the handlers get each voice's note. `releaseVelocity` is
-  // the negated release velocity (0 for a note-on with velocity 0).
+  // the negated release velocity (0 for a note-on with velocity 0). The sources that stand for
+  // the whole channel hear a note end once no voice sounds it any more (see EndChannelNote).
   void NoteOff(int key, int releaseVelocity);
   // Calls the poly-aftertouch handlers for every voice started by `key`, with its note.
   void PolyAftertouch(int key, int pressure);
@@ -200,6 +201,7 @@ class KInstr {
   void MoveBefore(int v, int p);
   void FreeVoice(int v);
   void ReleaseVoice(int v, int releaseVelocity);
+  void EndChannelNote(int v, int releaseVelocity);
   void EndStolenNote(int v);
   void EndHeldNotes();
   bool IsChannelWide(SourceHandler handler) const;

@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "model/settings.h"
@@ -234,6 +239,69 @@ TEST_F(MidiOutTest, EveryMessageIsEitherQueuedAndSentOrDroppedAndCounted) {
   for (int i = 0; i < attempts; ++i) queued += out->SendController(1, 0, 1, i & 127);
   EXPECT_EQ(static_cast<uint64_t>(queued) + out->DroppedSends(), static_cast<uint64_t>(attempts));
   EXPECT_EQ(Sent(*out).size(), static_cast<size_t>(queued));
+}
+
+// One output device whose sends wait until the test lets them through, so the writer can be
+// held while the queue fills.
+class TGatedBackend final : public IMidiBackend {
+ public:
+  std::vector<std::string> InputDevices() override { return {}; }
+  std::vector<std::string> OutputDevices() override { return {"Slow:1"}; }
+  std::unique_ptr<IMidiInput> OpenInput(std::string_view, TThreadQueue&) override {
+    return nullptr;
+  }
+  std::unique_ptr<IMidiOutput> OpenOutput(std::string_view) override {
+    return std::make_unique<TOutput>(*this);
+  }
+
+  void WaitUntilASendWaits() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return waiting > 0; });
+  }
+  void Open() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+
+ private:
+  class TOutput final : public IMidiOutput {
+   public:
+    explicit TOutput(TGatedBackend& backend) : backend(backend) {}
+    bool Send(uint32_t) override {
+      std::unique_lock lock(backend.mutex);
+      ++backend.waiting;
+      backend.changed.notify_all();
+      backend.changed.wait(lock, [this] { return backend.open; });
+      return true;
+    }
+
+   private:
+    TGatedBackend& backend;
+  };
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  int waiting = 0;
+  bool open = false;
+};
+
+// A port command that has to wait for room in the full queue is no dropped message.
+TEST_F(MidiOutTest, OnlyRefusedMessagesCountAsDropped) {
+  WriteRegStr("MidiOut1", "Slow:1");
+  TGatedBackend backend;
+  std::unique_ptr<TMidiOut> out(NewMidiOut(backend, activity, nullptr));
+  out->SendNoteOn(1, 0, 60, 1);
+  backend.WaitUntilASendWaits();  // the writer holds this one
+  uint64_t refused = 0;
+  for (size_t i = 0; i <= TMidiOut::kQueueCapacity; ++i)
+    refused += out->SendNoteOn(1, 0, 60, 1) == 0;
+  ASSERT_GE(refused, 1u);
+  std::thread flush([&] { out->Flush(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the flush waits for room
+  backend.Open();
+  flush.join();
+  EXPECT_EQ(out->DroppedSends(), refused);
 }
 
 }  // namespace

@@ -309,6 +309,59 @@ TEST_F(InstrTest, ChangingTheVoicesEndsEverySoundingNoteForTheChannelWideSources
   }
 }
 
+// Two keys can sound one note (a shift that clamps both to 127, or a shift changed while the
+// first is down), and unison voices of one key all sound its note. The channel-wide sources
+// hear the note end once, when no voice sounds it any more, as the note as a whole.
+TEST_F(InstrTest, ANoteEndsForTheChannelWideSourcesWhenItsLastVoiceEnds) {
+  struct Case {
+    const char* name;
+    int voices, maxUnison;
+    // "120>127": key 120 plays note 127; "-120": key 120 up; "S"/"s": sustain on/off.
+    std::vector<std::string> steps;
+    std::vector<int> ended;  // the channel-wide note-offs, in order
+  };
+  const Case cases[] = {
+      {"the first of two keys up", 4, 1, {"120>127", "121>127", "-120"}, {}},
+      {"both keys up", 4, 1, {"120>127", "121>127", "-121", "-120"}, {127}},
+      {"the pedal lets go while the other key is down",
+       4,
+       1,
+       {"60>60", "S", "-60", "72>60", "s"},
+       {}},
+      {"the other key up after the pedal", 4, 1, {"60>60", "S", "-60", "72>60", "s", "-72"}, {60}},
+      {"unison voices of one key", 6, 3, {"60>60", "-60"}, {60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Instr().SetVoices(c.voices, c.maxUnison, 1);
+    RegisterNoteSources();
+    for (const std::string& step : c.steps) {
+      if (step == "S") {
+        Instr().SustainOn();
+      } else if (step == "s") {
+        Instr().SustainOff();
+      } else if (step[0] == '-') {
+        Instr().NoteOff(std::stoi(step.substr(1)), 0);
+      } else {
+        const size_t arrow = step.find('>');
+        Instr().NoteOn(std::stoi(step.substr(arrow + 1)), 100, std::stoi(step.substr(0, arrow)));
+      }
+    }
+    std::vector<int> ended;
+    for (const TCall& call : CallsOf('g')) {
+      EXPECT_EQ(call.unison, 0);
+      ended.push_back(call.a);
+    }
+    EXPECT_EQ(ended, c.ended);
+    Instr().SustainOff();
+    Instr().RemoveSource(onRecord);
+    Instr().RemoveSource(offRecord);
+    Instr().RemoveSource(touchRecord);
+    Instr().RemoveSource(channelRecord);
+    Calls().clear();
+  }
+}
+
 TEST_F(InstrTest, KeyUpAndAftertouchFindTheVoicesByTheReceivedNote) {
   Instr().SetVoices(4, 2, 1);
   RegisterNoteSources();
