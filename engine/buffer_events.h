@@ -50,7 +50,7 @@ class IBufferEvents {
   // A "Trigger" of "Sampler Loop": as StartSampleAt, within the loop while it loops.
   virtual void StartLoopSampleAt(CtrlSourceRec& record, int voice, float startMs) = 0;
   // "LoopStrt" and "LoopLen" of "Sampler Loop", in ms (finite; limited to the sample by the
-  // implementation). A running loop takes them at once.
+  // implementation). A running loop takes them at its next turn.
   virtual void SetLoopStart(CtrlSourceRec& record, int voice, float ms) = 0;
   virtual void SetLoopLength(CtrlSourceRec& record, int voice, float ms) = 0;
   // "Freeze" of "BeatLoop": on captures a loop from the last frames played, off lets the

@@ -139,19 +139,22 @@ void RunTape(float** slots, bool loop, const float (&x)[channels], float (&out)[
 // "GrainDelay" speeds are pitches in Hz: 440 Hz replays at the speed of the input.
 constexpr float kUnitPitch = 1.0f / 440.0f;
 
-// Moves a GrainDelay head and keeps it behind the writing: a head that passes the newest
-// sample (the frame before the write counter) stops on it and turns back, since beyond it the
-// ring holds its oldest sample; one that falls below 0 stops at 0. Called after this frame's
-// write, so the newest sample is the input just written.
+// Moves a GrainDelay head and keeps it within what the ring holds. A head that passes the
+// newest sample (the frame before the write counter) stops on it and turns back, since beyond
+// it the ring holds its oldest sample. One that falls behind the oldest sample the ring still
+// holds (frame 0 until the ring has filled) stops there: further back the ring already holds
+// newer input, which a backward grain would otherwise play in the middle of its run. Called
+// after this frame's write, so the newest sample is the input just written.
 void MoveGrainHead(TGrainHead& head, float frequency, float unit, const TGrainDelayVoice& g) {
   MoveHead(head, (head.speed + frequency) * unit * head.direction);
   const int64_t newest = g.written - 1;
+  const int64_t oldest = std::max<int64_t>(g.written - 1 - static_cast<int64_t>(g.mask), 0);
   if (head.position > newest || (head.position == newest && head.fraction > 0.0f)) {
     head.position = newest;
     head.fraction = 0.0f;
     head.direction = -g.directionSetting;
-  } else if (head.position < 0) {
-    head.position = 0;
+  } else if (head.position < oldest || (head.position == oldest && head.fraction < 0.0f)) {
+    head.position = oldest;
     head.fraction = 0.0f;
   }
 }

@@ -3,6 +3,7 @@
 // AddressSanitizer reports any read or write outside the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -288,6 +289,35 @@ TEST_F(GrainDelay, HeadThatCatchesTheWriterReadsTheNewestSample) {
       caught = caught || read == static_cast<float>(n);
     }
     EXPECT_TRUE(caught);
+  }
+}
+
+// A backward grain (play direction Backward) runs away from the writing: once it falls
+// behind the oldest sample the ring still holds it stops there, replaying that sample, where
+// the masked read would jump to the input of a moment ago. Forward and backward, the head
+// never leaves the frames the ring holds.
+TEST_F(GrainDelay, BackwardHeadStopsAtTheOldestSampleTheRingHolds) {
+  inputs[1] = 900.0f;     // the grain starts 901 frames back in a ring of 1024
+  inputs[3] = 100000.0f;  // one long grain
+  inputs[4] = 0.001f;     // crossfade over its first thousandth
+  for (float direction : {1.0f, -1.0f}) {
+    SCOPED_TRACE(direction);
+    grains = TGrainDelayVoice{};
+    grains.ring = ring.data();
+    grains.mask = ring.size() - 1;
+    grains.directionSetting = direction;
+    std::fill(ring.begin(), ring.end(), 0.0f);
+    const int64_t mask = static_cast<int64_t>(grains.mask);
+    for (int n = 1; n <= 3000; ++n) {
+      inputs[6] = static_cast<float>(n);  // frame n writes n
+      Run(1);
+      ASSERT_GE(grains.headA.position, std::max<int64_t>(grains.written - 1 - mask, 0)) << n;
+      ASSERT_LT(grains.headA.position, grains.written) << n;
+    }
+    if (direction < 0.0f) {
+      // Held at the oldest frame: the input written 1023 frames before the newest one.
+      EXPECT_NEAR(Word(*grain, 2) / 0.75f, 3000.0f - 1023.0f, 1e-3f);
+    }
   }
 }
 
