@@ -67,9 +67,13 @@ class VoiceLanes : public RoutineHarness,
                    public ::testing::WithParamInterface<std::tuple<int, int>> {
  protected:
   // A value for a word or an input: mostly random at one of three scales, sometimes one of the
-  // values where branches turn (zeros of both signs, ±1, ±2).
+  // values where branches turn (zeros of both signs, ±1, ±2) or one that the routines must
+  // keep out of their state (infinities, NaN, values whose products overflow).
   float RandomValue() {
-    static constexpr float kSpecial[] = {0.0f, -0.0f, 1.0f, -1.0f, 2.0f, -2.0f, 0.5f};
+    static constexpr float kInf = std::numeric_limits<float>::infinity();
+    static constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    static constexpr float kSpecial[] = {0.0f, -0.0f, 1.0f,  -1.0f, 2.0f, -2.0f,
+                                         0.5f, kInf,  -kInf, kNaN,  3e38f};
     if (pick(random) < 0.1f) return kSpecial[random() % std::size(kSpecial)];
     static constexpr float kScales[] = {1.0f, 4.0f, 300.0f};
     return unit(random) * kScales[random() % std::size(kScales)];
