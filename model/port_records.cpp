@@ -53,6 +53,22 @@ bool IsDriverKind(const KSModul& m) {
   return IsAudioOutKind(m) || m.IsType(kGroupProcessing, kIndexAudioIn);
 }
 
+// Only the driver's kinds have more ports than their descriptor: channels the active driver
+// lacks, which are audio ports. An event port there would pick a setter by its stored index,
+// one of another kind that writes into state this module does not have.
+bool ChannelsAreAudio(const KSModul& m, const std::vector<std::unique_ptr<KInPort>>& newIn,
+                      const std::vector<std::unique_ptr<KOutPort>>& newOut) {
+  if (m.IsMacroOrInstrument()) return true;
+  const ModuleDescriptor* d = m.GetDescriptor();
+  for (size_t i = 0; i < newIn.size(); ++i) {
+    if (!InPortDescriptor(d, static_cast<int>(i)) && !newIn[i]->IsAudio()) return false;
+  }
+  for (size_t i = 0; i < newOut.size(); ++i) {
+    if (!OutPortDescriptor(d, static_cast<int>(i)) && !newOut[i]->IsAudio()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // --- Both kinds of port ------------------------------------------------------------------
@@ -183,7 +199,10 @@ bool KSModul::ReadPortRecords(IInStream& in, int inCount, int outCount) {
     newOut.push_back(std::make_unique<KOutPort>(*this));
     KOutPort::Streamer::Read(*newOut.back(), in);
   }
-  if (in.Failed()) return false;
+  if (in.Failed() || !ChannelsAreAudio(*this, newIn, newOut)) {
+    in.Fail(TStreamStatus::kBadData);
+    return false;
+  }
 
   BeginEdit();
   for (int i = 0; i < inPortCount; ++i) delete std::exchange(inPorts[i], nullptr);

@@ -10,10 +10,11 @@
 //   in-port at the macro out-port;
 // - a switch's out-port continues at its in-ports, and an in-port of a switch at its out-port.
 //
-// kLive routes are the ones a signal takes now: a muted macro, terminal or switch, and a
-// switch input that is switched off or muted, pass nothing (a muted switch counts as a source
-// itself, which its consumers then read as silence). kAll routes ignore every mute and switch
-// position: what could carry a signal at all (used to keep fan-outs within their capacity).
+// kLive routes are the ones a signal takes now: a muted macro, terminal or switch, a switch
+// input that is switched off or muted, and a switch's muted out-port pass nothing (a muted
+// switch, or one whose out-port is muted, counts as a source itself, which its consumers then
+// read as silence). kAll routes ignore every mute and switch position: what could carry a
+// signal at all (used to keep fan-outs within their capacity).
 //
 // Structures can loop without any ordinary module (two macros feeding each other through
 // their terminals, switches feeding each other). Each walk keeps the ports on its current path
@@ -79,7 +80,7 @@ class TRouteWalk {
       KInPort* port = m.GetParent() ? m.GetParent()->GetInPort(m.GetTerminalNumber()) : nullptr;
       return port ? SourcesOfIn(*port) : true;
     }
-    if (m.IsSwitch() && !(live && m.IsMuted())) {
+    if (m.IsSwitch() && !(live && (m.IsMuted() || out.IsMuted()))) {
       bool go = true;
       for (int i = 0; go && i < m.GetInPortCount(); ++i) {
         KInPort& port = *m.GetInPort(i);
@@ -103,7 +104,10 @@ class TRouteWalk {
       if (KOutPort* out = macro->GetOutPort(m.GetTerminalNumber())) ConsumersOfOut(*out);
     } else if (m.IsSwitch()) {
       if (live && (m.IsMuted() || port.IsSwitchedOff() || port.IsMuted())) return;
-      for (int i = 0; i < m.GetOutPortCount(); ++i) ConsumersOfOut(*m.GetOutPort(i));
+      for (int i = 0; i < m.GetOutPortCount(); ++i) {
+        KOutPort& out = *m.GetOutPort(i);
+        if (!(live && out.IsMuted())) ConsumersOfOut(out);
+      }
     } else {
       found(port);
     }

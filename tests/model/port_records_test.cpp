@@ -140,7 +140,7 @@ TEST_F(PortRecords, DerivedFlagsComeFromTheDriverAndTheSwitchPosition) {
   KSModul& sw = Add(kGroupSwitch, kAudioSwitch2, &level);
   out.GetInPort(2)->Mute();
   ASSERT_FALSE(sw.GetInPort(0)->IsSwitchedOff());  // a new switch routes its first input
-  sw.SetStoredPosition(0);                          // position 0 routes the last one
+  sw.SetStoredPosition(0);                         // position 0 routes the last one
   const std::vector<uint8_t> bytes = WriteLevel(level);
 
   FakeSettings().outputs = 2;
@@ -153,6 +153,39 @@ TEST_F(PortRecords, DerivedFlagsComeFromTheDriverAndTheSwitchPosition) {
   EXPECT_EQ(out.GetInPort(9)->GetIndex(), 7);
   EXPECT_TRUE(sw.GetInPort(0)->IsSwitchedOff());
   EXPECT_FALSE(sw.GetInPort(1)->IsSwitchedOff());
+}
+
+// A port beyond the driver's descriptor keeps what was stored, but it is a channel the driver
+// lacks: one stored as an event port (whose index would pick a setter of another kind, writing
+// into state the Audio Out does not have) is refused, and the module keeps its ports.
+TEST_F(PortRecords, AChannelBeyondTheDriverIsAnAudioPort) {
+  FakeSettings().outputs = 2;
+  ensemble.SetAudioPort(kDriverNone);
+  KSModul& level = Add(kGroupMacro, 0);
+  KSModul& out = Add0(kAudioOut, &level);
+  ASSERT_EQ(out.GetInPortCount(), 4);
+  KInPort* const before = out.GetInPort(3);
+  for (uint32_t kind : {uint32_t(kMonoEvent), uint32_t(kPolyEvent), uint32_t(kMonoAudio)}) {
+    SCOPED_TRACE(kind);
+    IPtr<IMemoryOutStream> stream(NewMemoryOutStream());
+    out.WritePortRecords(*stream, true);
+    stream->BeginObject("KInPort", 1);
+    for (uint32_t word : {kind, 18u, 0u, 0u}) stream->WriteU32(word);  // setter 18, no wires
+    stream->WriteString("5");
+    stream->WriteString("");
+    stream->EndObject();
+    IPtr<IInStream> in(NewMemoryInStream(stream->Data()));
+    FakeSetterCalls().clear();
+    const bool audio = kind == kMonoAudio;
+    EXPECT_EQ(out.ReadPortRecords(*in, 5, 0), audio);
+    if (!audio) {
+      EXPECT_EQ(out.GetInPort(3), before);
+      EXPECT_EQ(out.GetInPortCount(), 4);
+    } else {
+      EXPECT_TRUE(out.GetInPort(4)->IsDisabled());
+    }
+    for (const TSetterCall& call : FakeSetterCalls()) EXPECT_NE(call.index, 18);
+  }
 }
 
 // Reading routes what the engine routed: position p routes in-port n-1-p, and a one-input

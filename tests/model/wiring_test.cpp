@@ -293,6 +293,42 @@ TEST_F(Wiring, SourcesAreFoundAcrossMacrosTerminalsAndSwitches) {
   EXPECT_TRUE(Resolved(left).empty());
   innerIn.Unmute();
   EXPECT_EQ(Resolved(left), std::vector<KOutPort*>{saw.GetOutPort(0)});
+  // A switch whose out-port is muted passes nothing either: its consumers read that port.
+  sw.GetOutPort(0)->Mute();
+  EXPECT_EQ(Resolved(left), std::vector<KOutPort*>{sw.GetOutPort(0)});
+  EXPECT_EQ(out.GetRuntime()->inputs[0][0], out.GetRuntime()->silentValue);
+  sw.GetOutPort(0)->Unmute();
+  EXPECT_EQ(Resolved(left), std::vector<KOutPort*>{saw.GetOutPort(0)});
+}
+
+// A muted audio source keeps its wire; its consumer reads silence until it is unmuted.
+TEST_F(Wiring, AMutedAudioSourceIsReadAsSilence) {
+  KSModul& out = AddAudioOut();
+  KSModul& saw = Add0(kSaw);
+  ASSERT_TRUE(Wire(saw, 0, out, 2));
+  const CtrlSourceRec& record = *out.GetRuntime();
+  ASSERT_NE(record.inputs[0][0], record.silentValue);
+  saw.Mute();
+  EXPECT_EQ(out.GetInPort(2)->GetWireCount(), 1);
+  EXPECT_EQ(record.inputs[0][0], record.silentValue);
+  saw.Unmute();
+  ASSERT_TRUE(InEngine(saw));
+  EXPECT_EQ(record.inputs[0][0], &saw.GetRuntime()->state[0][2]);
+}
+
+// A Fader (always live) through a switch whose out-port is muted reaches no destination.
+TEST_F(Wiring, AMutedSwitchOutPortFeedsNoEvents) {
+  KSModul& fader = Add(kGroupSources, kFader);
+  KSModul& sw = Add(kGroupSwitch, kEventSwitch2);
+  KSModul& lamp = Add0(kEventLamp);
+  ASSERT_TRUE(Wire(fader, 0, sw, 0));  // the routed input
+  ASSERT_TRUE(Wire(sw, 0, lamp, 0));
+  ASSERT_EQ(Destinations(fader).size(), 1u);
+  sw.GetOutPort(0)->Mute();
+  EXPECT_TRUE(Destinations(fader).empty());
+  EXPECT_EQ(Resolved(*lamp.GetInPort(0)), std::vector<KOutPort*>{sw.GetOutPort(0)});
+  sw.GetOutPort(0)->Unmute();
+  EXPECT_EQ(Destinations(fader).size(), 1u);
 }
 
 // Macros that feed each other through their terminals with no module in between form a pure
