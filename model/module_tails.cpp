@@ -31,6 +31,8 @@ constexpr int kVersionWithSync = 140;
 constexpr int kVersionWithRootNote = 140;
 constexpr int kVersionWithValueTable = 96;
 constexpr int kVersionWithRemoteWords = 120;  // older records had Remote and its type here
+constexpr int kVersionWithMidiOutRange = 150;
+constexpr int kVersionWithAllDelayLengths = 99;  // before, Mod. Delay and GrainDelay had none
 // A step size stored as this means none.
 constexpr double kNoStepSize = 1.2345678e57;
 // Up to this many frames of samples may be embedded (the longest sample buffer).
@@ -68,6 +70,14 @@ float StoredFrameCount(int64_t frames) {
     stored = std::nextafter(stored, INFINITY);
   }
   return stored;
+}
+
+// The range a new module of m's kind starts with (the general 0 .. 1 unless the kind has its
+// own).
+void TakeKindRange(KSModul& m) {
+  const KindDefaults* d = FindKindDefaults(m.GetGroup(), m.GetIndex());
+  m.SetLowValue(d && d->setsLow ? d->low : 0.0f);
+  m.SetHighValue(d && d->setsHigh ? d->high : 1.0f);
 }
 
 }  // namespace
@@ -108,7 +118,11 @@ void KSModul::Streamer::ReadTail(KSModul& m, IInStream& in, int version) {
   } else if (m.IsGroup(kGroupProcessing)) {
     const int index = m.index;
     if (IsMidiOutIndex(index)) {
-      if (version <= 149) return;
+      // Older records keep no range: the kind's own, as a new module has.
+      if (version < kVersionWithMidiOutRange) {
+        TakeKindRange(m);
+        return;
+      }
       m.lowValue = ReadFinite(in);
       m.highValue = ReadFinite(in);
       if (IsMidiOutWithNumberIndex(index)) m.ctrlNumber = ReadIntIn(in, 0, 127);
@@ -120,7 +134,10 @@ void KSModul::Streamer::ReadTail(KSModul& m, IInStream& in, int version) {
       m.lowValue = ReadFinite(in);
       m.highValue = ReadFinite(in);
     } else if (IsDelayIndex(index)) {
-      if (version < 99 && (index == 169 || index == 120)) return;
+      if (version < kVersionWithAllDelayLengths && (index == 169 || index == 120)) {
+        m.highValue = static_cast<float>(BufferLengthOfKind(index));
+        return;
+      }
       m.highValue = ReadFinite(in);
       if (m.highValue < 0.0f) RefuseStream(in);
     } else if (IsTapeOrSampleIndex(index)) {
@@ -203,6 +220,10 @@ void KSModul::Streamer::ReadSourceTail(KSModul& m, IInStream& in, int version) {
   if (m.IsType(kGroupSources, 21) && version >= kVersionWithSync) {
     m.sync[0] = ReadIntIn(in, 0, 0xFFFF);
     m.sync[1] = ReadIntIn(in, 0, 0xFFFF);
+  } else if (const KindDefaults* d = FindKindDefaults(m.group, m.index); d && d->syncA) {
+    // Older records keep no sync settings: the kind's own, as a new module has.
+    m.sync[0] = d->syncA;
+    m.sync[1] = d->syncB;
   }
 }
 

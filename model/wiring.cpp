@@ -265,7 +265,16 @@ int KInPort::MakePendingWires() {
       ++dropped;
       continue;
     }
-    LinkWire(*out, new KWire(*this, *out), KOutPort::kMaxTargets);
+    auto* wire = new KWire(*this, *out);
+    LinkWire(*out, wire, KOutPort::kMaxTargets);
+    // As when the user wires: no event source may come to feed more destinations than its
+    // fan-out list holds (the wires of inner levels are made first, so the last wire of
+    // such a route is the one found here).
+    if (FanOutOverflows(*out, *this)) {
+      out->RemoveTarget(*wire);
+      delete UnlinkWire(IndexOfWire(*wire));
+      ++dropped;
+    }
   }
   return dropped;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "files_fixture.h"
@@ -265,6 +266,48 @@ TEST_F(ModuleRecord, OldInstrumentsPlayThroughTheirParents) {
     EXPECT_EQ(m->GetInstr().GetNoteShift(), own ? 5 : -3);
     EXPECT_EQ(m->GetInstr().GetReceiveChannelCount(), own ? 1 : 0);
     EXPECT_EQ(outer.GetInstr().GetNoteShift(), -3);
+    KSModul::DeleteSubtree(m);
+  }
+}
+
+// What an older record does not hold, the module takes from its kind as a new one would: the
+// buffer length of Mod. Delay and GrainDelay (none before version 99), the range of the MIDI
+// outputs (none before 150), the sync settings of "Sync" (none before 140).
+TEST_F(ModuleRecord, OlderTailsTakeWhatNewModulesStart) {
+  const auto syncTail = [](IOutStream& out) {
+    out.WriteF32(0.5f);
+    out.WriteF32(1.0f);
+    for (int word : {0, 0, 127, 0, 0, 0, 24, 32}) out.WriteI32(word);  // ..., panel place
+  };
+  struct Case {
+    const char* what;
+    uint32_t header;
+    int group, index;
+    std::function<void(IOutStream&)> tail;
+    float low, high;
+    int syncA, syncB;
+  };
+  const Case cases[] = {
+      {"Mod. Delay, 98", 0x00006200, 0, 120, nullptr, 0.0f, 1000.0f, 0, 0},
+      {"GrainDelay, 98", 0x00006200, 0, 169, nullptr, 0.0f, 1000.0f, 0, 0},
+      {"Note, 149", 0x00F09500, 0, 158, nullptr, 0.0f, 127.0f, 0, 0},
+      {"Pitchbend, 149", 0x00F09500, 0, 159, nullptr, -2.0f, 2.0f, 0, 0},
+      {"Sync, 139", 0x00F08B00, kGroupSources, kSync, syncTail, 0.5f, 1.0f, 12, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordSpec r;
+    r.header = c.header;
+    if ((c.header >> 8 & 0xFFF) < 100) r.keyword = nullptr;
+    r.group = c.group;
+    r.index = c.index;
+    r.tail = c.tail;
+    KSModul* m = nullptr;
+    ASSERT_EQ(ReadTreeBytes(StreamOf({r}), 1, &m), "");
+    EXPECT_EQ(m->GetLowValue(), c.low);
+    EXPECT_EQ(m->GetHighValue(), c.high);
+    EXPECT_EQ(m->GetSyncSetting(0), c.syncA);
+    EXPECT_EQ(m->GetSyncSetting(1), c.syncB);
     KSModul::DeleteSubtree(m);
   }
 }

@@ -178,6 +178,34 @@ TEST_F(Wiring, ATwentyFirstDestinationThroughAMacroIsRefused) {
   EXPECT_EQ(Destinations(fader).size(), 20u);
 }
 
+// A record whose wire would let a source reach more destinations than its fan-out list holds
+// (a hostile file: the editor never makes one) gets no such wire, so the file is refused, and
+// no later edit keeps finding a 21st destination to report.
+TEST_F(Wiring, ALoadedWireBeyondTheFanOutIsNotMade) {
+  KSModul& fader = Add(kGroupSources, kFader);
+  KSModul& macro = Add(kGroupMacro, 0);
+  KSModul& terminal = Add(kGroupInTerminal, kPolyEventTerminal, &macro);
+  for (int i = 0; i < 19; ++i) ASSERT_TRUE(Wire(terminal, 0, Add0(kEventLamp, &macro), 0)) << i;
+  ASSERT_TRUE(Wire(fader, 0, Add0(kEventLamp), 0));
+  ASSERT_TRUE(Wire(fader, 0, Add0(kEventLamp), 0));
+
+  // The macro's in-port record with a wire from the fader: its 22nd destination.
+  const uint32_t faderNumber = Root().ChildNumber(&fader);
+  IPtr<IMemoryOutStream> out(NewMemoryOutStream());
+  out->BeginObject("KInPort", 1);
+  for (uint32_t word : {uint32_t(kPolyEvent), 0xFFFFFFFFu, 1u, faderNumber, 0u, 6u})
+    out->WriteU32(word);  // kind, no setter, one wire, its pair, flags: default name and info
+  out->EndObject();
+  IPtr<IInStream> in(NewMemoryInStream(out->Data()));
+  ASSERT_TRUE(macro.ReadPortRecords(*in, 1, 0));
+  EXPECT_EQ(Root().RebuildChildWires(), 1);
+  EXPECT_EQ(macro.GetInPort(0)->GetWireCount(), 0);
+  EXPECT_EQ(fader.GetOutPort(0)->GetTargetCount(), 2);
+  EXPECT_EQ(Destinations(fader).size(), 2u);
+  Add0(kEventLamp);  // an edit
+  EXPECT_TRUE(prompter.texts.empty());
+}
+
 // --- Removing wires and modules ----------------------------------------------------------
 
 TEST_F(Wiring, RemovingAWireMovesTheLaterOnesUp) {
