@@ -243,8 +243,9 @@ class KInPort : public KPort {
   int IndexOfWire(const KWire& wire) const;
   // Sets the stored sibling and port numbers from the wires' sources.
   void RenumberWires();
-  // Makes the wires of the pairs read from a record; pairs that name no fitting port are
-  // dropped, a pair repeated is the wire already made. Returns how many were dropped.
+  // Makes the wires of the pairs read from a record; pairs that name no fitting port, or whose
+  // wire would overflow an event source's fan-out, are dropped, a pair repeated is the wire
+  // already made. Returns how many were dropped.
   int MakePendingWires();
   void CollectSources();
   void SetPolyConflict(bool on);
