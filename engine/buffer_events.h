@@ -31,6 +31,8 @@ enum DelaySlot : int {
 // Input slots of "Tapedeck 1" and "Tapedeck 2" (voice 0): the tape memory from start up to
 // end, the end of the recorded part, and the play and record positions. The positions and
 // the recorded end are null while the tape does not play, does not record, or holds nothing.
+// The entry's seed word counts the recordings started since the tape entered the engine, so
+// that an export reading the tape piece by piece notices that its data is being replaced.
 enum TapeSlot : int {
   kTapeStart = 0,
   kTapeEnd = 1,
@@ -54,7 +56,7 @@ class IBufferEvents {
   virtual void SetLoopStart(CtrlSourceRec& record, int voice, float ms) = 0;
   virtual void SetLoopLength(CtrlSourceRec& record, int voice, float ms) = 0;
   // "Freeze" of "BeatLoop": on captures a loop from the last frames played, off lets the
-  // input through again. Not called while stored values replay.
+  // input through again. Called while stored values replay only with off.
   virtual void SetFreeze(CtrlSourceRec& record, bool on) = 0;
 
  protected:

@@ -123,8 +123,9 @@ class ISampleBuffer : public virtual IAudioBuffer {
   virtual bool HasData() const = 0;
   // HasData and a file name.
   virtual bool HasFile() const = 0;
-  // The recording (tapes) or the loaded sample (the others) as floats; false when there is
-  // none. Takes the engine lock.
+  // The recording (tapes) or the loaded sample (the others) as floats, at the engine's rate
+  // (a sampler's sample of another rate is converted, as module files keep no rate); false
+  // when there is none. Takes the engine lock.
   virtual bool CopySamples(TSampleData& data) = 0;
   // Replaces the sample (or recording) by `data`, a sample kept in a module file, at the
   // engine's rate; a mono sample feeds both channels of a stereo buffer, a stereo one is mixed

@@ -1,6 +1,11 @@
 // TSampleBuffer: samples kept in module files ("Save Sample with Module File"), copied out as
 // floats when the module is written and taken back when it is read.
+//
+// A module file holds no sample rate: its samples are read back at the engine's rate. A
+// player's sample of another rate (read from a WAV file) is therefore written converted to the
+// engine's rate, so that it plays at its pitch when the file is opened again at that rate.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/buffers_sample.h"
 #include "model/pcm16.h"
@@ -18,9 +23,48 @@ float SampleFor(const TSampleData& data, size_t frame, int channel, int channels
   return 0.5f * (at[0] + at[1]);
 }
 
+// `data` converted from `from` to `to` frames per second, read with linear interpolation
+// (the last frame holds for the reads past it). At least one frame.
+TSampleData Resampled(const TSampleData& data, int from, int to) {
+  const double step = static_cast<double>(from) / to;
+  TSampleData out;
+  out.channels = data.channels;
+  out.frames = std::max<int64_t>(std::llround(static_cast<double>(data.frames) / step), 1);
+  const size_t channels = static_cast<size_t>(data.channels);
+  out.samples.resize(static_cast<size_t>(out.frames) * channels);
+  const int64_t last = data.frames - 1;
+  for (int64_t j = 0; j < out.frames; ++j) {
+    const double x = static_cast<double>(j) * step;
+    const int64_t i = std::min(static_cast<int64_t>(x), last);
+    const int64_t next = std::min(i + 1, last);
+    const float f = static_cast<float>(x - static_cast<double>(i));
+    for (size_t c = 0; c < channels; ++c) {
+      const float a = data.samples[static_cast<size_t>(i) * channels + c];
+      const float b = data.samples[static_cast<size_t>(next) * channels + c];
+      out.samples[static_cast<size_t>(j) * channels + c] = a + f * (b - a);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
+int TSampleBuffer::EngineRate() const {
+  const float engineRate = Core().rates.rate;
+  return engineRate >= 1.0f ? static_cast<int>(engineRate) : rate;
+}
+
 bool TSampleBuffer::CopySamples(TSampleData& data) {
+  if (!CopyHeldSamples(data)) return false;
+  // Tapes and the BeatLoop (no tail) play at the engine's rate whatever their buffer's says.
+  const int to = EngineRate();
+  if (HasTail() && rate > 0 && rate != to) {
+    data = Resampled(data, rate, to);
+  }
+  return true;
+}
+
+bool TSampleBuffer::CopyHeldSamples(TSampleData& data) {
   TAudioLockGuard lock(Core());
   UpdateRecordedEnd();
   const void* block = BlockData(0);
@@ -65,7 +109,7 @@ bool TSampleBuffer::TakeSamples(const TSampleData& data) {
       }
     }
   }
-  TakeReadBlock(block, blockFrames, data.frames, rate, TStr());
+  TakeReadBlock(block, blockFrames, data.frames, EngineRate(), TStr());
   TAudioLockGuard lock(Core());
   StoreLengthInModule();
   return true;

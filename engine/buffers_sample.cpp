@@ -60,6 +60,7 @@ void TSampleBuffer::SetLength(int64_t newFrames) {
   playable = HasTail() ? std::max<int64_t>(frames - kSampleTail, 0) : frames;
   recordedBytes = -1;
   loaded = false;
+  beatLoop = {};  // a loop of the old block is gone with it
   Setup();
 }
 
@@ -115,6 +116,7 @@ void TSampleBuffer::LockedSetup() {
 }
 
 void TSampleBuffer::LayTape(const CtrlSourceRec& record) {
+  ++tapeLays;
   float** slots = BufferSlots(Core(), record.entry, 0);
   char* start = static_cast<char*>(BlockData(0));
   const int64_t bytes = frames * BytesPerFrame();
@@ -128,9 +130,15 @@ void TSampleBuffer::LayTape(const CtrlSourceRec& record) {
 }
 
 void TSampleBuffer::LayBeatLoop(const CtrlSourceRec& record) {
-  beatLoop = {};
-  beatLoop.ring = static_cast<float*>(BlockData(0));
-  beatLoop.frames = beatLoop.ring ? frames : 0;
+  // Entering the engine again (a mute, a change of voices) keeps the ring and a frozen loop:
+  // only new memory starts afresh.
+  auto* ring = static_cast<float*>(BlockData(0));
+  const int64_t ringFrames = ring ? frames : 0;
+  if (beatLoop.ring != ring || beatLoop.frames != ringFrames) {
+    beatLoop = {};
+    beatLoop.ring = ring;
+    beatLoop.frames = ringFrames;
+  }
   LayVoiceRecord(BufferSlots(Core(), record.entry, 0), VoiceSlotOfKind(kind), &beatLoop);
 }
 

@@ -8,11 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "model/pcm16.h"
+#include "engine/buffer_events.h"
 #include "engine/buffers_sample.h"
 #include "engine/wav_file.h"
 #include "model/errors.h"
 #include "model/files.h"
+#include "model/pcm16.h"
 #include "model/smodul.h"
 #include "model/views.h"
 
@@ -91,38 +92,74 @@ void TSampleBuffer::TakeReadBlock(IPtr<IFlexMem>& block, int64_t blockFrames, in
     loaded = true;
   }
   fileName = name;
+  beatLoop = {};  // a loop of the old block is gone with it
   Setup();
   SendLength();
 }
 
+TSampleBuffer::TExportData TSampleBuffer::BeginExport() {
+  assert(IsLocked() && "an export begins under the engine lock");
+  UpdateRecordedEnd();
+  TExportData exported;
+  exported.data = BlockData(0);
+  const bool held = IsTape() ? recordedBytes > 0 : loaded;
+  if (!exported.data || !held) return exported;
+  exported.frames = static_cast<uint64_t>(DataBytes() / BytesPerFrame());
+  const CtrlSourceRec* record = Runtime();
+  exported.inEngine = record != nullptr;
+  exported.lays = tapeLays;
+  exported.recordings = record ? Core().list.noiseSeed[record->entry] : 0;
+  return exported;
+}
+
+bool TSampleBuffer::ExportIntact(const TExportData& exported, int64_t firstByte) const {
+  // Only a recording writes into sample memory.
+  if (!IsTape()) return true;
+  const CtrlSourceRec* record = Runtime();
+  if (tapeLays != exported.lays || (record != nullptr) != exported.inEngine) return false;
+  if (!record) return true;
+  const uint32_t started = Core().list.noiseSeed[record->entry] - exported.recordings;
+  if (started == 0) return true;
+  if (started > 1) return false;
+  // One recording since, from the tape start: it has written up to where it stands (or
+  // stopped).
+  float* const* slots = BufferSlots(Core(), record->entry, 0);
+  const float* reach = slots[kTapeRecord] ? slots[kTapeRecord] : slots[kTapeRecordedEnd];
+  return reach && reinterpret_cast<const char*>(reach) - static_cast<const char*>(exported.data) <=
+                      firstByte;
+}
+
+bool TSampleBuffer::ReadExport(const TExportData& exported, uint64_t first, size_t count,
+                               int16_t* out) const {
+  const size_t from = static_cast<size_t>(first) * static_cast<size_t>(channels);
+  const size_t values = count * static_cast<size_t>(channels);
+  TAudioLockGuard lock(Core());
+  if (first + count > exported.frames) return false;
+  if (!ExportIntact(exported, static_cast<int64_t>(first) * BytesPerFrame())) return false;
+  if (bits == 16) {
+    std::memcpy(out, static_cast<const int16_t*>(exported.data) + from, values * sizeof(int16_t));
+  } else {
+    const float* samples = static_cast<const float*>(exported.data) + from;
+    for (size_t i = 0; i < values; ++i) out[i] = FloatToPcm16(samples[i]);
+  }
+  return true;
+}
+
 bool TSampleBuffer::WriteWav(const TStr& name) {
-  const void* data = nullptr;
-  int64_t bytes = 0;
+  TExportData exported;
   {
     TAudioLockGuard lock(Core());
-    UpdateRecordedEnd();
-    data = BlockData(0);
-    bytes = DataBytes();
+    exported = BeginExport();
   }
-  if (!HasData() || !data) return false;
-  const uint64_t count = static_cast<uint64_t>(bytes / BytesPerFrame());
+  if (exported.frames == 0) return false;
   const uint32_t fileRate = static_cast<uint32_t>(IsTape() ? Core().rates.rate : rate);
-  const size_t samplesPerFrame = static_cast<size_t>(channels);
-  const int sampleBits = bits;
-  // The block stays while this thread writes: only this thread replaces or frees it.
-  const TWavFrameSource source = [data, samplesPerFrame, sampleBits](uint64_t first, size_t n,
-                                                                     int16_t* out) {
-    const size_t from = static_cast<size_t>(first) * samplesPerFrame;
-    const size_t values = n * samplesPerFrame;
-    if (sampleBits == 16) {
-      std::memcpy(out, static_cast<const int16_t*>(data) + from, values * sizeof(int16_t));
-    } else {
-      const float* samples = static_cast<const float*>(data) + from;
-      for (size_t i = 0; i < values; ++i) out[i] = FloatToPcm16(samples[i]);
-    }
+  // The block stays while this thread writes (only this thread replaces or frees it); a tape
+  // may be recorded anew meanwhile, which ReadExport notices.
+  const TWavFrameSource source = [this, &exported](uint64_t first, size_t n, int16_t* out) {
+    return ReadExport(exported, first, n, out);
   };
   const std::string path = name.CStr();
-  const TWavWriteFault fault = WriteWavFile(path, fileRate, channels, count, source);
+  const TWavWriteFault fault = WriteWavFile(path, fileRate, channels, exported.frames, source);
   if (fault != TWavWriteFault::kNone) {
     ShowMessages(Core(), {TStr(WavWriteMessage(fault, path).c_str())}, kWavExportCaption);
     return false;

@@ -58,7 +58,8 @@ void DelayDiffusion(CtrlSourceRec* r, int voice, float a) noexcept {
 }
 
 // "Rec": above 0 starts recording from the tape start (the old recording and any playback
-// end); 0 or less ends a recording, which then reaches up to where it stopped.
+// end) and counts the start in the entry's seed word; 0 or less ends a recording, which then
+// reaches up to where it stopped.
 void TapeRecord(CtrlSourceRec* r, int, float value) noexcept {
   float** slots = InputSlots(*r, 0);
   if (!slots || IsReplaying(*r)) return;
@@ -70,6 +71,7 @@ void TapeRecord(CtrlSourceRec* r, int, float value) noexcept {
     slots[kTapeRecordedEnd] = nullptr;
     slots[kTapePlay] = nullptr;
     slots[kTapeRecord] = start;
+    ++CoreOf(*r).list.noiseSeed[r->entry];
   } else if (recording) {
     slots[kTapeRecordedEnd] = slots[kTapeRecord];
     slots[kTapeRecord] = nullptr;
@@ -116,6 +118,10 @@ void SamplerLoopLength(CtrlSourceRec* r, int voice, float ms) noexcept {
   if (StateOf(*r, voice)) BuffersOf(*r).SetLoopLength(*r, voice, FiniteMs(ms));
 }
 
+// "Freeze": a replayed "off" lets the input through again (the control was released while the
+// module was outside the engine); a replayed "on" keeps the loop the buffer kept, rather than
+// capturing a new one from a ring that heard nothing meanwhile.
 void BeatLoopFreeze(CtrlSourceRec* r, int, float value) noexcept {
-  if (StateOf(*r, 0) && !IsReplaying(*r)) BuffersOf(*r).SetFreeze(*r, IsPositive(value));
+  const bool on = IsPositive(value);
+  if (StateOf(*r, 0) && !(on && IsReplaying(*r))) BuffersOf(*r).SetFreeze(*r, on);
 }

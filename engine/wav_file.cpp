@@ -206,7 +206,7 @@ TWavWriteFault WriteWavFile(const std::string& path, uint32_t rate, int channels
   for (uint64_t done = 0; done < frames;) {
     const size_t count = static_cast<size_t>(std::min<uint64_t>(kWritePieceFrames, frames - done));
     const size_t values = count * static_cast<size_t>(channels);
-    source(done, count, samples.data());
+    if (!source(done, count, samples.data())) return TWavWriteFault::kWrite;
     for (size_t i = 0; i < values; ++i) StoreU16(&bytes[2 * i], static_cast<uint16_t>(samples[i]));
     if (!file.Write(bytes.data(), 2 * values)) return TWavWriteFault::kWrite;
     done += count;

@@ -117,12 +117,14 @@ std::vector<uint8_t> WavHeader(uint32_t rate, int channels, uint64_t frames);
 // True when a 16-bit file of `frames` frames of `channels` fits the header's 32-bit sizes.
 bool WavSizeFits(int channels, uint64_t frames);
 
-// Supplies frames [first, first + count) as interleaved 16-bit samples into `out`.
-using TWavFrameSource = std::function<void(uint64_t first, size_t count, int16_t* out)>;
+// Supplies frames [first, first + count) as interleaved 16-bit samples into `out`; false when
+// it can no longer supply them (the data changed under it), which ends the write.
+using TWavFrameSource = std::function<bool(uint64_t first, size_t count, int16_t* out)>;
 
 // Writes a 16-bit PCM file of `frames` frames of `channels` at `rate` to `path`, replacing
 // the file there only when everything was written. Refuses (kWrite, nothing created) a size
-// that the header cannot hold.
+// that the header cannot hold; a source that refuses a piece gives kWrite and keeps the old
+// file.
 TWavWriteFault WriteWavFile(const std::string& path, uint32_t rate, int channels, uint64_t frames,
                             const TWavFrameSource& source);
 

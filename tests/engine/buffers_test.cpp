@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/buffer_events.h"
+#include "engine/buffers_sample.h"
 #include "engine/buffers_voices.h"
 #include "engine/flex_mem.h"
 #include "engine/routines_delays.h"
@@ -434,6 +435,103 @@ TEST_F(Buffers, BeatLoopReplaysTheLastFramesRecorded) {
   Core().events.buffers->SetFreeze(*loop.GetRuntime(), false);
   Run(1);
   EXPECT_EQ(Word(loop, 2), 99999.0f);
+}
+
+// A frozen loop survives the module entering the engine again (a mute, a change of voices):
+// a replayed "on" keeps it, a replayed "off" (released meanwhile) lets the input through.
+TEST_F(Buffers, BeatLoopFreezeSurvivesReentry) {
+  KSModul& loop = Add(170);
+  SetLength(Sample(loop), 6000);
+  float left = 0.0f, right = 0.0f;
+  const auto connect = [&] {
+    Connect(loop, 0, left);
+    Connect(loop, 1, right);
+  };
+  connect();
+  for (int f = 0; f < 7000; ++f) {
+    left = static_cast<float>(f);
+    Run(1);
+  }
+  const SetterRoutine freeze = Core().GetSetter(124);
+  freeze(loop.GetRuntime(), 0, 1.0f);
+  left = 99999.0f;
+  Run(10);  // frames 2000 .. 2009 of the loop
+  Readd(loop);
+  connect();
+  const auto replay = [&](float value) {
+    Core().BeginReplay();
+    freeze(loop.GetRuntime(), 0, value);
+    Core().EndReplay();
+  };
+  replay(1.0f);
+  Run(1);
+  EXPECT_EQ(Word(loop, 2), 2010.0f);
+  replay(0.0f);
+  Run(1);
+  EXPECT_EQ(Word(loop, 2), 99999.0f);
+  // New memory starts afresh: nothing frozen.
+  freeze(loop.GetRuntime(), 0, 1.0f);
+  SetLength(Sample(loop), 6000);
+  Run(1);
+  EXPECT_EQ(Word(loop, 2), 99999.0f);
+}
+
+// An export reads a tape in short pieces under the engine lock. A recording started meanwhile
+// must never reach the file: the pieces it has already overwritten are refused, those still
+// ahead of it are the old recording's.
+TEST_F(Buffers, ExportNeverMixesARecordingStartedMeanwhile) {
+  struct TCase {
+    const char* what;
+    int newFrames;     // frames recorded anew before the second piece (-1: no new recording)
+    bool stopAndRec;   // the new recording stops and another starts
+    bool reenter;      // the module enters the engine again
+    bool secondPiece;  // frames 400 .. 999 still read
+  } cases[] = {
+      {"untouched", -1, false, false, true},
+      {"new recording behind the piece", 300, false, false, true},
+      {"new recording stopped behind the piece", 400, false, false, true},
+      {"new recording into the piece", 401, false, false, false},
+      {"a second new recording", 10, true, false, false},
+      {"entered the engine again", -1, false, true, false},
+  };
+  const SetterRoutine rec = Core().GetSetter(24);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    KSModul& tape = Add(80);
+    auto& buffer = dynamic_cast<TSampleBuffer&>(Sample(tape));
+    SetLength(buffer, 1000);
+    float in = 0.25f;
+    Connect(tape, 5, in);
+    rec(tape.GetRuntime(), 0, 1.0f);
+    Run(1000);  // full: the recording stops by itself
+    TSampleBuffer::TExportData exported;
+    {
+      TAudioLockGuard lock(Core());
+      exported = buffer.BeginExport();
+    }
+    ASSERT_EQ(exported.frames, 1000u);
+    std::vector<int16_t> first(400), second(600);
+    ASSERT_TRUE(buffer.ReadExport(exported, 0, 400, first.data()));
+    EXPECT_EQ(first, std::vector<int16_t>(400, 8192));
+
+    in = 0.5f;
+    if (c.newFrames >= 0) {
+      rec(tape.GetRuntime(), 0, 0.0f);
+      rec(tape.GetRuntime(), 0, 1.0f);
+      Run(c.newFrames);
+      if (c.stopAndRec) {
+        rec(tape.GetRuntime(), 0, 0.0f);
+        rec(tape.GetRuntime(), 0, 1.0f);
+      } else if (c.newFrames == 400) {
+        rec(tape.GetRuntime(), 0, 0.0f);
+      }
+    }
+    if (c.reenter) Readd(tape);
+    EXPECT_EQ(buffer.ReadExport(exported, 400, 600, second.data()), c.secondPiece);
+    if (c.secondPiece) {
+      EXPECT_EQ(second, std::vector<int16_t>(600, 8192));
+    }
+  }
 }
 
 // Small loops halve further; a buffer shorter than any loop freezes what it has.

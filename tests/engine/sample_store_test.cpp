@@ -22,6 +22,7 @@ constexpr int kComment = 151;
 class SampleStore : protected TempHome, public RoutineHarness {
  protected:
   ISampleStore& Store() { return ensemble.GetSampleStore(); }
+  ISampleBuffer& Sample(KSModul& m) { return *Core().moduleBuffers.SampleBufferOf(m); }
   TSampleData Copied(const KSModul& module) {
     TSampleData data;
     EXPECT_TRUE(Store().CopySamples(module, data));
@@ -57,6 +58,33 @@ TEST_F(SampleStore, EmbeddedSamplesTakeEachBuffersFormat) {
     EXPECT_EQ(back.samples, c.copied.samples);
     EXPECT_FLOAT_EQ(module.GetHighValue(), c.lengthValue);
   }
+}
+
+// Module files keep no rate and are read at the engine's: a sampler's sample of another rate
+// is written converted to the engine's rate (and so keeps its pitch and length when read
+// again), a tape's recording as it is (it plays at the engine's rate anyway).
+TEST_F(SampleStore, EmbeddedSamplesAreWrittenAtTheEnginesRate) {
+  const TSampleData ramp{4, 1, {0.0f, 0.5f, -0.5f, 0.25f}};  // exact in 16 bits
+  KSModul& sampler = Add(kSampler);
+  KSModul& tape = Add(kTape);
+  ASSERT_TRUE(Store().LoadSamples(sampler, ramp));  // at 44.1 kHz
+  ASSERT_TRUE(Store().LoadSamples(tape, ramp));
+  SetRate(kRate22050);
+  EXPECT_EQ(Copied(tape).samples, ramp.samples);
+  const TSampleData half = Copied(sampler);
+  EXPECT_EQ(half.samples, (std::vector<float>{0.0f, -0.5f}));
+  KSModul& reread = Add(kSampler);
+  ASSERT_TRUE(Store().LoadSamples(reread, half));
+  EXPECT_EQ(Sample(reread).GetRate(), 22050);
+  EXPECT_DOUBLE_EQ(Sample(reread).PlayableFrames() * 1000.0 / 22050,
+                   Sample(sampler).PlayableFrames() * 1000.0 / 44100);
+
+  SetRate(kRate132300);  // three times: interpolated, the last frame held
+  const TSampleData triple = Copied(sampler);
+  ASSERT_EQ(triple.frames, 12);
+  EXPECT_NEAR(triple.samples[1], 1.0f / 6.0f, 1e-6);
+  EXPECT_NEAR(triple.samples[7], -0.25f, 1e-6);
+  EXPECT_EQ(triple.samples[11], 0.25f);
 }
 
 // A sampler without a loaded sample has nothing to embed; a sample the memory cannot hold is

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -217,13 +218,25 @@ TEST(WavWrite, AFailedWriteKeepsTheOldFile) {
   ScratchFolder folder;
   const std::string target = folder.Write("old.wav", {'o', 'l', 'd'});
   bool asked = false;
-  const TWavWriteFault fault = WriteWavFile(target, 44100, 2, uint64_t{1} << 31,
-                                            [&](uint64_t, size_t, int16_t*) { asked = true; });
+  const TWavWriteFault fault =
+      WriteWavFile(target, 44100, 2, uint64_t{1} << 31, [&](uint64_t, size_t, int16_t*) {
+        asked = true;
+        return true;
+      });
   EXPECT_EQ(fault, TWavWriteFault::kWrite);
   EXPECT_FALSE(asked);
   EXPECT_EQ(folder.Read("old.wav"), (TBytes{'o', 'l', 'd'}));
-  EXPECT_EQ(WriteWavFile(folder.File("none/x.wav"), 44100, 1, 1, [](uint64_t, size_t, int16_t*) {}),
+  EXPECT_EQ(WriteWavFile(folder.File("none/x.wav"), 44100, 1, 1,
+                         [](uint64_t, size_t, int16_t*) { return true; }),
             TWavWriteFault::kOpen);
+  // A source that can no longer supply its frames ends the write; the old file stays.
+  EXPECT_EQ(WriteWavFile(target, 44100, 1, 10000,
+                         [](uint64_t first, size_t count, int16_t* out) {
+                           std::fill(out, out + count, int16_t{7});
+                           return first == 0;
+                         }),
+            TWavWriteFault::kWrite);
+  EXPECT_EQ(folder.Read("old.wav"), (TBytes{'o', 'l', 'd'}));
   EXPECT_EQ(WavWriteMessage(TWavWriteFault::kOpen, "n.wav"), "Failed to open file n.wav");
   EXPECT_EQ(WavWriteMessage(TWavWriteFault::kWrite, "n.wav"), "Unable to write data to file n.wav");
   EXPECT_EQ(WavWriteMessage(TWavWriteFault::kClose, "n.wav"), "Unable to close file n.wav");
