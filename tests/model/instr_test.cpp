@@ -102,6 +102,23 @@ class InstrTest : public ::testing::Test {
     Instr().AddPolyATSource(&touchRecord, TouchHandler);
     Instr().AddNoteOffSource(&channelRecord, kHandlers.selGateOff);
   }
+  // Plays a run of steps: "S"/"s" sustain pedal down/up, "-N" the key N up, "K>N" the key K
+  // down sounding note N, "N" the key N down sounding itself; velocities 100 and 0.
+  void Play(const std::vector<std::string>& steps) {
+    for (const std::string& step : steps) {
+      if (step == "S") {
+        Instr().SustainOn();
+      } else if (step == "s") {
+        Instr().SustainOff();
+      } else if (step[0] == '-') {
+        Instr().NoteOff(std::stoi(step.substr(1)), 0);
+      } else if (const size_t arrow = step.find('>'); arrow != std::string::npos) {
+        Instr().NoteOn(std::stoi(step.substr(arrow + 1)), 100, std::stoi(step.substr(0, arrow)));
+      } else {
+        Instr().NoteOn(std::stoi(step), 100);
+      }
+    }
+  }
   // The calls of one kind since the last clear.
   std::vector<TCall> CallsOf(char what) {
     std::vector<TCall> calls;
@@ -232,17 +249,7 @@ TEST_P(StealTest, AStolenNoteEndsForTheChannelWideSourcesOnceNoVoicePlaysIt) {
   const StealCase& c = GetParam();
   Instr().SetVoices(c.voices, c.maxUnison, c.minUnison);
   RegisterNoteSources();
-  for (const std::string& step : c.steps) {
-    if (step == "S") {
-      Instr().SustainOn();
-    } else if (step == "s") {
-      Instr().SustainOff();
-    } else if (const int n = std::stoi(step); n < 0) {
-      Instr().NoteOff(-n, 0);
-    } else {
-      Instr().NoteOn(n, 100);
-    }
-  }
+  Play(c.steps);
   std::vector<int> offs;
   for (const TCall& call : CallsOf('g')) {
     EXPECT_EQ(call.b, 0);       // release velocity 0
@@ -335,18 +342,7 @@ TEST_F(InstrTest, ANoteEndsForTheChannelWideSourcesWhenItsLastVoiceEnds) {
     SCOPED_TRACE(c.name);
     Instr().SetVoices(c.voices, c.maxUnison, 1);
     RegisterNoteSources();
-    for (const std::string& step : c.steps) {
-      if (step == "S") {
-        Instr().SustainOn();
-      } else if (step == "s") {
-        Instr().SustainOff();
-      } else if (step[0] == '-') {
-        Instr().NoteOff(std::stoi(step.substr(1)), 0);
-      } else {
-        const size_t arrow = step.find('>');
-        Instr().NoteOn(std::stoi(step.substr(arrow + 1)), 100, std::stoi(step.substr(0, arrow)));
-      }
-    }
+    Play(c.steps);
     std::vector<int> ended;
     for (const TCall& call : CallsOf('g')) {
       EXPECT_EQ(call.unison, 0);
