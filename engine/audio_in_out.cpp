@@ -344,7 +344,9 @@ void TAudioInOut::RememberKeyHeld(const KSModul& module, const CtrlSourceRec& re
 }
 
 // Called before the entry takes the module's stored position and controller value. A switch
-// is rerouted here: modules enter the engine inside an edit bracket.
+// is not rerouted here: the live analysis that brings it back has already judged what its
+// position makes live, so the move goes to the user-interface thread as a MIDI move does, to
+// be routed in a bracket of its own.
 void TAudioInOut::ApplyMissedKeyUp(KSModul& module, CtrlSourceRec& record) {
   const auto held = std::ranges::find(keyHeldOutside, module.GetId());
   if (held == keyHeldOutside.end()) return;
@@ -352,13 +354,15 @@ void TAudioInOut::ApplyMissedKeyUp(KSModul& module, CtrlSourceRec& record) {
   if (!FollowsItsKey(module) || NoteSounds(module.GetInstr(), module.GetCtrlNumber())) return;
   const int position = KeyUpPosition(module);
   module.SetStoredPosition(position);
+  // A switch's controller word marks a move the mailbox refused (tried again by the next
+  // value); for the others it is the release's remote value, which a Fader's soft takeover
+  // compares with the next one.
+  int controllerWord = 0;
   if (module.IsSwitch()) {
-    sources::RouteInputs(module, position);
-  } else {
-    // The release's remote value, which a Fader's soft takeover compares with the next one.
-    module.SetLastControllerValue(0);
-    record.lastControllerValue = 0;
+    controllerWord = module.GetOwner().GetUiMailbox().PostSwitchMove(module.GetId()) ? 0 : 1;
   }
+  module.SetLastControllerValue(controllerWord);
+  record.lastControllerValue = controllerWord;
   sources::RequestRedraw(module);
 }
 

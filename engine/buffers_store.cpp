@@ -158,10 +158,15 @@ void TModuleBuffers::Refresh(KSModul& module) {
 
 // --- The model's sample store ----------------------------------------------------------------
 
+// The buffer stays while this thread copies (only this thread replaces or frees buffers): it
+// takes the lock for the copy itself, and converts the copy's rate outside the lock.
 bool TModuleBuffers::CopySamples(const KSModul& module, TSampleData& data) {
-  TLockScope scope(lock);
-  TOwned* found = Find(module);
-  return found && found->sample && found->sample->CopySamples(data);
+  ISampleBuffer* sample = nullptr;
+  {
+    TLockScope scope(lock);
+    if (TOwned* found = Find(module)) sample = found->sample.Get();
+  }
+  return sample && sample->CopySamples(data);
 }
 
 bool TModuleBuffers::LoadSamples(KSModul& module, const TSampleData& data) {

@@ -392,10 +392,15 @@ TEST_F(Sources, ANoteRemoteElementOutOfTheEngineFollowsTheKeyThatHeldIt) {
     muted.Mute();
     ASSERT_EQ(element.GetRuntime(), nullptr);
     if (c.keyUpWhileOut) Dispatch(0x80, 60, 0);
+    mailbox.Take();
     muted.Unmute();
     ASSERT_NE(element.GetRuntime(), nullptr);
     EXPECT_EQ(GetCtrlPosition(element), c.position);
     if (c.group == kGroupSwitch) {
+      // Rerouted in a bracket of its own, after the analysis that brought the switch back.
+      EXPECT_THAT(mailbox.TakeWithoutRedraws(),
+                  ElementsAre("switch " + std::to_string(element.GetId())));
+      ApplySwitchMove(element);
       EXPECT_EQ(element.GetInPort(0)->IsSwitchedOff(), c.position == 1);
     } else if (c.kind == kButton) {
       EXPECT_EQ(Output(element), c.position >= 64 ? 0.75f : 0.25f);
