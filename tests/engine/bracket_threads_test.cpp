@@ -23,11 +23,6 @@ constexpr int kFader = 1;
 
 class BracketThreads : public MidiEnsemble {
  protected:
-  KSModul& Place(int group, int index) {
-    KSModul* m = Root().InsertModule(group, index, kPlaceAtNewChild, false);
-    EXPECT_NE(m, nullptr);
-    return *m;
-  }
   static void Link(KSModul& from, int out, KSModul& to, int in) {
     to.GetInPort(in)->AddWire(*from.GetOutPort(out));
   }

@@ -24,6 +24,9 @@ class CaptureEnsemble : public ::testing::Test {
   // it is not live: a muted and unmuted one stays out, and its outputs feed nothing through
   // wires. Tests of the live analysis insert through the tree (Root().InsertModule).
   KSModul& Insert(int group, int index, KSModul* parent = nullptr);
+  // Inserts a module into the root through the tree, as the user does: the live analysis
+  // decides whether it enters the engine. Fails the test when it is refused.
+  KSModul& Place(int group, int index);
   // Inserts the Audio In or Audio Out (as Insert) and records it in the ensemble.
   KSModul& InsertAudioIn();
   KSModul& InsertAudioOut();

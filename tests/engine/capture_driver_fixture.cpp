@@ -23,6 +23,12 @@ KSModul& CaptureEnsemble::Insert(int group, int index, KSModul* parent) {
   return *module;
 }
 
+KSModul& CaptureEnsemble::Place(int group, int index) {
+  KSModul* module = Root().InsertModule(group, index, kPlaceAtNewChild, false);
+  EXPECT_NE(module, nullptr) << "place " << group << "/" << index;
+  return *module;
+}
+
 KSModul& CaptureEnsemble::InsertAudioIn() {
   KSModul* module = Root().InsertModule(kGroupProcessing, kIndexAudioIn, kPlaceInTerminal, false);
   ensemble.SetAudioIn(module);

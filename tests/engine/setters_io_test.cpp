@@ -216,13 +216,6 @@ class MidiOutInEnsemble : public CaptureEnsemble {
   MidiOutInEnsemble() { Core().events.SetMidiOut(&midiOut); }
   ~MidiOutInEnsemble() override { Core().events.SetMidiOut(nullptr); }
 
-  // Inserts through the tree: the live analysis decides what enters the engine.
-  KSModul& Place(int group, int index) {
-    KSModul* m = Root().InsertModule(group, index, kPlaceAtNewChild, false);
-    EXPECT_NE(m, nullptr);
-    return *m;
-  }
-
   TRecordingMidiOut midiOut;
 };
 
@@ -363,11 +356,6 @@ class DelayedGate : public MidiEnsemble {
     Wire(*envelope, 0, *out, 2);
     Driver().StartAudio();
   }
-  KSModul& Place(int group, int index) {
-    KSModul* m = Root().InsertModule(group, index, kPlaceAtNewChild, false);
-    EXPECT_NE(m, nullptr);
-    return *m;
-  }
   float Envelope(int word) { return List().state[envelope->GetRuntime()->entry][0][word]; }
 
   KSModul* gate = nullptr;
@@ -408,11 +396,6 @@ class HeldGate : public MidiEnsemble,
   static constexpr int kSaw = 88;
   static constexpr int kPeak = 6;  // the gate an envelope holds; 0 once released
 
-  KSModul& Place(int group, int index) {
-    KSModul* m = Root().InsertModule(group, index, kPlaceAtNewChild, false);
-    EXPECT_NE(m, nullptr);
-    return *m;
-  }
   KSModul& HeldFader() {
     KSModul& fader = Place(kGroupSources, kFader);
     SetCtrlPosition(fader, 127);
