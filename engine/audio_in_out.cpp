@@ -285,14 +285,15 @@ void TAudioInOut::SetUpKind(KSModul& module, int entry) {
     return;
   }
   if (!processing) return;
-  if (index == 24 || index == 25 || index == 68) {
+  if (index == kIndexNoise || index == kIndexRandom || index == kIndexRandomize) {
     list.noiseSeed[entry] = kRandomSeed;  // "Noise", "Random", "Randomize"
-  } else if (index == 139) {
+  } else if (index == kIndexTimer) {
     list.noiseSeed[entry] = kTimerStartFrame;  // "Timer": its frame count
-  } else if (index >= 26 && index <= 29) {
+  } else if (index >= kIndexSequencer6 && index <= kIndexSequencer16) {
     list.noiseSeed[entry] = kSequencerNoStep;  // "Sequencer": its current step
-  } else if ((index == 12 || index == 14 || index == 102) && list.state[entry] &&
-             module.GetStateValues() > 4) {
+  } else if ((index == kIndexEventMult3 || index == kIndexEventMult2 ||
+              index == kIndexEventMult4) &&
+             list.state[entry] && module.GetStateValues() > 4) {
     // The event multipliers start with every factor at 1.
     for (int v = 0; v < list.voices[entry]; ++v) {
       for (int k = 1; k <= 4; ++k) list.state[entry][v][k] = 1.0f;

@@ -20,6 +20,7 @@
 
 #include "engine/entry_access.h"
 #include "engine/voice_lanes.h"
+#include "model/kind_ids.h"
 
 // Added at each step of a decaying recursion so that it settles above the subnormal range.
 inline constexpr float kDecayBias = 1e-12f;

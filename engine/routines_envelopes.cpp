@@ -9,17 +9,17 @@
 namespace {
 
 constexpr RoutineSlotUse kEnvelopeSlotUse[] = {
-    {32, 4, 1},     // "H - Env"
-    {33, 5, 1},     // "HR - Env"
-    {34, 7, -1},    // "AR - Env"
-    {35, 3, 1},     // "D - Env"
-    {36, 8, -1},    // "DR - Env"
-    {37, 8, -1},    // "DSR - Env"
-    {38, 8, -1},    // "ADSR - Env"
-    {39, 9, -1},    // "ADBR - Env"
-    {95, 9, -1},    // "DBR - Env"
-    {132, 5, 1},    // "AD - Env"
-    {165, -1, -1},  // "EventH - Env"
+    {kIndexHEnv, 4, 1},         // "H - Env"
+    {kIndexHrEnv, 5, 1},        // "HR - Env"
+    {kIndexArEnv, 7, -1},       // "AR - Env"
+    {kIndexDEnv, 3, 1},         // "D - Env"
+    {kIndexDrEnv, 8, -1},       // "DR - Env"
+    {kIndexDsrEnv, 8, -1},      // "DSR - Env"
+    {kIndexAdsrEnv, 8, -1},     // "ADSR - Env"
+    {kIndexAdbrEnv, 9, -1},     // "ADBR - Env"
+    {kIndexDbrEnv, 9, -1},      // "DBR - Env"
+    {kIndexAdEnv, 5, 1},        // "AD - Env"
+    {kIndexEventHEnv, -1, -1},  // "EventH - Env"
 };
 
 // State words of the gate envelopes.

@@ -10,15 +10,15 @@
 namespace {
 
 constexpr RoutineSlotUse kFilterSlotUse[] = {
-    {40, 2, 1},   // "1-Pole Filter"
-    {42, 5, 1},   // "2-Pole Filter"
-    {43, 8, 1},   // "4-Pole Filter"
-    {44, 6, 1},   // "Peak EQ"
-    {45, 5, 1},   // "Hi Shelf EQ"
-    {46, 5, 1},   // "Lo Shelf EQ"
-    {47, 6, 1},   // "2-Pole Notch"
-    {111, 8, 1},  // "4-Pole HP"
-    {140, 5, 1},  // "Allpass Filter"
+    {kIndexOnePoleFilter, 2, 1},     // "1-Pole Filter"
+    {kIndexTwoPoleFilter, 5, 1},     // "2-Pole Filter"
+    {kIndexFourPoleFilter, 8, 1},    // "4-Pole Filter"
+    {kIndexPeakEq, 6, 1},            // "Peak EQ"
+    {kIndexHiShelfEq, 5, 1},         // "Hi Shelf EQ"
+    {kIndexLoShelfEq, 5, 1},         // "Lo Shelf EQ"
+    {kIndexTwoPoleNotch, 6, 1},      // "2-Pole Notch"
+    {kIndexFourPoleHighPass, 8, 1},  // "4-Pole HP"
+    {kIndexAllpassFilter, 5, 1},     // "Allpass Filter"
 };
 
 enum FilterWord : int {

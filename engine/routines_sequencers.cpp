@@ -9,18 +9,18 @@
 namespace {
 
 constexpr RoutineSlotUse kSequencerSlotUse[] = {
-    {30, 2, 4},    // "4-Step"
-    {31, 2, 5},    // "5-Step"
-    {84, 2, 6},    // "6-Step"
-    {96, 2, 8},    // "8-Step"
-    {104, 15, 0},  // "4-Ramp"
-    {105, 16, 0},  // "5-Ramp"
-    {106, 17, 0},  // "6-Ramp"
-    {107, 19, 0},  // "8-Ramp"
-    {26, 3, 9},    // "Sequencer", 6 steps
-    {27, 3, 11},   // "Sequencer", 8 steps
-    {28, 3, 15},   // "Sequencer", 12 steps
-    {29, 3, 19},   // "Sequencer", 16 steps
+    {kIndexStep4, 2, 4},         // "4-Step"
+    {kIndexStep5, 2, 5},         // "5-Step"
+    {kIndexStep6, 2, 6},         // "6-Step"
+    {kIndexStep8, 2, 8},         // "8-Step"
+    {kIndexRamp4, 15, 0},        // "4-Ramp"
+    {kIndexRamp5, 16, 0},        // "5-Ramp"
+    {kIndexRamp6, 17, 0},        // "6-Ramp"
+    {kIndexRamp8, 19, 0},        // "8-Ramp"
+    {kIndexSequencer6, 3, 9},    // "Sequencer", 6 steps
+    {kIndexSequencer8, 3, 11},   // "Sequencer", 8 steps
+    {kIndexSequencer12, 3, 15},  // "Sequencer", 12 steps
+    {kIndexSequencer16, 3, 19},  // "Sequencer", 16 steps
 };
 
 // --- Step and ramp sources -------------------------------------------------------------------

@@ -9,21 +9,21 @@
 namespace {
 
 constexpr RoutineSlotUse kShaperSlotUse[] = {
-    {50, 1, 1},     // "Quantizer"
-    {54, 0, 2},     // "Slew Limiter"
-    {55, 4, 3},     // "Freq. Divider"
-    {57, 0, 2},     // "Clipper"
-    {58, 0, 1},     // "Mod. Clipper"
-    {59, 0, 1},     // "Mirror 1"
-    {60, 0, 2},     // "Mirror 2"
-    {61, 0, 0},     // "Saturator"
-    {62, 0, 2},     // "Shaper 1 BP"
-    {63, 0, 4},     // "Shaper 2 BP"
-    {64, 0, 6},     // "Shaper 3 BP"
-    {66, 0, 2},     // "Parabol Shp"
-    {67, 0, 3},     // "Cubic Shp"
-    {109, 1, 1},    // "Sample & H."
-    {139, -1, -1},  // "Timer": the noise-seed word only
+    {kIndexQuantizer, 1, 1},      // "Quantizer"
+    {kIndexSlewLimiter, 0, 2},    // "Slew Limiter"
+    {kIndexFreqDivider, 4, 3},    // "Freq. Divider"
+    {kIndexClipper, 0, 2},        // "Clipper"
+    {kIndexModClipper, 0, 1},     // "Mod. Clipper"
+    {kIndexMirror1, 0, 1},        // "Mirror 1"
+    {kIndexMirror2, 0, 2},        // "Mirror 2"
+    {kIndexSaturator, 0, 0},      // "Saturator"
+    {kIndexShaper1Bp, 0, 2},      // "Shaper 1 BP"
+    {kIndexShaper2Bp, 0, 4},      // "Shaper 2 BP"
+    {kIndexShaper3Bp, 0, 6},      // "Shaper 3 BP"
+    {kIndexParabolShaper, 0, 2},  // "Parabol Shp"
+    {kIndexCubicShaper, 0, 3},    // "Cubic Shp"
+    {kIndexSampleAndHold, 1, 1},  // "Sample & H."
+    {kIndexTimer, -1, -1},        // "Timer": the noise-seed word only
 };
 
 // From this magnitude on every float is a whole number.

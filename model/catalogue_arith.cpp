@@ -76,12 +76,12 @@ constexpr ModuleDescriptor kAdd4{.name = "+",
                                  .help = "Adder for four audio signals."};
 
 constexpr PortDescriptor kEventAdd6In[] = {
-    InPort("", kPolyEvent, 3, "Add 1", kSignal, "Input 1 of the sum (-1 to 1)."),
-    InPort("", kPolyEvent, 4, "Add 2", kSignal, "Input 2 of the sum (-1 to 1)."),
-    InPort("", kPolyEvent, 8, "Add 3", kSignal, "Input 3 of the sum (-1 to 1)."),
-    InPort("", kPolyEvent, 9, "Add 4", kSignal, "Input 4 of the sum (-1 to 1)."),
-    InPort("", kPolyEvent, 37, "Add 5", kSignal, "Input 5 of the sum (-1 to 1)."),
-    InPort("", kPolyEvent, 38, "Add 6", kSignal, "Input 6 of the sum (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventAdd1, "Add 1", kSignal, "Input 1 of the sum (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventAdd2, "Add 2", kSignal, "Input 2 of the sum (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventAdd3, "Add 3", kSignal, "Input 3 of the sum (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventAdd4, "Add 4", kSignal, "Input 4 of the sum (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventAdd5, "Add 5", kSignal, "Input 5 of the sum (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventAdd6, "Add 6", kSignal, "Input 6 of the sum (-1 to 1)."),
 };
 constexpr PortDescriptor kEventSumOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the sum signal."),
@@ -174,7 +174,7 @@ constexpr ModuleDescriptor kInvert{
     .help = "Inverter: outputs the audio signal with its sign reversed."};
 
 constexpr PortDescriptor kEventInvertIn[] = {
-    InPort("", kPolyEvent, 5, "Invert", kSignal, "Signal to invert (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventInvert, "Invert", kSignal, "Signal to invert (-1 to 1)."),
 };
 constexpr PortDescriptor kEventInvertOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the inverted signal."),
@@ -256,10 +256,14 @@ constexpr ModuleDescriptor kMult4{.name = "X",
                                   .help = "Multiplier for four audio signals."};
 
 constexpr PortDescriptor kEventMult4In[] = {
-    InPort("", kPolyEvent, 6, "Mult 1", kFactor, "Factor 1 of the product (-1 to 1)."),
-    InPort("", kPolyEvent, 7, "Mult 2", kFactor, "Factor 2 of the product (-1 to 1)."),
-    InPort("", kPolyEvent, 39, "Mult 3", kFactor, "Factor 3 of the product (-1 to 1)."),
-    InPort("", kPolyEvent, 40, "Mult 4", kFactor, "Factor 4 of the product (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventMultiply1, "Mult 1", kFactor,
+           "Factor 1 of the product (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventMultiply2, "Mult 2", kFactor,
+           "Factor 2 of the product (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventMultiply3, "Mult 3", kFactor,
+           "Factor 3 of the product (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventMultiply4, "Mult 4", kFactor,
+           "Factor 4 of the product (-1 to 1)."),
 };
 constexpr PortDescriptor kEventProductOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the product signal."),
@@ -361,21 +365,29 @@ constexpr ModuleDescriptor kEventMult4{.name = "X",
                                        .help = "Multiplier for four event signals."};
 
 constexpr PortDescriptor kMixer8In[] = {
-    InPort("Lvl1", kPolyEvent, 10, "Level 1", kLevel, "Level of input 1 (dB, -60 to 0)."),
+    InPort("Lvl1", kPolyEvent, kSetLevelGain1, "Level 1", kLevel,
+           "Level of input 1 (dB, -60 to 0)."),
     InPort("In1", kPolyAudio, 0, "In 1", kSignal, "Audio input 1 (-1 to 1)."),
-    InPort("Lvl2", kPolyEvent, 16, "Level 2", kLevel, "Level of input 2 (dB, -60 to 0)."),
+    InPort("Lvl2", kPolyEvent, kSetLevelGain2, "Level 2", kLevel,
+           "Level of input 2 (dB, -60 to 0)."),
     InPort("In2", kPolyAudio, 1, "In 2", kSignal, "Audio input 2 (-1 to 1)."),
-    InPort("Lvl3", kPolyEvent, 33, "Level 3", kLevel, "Level of input 3 (dB, -60 to 0)."),
+    InPort("Lvl3", kPolyEvent, kSetLevelGain3, "Level 3", kLevel,
+           "Level of input 3 (dB, -60 to 0)."),
     InPort("In3", kPolyAudio, 2, "In 3", kSignal, "Audio input 3 (-1 to 1)."),
-    InPort("Lvl4", kPolyEvent, 34, "Level 4", kLevel, "Level of input 4 (dB, -60 to 0)."),
+    InPort("Lvl4", kPolyEvent, kSetLevelGain4, "Level 4", kLevel,
+           "Level of input 4 (dB, -60 to 0)."),
     InPort("In4", kPolyAudio, 3, "In 4", kSignal, "Audio input 4 (-1 to 1)."),
-    InPort("Lvl5", kPolyEvent, 113, "Level 5", kLevel, "Level of input 5 (dB, -60 to 0)."),
+    InPort("Lvl5", kPolyEvent, kSetLevelGain5, "Level 5", kLevel,
+           "Level of input 5 (dB, -60 to 0)."),
     InPort("In5", kPolyAudio, 4, "In 5", kSignal, "Audio input 5 (-1 to 1)."),
-    InPort("Lvl6", kPolyEvent, 114, "Level 6", kLevel, "Level of input 6 (dB, -60 to 0)."),
+    InPort("Lvl6", kPolyEvent, kSetLevelGain6, "Level 6", kLevel,
+           "Level of input 6 (dB, -60 to 0)."),
     InPort("In6", kPolyAudio, 5, "In 6", kSignal, "Audio input 6 (-1 to 1)."),
-    InPort("Lvl7", kPolyEvent, 115, "Level 7", kLevel, "Level of input 7 (dB, -60 to 0)."),
+    InPort("Lvl7", kPolyEvent, kSetLevelGain7, "Level 7", kLevel,
+           "Level of input 7 (dB, -60 to 0)."),
     InPort("In7", kPolyAudio, 6, "In 7", kSignal, "Audio input 7 (-1 to 1)."),
-    InPort("Lvl8", kPolyEvent, 116, "Level 8", kLevel, "Level of input 8 (dB, -60 to 0)."),
+    InPort("Lvl8", kPolyEvent, kSetLevelGain8, "Level 8", kLevel,
+           "Level of input 8 (dB, -60 to 0)."),
     InPort("In8", kPolyAudio, 7, "In 8", kSignal, "Audio input 8 (-1 to 1)."),
 };
 constexpr PortDescriptor kMixer2Out[] = {
@@ -497,7 +509,7 @@ constexpr ModuleDescriptor kMixer8{
     .help = "Mixer for eight audio signals, each with its own level."};
 
 constexpr PortDescriptor kAmpIn[] = {
-    InPort("Lvl", kPolyEvent, 10, "Level", kLevel, "Gain (dB, -60 to 0)."),
+    InPort("Lvl", kPolyEvent, kSetLevelGain1, "Level", kLevel, "Gain (dB, -60 to 0)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, "Signal to amplify (-1 to 1)."),
 };
 constexpr PortDescriptor kAmpOut[] = {
@@ -520,8 +532,9 @@ constexpr ModuleDescriptor kAmp{.name = "Amp",
                                 .help = "Amplifier with its gain set in dB."};
 
 constexpr PortDescriptor kStereoAmpIn[] = {
-    InPort("Lvl", kPolyEvent, 117, "Level", kLevel, "Gain (dB, -60 to 0)."),
-    InPort("Pan", kPolyEvent, 118, "Pan", kSignal, "Pan position (-1 left, 0 centre, 1 right)."),
+    InPort("Lvl", kPolyEvent, kSetStereoAmpLevel, "Level", kLevel, "Gain (dB, -60 to 0)."),
+    InPort("Pan", kPolyEvent, kSetStereoAmpPan, "Pan", kSignal,
+           "Pan position (-1 left, 0 centre, 1 right)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, "Signal to amplify (-1 to 1)."),
 };
 constexpr PortDescriptor kStereoAmpOut[] = {
@@ -648,7 +661,7 @@ constexpr ModuleDescriptor kRelay2{
 constexpr PortDescriptor kEventRelay1In[] = {
     InPort("Ctrl", kPolyAudio, 0, "Relay", kToggleButton,
            "Relay control: the input passes while above 0."),
-    InPort("In", kPolyEvent, 78, "In", kSignal,
+    InPort("In", kPolyEvent, kSetRelayIn, "In", kSignal,
            "Events passed while the control is above 0 (-1 to 1)."),
 };
 constexpr PortDescriptor kEventRelayOut[] = {
@@ -674,9 +687,9 @@ constexpr ModuleDescriptor kEventRelay1{
 constexpr PortDescriptor kEventRelay2In[] = {
     InPort("Ctrl", kPolyAudio, 0, "Relay", kToggleButton,
            "Relay control: In 1 passes while above 0, else In 2."),
-    InPort("In1", kPolyEvent, 78, "In 1", kSignal,
+    InPort("In1", kPolyEvent, kSetRelayIn, "In 1", kSignal,
            "Events passed while the control is above 0 (-1 to 1)."),
-    InPort("In2", kPolyEvent, 79, "In 2", kSignal,
+    InPort("In2", kPolyEvent, kSetRelayIn2, "In 2", kSignal,
            "Events passed while the control is 0 or below (-1 to 1)."),
 };
 // Group 0, index 149: "Relay 2".
@@ -721,7 +734,7 @@ constexpr ModuleDescriptor kVoiceCombiner{
     .help = "Voice combiner: sums the voices of a poly audio signal into one mono signal."};
 
 constexpr PortDescriptor kEventVoiceCombinerIn[] = {
-    InPort("", kPolyEvent, 0, "In", kSignal, "Events of every voice (-1 to 1)."),
+    InPort("", kPolyEvent, kSetVoiceCombinerIn, "In", kSignal, "Events of every voice (-1 to 1)."),
 };
 constexpr PortDescriptor kEventVoiceCombinerOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the mono event signal."),
@@ -745,7 +758,7 @@ constexpr ModuleDescriptor kEventVoiceCombiner{
         "Voice combiner for events: sends the events of every voice on as one mono event signal."};
 
 constexpr PortDescriptor kEventToAudioIn[] = {
-    InPort("", kPolyEvent, 11, "In", kSignal, "Events to convert (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventToAudioIn, "In", kSignal, "Events to convert (-1 to 1)."),
 };
 constexpr PortDescriptor kEventToAudioOut[] = {
     OutPort("", kPolyAudio, 0, "Output for the audio signal."),
@@ -768,7 +781,8 @@ constexpr ModuleDescriptor kEventToAudio{
     .help = "Event to audio converter: holds the latest event value as an audio signal."};
 
 constexpr PortDescriptor kEventLevelToAmplIn[] = {
-    InPort("Lvl", kPolyEvent, 31, "Level", kLevel, "Level to convert (dB, -60 to 0)."),
+    InPort("Lvl", kPolyEvent, kSetLevelToAmplitude, "Level", kLevel,
+           "Level to convert (dB, -60 to 0)."),
 };
 constexpr PortDescriptor kEventLevelToAmplOut[] = {
     OutPort("A", kPolyEvent, 0, "Output for the amplitude factor."),
@@ -839,7 +853,7 @@ constexpr ModuleDescriptor kPitchToFreq{
     .help = "Converts an audio pitch in semitones to a frequency in Hz."};
 
 constexpr PortDescriptor kEventPitchToFreqIn[] = {
-    InPort("P", kPolyEvent, 65, "Pitch", kPitch,
+    InPort("P", kPolyEvent, kSetPitchToFrequency, "Pitch", kPitch,
            "Pitch to convert (semitones, 0 to 127; 69 is 440 Hz)."),
 };
 constexpr PortDescriptor kEventPitchToFreqOut[] = {
@@ -863,7 +877,7 @@ constexpr ModuleDescriptor kEventPitchToFreq{
     .help = "Converts pitch events in semitones to frequency events in Hz."};
 
 constexpr PortDescriptor kEventAmplToLevelIn[] = {
-    InPort("A", kPolyEvent, 66, "Ampl", kAmpl, "Amplitude to convert (0 to 1)."),
+    InPort("A", kPolyEvent, kSetAmplitudeToLevel, "Ampl", kAmpl, "Amplitude to convert (0 to 1)."),
 };
 constexpr PortDescriptor kEventAmplToLevelOut[] = {
     OutPort("Lvl", kPolyEvent, 0, "Output for the level in dB (-250 for 0 or less)."),
@@ -885,7 +899,8 @@ constexpr ModuleDescriptor kEventAmplToLevel{.name = "Log",
                                              .help = "Converts amplitude events to levels in dB."};
 
 constexpr PortDescriptor kEventFreqToPitchIn[] = {
-    InPort("F", kPolyEvent, 67, "Freq", kFrequency, "Frequency to convert (Hz, 0 to 10000)."),
+    InPort("F", kPolyEvent, kSetFrequencyToPitch, "Freq", kFrequency,
+           "Frequency to convert (Hz, 0 to 10000)."),
 };
 constexpr PortDescriptor kEventFreqToPitchOut[] = {
     OutPort("P", kPolyEvent, 0, "Output for the pitch in semitones (-500 for 0 or less)."),
@@ -955,7 +970,7 @@ constexpr ModuleDescriptor kDivide{
     .help = "Divider for audio signals: Div X divided by Div Y; 0 when Div Y is 0."};
 
 constexpr PortDescriptor kEventReciprocalIn[] = {
-    InPort("", kPolyEvent, 32, "1/x In", kFactor, "Value x (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventReciprocal, "1/x In", kFactor, "Value x (-1 to 1)."),
 };
 constexpr PortDescriptor kEventReciprocalOut[] = {
     OutPort("", kPolyEvent, 0, "Output for 1/x."),
@@ -978,8 +993,8 @@ constexpr ModuleDescriptor kEventReciprocal{
     .help = "Reciprocal of event values, 1/x; 0 for a value of 0."};
 
 constexpr PortDescriptor kEventDivideIn[] = {
-    InPort("", kPolyEvent, 62, "Div X", kSignal, "Dividend (-1 to 1)."),
-    InPort("", kPolyEvent, 64, "Div Y", kFactor, "Divisor (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventDivideX, "Div X", kSignal, "Dividend (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventDivideY, "Div Y", kFactor, "Divisor (-1 to 1)."),
 };
 constexpr PortDescriptor kEventDivideOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the quotient."),
@@ -1049,7 +1064,8 @@ constexpr ModuleDescriptor kDifferentiator{
     .help = "Differentiator: outputs the change of the signal per millisecond."};
 
 constexpr PortDescriptor kIntegratorIn[] = {
-    InPort("Set", kPolyEvent, 68, "Set", kSignal, "Sets the integrated value at once (-1 to 1)."),
+    InPort("Set", kPolyEvent, kSetIntegratorSet, "Set", kSignal,
+           "Sets the integrated value at once (-1 to 1)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, "Signal to integrate (-1 to 1)."),
 };
 constexpr PortDescriptor kIntegratorOut[] = {
@@ -1073,7 +1089,7 @@ constexpr ModuleDescriptor kIntegrator{
     .help = "Integrator: sums the signal over time, per second."};
 
 constexpr PortDescriptor kPeakDetectorIn[] = {
-    InPort("Rel", kPolyEvent, 20, "Release", kRelease,
+    InPort("Rel", kPolyEvent, kSetEnvelopeDecay, "Release", kRelease,
            "Release time: how fast the output falls back from a peak (0 to 63.5; 0 is about 1 ms, "
            "60 is 1 s, 6 more doubles the time)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, "Signal whose peaks are followed (-1 to 1)."),
@@ -1148,7 +1164,8 @@ constexpr ModuleDescriptor kChopper{
     .help = "Chopper: multiplies the signal by the factor X while the M input is above 0."};
 
 constexpr PortDescriptor kSmootherIn[] = {
-    InPort("", kMonoEvent, 122, "In", kSignal, "Target value to glide to (-1 to 1)."),
+    InPort("", kMonoEvent, kSetSmootherToAudioIn, "In", kSignal,
+           "Target value to glide to (-1 to 1)."),
 };
 constexpr PortDescriptor kSmootherOut[] = {
     OutPort("", kMonoAudio, 0, "Output for the smoothed signal."),
@@ -1172,7 +1189,8 @@ constexpr ModuleDescriptor kSmoother{.name = "S",
                                          "to each new value in the module's glide time."};
 
 constexpr PortDescriptor kEventSmootherIn[] = {
-    InPort("", kMonoEvent, 123, "In", kSignal, "Target value to glide to (-1 to 1)."),
+    InPort("", kMonoEvent, kSetSmootherToEventIn, "In", kSignal,
+           "Target value to glide to (-1 to 1)."),
 };
 constexpr PortDescriptor kEventSmootherOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the smoothed events."),
@@ -1198,7 +1216,7 @@ constexpr ModuleDescriptor kEventSmoother{
 
 constexpr PortDescriptor kSeparatorIn[] = {
     InPort("Thld", kPolyAudio, 0, "Threshld", kSignal, "Threshold (-1 to 1)."),
-    InPort("In", kPolyEvent, 80, "In", kSignal, "Events to separate (-1 to 1)."),
+    InPort("In", kPolyEvent, kSetSeparatorIn, "In", kSignal, "Events to separate (-1 to 1)."),
 };
 constexpr PortDescriptor kSeparatorOut[] = {
     OutPort("Hi", kPolyEvent, 1, "Output for the events above the threshold."),

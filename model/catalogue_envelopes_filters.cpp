@@ -32,7 +32,7 @@ constexpr char kHelpLowPassOut[] = "Low-pass output.";
 constexpr PortDescriptor kHEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trigger", kTriggerButton, kHelpEnvTrigger),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpEnvAmpl),
-    InPort("H", kPolyEvent, 14, "Hold", kHold,
+    InPort("H", kPolyEvent, kSetEnvelopeHold, "Hold", kHold,
            "Hold time (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles the time)."),
 };
 constexpr PortDescriptor kEnvelopeOut[] = {
@@ -59,9 +59,9 @@ constexpr ModuleDescriptor kHEnv{.name = "H - Env",
 constexpr PortDescriptor kHrEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trigger", kTriggerButton, kHelpEnvTrigger),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpEnvAmpl),
-    InPort("H", kPolyEvent, 14, "Hold", kHold,
+    InPort("H", kPolyEvent, kSetEnvelopeHold, "Hold", kHold,
            "Hold time (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles the time)."),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 33: "HR - Env".
 constexpr ModuleDescriptor kHrEnv{.name = "HR - Env",
@@ -82,9 +82,9 @@ constexpr ModuleDescriptor kHrEnv{.name = "HR - Env",
                                       "rising trigger, then an exponential release."};
 
 constexpr PortDescriptor kArEnvIn[] = {
-    InPort("G", kPolyEvent, 18, "Gate", kGateButton, kHelpAttackGate),
-    InPort("A", kPolyEvent, 19, "Attack", kAttack, kHelpAttack),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("G", kPolyEvent, kSetEnvelopeGate, "Gate", kGateButton, kHelpAttackGate),
+    InPort("A", kPolyEvent, kSetEnvelopeAttack, "Attack", kAttack, kHelpAttack),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 34: "AR - Env".
 constexpr ModuleDescriptor kArEnv{.name = "AR - Env",
@@ -107,7 +107,7 @@ constexpr ModuleDescriptor kArEnv{.name = "AR - Env",
 constexpr PortDescriptor kDEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trigger", kTriggerButton, kHelpEnvTrigger),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpEnvAmpl),
-    InPort("D", kPolyEvent, 20, "Decay", kDecay, kHelpDecay),
+    InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
 };
 // Group 0, index 35: "D - Env".
 constexpr ModuleDescriptor kDEnv{
@@ -127,9 +127,9 @@ constexpr ModuleDescriptor kDEnv{
     .help = "Decay envelope: jumps to full level on a rising trigger and decays exponentially."};
 
 constexpr PortDescriptor kDrEnvIn[] = {
-    InPort("G", kPolyEvent, 36, "Gate", kGateButton, kHelpDecayGate),
-    InPort("D", kPolyEvent, 20, "Decay", kDecay, kHelpDecay),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("G", kPolyEvent, kSetDecayEnvelopeGate, "Gate", kGateButton, kHelpDecayGate),
+    InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 36: "DR - Env".
 constexpr ModuleDescriptor kDrEnv{.name = "DR - Env",
@@ -150,11 +150,11 @@ constexpr ModuleDescriptor kDrEnv{.name = "DR - Env",
                                       "while the gate is on and releases when it goes off."};
 
 constexpr PortDescriptor kDsrEnvIn[] = {
-    InPort("G", kPolyEvent, 36, "Gate", kGateButton, kHelpDecayGate),
-    InPort("D", kPolyEvent, 20, "Decay", kDecay, kHelpDecay),
-    InPort("S", kPolyEvent, 22, "Sustain", kUnitMiddle,
+    InPort("G", kPolyEvent, kSetDecayEnvelopeGate, "Gate", kGateButton, kHelpDecayGate),
+    InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
+    InPort("S", kPolyEvent, kSetEnvelopeSustain, "Sustain", kUnitMiddle,
            "Sustain level, relative to the gate value (0 to 1)."),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 37: "DSR - Env".
 constexpr ModuleDescriptor kDsrEnv{.name = "DSR - Env",
@@ -175,12 +175,12 @@ constexpr ModuleDescriptor kDsrEnv{.name = "DSR - Env",
                                        "and decays to the sustain level while the gate is on."};
 
 constexpr PortDescriptor kAdsrEnvIn[] = {
-    InPort("G", kPolyEvent, 18, "Gate", kGateButton, kHelpAttackGate),
-    InPort("A", kPolyEvent, 19, "Attack", kAttack, kHelpAttack),
-    InPort("D", kPolyEvent, 20, "Decay", kDecay, kHelpDecay),
-    InPort("S", kPolyEvent, 22, "Sustain", kUnitMiddle,
+    InPort("G", kPolyEvent, kSetEnvelopeGate, "Gate", kGateButton, kHelpAttackGate),
+    InPort("A", kPolyEvent, kSetEnvelopeAttack, "Attack", kAttack, kHelpAttack),
+    InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
+    InPort("S", kPolyEvent, kSetEnvelopeSustain, "Sustain", kUnitMiddle,
            "Sustain level, relative to the gate value (0 to 1)."),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 38: "ADSR - Env".
 constexpr ModuleDescriptor kAdsrEnv{
@@ -200,17 +200,17 @@ constexpr ModuleDescriptor kAdsrEnv{
     .help = "Attack-decay-sustain-release envelope driven by a gate event."};
 
 constexpr PortDescriptor kAdbrEnvIn[] = {
-    InPort("G", kPolyEvent, 18, "Gate", kGateButton, kHelpAttackGate),
-    InPort("A", kPolyEvent, 19, "Attack", kAttack, kHelpAttack),
-    InPort("D1", kPolyEvent, 20, "Decay 1", kDecay,
+    InPort("G", kPolyEvent, kSetEnvelopeGate, "Gate", kGateButton, kHelpAttackGate),
+    InPort("A", kPolyEvent, kSetEnvelopeAttack, "Attack", kAttack, kHelpAttack),
+    InPort("D1", kPolyEvent, kSetEnvelopeDecay, "Decay 1", kDecay,
            "Decay time above the breakpoint (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles "
            "the time)."),
-    InPort("B", kPolyEvent, 22, "Breakp.", kUnitMiddle,
+    InPort("B", kPolyEvent, kSetEnvelopeSustain, "Breakp.", kUnitMiddle,
            "Level where Decay 1 changes to Decay 2, relative to the gate value (0 to 1)."),
-    InPort("D2", kPolyEvent, 17, "Decay 2", kDecay,
+    InPort("D2", kPolyEvent, kSetEnvelopeDecay2, "Decay 2", kDecay,
            "Decay time below the breakpoint (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles "
            "the time)."),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 39: "ADBR - Env".
 constexpr ModuleDescriptor kAdbrEnv{
@@ -232,16 +232,16 @@ constexpr ModuleDescriptor kAdbrEnv{
         "the breakpoint, then with Decay 2."};
 
 constexpr PortDescriptor kDbrEnvIn[] = {
-    InPort("G", kPolyEvent, 36, "Gate", kGateButton, kHelpDecayGate),
-    InPort("D1", kPolyEvent, 20, "Decay 1", kDecay,
+    InPort("G", kPolyEvent, kSetDecayEnvelopeGate, "Gate", kGateButton, kHelpDecayGate),
+    InPort("D1", kPolyEvent, kSetEnvelopeDecay, "Decay 1", kDecay,
            "Decay time above the breakpoint (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles "
            "the time)."),
-    InPort("B", kPolyEvent, 22, "Breakp.", kUnitMiddle,
+    InPort("B", kPolyEvent, kSetEnvelopeSustain, "Breakp.", kUnitMiddle,
            "Level where Decay 1 changes to Decay 2, relative to the gate value (0 to 1)."),
-    InPort("D2", kPolyEvent, 17, "Decay 2", kDecay,
+    InPort("D2", kPolyEvent, kSetEnvelopeDecay2, "Decay 2", kDecay,
            "Decay time below the breakpoint (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles "
            "the time)."),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 95: "DBR - Env".
 constexpr ModuleDescriptor kDbrEnv{
@@ -265,8 +265,8 @@ constexpr ModuleDescriptor kDbrEnv{
 constexpr PortDescriptor kAdEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trig", kTriggerButton, kHelpEnvTrigger),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpEnvAmpl),
-    InPort("A", kPolyEvent, 19, "Attack", kAttack, kHelpAttack),
-    InPort("D", kPolyEvent, 20, "Decay", kDecay, kHelpDecay),
+    InPort("A", kPolyEvent, kSetEnvelopeAttack, "Attack", kAttack, kHelpAttack),
+    InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
 };
 // Group 0, index 132: "AD - Env".
 constexpr ModuleDescriptor kAdEnv{
@@ -303,23 +303,23 @@ constexpr ModuleDescriptor kEventHEnv{.name = "EventH - Env",
                                       .help = ""};
 
 constexpr PortDescriptor kTestModuleIn[] = {
-    UserInPort("G", kPolyEvent, 91, "G", kGateButton, ""),
-    UserInPort("FA", kPolyEvent, 92, "FA", kAttack, ""),
-    UserInPort("FDR", kPolyEvent, 93, "FDR", kDecay, ""),
-    UserInPort("FS", kPolyEvent, 94, "FS", kUnitMiddle, ""),
-    UserInPort("FAm", kPolyEvent, 95, "FAm", kUnit, ""),
-    UserInPort("FPi", kPolyEvent, 96, "FPi", kCutoff, ""),
-    UserInPort("FRe", kPolyEvent, 97, "FRe", kUnit, ""),
-    UserInPort("P1", kPolyEvent, 98, "P1", kPitch, ""),
-    UserInPort("A1", kPolyEvent, 99, "A1", kAmpl, ""),
-    UserInPort("W1", kPolyEvent, 100, "W1", kSignal, ""),
-    UserInPort("P2", kPolyEvent, 101, "P2", kPitch, ""),
-    UserInPort("A2", kPolyEvent, 102, "A2", kAmpl, ""),
-    UserInPort("P3", kPolyEvent, 103, "P3", kPitch, ""),
-    UserInPort("A3", kPolyEvent, 104, "A3", kAmpl, ""),
-    UserInPort("AA", kPolyEvent, 105, "AA", kAttack, ""),
-    UserInPort("ADR", kPolyEvent, 106, "ADR", kDecay, ""),
-    UserInPort("AS", kPolyEvent, 107, "AS", kUnitMiddle, ""),
+    UserInPort("G", kPolyEvent, kSetTestModuleGate, "G", kGateButton, ""),
+    UserInPort("FA", kPolyEvent, kSetTestModuleAttack, "FA", kAttack, ""),
+    UserInPort("FDR", kPolyEvent, kSetTestModuleDecay, "FDR", kDecay, ""),
+    UserInPort("FS", kPolyEvent, kSetTestModuleSustain, "FS", kUnitMiddle, ""),
+    UserInPort("FAm", kPolyEvent, kSetTestModuleFAm, "FAm", kUnit, ""),
+    UserInPort("FPi", kPolyEvent, kSetTestModuleFPi, "FPi", kCutoff, ""),
+    UserInPort("FRe", kPolyEvent, kSetTestModuleFRe, "FRe", kUnit, ""),
+    UserInPort("P1", kPolyEvent, kSetTestModuleP1, "P1", kPitch, ""),
+    UserInPort("A1", kPolyEvent, kSetTestModuleA1, "A1", kAmpl, ""),
+    UserInPort("W1", kPolyEvent, kSetTestModuleW1, "W1", kSignal, ""),
+    UserInPort("P2", kPolyEvent, kSetTestModuleP2, "P2", kPitch, ""),
+    UserInPort("A2", kPolyEvent, kSetTestModuleA2, "A2", kAmpl, ""),
+    UserInPort("P3", kPolyEvent, kSetTestModuleP3, "P3", kPitch, ""),
+    UserInPort("A3", kPolyEvent, kSetTestModuleA3, "A3", kAmpl, ""),
+    UserInPort("AA", kPolyEvent, kSetTestModuleAA, "AA", kAttack, ""),
+    UserInPort("ADR", kPolyEvent, kSetTestModuleADR, "ADR", kDecay, ""),
+    UserInPort("AS", kPolyEvent, kSetTestModuleAS, "AS", kUnitMiddle, ""),
 };
 constexpr PortDescriptor kTestModuleOut[] = {
     UserOutPort("0ut", kPolyAudio, 0, ""),
@@ -341,7 +341,7 @@ constexpr ModuleDescriptor kTestModule{.name = "Test Module",
                                        .help = ""};
 
 constexpr PortDescriptor kOnePoleFilterIn[] = {
-    InPort("P", kPolyEvent, 15, "P Cutoff", kCutoff, kHelpCutoff),
+    InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpFilterSignal),
 };
@@ -367,9 +367,9 @@ constexpr ModuleDescriptor kOnePoleFilter{
     .help = "One-pole filter (6 dB per octave) with high-pass and low-pass outputs."};
 
 constexpr PortDescriptor kResonantFilterIn[] = {
-    InPort("P", kPolyEvent, 15, "P Cutoff", kCutoff, kHelpCutoff),
+    InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
-    InPort("Res", kPolyEvent, 12, "Reson", kUnit, "Resonance (0 to 1)."),
+    InPort("Res", kPolyEvent, kSetFilterResonance, "Reson", kUnit, "Resonance (0 to 1)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpFilterSignal),
 };
 constexpr PortDescriptor kTwoPoleFilterOut[] = {
@@ -422,11 +422,12 @@ constexpr ModuleDescriptor kFourPoleFilter{
     .help = "Four-pole filter (24 dB per octave): two resonant state-variable stages in series."};
 
 constexpr PortDescriptor kPeakEqIn[] = {
-    InPort("P", kPolyEvent, 15, "P Cutoff", kCutoff, kHelpCutoff),
+    InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
-    InPort("Res", kPolyEvent, 12, "Res", kUnit,
+    InPort("Res", kPolyEvent, kSetFilterResonance, "Res", kUnit,
            "Resonance: higher values give a narrower band (0 to 1)."),
-    InPort("B", kPolyEvent, 86, "Boost", kBoost, "Boost or cut of the band (dB, -24 to 24)."),
+    InPort("B", kPolyEvent, kSetPeakEqBoost, "Boost", kBoost,
+           "Boost or cut of the band (dB, -24 to 24)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpEqualiseSignal),
 };
 constexpr PortDescriptor kEqualiserOut[] = {
@@ -450,9 +451,10 @@ constexpr ModuleDescriptor kPeakEq{
     .help = "Peaking equaliser: boosts or cuts a band around the cutoff frequency."};
 
 constexpr PortDescriptor kHiShelfEqIn[] = {
-    InPort("P", kPolyEvent, 15, "P Cutoff", kCutoff, kHelpCutoff),
+    InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
-    InPort("B", kPolyEvent, 84, "Boost", kBoost, "Boost or cut above the cutoff (dB, -24 to 24)."),
+    InPort("B", kPolyEvent, kSetHiShelfBoost, "Boost", kBoost,
+           "Boost or cut above the cutoff (dB, -24 to 24)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpEqualiseSignal),
 };
 // Group 0, index 45: "Hi Shelf EQ".
@@ -473,9 +475,10 @@ constexpr ModuleDescriptor kHiShelfEq{
     .help = "High-shelf equaliser: boosts or cuts the frequencies above the cutoff."};
 
 constexpr PortDescriptor kLoShelfEqIn[] = {
-    InPort("P", kPolyEvent, 15, "P Cutoff", kCutoff, kHelpCutoff),
+    InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
-    InPort("B", kPolyEvent, 85, "Boost", kBoost, "Boost or cut below the cutoff (dB, -24 to 24)."),
+    InPort("B", kPolyEvent, kSetLoShelfBoost, "Boost", kBoost,
+           "Boost or cut below the cutoff (dB, -24 to 24)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpEqualiseSignal),
 };
 constexpr PortDescriptor kLoShelfEqOut[] = {
@@ -522,9 +525,9 @@ constexpr ModuleDescriptor kTwoPoleNotch{
     .help = "Two-pole state-variable filter with resonance and a notch output."};
 
 constexpr PortDescriptor kFourPoleHighPassIn[] = {
-    InPort("P", kPolyEvent, 15, "P Cutoff", kCutoff, kHelpCutoff),
+    InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
-    InPort("Res", kPolyEvent, 12, "Res", kUnit, "Resonance (0 to 1)."),
+    InPort("Res", kPolyEvent, kSetFilterResonance, "Res", kUnit, "Resonance (0 to 1)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpFilterSignal),
 };
 constexpr PortDescriptor kFourPoleHighPassOut[] = {

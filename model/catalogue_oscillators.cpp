@@ -12,7 +12,7 @@ constexpr char kHelpOscPitch[] = "Pitch of the oscillator (semitones, 0 to 127; 
 constexpr char kHelpPulseWidth[] = "Pulse width; 0 gives a square wave (-1 to 1).";
 
 constexpr PortDescriptor kFmOscIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
 };
@@ -37,7 +37,7 @@ constexpr ModuleDescriptor kSawFm{
     .help = "Sawtooth oscillator with an audio-rate frequency input for frequency modulation."};
 
 constexpr PortDescriptor kFmSyncOscIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
     InPort("Snc", kPolyAudio, 2, "Sync", kTriggerButton,
@@ -103,7 +103,7 @@ constexpr ModuleDescriptor kParFm{.name = "Par FM",
                                       "arcs of alternating sign, close to a sine."};
 
 constexpr PortDescriptor kPulseFmIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 2, "P-Width", kSignal, kHelpPulseWidth),
@@ -129,7 +129,7 @@ constexpr ModuleDescriptor kPulseFm{
     .help = "Pulse oscillator with frequency modulation and pulse-width inputs."};
 
 constexpr PortDescriptor kPulseSyncIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 2, "P-Width", kSignal, kHelpPulseWidth),
@@ -154,7 +154,7 @@ constexpr ModuleDescriptor kPulseSync{
     .help = "Pulse oscillator with frequency modulation, pulse width and hard sync."};
 
 constexpr PortDescriptor kPulse1RampIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 2, "P-Width", kSignal,
@@ -185,7 +185,7 @@ constexpr ModuleDescriptor kPulse1Ramp{
         "steepens it into a trapezoid or a pulse."};
 
 constexpr PortDescriptor kPulse2RampIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 2, "P-Width", kSignal,
@@ -240,7 +240,7 @@ constexpr ModuleDescriptor kNoise{.name = "Noise",
                                   .help = "White noise generator."};
 
 constexpr PortDescriptor kRandomIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch,
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch,
            "Rate of the new values, given as a pitch (semitones, 0 to 127; 69 is 440 Hz)."),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
@@ -286,7 +286,7 @@ constexpr ModuleDescriptor kSine{
     .help = "Sine oscillator with an audio-rate frequency input for frequency modulation."};
 
 constexpr PortDescriptor kPitchOscIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 // Group 0, index 88: "Sawtooth".
@@ -306,7 +306,7 @@ constexpr ModuleDescriptor kSawtooth{.name = "Sawtooth",
                                      .help = "Sawtooth oscillator."};
 
 constexpr PortDescriptor kSawPulseIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("Slp", kPolyAudio, 1, "Slope", kSawSlope,
            "Steepness of the rise: the rise takes 1/(1 + Slope) of the period (0 to 10)."),
@@ -333,7 +333,7 @@ constexpr ModuleDescriptor kSawPulse{.name = "Saw Pulse",
                                          "followed by a hold; the slope sets the rising part."};
 
 constexpr PortDescriptor kTriangleParabolIn[] = {
-    InPort("P", kPolyEvent, 120, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement4, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 // Group 0, index 90: "Triangle".
@@ -404,7 +404,7 @@ constexpr ModuleDescriptor kParSync{
     .help = "Parabolic oscillator with frequency modulation and hard sync."};
 
 constexpr PortDescriptor kPulseIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 1, "P-Width", kSignal, kHelpPulseWidth),
 };
@@ -425,9 +425,9 @@ constexpr ModuleDescriptor kPulse{.name = "Pulse",
                                   .help = "Pulse oscillator with a pulse-width input."};
 
 constexpr PortDescriptor kTriPwmIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
-    InPort("W", kPolyEvent, 63, "P-Width", kSignal,
+    InPort("W", kPolyEvent, kSetTriPwmWidth, "P-Width", kSignal,
            "Symmetry: 0 gives a triangle, towards -1 or 1 a sawtooth (-1 to 1)."),
 };
 // Group 0, index 110: "Tri PWM".
@@ -503,9 +503,9 @@ constexpr ModuleDescriptor kImpulseSync{
     .help = "Impulse oscillator with frequency modulation and hard sync."};
 
 constexpr PortDescriptor kParPwmIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
-    InPort("W", kPolyEvent, 83, "P-Width", kSignal,
+    InPort("W", kPolyEvent, kSetParPwmWidth, "P-Width", kSignal,
            "Symmetry: 0 gives even arcs, towards -1 or 1 lopsided ones (-1 to 1)."),
 };
 // Group 0, index 141: "Par PWM".
@@ -526,7 +526,7 @@ constexpr ModuleDescriptor kParPwm{
     .help = "Parabolic oscillator with variable symmetry: the width moves the turning point."};
 
 constexpr PortDescriptor kBiPulseIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 1, "P-Width", kUnit,
            "Gap between the pulses: 0 gives a square wave, 1 silence (0 to 1)."),
@@ -550,7 +550,7 @@ constexpr ModuleDescriptor kBiPulse{.name = "Bi-Pulse",
                                         "per period, separated by gaps that the width sets."};
 
 constexpr PortDescriptor kBiSawIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 1, "P-Width", kWidth,
            "Steepening of the ramp; the rest of the period is 0 (0 to 4)."),

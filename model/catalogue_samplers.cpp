@@ -23,7 +23,7 @@ constexpr char kHelpSampleTrigger[] = "Trigger: a value above 0 starts the sampl
 constexpr char kHelpSampleLengthOut[] = "Output for the sample length in ms.";
 
 constexpr PortDescriptor kStaticDelayIn[] = {
-    InPort("Dly", kPolyEvent, 23, "Delay", kDelay,
+    InPort("Dly", kPolyEvent, kSetDelayTime, "Delay", kDelay,
            "Delay time, at most the buffer length (ms, 0 to 1000)."),
     InPort("In", kPolyAudio, 1, "In", kSignal, kHelpDelaySignal),
 };
@@ -70,9 +70,10 @@ constexpr ModuleDescriptor kModDelay{
     .help = "Delay line whose delay time can be modulated at audio rate, with interpolation."};
 
 constexpr PortDescriptor kDiffuserDelayIn[] = {
-    InPort("Dly", kMonoEvent, 23, "Delay", kShortDelay,
+    InPort("Dly", kMonoEvent, kSetDelayTime, "Delay", kShortDelay,
            "Delay time, at most the buffer length (ms, 0 to 200)."),
-    InPort("Dffs", kMonoEvent, 121, "Diffusion", kDiffusion, "Diffusion coefficient (-1 to 1)."),
+    InPort("Dffs", kMonoEvent, kSetDelayDiffusion, "Diffusion", kDiffusion,
+           "Diffusion coefficient (-1 to 1)."),
     InPort("In", kMonoAudio, 1, "In", kSignal, "Signal to diffuse (-1 to 1)."),
 };
 constexpr PortDescriptor kDiffuserDelayOut[] = {
@@ -96,7 +97,7 @@ constexpr ModuleDescriptor kDiffuserDelay{
     .help = "Diffuser: a short allpass delay that smears the signal in time without colouring it."};
 
 constexpr PortDescriptor kGrainDelayIn[] = {
-    InPort("P", kPolyEvent, 72, "Pitch", kPitch,
+    InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch,
            "Playback pitch of the grains (semitones, 0 to 127; 69 is 440 Hz)."),
     InPort("F", kPolyAudio, 2, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("GrP", kPolyAudio, 3, "Gr.Prd", kGrainLength, "Length of each grain (ms, 0 to 500)."),
@@ -133,11 +134,11 @@ constexpr ModuleDescriptor kGrainDelay{
         "crossfades and panning."};
 
 constexpr PortDescriptor kTapedeck1In[] = {
-    InPort("R", kMonoEvent, 24, "Rec", kToggleButton,
+    InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
            "Record: on starts recording at the start of the tape, off stops it."),
-    InPort("P", kMonoEvent, 25, "Play", kToggleButton,
+    InPort("P", kMonoEvent, kSetTapePlay, "Play", kToggleButton,
            "Play: on plays the recording from its start, off stops it."),
-    InPort("Lp", kMonoEvent, 26, "Loop", kToggleButton, "Loop: on repeats the playback."),
+    InPort("Lp", kMonoEvent, kSetTapeLoop, "Loop", kToggleButton, "Loop: on repeats the playback."),
     InPort("In", kMonoAudio, 5, "In", kSignal,
            "Signal to record; heard at the output while the tape is not playing (-1 to 1)."),
 };
@@ -163,11 +164,11 @@ constexpr ModuleDescriptor kTapedeck1{
     .help = "Mono tape recorder: records the input into memory and plays it back, once or looped."};
 
 constexpr PortDescriptor kTapedeck2In[] = {
-    InPort("R", kMonoEvent, 24, "Rec", kToggleButton,
+    InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
            "Record: on starts recording at the start of the tape, off stops it."),
-    InPort("P", kMonoEvent, 25, "Play", kToggleButton,
+    InPort("P", kMonoEvent, kSetTapePlay, "Play", kToggleButton,
            "Play: on plays the recording from its start, off stops it."),
-    InPort("Lp", kMonoEvent, 26, "Loop", kToggleButton, "Loop: on repeats the playback."),
+    InPort("Lp", kMonoEvent, kSetTapeLoop, "Loop", kToggleButton, "Loop: on repeats the playback."),
     InPort("In L", kMonoAudio, 5, "In L", kSignal,
            "Left signal to record; heard at L while the tape is not playing (-1 to 1)."),
     InPort("In R", kMonoAudio, 6, "In R", kSignal,
@@ -200,7 +201,7 @@ constexpr ModuleDescriptor kTapedeck2{.name = "Tapedeck 2",
 constexpr PortDescriptor kBeatLoopIn[] = {
     InPort("L", kMonoAudio, 0, "L", kSignal, "Left input (-1 to 1)."),
     InPort("R", kMonoAudio, 1, "R", kSignal, "Right input (-1 to 1)."),
-    InPort("Frz", kMonoEvent, 124, "Freeze", kToggleButton,
+    InPort("Frz", kMonoEvent, kSetBeatLoopFreeze, "Freeze", kToggleButton,
            "Freeze: on repeats the latest loop, off passes the input again."),
 };
 constexpr PortDescriptor kBeatLoopOut[] = {
@@ -227,8 +228,8 @@ constexpr ModuleDescriptor kBeatLoop{
         "Beat looper: passes the stereo input through and, while frozen, repeats its latest loop."};
 
 constexpr PortDescriptor kSamplerIn[] = {
-    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
-    InPort("Trig", kPolyEvent, 69, "Trigger", kTriggerButton, kHelpSampleTrigger),
+    InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("Trig", kPolyEvent, kSetSamplerTrigger, "Trigger", kTriggerButton, kHelpSampleTrigger),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 constexpr PortDescriptor kSamplerOut[] = {
@@ -252,11 +253,11 @@ constexpr ModuleDescriptor kSampler{
     .help = "Sample player: plays the loaded sample on each trigger, at a speed set by the pitch."};
 
 constexpr PortDescriptor kSamplerFmIn[] = {
-    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
     InPort("F", kPolyAudio, 1, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("Strt", kPolyAudio, 2, "Start", kSamplePosition,
            "Start position in the sample (ms, 0 to 10000)."),
-    InPort("Trig", kPolyEvent, 70, "Trigger", kTriggerButton, kHelpSampleTrigger),
+    InPort("Trig", kPolyEvent, kSetSamplerFmTrigger, "Trigger", kTriggerButton, kHelpSampleTrigger),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 constexpr PortDescriptor kSamplerFmOut[] = {
@@ -282,14 +283,16 @@ constexpr ModuleDescriptor kSamplerFm{
         "Sample player with frequency modulation and a start position; reports the sample length."};
 
 constexpr PortDescriptor kSamplerLoopIn[] = {
-    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
     InPort("F", kPolyAudio, 1, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("Strt", kPolyAudio, 2, "Start", kSamplePosition,
            "Start position in the sample (ms, 0 to 10000)."),
-    InPort("LpSt", kPolyEvent, 73, "LoopStrt", kSamplePosition, "Loop start (ms, 0 to 10000)."),
-    InPort("LpLn", kPolyEvent, 74, "LoopLen", kLoopLength,
+    InPort("LpSt", kPolyEvent, kSetSamplerLoopStart, "LoopStrt", kSamplePosition,
+           "Loop start (ms, 0 to 10000)."),
+    InPort("LpLn", kPolyEvent, kSetSamplerLoopLength, "LoopLen", kLoopLength,
            "Loop length, at most the rest of the sample (ms, 0 to 10000)."),
-    InPort("Trig", kPolyEvent, 111, "Trigger", kTriggerButton, kHelpSampleTrigger),
+    InPort("Trig", kPolyEvent, kSetSamplerLoopTrigger, "Trigger", kTriggerButton,
+           kHelpSampleTrigger),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 constexpr PortDescriptor kSamplerLoopOut[] = {
@@ -344,7 +347,7 @@ constexpr ModuleDescriptor kScrub{
     .help = "Scrub player: plays the sample at the position given by the Pos input."};
 
 constexpr PortDescriptor kShuttleIn[] = {
-    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
     InPort("F", kPolyAudio, 2, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("GrP", kPolyAudio, 3, "Gr.Prd", kGrainLength, "Length of each segment (ms, 0 to 500)."),
     InPort("Pos", kPolyAudio, 1, "Pos'n", kSamplePosition,
@@ -380,7 +383,7 @@ constexpr ModuleDescriptor kShuttle{
         "with crossfades and panning."};
 
 constexpr PortDescriptor kShuttle8In[] = {
-    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
     InPort("F", kPolyAudio, 2, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("GrP", kPolyAudio, 3, "Gr.Prd", kGrainLength, "Length of each segment (ms, 0 to 500)."),
     InPort("Pos", kPolyAudio, 1, "Pos'n", kSamplePosition,

@@ -156,7 +156,7 @@ constexpr ModuleDescriptor kSequencer16{
         "moves to the next step."};
 
 constexpr PortDescriptor kStep8In[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpCyclePitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("S1", kPolyAudio, 1, "Step 1", kSignal, "Level of step 1 (-1 to 1)."),
     InPort("S2", kPolyAudio, 2, "Step 2", kSignal, "Level of step 2 (-1 to 1)."),
@@ -239,12 +239,12 @@ constexpr ModuleDescriptor kStep8{
     .help = "Staircase oscillator: cycles through 8 step levels once per period."};
 
 constexpr PortDescriptor kRamp4In[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpCyclePitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
-    InPort("S1", kPolyEvent, 46, "Step 1", kSignal, kHelpRampStep1),
-    InPort("S2", kPolyEvent, 50, "Step 2", kSignal, kHelpRampStep2),
-    InPort("S3", kPolyEvent, 51, "Step 3", kSignal, kHelpRampStep3),
-    InPort("S4", kPolyEvent, 52, "Step 4", kSignal, kHelpRampStep4),
+    InPort("S1", kPolyEvent, kSetRamp4Step1, "Step 1", kSignal, kHelpRampStep1),
+    InPort("S2", kPolyEvent, kSetRampStep2, "Step 2", kSignal, kHelpRampStep2),
+    InPort("S3", kPolyEvent, kSetRampStep3, "Step 3", kSignal, kHelpRampStep3),
+    InPort("S4", kPolyEvent, kSetRamp4Step4, "Step 4", kSignal, kHelpRampStep4),
 };
 constexpr PortDescriptor kRampOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the segmented wave."),
@@ -267,13 +267,13 @@ constexpr ModuleDescriptor kRamp4{
     .help = "Segment oscillator: 4 straight segments through the step levels, once per period."};
 
 constexpr PortDescriptor kRamp5In[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpCyclePitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
-    InPort("S1", kPolyEvent, 47, "Step 1", kSignal, kHelpRampStep1),
-    InPort("S2", kPolyEvent, 50, "Step 2", kSignal, kHelpRampStep2),
-    InPort("S3", kPolyEvent, 51, "Step 3", kSignal, kHelpRampStep3),
-    InPort("S4", kPolyEvent, 53, "Step 4", kSignal, kHelpRampStep4),
-    InPort("S5", kPolyEvent, 54, "Step 5", kSignal, kHelpRampStep5),
+    InPort("S1", kPolyEvent, kSetRamp5Step1, "Step 1", kSignal, kHelpRampStep1),
+    InPort("S2", kPolyEvent, kSetRampStep2, "Step 2", kSignal, kHelpRampStep2),
+    InPort("S3", kPolyEvent, kSetRampStep3, "Step 3", kSignal, kHelpRampStep3),
+    InPort("S4", kPolyEvent, kSetRampStep4, "Step 4", kSignal, kHelpRampStep4),
+    InPort("S5", kPolyEvent, kSetRamp5Step5, "Step 5", kSignal, kHelpRampStep5),
 };
 // Group 0, index 105: "5-Ramp".
 constexpr ModuleDescriptor kRamp5{
@@ -293,14 +293,15 @@ constexpr ModuleDescriptor kRamp5{
     .help = "Segment oscillator: 5 straight segments through the step levels, once per period."};
 
 constexpr PortDescriptor kRamp6In[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpCyclePitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
-    InPort("S1", kPolyEvent, 48, "Step 1", kSignal, kHelpRampStep1),
-    InPort("S2", kPolyEvent, 50, "Step 2", kSignal, kHelpRampStep2),
-    InPort("S3", kPolyEvent, 51, "Step 3", kSignal, kHelpRampStep3),
-    InPort("S4", kPolyEvent, 53, "Step 4", kSignal, kHelpRampStep4),
-    InPort("S5", kPolyEvent, 55, "Step 5", kSignal, kHelpRampStep5),
-    InPort("S6", kPolyEvent, 56, "Step 6", kSignal, "Level at the start of segment 6 (-1 to 1)."),
+    InPort("S1", kPolyEvent, kSetRamp6Step1, "Step 1", kSignal, kHelpRampStep1),
+    InPort("S2", kPolyEvent, kSetRampStep2, "Step 2", kSignal, kHelpRampStep2),
+    InPort("S3", kPolyEvent, kSetRampStep3, "Step 3", kSignal, kHelpRampStep3),
+    InPort("S4", kPolyEvent, kSetRampStep4, "Step 4", kSignal, kHelpRampStep4),
+    InPort("S5", kPolyEvent, kSetRampStep5, "Step 5", kSignal, kHelpRampStep5),
+    InPort("S6", kPolyEvent, kSetRamp6Step6, "Step 6", kSignal,
+           "Level at the start of segment 6 (-1 to 1)."),
 };
 // Group 0, index 106: "6-Ramp".
 constexpr ModuleDescriptor kRamp6{
@@ -320,16 +321,19 @@ constexpr ModuleDescriptor kRamp6{
     .help = "Segment oscillator: 6 straight segments through the step levels, once per period."};
 
 constexpr PortDescriptor kRamp8In[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpCyclePitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
-    InPort("S1", kPolyEvent, 49, "Step 1", kSignal, kHelpRampStep1),
-    InPort("S2", kPolyEvent, 50, "Step 2", kSignal, kHelpRampStep2),
-    InPort("S3", kPolyEvent, 51, "Step 3", kSignal, kHelpRampStep3),
-    InPort("S4", kPolyEvent, 53, "Step 4", kSignal, kHelpRampStep4),
-    InPort("S5", kPolyEvent, 55, "Step 5", kSignal, kHelpRampStep5),
-    InPort("S6", kPolyEvent, 57, "Step 6", kSignal, "Level at the start of segment 6 (-1 to 1)."),
-    InPort("S7", kPolyEvent, 58, "Step 7", kSignal, "Level at the start of segment 7 (-1 to 1)."),
-    InPort("S8", kPolyEvent, 59, "Step 8", kSignal, "Level at the start of segment 8 (-1 to 1)."),
+    InPort("S1", kPolyEvent, kSetRamp8Step1, "Step 1", kSignal, kHelpRampStep1),
+    InPort("S2", kPolyEvent, kSetRampStep2, "Step 2", kSignal, kHelpRampStep2),
+    InPort("S3", kPolyEvent, kSetRampStep3, "Step 3", kSignal, kHelpRampStep3),
+    InPort("S4", kPolyEvent, kSetRampStep4, "Step 4", kSignal, kHelpRampStep4),
+    InPort("S5", kPolyEvent, kSetRampStep5, "Step 5", kSignal, kHelpRampStep5),
+    InPort("S6", kPolyEvent, kSetRamp8Step6, "Step 6", kSignal,
+           "Level at the start of segment 6 (-1 to 1)."),
+    InPort("S7", kPolyEvent, kSetRamp8Step7, "Step 7", kSignal,
+           "Level at the start of segment 7 (-1 to 1)."),
+    InPort("S8", kPolyEvent, kSetRamp8Step8, "Step 8", kSignal,
+           "Level at the start of segment 8 (-1 to 1)."),
 };
 // Group 0, index 107: "8-Ramp".
 constexpr ModuleDescriptor kRamp8{

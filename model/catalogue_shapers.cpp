@@ -368,7 +368,7 @@ constexpr ModuleDescriptor kSampleAndHold{.name = "Sample & H.",
                                               "rises above 0 and holds it until the next rise."};
 
 constexpr PortDescriptor kTimerIn[] = {
-    InPort("In", kPolyEvent, 77, "Timer In", kTriggerButton,
+    InPort("In", kPolyEvent, kSetTimerIn, "Timer In", kTriggerButton,
            "Events to time; only values above 0 count."),
 };
 constexpr PortDescriptor kTimerOut[] = {
@@ -397,7 +397,7 @@ constexpr PortDescriptor kCtrlShaper1In[] = {
     InPort("50", kPolyAudio, 1, "50", {-1, 1, 0.02f, 0.5f, kValuePlain},
            "Output value at input 0.5 (-1 to 1)."),
     InPort("0", kPolyAudio, 0, "0", {-1, 1, 0.02f, 0, kValuePlain}, kHelpShapePoint0),
-    InPort("In", kPolyEvent, 27, "In", kUnit, kHelpShapeIn),
+    InPort("In", kPolyEvent, kSetControlShape2, "In", kUnit, kHelpShapeIn),
 };
 constexpr PortDescriptor kShapedEventsOut[] = {
     OutPort("Out", kPolyEvent, 0, "Output for the shaped events."),
@@ -428,7 +428,7 @@ constexpr PortDescriptor kCtrlShaper2In[] = {
     InPort("33", kPolyAudio, 1, "33", {-1, 1, 0.02f, 0.33f, kValuePlain},
            "Output value at input 1/3 (-1 to 1)."),
     InPort("0", kPolyAudio, 0, "0", {-1, 1, 0.02f, 0, kValuePlain}, kHelpShapePoint0),
-    InPort("In", kPolyEvent, 28, "In", kUnit, kHelpShapeIn),
+    InPort("In", kPolyEvent, kSetControlShape3, "In", kUnit, kHelpShapeIn),
 };
 // Group 0, index 52: "Ctrl. Shp 2".
 constexpr ModuleDescriptor kCtrlShaper2{
@@ -458,7 +458,7 @@ constexpr PortDescriptor kCtrlShaper3In[] = {
     InPort("25", kPolyAudio, 1, "25", {-1, 1, 0.02f, 0.25f, kValuePlain},
            "Output value at input 0.25 (-1 to 1)."),
     InPort("0", kPolyAudio, 0, "0", {-1, 1, 0.02f, 0, kValuePlain}, kHelpShapePoint0),
-    InPort("In", kPolyEvent, 29, "In", kUnit, kHelpShapeIn),
+    InPort("In", kPolyEvent, kSetControlShape4, "In", kUnit, kHelpShapeIn),
 };
 // Group 0, index 65: "Ctr. Shp 3".
 constexpr ModuleDescriptor kCtrlShaper3{
@@ -481,7 +481,7 @@ constexpr ModuleDescriptor kCtrlShaper3{
 
 constexpr PortDescriptor kRandomizeIn[] = {
     InPort("Rng", kPolyAudio, 0, "Range", kUnit, "Largest random offset (0 to 1)."),
-    InPort("In", kPolyEvent, 30, "In", kSignal, "Events to randomize (-1 to 1)."),
+    InPort("In", kPolyEvent, kSetRandomizeIn, "In", kSignal, "Events to randomize (-1 to 1)."),
 };
 constexpr PortDescriptor kRandomizeOut[] = {
     OutPort("Out", kPolyEvent, 0, "Output for the randomized events."),
@@ -504,8 +504,9 @@ constexpr ModuleDescriptor kRandomize{
     .help = "Randomizer: adds a random offset of up to plus or minus Range to each event."};
 
 constexpr PortDescriptor kSelectMaxIn[] = {
-    InPort("In", kPolyEvent, 1, "In", kSignal, "Event value of this voice (-1 to 1)."),
-    InPort("G", kPolyEvent, 60, "Gate", kGateButton,
+    InPort("In", kPolyEvent, kSetSelectMaxIn, "In", kSignal,
+           "Event value of this voice (-1 to 1)."),
+    InPort("G", kPolyEvent, kSetSelectMaxGate, "Gate", kGateButton,
            "Gate of this voice: the voice takes part while above 0."),
 };
 constexpr PortDescriptor kSelectMaxOut[] = {
@@ -529,8 +530,9 @@ constexpr ModuleDescriptor kSelectMax{
     .help = "Sends on the greatest event value among the voices whose gate is on."};
 
 constexpr PortDescriptor kSelectMinIn[] = {
-    InPort("In", kPolyEvent, 2, "In", kSignal, "Event value of this voice (-1 to 1)."),
-    InPort("G", kPolyEvent, 61, "Gate", kGateButton,
+    InPort("In", kPolyEvent, kSetSelectMinIn, "In", kSignal,
+           "Event value of this voice (-1 to 1)."),
+    InPort("G", kPolyEvent, kSetSelectMinGate, "Gate", kGateButton,
            "Gate of this voice: the voice takes part while above 0."),
 };
 constexpr PortDescriptor kSelectMinOut[] = {
@@ -557,9 +559,9 @@ constexpr PortDescriptor kEventFreqDividerIn[] = {
     InPort("N", kPolyAudio, 0, "Div by", kDivisor, "Divisor: every N-th event passes (1 to 32)."),
     InPort("W", kPolyAudio, 1, "Width", kUnitMiddle,
            "Pulse length as a share of the N events (0 to 1)."),
-    InPort("In", kPolyEvent, 71, "Div In", kTriggerButton,
+    InPort("In", kPolyEvent, kSetDividerIn, "Div In", kTriggerButton,
            "Events to divide; only values above 0 count."),
-    InPort("Rst", kPolyEvent, 75, "Div Rst", kTriggerButton,
+    InPort("Rst", kPolyEvent, kSetDividerReset, "Div Rst", kTriggerButton,
            "Reset: a value above 0 ends the pulse and lets the next event pass at once."),
 };
 constexpr PortDescriptor kEventFreqDividerOut[] = {
@@ -588,7 +590,7 @@ constexpr PortDescriptor kEventQuantizerIn[] = {
            "Step size; 0 passes the value unchanged (0 to 12, for example semitones)."),
     InPort("Ofs", kPolyAudio, 0, "Offset", kPitchOffset,
            "Offset of the steps (-6 to 6, for example semitones)."),
-    InPort("In", kPolyEvent, 76, "Quant.In", kSignal, "Value to quantize (-1 to 1)."),
+    InPort("In", kPolyEvent, kSetQuantizerIn, "Quant.In", kSignal, "Value to quantize (-1 to 1)."),
 };
 constexpr PortDescriptor kEventQuantizerOut[] = {
     OutPort("Out", kPolyEvent, 0, "Output for the quantized value."),
@@ -614,7 +616,7 @@ constexpr ModuleDescriptor kEventQuantizer{
 
 constexpr PortDescriptor kEventDelayIn[] = {
     InPort("Dly", kPolyAudio, 0, "Delay", kDelay, "Delay time (ms, 0 to 1000)."),
-    InPort("In", kPolyEvent, 13, "In", kSignal, "Events to delay (-1 to 1)."),
+    InPort("In", kPolyEvent, kSetEventDelayIn, "In", kSignal, "Events to delay (-1 to 1)."),
 };
 constexpr PortDescriptor kEventDelayOut[] = {
     OutPort("Out", kPolyEvent, 0, "Output for the delayed events."),

@@ -396,7 +396,7 @@ constexpr ModuleDescriptor kNrpn{.name = "NRPN",
                                  .help = "MIDI non-registered parameter (NRPN) source."};
 
 constexpr PortDescriptor kSpreadIn[] = {
-    InPort("", kPolyEvent, 112, "Spread", kSpreadStep,
+    InPort("", kPolyEvent, kSetSpreadIn, "Spread", kSpreadStep,
            "Spread step s between unison voices (0 to 1, in the unit of the destination, for "
            "example semitones)."),
 };

@@ -416,8 +416,8 @@ constexpr ModuleDescriptor kAudioIn{.name = "Audio In",
                                     .help = "Audio input from the sound card or the host."};
 
 constexpr PortDescriptor kAudioOut1In[] = {
-    InPort("Tun", kMonoEvent, 35, "Tune", kTune, kHelpMasterTune),
-    InPort("Lvl", kMonoEvent, 10, "Master", kLevel, kHelpMasterLevel),
+    InPort("Tun", kMonoEvent, kSetRateScale, "Tune", kTune, kHelpMasterTune),
+    InPort("Lvl", kMonoEvent, kSetLevelGain1, "Master", kLevel, kHelpMasterLevel),
     InPort("In", kMonoAudio, 0, "In", kSignal, "Mono output signal (-1 to 1)."),
 };
 // "Audio Out" of the audio driver (Out 1).
@@ -437,8 +437,8 @@ constexpr ModuleDescriptor kAudioOut1{.name = "Audio Out",
                                       .help = "Audio output to the sound card or the host."};
 
 constexpr PortDescriptor kAudioOut2In[] = {
-    InPort("Tun", kMonoEvent, 35, "Tune", kTune, kHelpMasterTune),
-    InPort("Lvl", kMonoEvent, 10, "Master", kLevel, kHelpMasterLevel),
+    InPort("Tun", kMonoEvent, kSetRateScale, "Tune", kTune, kHelpMasterTune),
+    InPort("Lvl", kMonoEvent, kSetLevelGain1, "Master", kLevel, kHelpMasterLevel),
     InPort("L", kMonoAudio, 0, "L", kSignal, "Left output signal (-1 to 1)."),
     InPort("R", kMonoAudio, 1, "R", kSignal, "Right output signal (-1 to 1)."),
 };
@@ -459,8 +459,8 @@ constexpr ModuleDescriptor kAudioOut2{.name = "Audio Out",
                                       .help = "Audio output to the sound card or the host."};
 
 constexpr PortDescriptor kAudioOut8In[] = {
-    InPort("Tun", kMonoEvent, 35, "Tune", kTune, kHelpMasterTune),
-    InPort("Lvl", kMonoEvent, 10, "Master", kLevel, kHelpMasterLevel),
+    InPort("Tun", kMonoEvent, kSetRateScale, "Tune", kTune, kHelpMasterTune),
+    InPort("Lvl", kMonoEvent, kSetLevelGain1, "Master", kLevel, kHelpMasterLevel),
     InPort("1", kMonoAudio, 0, "1", kSignal, "Signal of output channel 1 (-1 to 1)."),
     InPort("2", kMonoAudio, 1, "2", kSignal, "Signal of output channel 2 (-1 to 1)."),
     InPort("3", kMonoAudio, 2, "3", kSignal, "Signal of output channel 3 (-1 to 1)."),
@@ -528,7 +528,7 @@ constexpr ModuleDescriptor kAudioLamp{.name = "Lmp",
 
 constexpr PortDescriptor kEventLampIn[] = {
     InPort(
-        "Lamp", kMonoEvent, 81, "Lamp", kUnit,
+        "Lamp", kMonoEvent, kSetEventLampIn, "Lamp", kUnit,
         "Value shown by the lamp; it lights above the low and up to the high threshold (0 to 1)."),
 };
 // Group 0, index 153: "Lmp".
@@ -570,7 +570,7 @@ constexpr ModuleDescriptor kAudioMeter{
     .help = "Panel meter: shows the peak level of an audio signal on a dB scale."};
 
 constexpr PortDescriptor kEventMeterIn[] = {
-    InPort("Meter", kMonoEvent, 82, "Meter", kUnit, "Value to show (0 to 1)."),
+    InPort("Meter", kMonoEvent, kSetEventMeterIn, "Meter", kUnit, "Value to show (0 to 1)."),
 };
 // Group 0, index 155: "Mtr".
 constexpr ModuleDescriptor kEventMeter{
@@ -590,7 +590,7 @@ constexpr ModuleDescriptor kEventMeter{
     .help = "Panel meter: shows event values on a linear scale."};
 
 constexpr PortDescriptor kMidiOutControllerIn[] = {
-    InPort("Ctrl", kMonoEvent, 87, "Ctrl", kUnit,
+    InPort("Ctrl", kMonoEvent, kSetMidiOutController, "Ctrl", kUnit,
            "Value to send, scaled from the module range (0 to 1 by default) to 0 to 127."),
 };
 // Group 0, index 156: "Controller".
@@ -613,7 +613,7 @@ constexpr ModuleDescriptor kMidiOutController{
         "as a control change."};
 
 constexpr PortDescriptor kMidiOutSelPolyAtIn[] = {
-    InPort("Sel.PolyAT", kMonoEvent, 88, "Sel.PolyAT", kUnit,
+    InPort("Sel.PolyAT", kMonoEvent, kSetMidiOutPolyAT, "Sel.PolyAT", kUnit,
            "Value to send, scaled from the module range (0 to 1 by default) to 0 to 127."),
 };
 // Group 0, index 157: "SelPolyAT".
@@ -639,7 +639,7 @@ constexpr PortDescriptor kMidiOutNoteIn[] = {
     InPort("P", kPolyAudio, 0, "Ctrl", kUnitMiddle,
            "Pitch of the note, scaled from the module range (0 to 1 by default) to note numbers 0 "
            "to 127."),
-    InPort("G", kPolyEvent, 89, "Gate", kGateButton,
+    InPort("G", kPolyEvent, kSetMidiOutNoteGate, "Gate", kGateButton,
            "Gate: above 0 sends a note on with velocity 127 times the gate, 0 the note off."),
 };
 // Group 0, index 158: "Note".
@@ -662,7 +662,7 @@ constexpr ModuleDescriptor kMidiOutNote{
         "a gate of 0 the note off."};
 
 constexpr PortDescriptor kMidiOutPitchbendIn[] = {
-    InPort("P-Bend", kMonoEvent, 90, "P-Bend", kUnitMiddle,
+    InPort("P-Bend", kMonoEvent, kSetMidiOutPitchBend, "P-Bend", kUnitMiddle,
            "Bend value, scaled from the module range (0 to 1 by default); its middle is no bend."),
 };
 // Group 0, index 159: "Pitchbend".

@@ -18,7 +18,6 @@
 namespace {
 
 const char* const kTooManyDestinations = "Too many wires on the inport";
-constexpr int kIndexMidiNote = 158;  // "Note", group 0
 
 bool IsAudioOut(const KSModul& m) {
   return m.IsType(kGroupProcessing, kIndexAudioOut);
@@ -34,7 +33,7 @@ bool HoldsWhileOn(const KInPort& port) {
   // The envelope gate setters: AR/ADSR/ADBR, DR/DSR/DBR, the test envelope.
   constexpr int kEnvelopeGates[] = {18, 36, 91};
   if (!port.IsEvent()) return false;
-  return port.GetOwner().IsType(kGroupProcessing, kIndexMidiNote) ||
+  return port.GetOwner().IsType(kGroupProcessing, kIndexMidiOutNote) ||
          std::ranges::find(kEnvelopeGates, port.GetIndex()) != std::end(kEnvelopeGates);
 }
 

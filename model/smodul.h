@@ -22,6 +22,7 @@
 
 #include "model/catalogue.h"
 #include "model/geometry.h"
+#include "model/kind_ids.h"
 #include "model/str.h"
 
 class IInStream;
@@ -36,23 +37,6 @@ class IStructureWindow;
 class IPanelDecFrame;
 class ICtrlWnd;
 struct CtrlSourceRec;
-
-// Groups of the module catalogue.
-enum ModuleGroup : int {
-  kGroupProcessing = 0,
-  kGroupSources = 1,
-  kGroupMacro = 4,
-  kGroupInTerminal = 5,
-  kGroupOutTerminal = 6,
-  kGroupSwitch = 7,
-  kGroupInstrument = 9,
-};
-
-// Group-0 indices the tree treats specially.
-enum : int {
-  kIndexAudioIn = 113,
-  kIndexAudioOut = 114,
-};
 
 // Where InsertModule places the new child's box.
 enum Placement : int {
