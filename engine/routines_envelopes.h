@@ -29,3 +29,13 @@ void EventHEnvRoutine(TEngineCore& engine);
 
 // The slots these routines touch, for the test against the catalogue's counts.
 std::span<const RoutineSlotUse> EnvelopeSlotUse();
+
+// The routine of each kind of this family, for the routine table.
+inline constexpr KindRoutineRow kEnvelopeRoutines[] = {
+    {kIndexHEnv, &HEnvRoutine},           {kIndexHrEnv, &HrEnvRoutine},
+    {kIndexArEnv, &ArEnvRoutine},         {kIndexDEnv, &DEnvRoutine},
+    {kIndexDrEnv, &DrEnvRoutine},         {kIndexDsrEnv, &DsrEnvRoutine},
+    {kIndexAdsrEnv, &AdsrEnvRoutine},     {kIndexAdbrEnv, &AdbrEnvRoutine},
+    {kIndexDbrEnv, &DbrEnvRoutine},       {kIndexAdEnv, &AdEnvRoutine},
+    {kIndexEventHEnv, &EventHEnvRoutine},
+};

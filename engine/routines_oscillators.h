@@ -51,3 +51,33 @@ void NoiseRoutine(TEngineCore& core);        // "Noise"
 void RandomRoutine(TEngineCore& core);       // "Random"
 // "Clock Osc": computes nothing per frame; the kind works through its setters.
 void ClockOscRoutine(TEngineCore& core);
+
+// The routine of each kind of this family, for the routine table.
+inline constexpr KindRoutineRow kOscillatorRoutines[] = {
+    {kIndexSawFm, &SawFmRoutine},
+    {kIndexSawSync, &SawSyncRoutine},
+    {kIndexTriFm, &TriFmRoutine},
+    {kIndexParFm, &ParFmRoutine},
+    {kIndexPulseFm, &PulseFmRoutine},
+    {kIndexPulseSync, &PulseSyncRoutine},
+    {kIndexPulse1Ramp, &Pulse1RampRoutine},
+    {kIndexPulse2Ramp, &Pulse2RampRoutine},
+    {kIndexNoise, &NoiseRoutine},
+    {kIndexRandom, &RandomRoutine},
+    {kIndexSine, &SineRoutine},
+    {kIndexSawtooth, &SawtoothRoutine},
+    {kIndexSawPulse, &SawPulseRoutine},
+    {kIndexTriangle, &TriangleRoutine},
+    {kIndexTriSync, &TriSyncRoutine},
+    {kIndexParabol, &ParabolRoutine},
+    {kIndexParSync, &ParSyncRoutine},
+    {kIndexPulse, &PulseRoutine},
+    {kIndexTriPwm, &TriPwmRoutine},
+    {kIndexImpulse, &ImpulseRoutine},
+    {kIndexImpulseFm, &ImpulseFmRoutine},
+    {kIndexImpulseSync, &ImpulseSyncRoutine},
+    {kIndexParPwm, &ParPwmRoutine},
+    {kIndexBiPulse, &BiPulseRoutine},
+    {kIndexBiSaw, &BiSawRoutine},
+    {kIndexClockOsc, &ClockOscRoutine},
+};

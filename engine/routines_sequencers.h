@@ -36,3 +36,13 @@ inline constexpr uint32_t kSequencerNoStep = 1;
 
 // The slots these routines touch, for the test against the catalogue's counts.
 std::span<const RoutineSlotUse> SequencerSlotUse();
+
+// The routine of each kind of this family, for the routine table.
+inline constexpr KindRoutineRow kSequencerRoutines[] = {
+    {kIndexStep4, &FourStepRoutine},          {kIndexStep5, &FiveStepRoutine},
+    {kIndexStep6, &SixStepRoutine},           {kIndexStep8, &EightStepRoutine},
+    {kIndexRamp4, &FourRampRoutine},          {kIndexRamp5, &FiveRampRoutine},
+    {kIndexRamp6, &SixRampRoutine},           {kIndexRamp8, &EightRampRoutine},
+    {kIndexSequencer6, &Sequencer6Routine},   {kIndexSequencer8, &Sequencer8Routine},
+    {kIndexSequencer12, &Sequencer12Routine}, {kIndexSequencer16, &Sequencer16Routine},
+};

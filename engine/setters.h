@@ -8,6 +8,15 @@
 #pragma once
 
 #include "model/audio_in_out.h"
+#include "model/numbered_table.h"
+#include "model/setter_ids.h"
+
+// One row of the setter table: a setter number and its routine. Each family lists its rows
+// after its declarations.
+using SetterRow = NumberedRow<SetterRoutine>;
+
+// The routine of the numbers that do nothing (and of every number without a routine).
+void IgnoreEvent(CtrlSourceRec* r, int voice, float value) noexcept;
 
 // Arithmetic and conversions (setters_arith.cpp).
 void VoiceCombinerIn(CtrlSourceRec* r, int voice, float value) noexcept;
@@ -49,17 +58,53 @@ void RandomizeIn(CtrlSourceRec* r, int voice, float value) noexcept;
 void SpreadIn(CtrlSourceRec* r, int voice, float amount) noexcept;
 void RateScale(CtrlSourceRec* r, int voice, float x) noexcept;
 
-// Oscillators, filters, equalisers and ramps (setters_oscillators.cpp).
+inline constexpr SetterRow kArithSetters[] = {
+    {kSetVoiceCombinerIn, &VoiceCombinerIn},
+    {kSetEventAdd1, &EventAdd1},
+    {kSetEventAdd2, &EventAdd2},
+    {kSetEventInvert, &EventInvert},
+    {kSetEventMultiply1, &EventMultiply1},
+    {kSetEventMultiply2, &EventMultiply2},
+    {kSetEventAdd3, &EventAdd3},
+    {kSetEventAdd4, &EventAdd4},
+    {kSetLevelGain1, &LevelGain1},
+    {kSetEventToAudioIn, &EventToAudioIn},
+    {kSetLevelGain2, &LevelGain2},
+    {kSetControlShape2, &ControlShape2},
+    {kSetControlShape3, &ControlShape3},
+    {kSetControlShape4, &ControlShape4},
+    {kSetRandomizeIn, &RandomizeIn},
+    {kSetLevelToAmplitude, &LevelToAmplitude},
+    {kSetEventReciprocal, &EventReciprocal},
+    {kSetLevelGain3, &LevelGain3},
+    {kSetLevelGain4, &LevelGain4},
+    {kSetRateScale, &RateScale},
+    {kSetEventAdd5, &EventAdd5},
+    {kSetEventAdd6, &EventAdd6},
+    {kSetEventMultiply3, &EventMultiply3},
+    {kSetEventMultiply4, &EventMultiply4},
+    {kSetEventDivideX, &EventDivideX},
+    {kSetEventDivideY, &EventDivideY},
+    {kSetPitchToFrequency, &PitchToFrequency},
+    {kSetAmplitudeToLevel, &AmplitudeToLevel},
+    {kSetFrequencyToPitch, &FrequencyToPitch},
+    {kSetIntegratorSet, &IntegratorSet},
+    {kSetSpreadIn, &SpreadIn},
+    {kSetLevelGain5, &LevelGain5},
+    {kSetLevelGain6, &LevelGain6},
+    {kSetLevelGain7, &LevelGain7},
+    {kSetLevelGain8, &LevelGain8},
+    {kSetStereoAmpLevel, &StereoAmpLevel},
+    {kSetStereoAmpPan, &StereoAmpPan},
+};
+
+// Oscillators and ramps (setters_oscillators.cpp); the filters' setters are in filters.h.
 void PitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept;
 void SamplePitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept;
 void PitchIncrement2(CtrlSourceRec* r, int voice, float pitch) noexcept;
 void PitchIncrement4(CtrlSourceRec* r, int voice, float pitch) noexcept;
 void TriPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept;
 void ParPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept;
-void FilterResonance(CtrlSourceRec* r, int voice, float resonance) noexcept;
-void HiShelfBoost(CtrlSourceRec* r, int voice, float db) noexcept;
-void LoShelfBoost(CtrlSourceRec* r, int voice, float db) noexcept;
-void PeakEqBoost(CtrlSourceRec* r, int voice, float db) noexcept;
 // Step values of the N-ramp kinds: RampNStepK for a step that only N-ramps have (the first
 // and the last, whose neighbours wrap), RampStepK for a step with the same neighbours in
 // every ramp that has it.
@@ -78,6 +123,29 @@ void Ramp8Step6(CtrlSourceRec* r, int voice, float value) noexcept;
 void Ramp8Step7(CtrlSourceRec* r, int voice, float value) noexcept;
 void Ramp8Step8(CtrlSourceRec* r, int voice, float value) noexcept;
 
+inline constexpr SetterRow kOscillatorSetters[] = {
+    {kSetPitchHz, &PitchHz},
+    {kSetRamp4Step1, &Ramp4Step1},
+    {kSetRamp5Step1, &Ramp5Step1},
+    {kSetRamp6Step1, &Ramp6Step1},
+    {kSetRamp8Step1, &Ramp8Step1},
+    {kSetRampStep2, &RampStep2},
+    {kSetRampStep3, &RampStep3},
+    {kSetRamp4Step4, &Ramp4Step4},
+    {kSetRampStep4, &RampStep4},
+    {kSetRamp5Step5, &Ramp5Step5},
+    {kSetRampStep5, &RampStep5},
+    {kSetRamp6Step6, &Ramp6Step6},
+    {kSetRamp8Step6, &Ramp8Step6},
+    {kSetRamp8Step7, &Ramp8Step7},
+    {kSetRamp8Step8, &Ramp8Step8},
+    {kSetTriPwmWidth, &TriPwmWidth},
+    {kSetSamplePitchHz, &SamplePitchHz},
+    {kSetParPwmWidth, &ParPwmWidth},
+    {kSetPitchIncrement2, &PitchIncrement2},
+    {kSetPitchIncrement4, &PitchIncrement4},
+};
+
 // Envelopes (setters_envelopes.cpp).
 void EnvelopeHold(CtrlSourceRec* r, int voice, float time) noexcept;
 void EnvelopeAttack(CtrlSourceRec* r, int voice, float time) noexcept;
@@ -89,6 +157,22 @@ void EnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept;
 void DecayEnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept;
 void TestModuleGate(CtrlSourceRec* r, int voice, float gate) noexcept;
 void TestModuleDecay(CtrlSourceRec* r, int voice, float time) noexcept;
+
+inline constexpr SetterRow kEnvelopeSetters[] = {
+    {kSetEnvelopeHold, &EnvelopeHold},       {kSetEnvelopeDecay2, &EnvelopeDecay2},
+    {kSetEnvelopeGate, &EnvelopeGate},       {kSetEnvelopeAttack, &EnvelopeAttack},
+    {kSetEnvelopeDecay, &EnvelopeDecay},     {kSetEnvelopeRelease, &EnvelopeRelease},
+    {kSetEnvelopeSustain, &EnvelopeSustain}, {kSetDecayEnvelopeGate, &DecayEnvelopeGate},
+    {kSetTestModuleGate, &TestModuleGate},   {kSetTestModuleAttack, &EnvelopeAttack},
+    {kSetTestModuleDecay, &TestModuleDecay}, {kSetTestModuleSustain, &EnvelopeSustain},
+    {kSetTestModuleFAm, &IgnoreEvent},       {kSetTestModuleFPi, &IgnoreEvent},
+    {kSetTestModuleFRe, &IgnoreEvent},       {kSetTestModuleP1, &IgnoreEvent},
+    {kSetTestModuleA1, &IgnoreEvent},        {kSetTestModuleW1, &IgnoreEvent},
+    {kSetTestModuleP2, &IgnoreEvent},        {kSetTestModuleA2, &IgnoreEvent},
+    {kSetTestModuleP3, &IgnoreEvent},        {kSetTestModuleA3, &IgnoreEvent},
+    {kSetTestModuleAA, &IgnoreEvent},        {kSetTestModuleADR, &IgnoreEvent},
+    {kSetTestModuleAS, &IgnoreEvent},
+};
 
 // Event processing (setters_events.cpp).
 void SelectMaxIn(CtrlSourceRec* r, int voice, float value) noexcept;
@@ -108,6 +192,25 @@ void EventMeterIn(CtrlSourceRec* r, int voice, float value) noexcept;
 void SmootherToAudioIn(CtrlSourceRec* r, int voice, float target) noexcept;
 void SmootherToEventIn(CtrlSourceRec* r, int voice, float target) noexcept;
 
+inline constexpr SetterRow kEventSetters[] = {
+    {kSetSelectMaxIn, &SelectMaxIn},
+    {kSetSelectMinIn, &SelectMinIn},
+    {kSetEventDelayIn, &EventDelayIn},
+    {kSetSelectMaxGate, &SelectMaxGate},
+    {kSetSelectMinGate, &SelectMinGate},
+    {kSetDividerIn, &DividerIn},
+    {kSetDividerReset, &DividerReset},
+    {kSetQuantizerIn, &QuantizerIn},
+    {kSetTimerIn, &TimerIn},
+    {kSetRelayIn, &RelayIn},
+    {kSetRelayIn2, &RelayIn2},
+    {kSetSeparatorIn, &SeparatorIn},
+    {kSetEventLampIn, &EventLampIn},
+    {kSetEventMeterIn, &EventMeterIn},
+    {kSetSmootherToAudioIn, &SmootherToAudioIn},
+    {kSetSmootherToEventIn, &SmootherToEventIn},
+};
+
 // Delays, tapes, samplers and BeatLoop (setters_buffers.cpp).
 void DelayTime(CtrlSourceRec* r, int voice, float ms) noexcept;
 void DelayDiffusion(CtrlSourceRec* r, int voice, float diffusion) noexcept;
@@ -121,6 +224,20 @@ void SamplerLoopStart(CtrlSourceRec* r, int voice, float ms) noexcept;
 void SamplerLoopLength(CtrlSourceRec* r, int voice, float ms) noexcept;
 void BeatLoopFreeze(CtrlSourceRec* r, int voice, float value) noexcept;
 
+inline constexpr SetterRow kBufferSetters[] = {
+    {kSetDelayTime, &DelayTime},
+    {kSetTapeRecord, &TapeRecord},
+    {kSetTapePlay, &TapePlay},
+    {kSetTapeLoop, &TapeLoop},
+    {kSetSamplerTrigger, &SamplerTrigger},
+    {kSetSamplerFmTrigger, &SamplerFmTrigger},
+    {kSetSamplerLoopStart, &SamplerLoopStart},
+    {kSetSamplerLoopLength, &SamplerLoopLength},
+    {kSetSamplerLoopTrigger, &SamplerLoopTrigger},
+    {kSetDelayDiffusion, &DelayDiffusion},
+    {kSetBeatLoopFreeze, &BeatLoopFreeze},
+};
+
 // MIDI output (setters_midi_out.cpp).
 void MidiOutController(CtrlSourceRec* r, int voice, float value) noexcept;
 void MidiOutPolyAT(CtrlSourceRec* r, int voice, float value) noexcept;
@@ -132,5 +249,9 @@ void MidiOutPitchBend(CtrlSourceRec* r, int voice, float value) noexcept;
 // (deleted, muted, made inactive, made again for a new voice count). Under the engine lock.
 void ReleaseMidiOutNotes(CtrlSourceRec& r) noexcept;
 
-// The routine of the numbers that do nothing (and of every number without a routine).
-void IgnoreEvent(CtrlSourceRec* r, int voice, float value) noexcept;
+inline constexpr SetterRow kMidiOutSetters[] = {
+    {kSetMidiOutController, &MidiOutController},
+    {kSetMidiOutPolyAT, &MidiOutPolyAT},
+    {kSetMidiOutNoteGate, &MidiOutNoteGate},
+    {kSetMidiOutPitchBend, &MidiOutPitchBend},
+};

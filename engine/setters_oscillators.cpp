@@ -1,6 +1,5 @@
-// Event routines of oscillators, filters, equalisers and ramps: pitches as frequencies or
-// per-sample phase increments, pulse widths, resonance, shelf and peak boosts, and the step
-// values of the N-ramp kinds.
+// Event routines of oscillators and ramps: pitches as frequencies or per-sample phase
+// increments, pulse widths, and the step values of the N-ramp kinds.
 #include "engine/setter_access.h"
 #include "engine/setters.h"
 
@@ -21,11 +20,6 @@ void RampStep(CtrlSourceRec* r, int voice, float value) noexcept {
   s[kRampStarts + Step] = value;
   s[kRampSlopes + Step] = s[kRampStarts + kNext] - value;
   s[kRampSlopes + kPrevious] = value - s[kRampStarts + kPrevious];
-}
-
-// Boost in dB of the equalisers as a gain; below the table P[0].
-float BoostGain(const CtrlSourceRec& r, float db) {
-  return DbToGain(r, db, CoreOf(r).exp.p[0]);
 }
 
 }  // namespace
@@ -74,41 +68,6 @@ void ParPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept {
   s[5] = 3.0f / (w + 1.0f);
   s[6] = w / 3.0f * (w + 2.0f);
   s[7] = w / 3.0f * (w - 2.0f);
-}
-
-// Resonance 0..1 as the damping in state[4] and the coefficient limit in state[5].
-void FilterResonance(CtrlSourceRec* r, int voice, float resonance) noexcept {
-  const TVoiceState s = StateOf(*r, voice);
-  if (!s) return;
-  const float res = Limit(resonance, 0.0f, 1.0f);
-  const float limit = (res + 0.85f) * (0.55f * res) + 0.75f;
-  s[4] = 2.0f - 2.0f * res;
-  s[5] = limit > 1.5f ? 1.5f : limit;
-}
-
-// "Hi Shelf EQ": gain - 1 in state[1], coefficient scale in state[4], limit in state[5].
-void HiShelfBoost(CtrlSourceRec* r, int voice, float db) noexcept {
-  const TVoiceState s = StateOf(*r, voice);
-  if (!s) return;
-  const float g = BoostGain(*r, db);
-  s[1] = g - 1.0f;
-  s[4] = (0.5f * g + 0.5f) * RatesOf(*r).T6283;
-  s[5] = 2.0f * g > 1.5f ? 1.5f : 2.0f * g;
-}
-
-// "Lo Shelf EQ": gain - 1 in state[3], coefficient scale in state[4], limit in state[5].
-void LoShelfBoost(CtrlSourceRec* r, int voice, float db) noexcept {
-  const TVoiceState s = StateOf(*r, voice);
-  if (!s) return;
-  const float g = BoostGain(*r, db);
-  s[3] = g - 1.0f;
-  s[4] = RatesOf(*r).T6283 / (0.5f * g + 0.5f);
-  s[5] = g >= 1.0f ? 1.5f : 1.0f;
-}
-
-// "Peak EQ": gain - 1 in state[6].
-void PeakEqBoost(CtrlSourceRec* r, int voice, float db) noexcept {
-  if (const TVoiceState s = StateOf(*r, voice)) s[6] = DbToGain(*r, db, 0.0f) - 1.0f;
 }
 
 void Ramp4Step1(CtrlSourceRec* r, int voice, float v) noexcept {

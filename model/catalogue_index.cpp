@@ -234,10 +234,11 @@ constexpr KindRow kGroup7Rows[] = {
 }  // namespace
 
 constexpr std::array<const ModuleDescriptor*, kProcessingKindCount> kGroup0Kinds =
-    CompleteNumberedTable<const ModuleDescriptor*, kProcessingKindCount>(kGroup0Rows, kGroup0Holes);
+    CompleteNumberedTable<const ModuleDescriptor*, kProcessingKindCount>({kGroup0Rows},
+                                                                         kGroup0Holes);
 constexpr std::array<const ModuleDescriptor*, kSourceKindCount> kGroup1Kinds =
-    CompleteNumberedTable<const ModuleDescriptor*, kSourceKindCount>(kGroup1Rows, kGroup1Holes);
+    CompleteNumberedTable<const ModuleDescriptor*, kSourceKindCount>({kGroup1Rows}, kGroup1Holes);
 constexpr std::array<const ModuleDescriptor*, kSwitchKindCount> kGroup7Kinds =
-    CompleteNumberedTable<const ModuleDescriptor*, kSwitchKindCount>(kGroup7Rows, {});
+    CompleteNumberedTable<const ModuleDescriptor*, kSwitchKindCount>({kGroup7Rows}, {});
 
 }  // namespace catalogue

@@ -1,5 +1,5 @@
 // Tables indexed by a stored number (a kind index, a setter number), built at compile time from
-// rows that carry their own number.
+// rows that carry their own number, in one list or in several (one per family of kinds).
 //
 // A row's place in its list says nothing; its number does. The builders stop the compile when a
 // number lies outside the table or when two rows fill one number, and the complete form also
@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 
 template <typename T>
@@ -30,15 +31,20 @@ struct Filled {
   std::array<bool, N> filled{};
 };
 
+template <typename T>
+using RowLists = std::initializer_list<std::span<const NumberedRow<T>>>;
+
 template <typename T, size_t N>
-consteval Filled<T, N> Fill(std::span<const NumberedRow<T>> rows) {
+consteval Filled<T, N> Fill(RowLists<T> lists) {
   Filled<T, N> result;
-  for (const NumberedRow<T>& row : rows) {
-    if (row.number < 0 || static_cast<size_t>(row.number) >= N) RowNumberOutsideTable();
-    const auto i = static_cast<size_t>(row.number);
-    if (result.filled[i]) TwoRowsForOneNumber();
-    result.filled[i] = true;
-    result.table[i] = row.value;
+  for (std::span<const NumberedRow<T>> rows : lists) {
+    for (const NumberedRow<T>& row : rows) {
+      if (row.number < 0 || static_cast<size_t>(row.number) >= N) RowNumberOutsideTable();
+      const auto i = static_cast<size_t>(row.number);
+      if (result.filled[i]) TwoRowsForOneNumber();
+      result.filled[i] = true;
+      result.table[i] = row.value;
+    }
   }
   return result;
 }
@@ -47,15 +53,15 @@ consteval Filled<T, N> Fill(std::span<const NumberedRow<T>> rows) {
 
 // The table of N entries with each row's value at its number; numbers without a row keep T{}.
 template <typename T, size_t N>
-consteval std::array<T, N> NumberedTable(std::span<const NumberedRow<T>> rows) {
-  return numbered_table::Fill<T, N>(rows).table;
+consteval std::array<T, N> NumberedTable(numbered_table::RowLists<T> lists) {
+  return numbered_table::Fill<T, N>(lists).table;
 }
 
 // As NumberedTable, for a table whose numbers all have a row except the listed `holes`.
 template <typename T, size_t N>
-consteval std::array<T, N> CompleteNumberedTable(std::span<const NumberedRow<T>> rows,
+consteval std::array<T, N> CompleteNumberedTable(numbered_table::RowLists<T> lists,
                                                  std::span<const int> holes) {
-  numbered_table::Filled<T, N> result = numbered_table::Fill<T, N>(rows);
+  numbered_table::Filled<T, N> result = numbered_table::Fill<T, N>(lists);
   std::array<bool, N> hole{};
   for (int h : holes) {
     if (h < 0 || static_cast<size_t>(h) >= N) numbered_table::RowNumberOutsideTable();

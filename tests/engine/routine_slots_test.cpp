@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/filters.h"
 #include "engine/routine_table.h"
 #include "engine/routines_arith.h"
 #include "engine/routines_converters.h"
 #include "engine/routines_delays.h"
 #include "engine/routines_envelopes.h"
-#include "engine/routines_filters.h"
 #include "engine/routines_oscillators.h"
 #include "engine/routines_samplers.h"
 #include "engine/routines_sequencers.h"

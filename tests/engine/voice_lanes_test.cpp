@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/filters.h"
 #include "engine/routines_arith.h"
 #include "engine/routines_converters.h"
 #include "engine/routines_envelopes.h"
-#include "engine/routines_filters.h"
 #include "engine/routines_oscillators.h"
 #include "engine/routines_shapers.h"
 #include "model/catalogue.h"
