@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "engine/envelopes.h"
 #include "engine/filters.h"
 #include "engine/setters.h"
 #include "model/numbered_table.h"

@@ -146,34 +146,6 @@ inline constexpr SetterRow kOscillatorSetters[] = {
     {kSetPitchIncrement4, &PitchIncrement4},
 };
 
-// Envelopes (setters_envelopes.cpp).
-void EnvelopeHold(CtrlSourceRec* r, int voice, float time) noexcept;
-void EnvelopeAttack(CtrlSourceRec* r, int voice, float time) noexcept;
-void EnvelopeDecay(CtrlSourceRec* r, int voice, float time) noexcept;
-void EnvelopeDecay2(CtrlSourceRec* r, int voice, float time) noexcept;
-void EnvelopeRelease(CtrlSourceRec* r, int voice, float time) noexcept;
-void EnvelopeSustain(CtrlSourceRec* r, int voice, float share) noexcept;
-void EnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept;
-void DecayEnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept;
-void TestModuleGate(CtrlSourceRec* r, int voice, float gate) noexcept;
-void TestModuleDecay(CtrlSourceRec* r, int voice, float time) noexcept;
-
-inline constexpr SetterRow kEnvelopeSetters[] = {
-    {kSetEnvelopeHold, &EnvelopeHold},       {kSetEnvelopeDecay2, &EnvelopeDecay2},
-    {kSetEnvelopeGate, &EnvelopeGate},       {kSetEnvelopeAttack, &EnvelopeAttack},
-    {kSetEnvelopeDecay, &EnvelopeDecay},     {kSetEnvelopeRelease, &EnvelopeRelease},
-    {kSetEnvelopeSustain, &EnvelopeSustain}, {kSetDecayEnvelopeGate, &DecayEnvelopeGate},
-    {kSetTestModuleGate, &TestModuleGate},   {kSetTestModuleAttack, &EnvelopeAttack},
-    {kSetTestModuleDecay, &TestModuleDecay}, {kSetTestModuleSustain, &EnvelopeSustain},
-    {kSetTestModuleFAm, &IgnoreEvent},       {kSetTestModuleFPi, &IgnoreEvent},
-    {kSetTestModuleFRe, &IgnoreEvent},       {kSetTestModuleP1, &IgnoreEvent},
-    {kSetTestModuleA1, &IgnoreEvent},        {kSetTestModuleW1, &IgnoreEvent},
-    {kSetTestModuleP2, &IgnoreEvent},        {kSetTestModuleA2, &IgnoreEvent},
-    {kSetTestModuleP3, &IgnoreEvent},        {kSetTestModuleA3, &IgnoreEvent},
-    {kSetTestModuleAA, &IgnoreEvent},        {kSetTestModuleADR, &IgnoreEvent},
-    {kSetTestModuleAS, &IgnoreEvent},
-};
-
 // Event processing (setters_events.cpp).
 void SelectMaxIn(CtrlSourceRec* r, int voice, float value) noexcept;
 void SelectMinIn(CtrlSourceRec* r, int voice, float value) noexcept;

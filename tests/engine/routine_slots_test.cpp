@@ -20,7 +20,7 @@
 #include "engine/routines_arith.h"
 #include "engine/routines_converters.h"
 #include "engine/routines_delays.h"
-#include "engine/routines_envelopes.h"
+#include "engine/envelopes.h"
 #include "engine/routines_oscillators.h"
 #include "engine/routines_samplers.h"
 #include "engine/routines_sequencers.h"
