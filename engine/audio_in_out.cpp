@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/buffers.h"
-#include "engine/routines_sequencers.h"
 #include "engine/routines_shapers.h"
+#include "engine/sequencers.h"
 #include "engine/setters.h"
 #include "engine/sources_common.h"
 #include "model/ensemble.h"

@@ -4,15 +4,15 @@
 
 #include <array>
 
+#include "engine/envelopes.h"
 #include "engine/filters.h"
+#include "engine/oscillators.h"
 #include "engine/routines_arith.h"
 #include "engine/routines_converters.h"
 #include "engine/routines_delays.h"
-#include "engine/envelopes.h"
-#include "engine/routines_oscillators.h"
 #include "engine/routines_samplers.h"
-#include "engine/routines_sequencers.h"
 #include "engine/routines_shapers.h"
+#include "engine/sequencers.h"
 #include "model/numbered_table.h"
 
 namespace {

@@ -286,7 +286,7 @@ void GrainDelayRoutine(TEngineCore& engine) {
     const float frequency = in[2];
     const float input = in[6];
     if (StepGrainClock(g->clock)) {
-      StartDelayGrain(*g, in, s[10], rates, unit);
+      StartDelayGrain(*g, in, s[kSamplePitchWord], rates, unit);
       Emit(entry.Record(), 0, v, in[1]);  // the delay of the new grain, in ms
     }
     g->ring[static_cast<uint64_t>(g->written) & g->mask] = input;

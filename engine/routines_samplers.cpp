@@ -24,7 +24,7 @@ constexpr RoutineSlotUse kSamplerSlotUse[] = {
     {kIndexBeatLoop, 3, 2},      // "BeatLoop"
 };
 
-constexpr int kPitch = 10;
+constexpr int kPitch = kSamplePitchWord;
 constexpr int kHit = 18;
 constexpr int kShuttleOutputs = 24;        // "Ot0" .. "Ot7"
 constexpr int kPositionOutput = 1;         // event output "Pos"

@@ -7,6 +7,8 @@
 
 #include "engine/envelopes.h"
 #include "engine/filters.h"
+#include "engine/oscillators.h"
+#include "engine/sequencers.h"
 #include "engine/setters.h"
 #include "model/numbered_table.h"
 
@@ -17,8 +19,8 @@ constexpr int kNoSetter[] = {41, 42, 43, 44, 45, 108, 109, 110};
 
 constexpr std::array<SetterRoutine, kSetterCount> kSetterTable =
     CompleteNumberedTable<SetterRoutine, kSetterCount>(
-        {kArithSetters, kOscillatorSetters, kFilterSetters, kEnvelopeSetters, kEventSetters,
-         kBufferSetters, kMidiOutSetters},
+        {kArithSetters, kOscillatorSetters, kSequencerSetters, kFilterSetters, kEnvelopeSetters,
+         kEventSetters, kBufferSetters, kMidiOutSetters},
         kNoSetter);
 
 }  // namespace

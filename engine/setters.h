@@ -98,54 +98,6 @@ inline constexpr SetterRow kArithSetters[] = {
     {kSetStereoAmpPan, &StereoAmpPan},
 };
 
-// Oscillators and ramps (setters_oscillators.cpp); the filters' setters are in filters.h.
-void PitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept;
-void SamplePitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept;
-void PitchIncrement2(CtrlSourceRec* r, int voice, float pitch) noexcept;
-void PitchIncrement4(CtrlSourceRec* r, int voice, float pitch) noexcept;
-void TriPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept;
-void ParPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept;
-// Step values of the N-ramp kinds: RampNStepK for a step that only N-ramps have (the first
-// and the last, whose neighbours wrap), RampStepK for a step with the same neighbours in
-// every ramp that has it.
-void Ramp4Step1(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp5Step1(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp6Step1(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp8Step1(CtrlSourceRec* r, int voice, float value) noexcept;
-void RampStep2(CtrlSourceRec* r, int voice, float value) noexcept;
-void RampStep3(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp4Step4(CtrlSourceRec* r, int voice, float value) noexcept;
-void RampStep4(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp5Step5(CtrlSourceRec* r, int voice, float value) noexcept;
-void RampStep5(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp6Step6(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp8Step6(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp8Step7(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp8Step8(CtrlSourceRec* r, int voice, float value) noexcept;
-
-inline constexpr SetterRow kOscillatorSetters[] = {
-    {kSetPitchHz, &PitchHz},
-    {kSetRamp4Step1, &Ramp4Step1},
-    {kSetRamp5Step1, &Ramp5Step1},
-    {kSetRamp6Step1, &Ramp6Step1},
-    {kSetRamp8Step1, &Ramp8Step1},
-    {kSetRampStep2, &RampStep2},
-    {kSetRampStep3, &RampStep3},
-    {kSetRamp4Step4, &Ramp4Step4},
-    {kSetRampStep4, &RampStep4},
-    {kSetRamp5Step5, &Ramp5Step5},
-    {kSetRampStep5, &RampStep5},
-    {kSetRamp6Step6, &Ramp6Step6},
-    {kSetRamp8Step6, &Ramp8Step6},
-    {kSetRamp8Step7, &Ramp8Step7},
-    {kSetRamp8Step8, &Ramp8Step8},
-    {kSetTriPwmWidth, &TriPwmWidth},
-    {kSetSamplePitchHz, &SamplePitchHz},
-    {kSetParPwmWidth, &ParPwmWidth},
-    {kSetPitchIncrement2, &PitchIncrement2},
-    {kSetPitchIncrement4, &PitchIncrement4},
-};
-
 // Event processing (setters_events.cpp).
 void SelectMaxIn(CtrlSourceRec* r, int voice, float value) noexcept;
 void SelectMinIn(CtrlSourceRec* r, int voice, float value) noexcept;
@@ -189,6 +141,7 @@ void DelayDiffusion(CtrlSourceRec* r, int voice, float diffusion) noexcept;
 void TapeRecord(CtrlSourceRec* r, int voice, float value) noexcept;
 void TapePlay(CtrlSourceRec* r, int voice, float value) noexcept;
 void TapeLoop(CtrlSourceRec* r, int voice, float value) noexcept;
+void SamplePitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept;
 void SamplerTrigger(CtrlSourceRec* r, int voice, float value) noexcept;
 void SamplerFmTrigger(CtrlSourceRec* r, int voice, float value) noexcept;
 void SamplerLoopTrigger(CtrlSourceRec* r, int voice, float value) noexcept;
@@ -197,6 +150,7 @@ void SamplerLoopLength(CtrlSourceRec* r, int voice, float ms) noexcept;
 void BeatLoopFreeze(CtrlSourceRec* r, int voice, float value) noexcept;
 
 inline constexpr SetterRow kBufferSetters[] = {
+    {kSetSamplePitchHz, &SamplePitchHz},
     {kSetDelayTime, &DelayTime},
     {kSetTapeRecord, &TapeRecord},
     {kSetTapePlay, &TapePlay},

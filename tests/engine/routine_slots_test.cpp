@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/envelopes.h"
 #include "engine/filters.h"
+#include "engine/oscillators.h"
 #include "engine/routine_table.h"
 #include "engine/routines_arith.h"
 #include "engine/routines_converters.h"
 #include "engine/routines_delays.h"
-#include "engine/envelopes.h"
-#include "engine/routines_oscillators.h"
 #include "engine/routines_samplers.h"
-#include "engine/routines_sequencers.h"
 #include "engine/routines_shapers.h"
+#include "engine/sequencers.h"
 #include "model/catalogue.h"
 #include "routine_harness.h"
 

@@ -1,4 +1,5 @@
-// The oscillator and noise routines.
+// The oscillator and noise family: its state-word layout, routines, setters and the rows they
+// add to the routine and setter tables.
 //
 // Accumulator oscillators keep, per voice, the phase increment or frequency in state word 0
 // (written by the pitch setters), the phase in s1 (-1 to 1; "Saw Pulse" 0 to 2) and the output
@@ -20,9 +21,51 @@
 #include <span>
 
 #include "engine/routines_arith.h"
+#include "engine/setters.h"
+
+// The state words of the oscillator kinds.
+namespace oscillator_words {
+enum : int {
+  kPitch = 0,  // increment per frame (pitch-only kinds) or Hz (kinds with an FM input), from "P"
+  kPhase = 1,
+  kOut = 2,
+  kLastSync = 3,        // "Saw Sync", "Impulse Sync": the previous sync input
+  kDirection = 3,       // triangle and parabola kinds: ±1.0, 0.0 until the phase first turns
+  kBounceLastSync = 4,  // "Tri Sync", "Par Sync": the previous sync input
+  kHigh = 3,            // pulse kinds: 1.0 while the level is high
+  kPulseLastSync = 4,   // "Pulse Sync": the previous sync input
+  kBreak = 3,           // PWM kinds: the break point, from "P-Width"
+  kSlopeAfter = 4,      // "Tri PWM": the slopes after and before the break point
+  kSlopeBefore = 5,
+  kFactorAfter = 4,  // "Par PWM": the factors and offsets after and before the break point
+  kFactorBefore = 5,
+  kOffsetAfter = 6,
+  kOffsetBefore = 7,
+  kRamp = 3,  // "Pulse 2-Ramp": the ramp value and the output (kOut stays 0)
+  kRampOut = 4,
+  kHolding = 3,  // "Saw Pulse": 1.0 while the level holds, and the level held
+  kHoldLevel = 4,
+  kSineY = 1,  // "Sine": the coupled pair (x, 1 - z), its z and the output
+  kSineX = 2,
+  kSineZ = 3,
+  kSineOut = 4,
+  kNoiseOut = 0,  // "Noise"
+  kHeld = 2,      // "Random": the value held since the last wrap, and the output
+  kRandomOut = 3,
+};
+}  // namespace oscillator_words
 
 // The footprints of the kinds in this file.
 std::span<const RoutineSlotUse> OscillatorSlotUse();
+
+// Setters (any thread, engine lock held; see engine/setters.h). "P" as a frequency in Hz (also
+// the filters' cutoff, their word 0) or as a phase increment over 2 or 4 per period; the PWM
+// kinds' widths.
+void PitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept;
+void PitchIncrement2(CtrlSourceRec* r, int voice, float pitch) noexcept;
+void PitchIncrement4(CtrlSourceRec* r, int voice, float pitch) noexcept;
+void TriPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept;
+void ParPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept;
 
 void SawtoothRoutine(TEngineCore& core);     // "Sawtooth"
 void SawFmRoutine(TEngineCore& core);        // "Saw FM"
@@ -80,4 +123,13 @@ inline constexpr KindRoutineRow kOscillatorRoutines[] = {
     {kIndexBiPulse, &BiPulseRoutine},
     {kIndexBiSaw, &BiSawRoutine},
     {kIndexClockOsc, &ClockOscRoutine},
+};
+
+// The setter of each setter number of this family, for the setter table.
+inline constexpr SetterRow kOscillatorSetters[] = {
+    {kSetPitchHz, &PitchHz},
+    {kSetPitchIncrement2, &PitchIncrement2},
+    {kSetPitchIncrement4, &PitchIncrement4},
+    {kSetTriPwmWidth, &TriPwmWidth},
+    {kSetParPwmWidth, &ParPwmWidth},
 };
