@@ -135,7 +135,8 @@ class IAudioInOut : public virtual IAudioDescriptors {
   // The processing list. AddModule gives the module an entry and its runtime record; it
   // returns false, and the module stays outside the engine, when the list is full or the
   // engine heap cannot hold its arrays. RemoveModule takes out a module that has an entry.
-  // Both take the engine lock.
+  // Both take the engine lock. The instrument's bookkeeping of sources and switches is the
+  // model's (KSModul::JoinInstrument, LeaveInstrument).
   virtual bool AddModule(KSModul& module) = 0;
   virtual void RemoveModule(KSModul& module) = 0;
   // Puts the entries in the order they would have if `treeOrder` (the modules that have an

@@ -304,6 +304,12 @@ class KSModul {
   // the engine under the engine lock.
   CtrlSourceRec* GetRuntime() const { return runtime; }
   void SetRuntime(CtrlSourceRec* record) { runtime = record; }
+  // The instrument's bookkeeping of a source or switch whose runtime record has just been made
+  // or is about to go: it joins or leaves the instrument's lists, and a key that went up while
+  // it was outside the engine moves it (see KInstr::ApplyMissedKeyUp). Nothing for other kinds
+  // or without a record. EnterEngine and LeaveEngine call them; takes the engine lock.
+  void JoinInstrument();
+  void LeaveInstrument();
   // Counts the engine needs for the entry (from the catalogue).
   int GetEventRecords() const { return eventRecords; }
   int GetAudioInputs() const { return audioInputs; }
