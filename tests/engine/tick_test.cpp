@@ -107,6 +107,39 @@ TEST_F(Tick, UsageAboveTheLimitHoldsUntilTheHoldEnds) {
   EXPECT_EQ(log.calls.size(), 10u);
 }
 
+// A measuring choice made while the hold lasts is the one the end of the hold leaves, in
+// whichever way the hold ends.
+TEST_F(Tick, MeasuringChoiceDuringTheHoldOutlastsIt) {
+  struct Ending {
+    const char* name;
+    std::function<void()> end;
+  };
+  const Ending endings[] = {
+      {"EndMeasureHold", [this] { Driver().EndMeasureHold(); }},
+      {"Resume",
+       [this] {
+         Driver().Suspend();
+         Driver().Resume();
+       }},
+      {"StopAudio", [this] { Driver().StopAudio(); }},
+  };
+  Worker(1);
+  for (const Ending& ending : endings) {
+    for (const bool before : {false, true}) {
+      SCOPED_TRACE(testing::Message() << ending.name << " measuring before " << before);
+      Driver().StartAudio();
+      Driver().SetMeasuring(before);
+      Driver().SetMaxUsage(10);
+      Run(101, 1000);
+      ASSERT_TRUE(Driver().TakeOverloadNotice());
+      Driver().SetMeasuring(!before);
+      Driver().SetMaxUsage(1000);
+      ending.end();
+      EXPECT_EQ(Driver().IsMeasuring(), !before);
+    }
+  }
+}
+
 TEST_F(Tick, ZeroLimitOverloadsAtTheFirstCheck) {
   Worker(1);
   Driver().SetMaxUsage(0);
