@@ -105,6 +105,14 @@ class KEnsemble {
     return mailbox ? *mailbox : NullUiMailbox();
   }
 
+  // Module ids lie below kModuleIdLimit. An id is kept (read from a snapshot, or written to
+  // one) only when it leaves room for the next one: the counter that follows it is then an id
+  // too, and what the reader accepts is always written back in a form it accepts again.
+  static constexpr uint32_t kModuleIdLimit = 0x80000000u;
+  static constexpr bool IdLeavesRoom(uint32_t id) { return id < kModuleIdLimit - 1; }
+  // True while every id handed out leaves room (snapshots can be written).
+  bool IdsLeaveRoom() const { return nextModuleId == 0 || IdLeavesRoom(nextModuleId - 1); }
+
   // Returns the next module id and raises the counter.
   uint32_t NewModuleId() { return nextModuleId++; }
   // A module read from an undo snapshot has `id`: later ids are above it.

@@ -367,7 +367,7 @@ void KSModul::Streamer::ReadModuleId(KSModul& m, IInStream& in, TTreeReadState& 
   if (!in.Context().IsSnapshot()) return;
   const uint32_t id = in.ReadU32();
   CheckStream(in);
-  if (id >= 0x80000000u || !state.ids.insert(id).second) RefuseStream(in);
+  if (!KEnsemble::IdLeavesRoom(id) || !state.ids.insert(id).second) RefuseStream(in);
   m.id = id;
   m.owner.ReserveModuleId(id);
 }

@@ -394,6 +394,11 @@ bool TUndoHistory::WriteSnapshot(const TStr& path, const char* consequence) {
     MsgBox(TStr("The undo information could not be written: no folder for it.\n") + consequence);
     return false;
   }
+  if (!ensemble.IdsLeaveRoom()) {  // a snapshot that could never be read back
+    MsgBox(TStr("The undo information could not be written: no module ids are left.\n") +
+           consequence);
+    return false;
+  }
   IPtr<IOutStream> out(CreateFileOutStream(path.CStr()));
   out->Context().SetSnapshot(true);
   ensemble.WriteEnsemble(*out);
