@@ -195,9 +195,9 @@ class KEnsemble {
   // True when the file was read.
   bool OpenEnsemble(const TStr& name, int kind);
   // Reads back the snapshot an abnormal end left behind (undo active): the ensemble takes the
-  // name of the file the earlier run worked on ("ActPath"). False, with an empty untitled
-  // ensemble, when the snapshot cannot be read.
-  bool RestoreSnapshot(const TStr& path);
+  // name `name` of the file the earlier run worked on, kept beside its snapshots (untitled when
+  // empty). False, with an empty untitled ensemble, when the snapshot cannot be read.
+  bool RestoreSnapshot(const TStr& path, const TStr& name);
   // New: after the save query, the template "new.ens" of the data folder is loaded as
   // "Untitled.ens" and the audio modules are added.
   void NewEnsemble();
