@@ -10,7 +10,6 @@
 
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
-#include "model/errors.h"
 #include "model/instr.h"
 #include "model/module_record.h"
 #include "model/ports.h"
@@ -66,7 +65,7 @@ bool KSModul::HasRoomBelow(int height) const {
 
 bool KSModul::RefuseTooDeep(int height) const {
   if (HasRoomBelow(height)) return false;
-  MsgBox(StrPrintf(kTooDeep, kMaxTreeDepth));
+  owner.ShowAfterEdit(StrPrintf(kTooDeep, kMaxTreeDepth));  // never under the engine lock
   return true;
 }
 

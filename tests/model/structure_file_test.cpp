@@ -144,8 +144,7 @@ TEST_F(StructureFile, NestingDepthIsOneRuleForEditorAndReader) {
         KEnsemble copy(FakeFactory());
         EXPECT_EQ(ReadEnsembleBytes(copy, EnsembleBytes(ensemble)), "");
       } else {
-        EXPECT_EQ(scripted.Find("Too many nested macros and instruments. Maximum depth: 100."),
-                  "Too many nested macros and instruments. Maximum depth: 100.");
+        EXPECT_NE(scripted.Find("Too many nested macros and instruments. Maximum depth: 100."), "");
         EXPECT_EQ(target->GetChildCount(), 0);
         EXPECT_EQ(ensemble.GetUndoHistory().Count(), steps);
       }
