@@ -30,49 +30,25 @@ constexpr PortDescriptor kSumOut[] = {
 // Group 0, index 0: "+".
 constexpr ModuleDescriptor kAdd2{.name = "+",
                                  .nameEditable = false,
-                                 .iconId = 0,
                                  .inPorts = std::span(kAdd8In).first(2),
                                  .outPorts = kSumOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 0,
-                                 .audioInputs = 2,
                                  .stateValues = 1,
-                                 .monoDefault = false,
-                                 .monoSwitchable = true,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help = "Adder for two audio signals."};
 
 // Group 0, index 1: "+".
 constexpr ModuleDescriptor kAdd3{.name = "+",
                                  .nameEditable = false,
-                                 .iconId = 0,
                                  .inPorts = std::span(kAdd8In).first(3),
                                  .outPorts = kSumOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 0,
-                                 .audioInputs = 3,
                                  .stateValues = 1,
-                                 .monoDefault = false,
-                                 .monoSwitchable = true,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help = "Adder for three audio signals."};
 
 // Group 0, index 2: "+".
 constexpr ModuleDescriptor kAdd4{.name = "+",
                                  .nameEditable = false,
-                                 .iconId = 0,
                                  .inPorts = std::span(kAdd8In).first(4),
                                  .outPorts = kSumOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 0,
-                                 .audioInputs = 4,
                                  .stateValues = 1,
-                                 .monoDefault = false,
-                                 .monoSwitchable = true,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help = "Adder for four audio signals."};
 
 constexpr PortDescriptor kEventAdd6In[] = {
@@ -89,65 +65,33 @@ constexpr PortDescriptor kEventSumOut[] = {
 // Group 0, index 3: "+".
 constexpr ModuleDescriptor kEventAdd3{.name = "+",
                                       .nameEditable = false,
-                                      .iconId = 0,
                                       .inPorts = std::span(kEventAdd6In).first(3),
                                       .outPorts = kEventSumOut,
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 1,
-                                      .audioInputs = 0,
                                       .stateValues = 7,
-                                      .monoDefault = false,
-                                      .monoSwitchable = true,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help = "Adder for three event signals."};
 
 // Group 0, index 4: "+".
 constexpr ModuleDescriptor kAdd6{.name = "+",
                                  .nameEditable = false,
-                                 .iconId = 0,
                                  .inPorts = std::span(kAdd8In).first(6),
                                  .outPorts = kSumOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 0,
-                                 .audioInputs = 6,
                                  .stateValues = 1,
-                                 .monoDefault = false,
-                                 .monoSwitchable = true,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help = "Adder for six audio signals."};
 
 // Group 0, index 5: "+".
 constexpr ModuleDescriptor kAdd8{.name = "+",
                                  .nameEditable = false,
-                                 .iconId = 0,
                                  .inPorts = kAdd8In,
                                  .outPorts = kSumOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 0,
-                                 .audioInputs = 8,
                                  .stateValues = 1,
-                                 .monoDefault = false,
-                                 .monoSwitchable = true,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help = "Adder for eight audio signals."};
 
 // Group 0, index 6: "+".
 constexpr ModuleDescriptor kEventAdd2{.name = "+",
                                       .nameEditable = false,
-                                      .iconId = 0,
                                       .inPorts = std::span(kEventAdd6In).first(2),
                                       .outPorts = kEventSumOut,
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 1,
-                                      .audioInputs = 0,
                                       .stateValues = 7,
-                                      .monoDefault = false,
-                                      .monoSwitchable = true,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help = "Adder for two event signals."};
 
 constexpr PortDescriptor kInvertIn[] = {
@@ -160,17 +104,9 @@ constexpr PortDescriptor kInvertOut[] = {
 constexpr ModuleDescriptor kInvert{
     .name = "-1",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kInvertIn,
     .outPorts = kInvertOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Inverter: outputs the audio signal with its sign reversed."};
 
 constexpr PortDescriptor kEventInvertIn[] = {
@@ -183,17 +119,9 @@ constexpr PortDescriptor kEventInvertOut[] = {
 constexpr ModuleDescriptor kEventInvert{
     .name = "-1",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventInvertIn,
     .outPorts = kEventInvertOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Inverter: sends each event on with its sign reversed."};
 
 constexpr PortDescriptor kMult6In[] = {
@@ -210,49 +138,25 @@ constexpr PortDescriptor kProductOut[] = {
 // Group 0, index 9: "X".
 constexpr ModuleDescriptor kMult2{.name = "X",
                                   .nameEditable = false,
-                                  .iconId = 0,
                                   .inPorts = std::span(kMult6In).first(2),
                                   .outPorts = kProductOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 2,
                                   .stateValues = 1,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help = "Multiplier for two audio signals."};
 
 // Group 0, index 10: "X".
 constexpr ModuleDescriptor kMult3{.name = "X",
                                   .nameEditable = false,
-                                  .iconId = 0,
                                   .inPorts = std::span(kMult6In).first(3),
                                   .outPorts = kProductOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 3,
                                   .stateValues = 1,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help = "Multiplier for three audio signals."};
 
 // Group 0, index 11: "X".
 constexpr ModuleDescriptor kMult4{.name = "X",
                                   .nameEditable = false,
-                                  .iconId = 0,
                                   .inPorts = std::span(kMult6In).first(4),
                                   .outPorts = kProductOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 4,
                                   .stateValues = 1,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help = "Multiplier for four audio signals."};
 
 constexpr PortDescriptor kEventMult4In[] = {
@@ -271,97 +175,49 @@ constexpr PortDescriptor kEventProductOut[] = {
 // Group 0, index 12: "X".
 constexpr ModuleDescriptor kEventMult3{.name = "X",
                                        .nameEditable = false,
-                                       .iconId = 0,
                                        .inPorts = std::span(kEventMult4In).first(3),
                                        .outPorts = kEventProductOut,
-                                       .classCode = kClassOrdinary,
-                                       .eventRecords = 1,
-                                       .audioInputs = 0,
                                        .stateValues = 5,
-                                       .monoDefault = false,
-                                       .monoSwitchable = true,
-                                       .fixedPorts = true,
-                                       .infoEditable = false,
                                        .help = "Multiplier for three event signals."};
 
 // Group 0, index 13: "X".
 constexpr ModuleDescriptor kMult6{.name = "X",
                                   .nameEditable = false,
-                                  .iconId = 0,
                                   .inPorts = kMult6In,
                                   .outPorts = kProductOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 6,
                                   .stateValues = 1,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help = "Multiplier for six audio signals."};
 
 // Group 0, index 14: "X".
 constexpr ModuleDescriptor kEventMult2{.name = "X",
                                        .nameEditable = false,
-                                       .iconId = 0,
                                        .inPorts = std::span(kEventMult4In).first(2),
                                        .outPorts = kEventProductOut,
-                                       .classCode = kClassOrdinary,
-                                       .eventRecords = 1,
-                                       .audioInputs = 0,
                                        .stateValues = 5,
-                                       .monoDefault = false,
-                                       .monoSwitchable = true,
-                                       .fixedPorts = true,
-                                       .infoEditable = false,
                                        .help = "Multiplier for two event signals."};
 
 // Group 0, index 100: "+".
 constexpr ModuleDescriptor kEventAdd4{.name = "+",
                                       .nameEditable = false,
-                                      .iconId = 0,
                                       .inPorts = std::span(kEventAdd6In).first(4),
                                       .outPorts = kEventSumOut,
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 1,
-                                      .audioInputs = 0,
                                       .stateValues = 7,
-                                      .monoDefault = false,
-                                      .monoSwitchable = true,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help = "Adder for four event signals."};
 
 // Group 0, index 101: "+".
 constexpr ModuleDescriptor kEventAdd6{.name = "+",
                                       .nameEditable = false,
-                                      .iconId = 0,
                                       .inPorts = kEventAdd6In,
                                       .outPorts = kEventSumOut,
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 1,
-                                      .audioInputs = 0,
                                       .stateValues = 7,
-                                      .monoDefault = false,
-                                      .monoSwitchable = true,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help = "Adder for six event signals."};
 
 // Group 0, index 102: "X".
 constexpr ModuleDescriptor kEventMult4{.name = "X",
                                        .nameEditable = false,
-                                       .iconId = 0,
                                        .inPorts = kEventMult4In,
                                        .outPorts = kEventProductOut,
-                                       .classCode = kClassOrdinary,
-                                       .eventRecords = 1,
-                                       .audioInputs = 0,
                                        .stateValues = 5,
-                                       .monoDefault = false,
-                                       .monoSwitchable = true,
-                                       .fixedPorts = true,
-                                       .infoEditable = false,
                                        .help = "Multiplier for four event signals."};
 
 constexpr PortDescriptor kMixer8In[] = {
@@ -395,18 +251,9 @@ constexpr PortDescriptor kMixer2Out[] = {
 };
 // Group 0, index 41: "Mixer 2".
 constexpr ModuleDescriptor kMixer2{.name = "Mixer 2",
-                                   .nameEditable = true,
-                                   .iconId = 0,
                                    .inPorts = std::span(kMixer8In).first(4),
                                    .outPorts = kMixer2Out,
-                                   .classCode = kClassOrdinary,
-                                   .eventRecords = 0,
-                                   .audioInputs = 2,
                                    .stateValues = 3,
-                                   .monoDefault = false,
-                                   .monoSwitchable = true,
-                                   .fixedPorts = true,
-                                   .infoEditable = false,
                                    .help = "Mixer for two audio signals, each with its own level."};
 
 constexpr PortDescriptor kMixer3Out[] = {
@@ -415,18 +262,9 @@ constexpr PortDescriptor kMixer3Out[] = {
 // Group 0, index 48: "Mixer 3".
 constexpr ModuleDescriptor kMixer3{
     .name = "Mixer 3",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kMixer8In).first(6),
     .outPorts = kMixer3Out,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 4,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Mixer for three audio signals, each with its own level."};
 
 constexpr PortDescriptor kMixer4Out[] = {
@@ -435,18 +273,9 @@ constexpr PortDescriptor kMixer4Out[] = {
 // Group 0, index 86: "Mixer 4".
 constexpr ModuleDescriptor kMixer4{
     .name = "Mixer 4",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kMixer8In).first(8),
     .outPorts = kMixer4Out,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 4,
     .stateValues = 5,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Mixer for four audio signals, each with its own level."};
 
 constexpr PortDescriptor kMixer5Out[] = {
@@ -455,18 +284,9 @@ constexpr PortDescriptor kMixer5Out[] = {
 // Group 0, index 160: "Mixer 5".
 constexpr ModuleDescriptor kMixer5{
     .name = "Mixer 5",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kMixer8In).first(10),
     .outPorts = kMixer5Out,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 5,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Mixer for five audio signals, each with its own level."};
 
 constexpr PortDescriptor kMixer6Out[] = {
@@ -474,18 +294,9 @@ constexpr PortDescriptor kMixer6Out[] = {
 };
 // Group 0, index 161: "Mixer 6".
 constexpr ModuleDescriptor kMixer6{.name = "Mixer 6",
-                                   .nameEditable = true,
-                                   .iconId = 0,
                                    .inPorts = std::span(kMixer8In).first(12),
                                    .outPorts = kMixer6Out,
-                                   .classCode = kClassOrdinary,
-                                   .eventRecords = 0,
-                                   .audioInputs = 6,
                                    .stateValues = 7,
-                                   .monoDefault = false,
-                                   .monoSwitchable = true,
-                                   .fixedPorts = true,
-                                   .infoEditable = false,
                                    .help = "Mixer for six audio signals, each with its own level."};
 
 constexpr PortDescriptor kMixer8Out[] = {
@@ -494,18 +305,9 @@ constexpr PortDescriptor kMixer8Out[] = {
 // Group 0, index 162: "Mixer 8".
 constexpr ModuleDescriptor kMixer8{
     .name = "Mixer 8",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kMixer8In,
     .outPorts = kMixer8Out,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 8,
     .stateValues = 9,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Mixer for eight audio signals, each with its own level."};
 
 constexpr PortDescriptor kAmpIn[] = {
@@ -517,18 +319,9 @@ constexpr PortDescriptor kAmpOut[] = {
 };
 // Group 0, index 87: "Amp".
 constexpr ModuleDescriptor kAmp{.name = "Amp",
-                                .nameEditable = true,
-                                .iconId = 0,
                                 .inPorts = kAmpIn,
                                 .outPorts = kAmpOut,
-                                .classCode = kClassOrdinary,
-                                .eventRecords = 0,
-                                .audioInputs = 1,
                                 .stateValues = 2,
-                                .monoDefault = false,
-                                .monoSwitchable = true,
-                                .fixedPorts = true,
-                                .infoEditable = false,
                                 .help = "Amplifier with its gain set in dB."};
 
 constexpr PortDescriptor kStereoAmpIn[] = {
@@ -544,18 +337,9 @@ constexpr PortDescriptor kStereoAmpOut[] = {
 // Group 0, index 163: "Stereo Amp".
 constexpr ModuleDescriptor kStereoAmp{
     .name = "Stereo Amp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kStereoAmpIn,
     .outPorts = kStereoAmpOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Stereo amplifier: gain in dB and a pan position for the left and right outputs."};
 
 constexpr PortDescriptor kStereoPanIn[] = {
@@ -565,18 +349,9 @@ constexpr PortDescriptor kStereoPanIn[] = {
 // Group 0, index 98: "Stereo Pan".
 constexpr ModuleDescriptor kStereoPan{
     .name = "Stereo Pan",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kStereoPanIn,
     .outPorts = kStereoAmpOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Stereo panner: places a mono signal between the left and right outputs."};
 
 constexpr PortDescriptor kCrossfadeIn[] = {
@@ -591,18 +366,10 @@ constexpr PortDescriptor kCrossfadeOut[] = {
 // Group 0, index 78: "Crossfade".
 constexpr ModuleDescriptor kCrossfade{
     .name = "Crossfade",
-    .nameEditable = true,
     .iconId = 11199,
     .inPorts = kCrossfadeIn,
     .outPorts = kCrossfadeOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Crossfading module. The output signal is mixed from the both input signals (In1) and "
         "(In2). The mix ratio is controlled by the (X) input."};
@@ -619,18 +386,9 @@ constexpr PortDescriptor kRelayOut[] = {
 // Group 0, index 76: "Relay 1".
 constexpr ModuleDescriptor kRelay1{
     .name = "Relay 1",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRelay1In,
     .outPorts = kRelayOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Relay: passes the audio signal while the control is above 0, else outputs 0."};
 
 constexpr PortDescriptor kRelay2In[] = {
@@ -644,18 +402,9 @@ constexpr PortDescriptor kRelay2In[] = {
 // Group 0, index 77: "Relay 2".
 constexpr ModuleDescriptor kRelay2{
     .name = "Relay 2",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRelay2In,
     .outPorts = kRelayOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Changeover relay: passes In 1 while the control is above 0, else In 2."};
 
 constexpr PortDescriptor kEventRelay1In[] = {
@@ -670,18 +419,9 @@ constexpr PortDescriptor kEventRelayOut[] = {
 // Group 0, index 148: "Relay 1".
 constexpr ModuleDescriptor kEventRelay1{
     .name = "Relay 1",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kEventRelay1In,
     .outPorts = kEventRelayOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Event relay: passes events on while the control is above 0."};
 
 constexpr PortDescriptor kEventRelay2In[] = {
@@ -694,18 +434,9 @@ constexpr PortDescriptor kEventRelay2In[] = {
 };
 // Group 0, index 149: "Relay 2".
 constexpr ModuleDescriptor kEventRelay2{.name = "Relay 2",
-                                        .nameEditable = true,
-                                        .iconId = 0,
                                         .inPorts = kEventRelay2In,
                                         .outPorts = kEventRelayOut,
-                                        .classCode = kClassOrdinary,
-                                        .eventRecords = 1,
-                                        .audioInputs = 1,
                                         .stateValues = 1,
-                                        .monoDefault = false,
-                                        .monoSwitchable = true,
-                                        .fixedPorts = true,
-                                        .infoEditable = false,
                                         .help =
                                             "Event changeover relay: passes In 1 events while the "
                                             "control is above 0 and In 2 events while it is not."};
@@ -720,17 +451,9 @@ constexpr PortDescriptor kVoiceCombinerOut[] = {
 constexpr ModuleDescriptor kVoiceCombiner{
     .name = "}",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kVoiceCombinerIn,
     .outPorts = kVoiceCombinerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Voice combiner: sums the voices of a poly audio signal into one mono signal."};
 
 constexpr PortDescriptor kEventVoiceCombinerIn[] = {
@@ -743,17 +466,9 @@ constexpr PortDescriptor kEventVoiceCombinerOut[] = {
 constexpr ModuleDescriptor kEventVoiceCombiner{
     .name = "}",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventVoiceCombinerIn,
     .outPorts = kEventVoiceCombinerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Voice combiner for events: sends the events of every voice on as one mono event signal."};
 
@@ -767,17 +482,9 @@ constexpr PortDescriptor kEventToAudioOut[] = {
 constexpr ModuleDescriptor kEventToAudio{
     .name = "E/A",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventToAudioIn,
     .outPorts = kEventToAudioOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Event to audio converter: holds the latest event value as an audio signal."};
 
 constexpr PortDescriptor kEventLevelToAmplIn[] = {
@@ -791,17 +498,9 @@ constexpr PortDescriptor kEventLevelToAmplOut[] = {
 constexpr ModuleDescriptor kEventLevelToAmpl{
     .name = "Exp",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventLevelToAmplIn,
     .outPorts = kEventLevelToAmplOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Converts a level in dB, sent as events, to an amplitude factor (0 dB gives 1)."};
 
 constexpr PortDescriptor kLevelToAmplIn[] = {
@@ -814,17 +513,9 @@ constexpr PortDescriptor kLevelToAmplOut[] = {
 constexpr ModuleDescriptor kLevelToAmpl{
     .name = "Exp",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kLevelToAmplIn,
     .outPorts = kLevelToAmplOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Converts an audio level in dB to an amplitude factor (0 dB gives 1, 6 dB doubles it)."};
 
@@ -839,17 +530,9 @@ constexpr PortDescriptor kPitchToFreqOut[] = {
 constexpr ModuleDescriptor kPitchToFreq{
     .name = "Exp",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kPitchToFreqIn,
     .outPorts = kPitchToFreqOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Converts an audio pitch in semitones to a frequency in Hz."};
 
 constexpr PortDescriptor kEventPitchToFreqIn[] = {
@@ -863,17 +546,9 @@ constexpr PortDescriptor kEventPitchToFreqOut[] = {
 constexpr ModuleDescriptor kEventPitchToFreq{
     .name = "Exp",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventPitchToFreqIn,
     .outPorts = kEventPitchToFreqOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Converts pitch events in semitones to frequency events in Hz."};
 
 constexpr PortDescriptor kEventAmplToLevelIn[] = {
@@ -885,17 +560,9 @@ constexpr PortDescriptor kEventAmplToLevelOut[] = {
 // Group 0, index 122: "Log".
 constexpr ModuleDescriptor kEventAmplToLevel{.name = "Log",
                                              .nameEditable = false,
-                                             .iconId = 0,
                                              .inPorts = kEventAmplToLevelIn,
                                              .outPorts = kEventAmplToLevelOut,
-                                             .classCode = kClassOrdinary,
-                                             .eventRecords = 1,
-                                             .audioInputs = 0,
                                              .stateValues = 1,
-                                             .monoDefault = false,
-                                             .monoSwitchable = true,
-                                             .fixedPorts = true,
-                                             .infoEditable = false,
                                              .help = "Converts amplitude events to levels in dB."};
 
 constexpr PortDescriptor kEventFreqToPitchIn[] = {
@@ -909,17 +576,9 @@ constexpr PortDescriptor kEventFreqToPitchOut[] = {
 constexpr ModuleDescriptor kEventFreqToPitch{
     .name = "Log",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventFreqToPitchIn,
     .outPorts = kEventFreqToPitchOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Converts frequency events in Hz to pitches in semitones."};
 
 constexpr PortDescriptor kReciprocalIn[] = {
@@ -932,17 +591,9 @@ constexpr PortDescriptor kReciprocalOut[] = {
 constexpr ModuleDescriptor kReciprocal{
     .name = "1/x",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kReciprocalIn,
     .outPorts = kReciprocalOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Reciprocal of an audio signal, 1/x; 0 for an input of 0."};
 
 constexpr PortDescriptor kDivideIn[] = {
@@ -956,17 +607,9 @@ constexpr PortDescriptor kDivideOut[] = {
 constexpr ModuleDescriptor kDivide{
     .name = "/",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kDivideIn,
     .outPorts = kDivideOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Divider for audio signals: Div X divided by Div Y; 0 when Div Y is 0."};
 
 constexpr PortDescriptor kEventReciprocalIn[] = {
@@ -979,17 +622,9 @@ constexpr PortDescriptor kEventReciprocalOut[] = {
 constexpr ModuleDescriptor kEventReciprocal{
     .name = "1/x",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventReciprocalIn,
     .outPorts = kEventReciprocalOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Reciprocal of event values, 1/x; 0 for a value of 0."};
 
 constexpr PortDescriptor kEventDivideIn[] = {
@@ -1003,17 +638,9 @@ constexpr PortDescriptor kEventDivideOut[] = {
 constexpr ModuleDescriptor kEventDivide{
     .name = "/",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventDivideIn,
     .outPorts = kEventDivideOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Divider for event signals: Div X divided by Div Y; 0 when Div Y is 0."};
 
 constexpr PortDescriptor kRectifierIn[] = {
@@ -1026,18 +653,9 @@ constexpr PortDescriptor kRectifierOut[] = {
 // Group 0, index 119: "Rectifier".
 constexpr ModuleDescriptor kRectifier{
     .name = "Rectifier",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRectifierIn,
     .outPorts = kRectifierOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Full-wave rectifier: outputs the magnitude of the signal and its sign."};
 
 constexpr PortDescriptor kDifferentiatorIn[] = {
@@ -1049,18 +667,9 @@ constexpr PortDescriptor kDifferentiatorOut[] = {
 // Group 0, index 124: "Differentiator".
 constexpr ModuleDescriptor kDifferentiator{
     .name = "Differentiator",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kDifferentiatorIn,
     .outPorts = kDifferentiatorOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Differentiator: outputs the change of the signal per millisecond."};
 
 constexpr PortDescriptor kIntegratorIn[] = {
@@ -1074,18 +683,9 @@ constexpr PortDescriptor kIntegratorOut[] = {
 // Group 0, index 125: "Integrator".
 constexpr ModuleDescriptor kIntegrator{
     .name = "Integrator",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kIntegratorIn,
     .outPorts = kIntegratorOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Integrator: sums the signal over time, per second."};
 
 constexpr PortDescriptor kPeakDetectorIn[] = {
@@ -1100,18 +700,9 @@ constexpr PortDescriptor kPeakDetectorOut[] = {
 // Group 0, index 133: "Peak Detect.".
 constexpr ModuleDescriptor kPeakDetector{
     .name = "Peak Detect.",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPeakDetectorIn,
     .outPorts = kPeakDetectorOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Peak detector: follows the peaks of the signal and falls back with the release time."};
 
 constexpr PortDescriptor kUnitDelayIn[] = {
@@ -1123,17 +714,9 @@ constexpr PortDescriptor kUnitDelayOut[] = {
 // Group 0, index 147: "T".
 constexpr ModuleDescriptor kUnitDelay{.name = "T",
                                       .nameEditable = false,
-                                      .iconId = 0,
                                       .inPorts = kUnitDelayIn,
                                       .outPorts = kUnitDelayOut,
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 0,
-                                      .audioInputs = 1,
                                       .stateValues = 2,
-                                      .monoDefault = false,
-                                      .monoSwitchable = true,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help =
                                           "Passes the audio signal on one sample later where the "
                                           "wiring forms a loop; used to close feedback paths."};
@@ -1149,18 +732,9 @@ constexpr PortDescriptor kChopperOut[] = {
 // Group 0, index 56: "Chopper".
 constexpr ModuleDescriptor kChopper{
     .name = "Chopper",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kChopperIn,
     .outPorts = kChopperOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Chopper: multiplies the signal by the factor X while the M input is above 0."};
 
 constexpr PortDescriptor kSmootherIn[] = {
@@ -1173,17 +747,11 @@ constexpr PortDescriptor kSmootherOut[] = {
 // Group 0, index 167: "S".
 constexpr ModuleDescriptor kSmoother{.name = "S",
                                      .nameEditable = false,
-                                     .iconId = 0,
                                      .inPorts = kSmootherIn,
                                      .outPorts = kSmootherOut,
-                                     .classCode = kClassOrdinary,
-                                     .eventRecords = 0,
-                                     .audioInputs = 0,
                                      .stateValues = 3,
                                      .monoDefault = true,
                                      .monoSwitchable = false,
-                                     .fixedPorts = true,
-                                     .infoEditable = false,
                                      .help =
                                          "Smoother: turns events into an audio signal that glides "
                                          "to each new value in the module's glide time."};
@@ -1199,17 +767,11 @@ constexpr PortDescriptor kEventSmootherOut[] = {
 constexpr ModuleDescriptor kEventSmoother{
     .name = "S",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventSmootherIn,
     .outPorts = kEventSmootherOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 5,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Smoother for events: sends a stream of events that glide to each new value in the "
         "module's glide time."};
@@ -1225,18 +787,9 @@ constexpr PortDescriptor kSeparatorOut[] = {
 // Group 0, index 150: "Separator".
 constexpr ModuleDescriptor kSeparator{
     .name = "Separator",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kSeparatorIn,
     .outPorts = kSeparatorOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 2,
-    .audioInputs = 1,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Separator: sends each event to Hi when it lies above the threshold, else to Lo."};
 
 }  // namespace catalogue

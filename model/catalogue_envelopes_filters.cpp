@@ -40,18 +40,9 @@ constexpr PortDescriptor kEnvelopeOut[] = {
 };
 // Group 0, index 32: "H - Env".
 constexpr ModuleDescriptor kHEnv{.name = "H - Env",
-                                 .nameEditable = true,
-                                 .iconId = 0,
                                  .inPorts = kHEnvIn,
                                  .outPorts = kEnvelopeOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 0,
-                                 .audioInputs = 2,
                                  .stateValues = 5,
-                                 .monoDefault = false,
-                                 .monoSwitchable = true,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help =
                                      "Hold envelope: a rising trigger opens it at full level for "
                                      "the hold time, then it closes."};
@@ -65,18 +56,9 @@ constexpr PortDescriptor kHrEnvIn[] = {
 };
 // Group 0, index 33: "HR - Env".
 constexpr ModuleDescriptor kHrEnv{.name = "HR - Env",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kHrEnvIn,
                                   .outPorts = kEnvelopeOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 2,
                                   .stateValues = 6,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help =
                                       "Hold-release envelope: full level for the hold time after a "
                                       "rising trigger, then an exponential release."};
@@ -88,18 +70,9 @@ constexpr PortDescriptor kArEnvIn[] = {
 };
 // Group 0, index 34: "AR - Env".
 constexpr ModuleDescriptor kArEnv{.name = "AR - Env",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kArEnvIn,
                                   .outPorts = kEnvelopeOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 0,
                                   .stateValues = 9,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help =
                                       "Attack-release envelope: rises to the gate value while the "
                                       "gate is on and releases when it goes off."};
@@ -112,18 +85,9 @@ constexpr PortDescriptor kDEnvIn[] = {
 // Group 0, index 35: "D - Env".
 constexpr ModuleDescriptor kDEnv{
     .name = "D - Env",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kDEnvIn,
     .outPorts = kEnvelopeOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 4,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Decay envelope: jumps to full level on a rising trigger and decays exponentially."};
 
 constexpr PortDescriptor kDrEnvIn[] = {
@@ -133,18 +97,9 @@ constexpr PortDescriptor kDrEnvIn[] = {
 };
 // Group 0, index 36: "DR - Env".
 constexpr ModuleDescriptor kDrEnv{.name = "DR - Env",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kDrEnvIn,
                                   .outPorts = kEnvelopeOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 0,
                                   .stateValues = 9,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help =
                                       "Decay-release envelope: starts at the gate value, decays "
                                       "while the gate is on and releases when it goes off."};
@@ -158,18 +113,9 @@ constexpr PortDescriptor kDsrEnvIn[] = {
 };
 // Group 0, index 37: "DSR - Env".
 constexpr ModuleDescriptor kDsrEnv{.name = "DSR - Env",
-                                   .nameEditable = true,
-                                   .iconId = 0,
                                    .inPorts = kDsrEnvIn,
                                    .outPorts = kEnvelopeOut,
-                                   .classCode = kClassOrdinary,
-                                   .eventRecords = 0,
-                                   .audioInputs = 0,
                                    .stateValues = 9,
-                                   .monoDefault = false,
-                                   .monoSwitchable = true,
-                                   .fixedPorts = true,
-                                   .infoEditable = false,
                                    .help =
                                        "Decay-sustain-release envelope: starts at the gate value "
                                        "and decays to the sustain level while the gate is on."};
@@ -185,18 +131,9 @@ constexpr PortDescriptor kAdsrEnvIn[] = {
 // Group 0, index 38: "ADSR - Env".
 constexpr ModuleDescriptor kAdsrEnv{
     .name = "ADSR - Env",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kAdsrEnvIn,
     .outPorts = kEnvelopeOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 0,
     .stateValues = 9,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Attack-decay-sustain-release envelope driven by a gate event."};
 
 constexpr PortDescriptor kAdbrEnvIn[] = {
@@ -215,18 +152,9 @@ constexpr PortDescriptor kAdbrEnvIn[] = {
 // Group 0, index 39: "ADBR - Env".
 constexpr ModuleDescriptor kAdbrEnv{
     .name = "ADBR - Env",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kAdbrEnvIn,
     .outPorts = kEnvelopeOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 0,
     .stateValues = 10,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Attack-decay-breakpoint-release envelope: after the attack it decays with Decay 1 down to "
         "the breakpoint, then with Decay 2."};
@@ -246,18 +174,9 @@ constexpr PortDescriptor kDbrEnvIn[] = {
 // Group 0, index 95: "DBR - Env".
 constexpr ModuleDescriptor kDbrEnv{
     .name = "DBR - Env",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kDbrEnvIn,
     .outPorts = kEnvelopeOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 0,
     .stateValues = 10,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Decay-breakpoint-release envelope: starts at the gate value, decays with Decay 1 down to "
         "the breakpoint, then with Decay 2."};
@@ -271,36 +190,18 @@ constexpr PortDescriptor kAdEnvIn[] = {
 // Group 0, index 132: "AD - Env".
 constexpr ModuleDescriptor kAdEnv{
     .name = "AD - Env",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kAdEnvIn,
     .outPorts = kEnvelopeOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Attack-decay envelope: a rising trigger starts the attack to full level, then it decays."};
 
 // Group 0, index 165: "EventH - Env".
-constexpr ModuleDescriptor kEventHEnv{.name = "EventH - Env",
-                                      .nameEditable = true,
-                                      .iconId = 0,
-                                      .inPorts = {},
-                                      .outPorts = {},
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 0,
-                                      .audioInputs = 0,
-                                      .stateValues = 0,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
-                                      .help = ""};
+constexpr ModuleDescriptor kEventHEnv{
+    .name = "EventH - Env",
+    .monoDefault = true,
+    .monoSwitchable = false,
+};
 
 constexpr PortDescriptor kTestModuleIn[] = {
     UserInPort("G", kPolyEvent, kSetTestModuleGate, "G", kGateButton, ""),
@@ -325,20 +226,12 @@ constexpr PortDescriptor kTestModuleOut[] = {
     UserOutPort("0ut", kPolyAudio, 0, ""),
 };
 // Group 0, index 129: "Test Module".
-constexpr ModuleDescriptor kTestModule{.name = "Test Module",
-                                       .nameEditable = true,
-                                       .iconId = 0,
-                                       .inPorts = kTestModuleIn,
-                                       .outPorts = kTestModuleOut,
-                                       .classCode = kClassOrdinary,
-                                       .eventRecords = 0,
-                                       .audioInputs = 0,
-                                       .stateValues = 10,
-                                       .monoDefault = false,
-                                       .monoSwitchable = true,
-                                       .fixedPorts = true,
-                                       .infoEditable = false,
-                                       .help = ""};
+constexpr ModuleDescriptor kTestModule{
+    .name = "Test Module",
+    .inPorts = kTestModuleIn,
+    .outPorts = kTestModuleOut,
+    .stateValues = 10,
+};
 
 constexpr PortDescriptor kOnePoleFilterIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
@@ -352,18 +245,9 @@ constexpr PortDescriptor kOnePoleFilterOut[] = {
 // Group 0, index 40: "1-Pole Filter".
 constexpr ModuleDescriptor kOnePoleFilter{
     .name = "1-Pole Filter",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kOnePoleFilterIn,
     .outPorts = kOnePoleFilterOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "One-pole filter (6 dB per octave) with high-pass and low-pass outputs."};
 
 constexpr PortDescriptor kResonantFilterIn[] = {
@@ -380,18 +264,9 @@ constexpr PortDescriptor kTwoPoleFilterOut[] = {
 // Group 0, index 42: "2-Pole Filter".
 constexpr ModuleDescriptor kTwoPoleFilter{
     .name = "2-Pole Filter",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kResonantFilterIn,
     .outPorts = kTwoPoleFilterOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Two-pole state-variable filter (12 dB per octave) with resonance."};
 
 constexpr PortDescriptor kFourPoleFilterOut[] = {
@@ -407,18 +282,9 @@ constexpr PortDescriptor kFourPoleFilterOut[] = {
 // Group 0, index 43: "4-Pole Filter".
 constexpr ModuleDescriptor kFourPoleFilter{
     .name = "4-Pole Filter",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kResonantFilterIn,
     .outPorts = kFourPoleFilterOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 9,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Four-pole filter (24 dB per octave): two resonant state-variable stages in series."};
 
 constexpr PortDescriptor kPeakEqIn[] = {
@@ -436,18 +302,9 @@ constexpr PortDescriptor kEqualiserOut[] = {
 // Group 0, index 44: "Peak EQ".
 constexpr ModuleDescriptor kPeakEq{
     .name = "Peak EQ",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPeakEqIn,
     .outPorts = kEqualiserOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 7,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Peaking equaliser: boosts or cuts a band around the cutoff frequency."};
 
 constexpr PortDescriptor kHiShelfEqIn[] = {
@@ -460,18 +317,9 @@ constexpr PortDescriptor kHiShelfEqIn[] = {
 // Group 0, index 45: "Hi Shelf EQ".
 constexpr ModuleDescriptor kHiShelfEq{
     .name = "Hi Shelf EQ",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kHiShelfEqIn,
     .outPorts = kEqualiserOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "High-shelf equaliser: boosts or cuts the frequencies above the cutoff."};
 
 constexpr PortDescriptor kLoShelfEqIn[] = {
@@ -487,18 +335,9 @@ constexpr PortDescriptor kLoShelfEqOut[] = {
 // Group 0, index 46: "Lo Shelf EQ".
 constexpr ModuleDescriptor kLoShelfEq{
     .name = "Lo Shelf EQ",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kLoShelfEqIn,
     .outPorts = kLoShelfEqOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Low-shelf equaliser: boosts or cuts the frequencies below the cutoff."};
 
 constexpr PortDescriptor kTwoPoleNotchOut[] = {
@@ -510,18 +349,9 @@ constexpr PortDescriptor kTwoPoleNotchOut[] = {
 // Group 0, index 47: "2-Pole Notch".
 constexpr ModuleDescriptor kTwoPoleNotch{
     .name = "2-Pole Notch",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kResonantFilterIn,
     .outPorts = kTwoPoleNotchOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 7,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Two-pole state-variable filter with resonance and a notch output."};
 
 constexpr PortDescriptor kFourPoleHighPassIn[] = {
@@ -543,18 +373,9 @@ constexpr PortDescriptor kFourPoleHighPassOut[] = {
 // Group 0, index 111: "4-Pole HP".
 constexpr ModuleDescriptor kFourPoleHighPass{
     .name = "4-Pole HP",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFourPoleHighPassIn,
     .outPorts = kFourPoleHighPassOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 9,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Four-pole high-pass filter: two resonant state-variable stages, the second fed by the "
         "high-pass of the first."};
@@ -565,18 +386,9 @@ constexpr PortDescriptor kAllpassFilterOut[] = {
 // Group 0, index 140: "Allpass Filter".
 constexpr ModuleDescriptor kAllpassFilter{
     .name = "Allpass Filter",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kResonantFilterIn,
     .outPorts = kAllpassFilterOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Allpass filter: shifts the phase around the cutoff frequency without changing the level."};
 

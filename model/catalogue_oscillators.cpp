@@ -22,18 +22,9 @@ constexpr PortDescriptor kSawtoothOut[] = {
 // Group 0, index 15: "Saw FM".
 constexpr ModuleDescriptor kSawFm{
     .name = "Saw FM",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmOscIn,
     .outPorts = kSawtoothOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Sawtooth oscillator with an audio-rate frequency input for frequency modulation."};
 
 constexpr PortDescriptor kFmSyncOscIn[] = {
@@ -45,18 +36,9 @@ constexpr PortDescriptor kFmSyncOscIn[] = {
 };
 // Group 0, index 16: "Saw Sync".
 constexpr ModuleDescriptor kSawSync{.name = "Saw Sync",
-                                    .nameEditable = true,
-                                    .iconId = 0,
                                     .inPorts = kFmSyncOscIn,
                                     .outPorts = kSawtoothOut,
-                                    .classCode = kClassOrdinary,
-                                    .eventRecords = 0,
-                                    .audioInputs = 3,
                                     .stateValues = 4,
-                                    .monoDefault = false,
-                                    .monoSwitchable = true,
-                                    .fixedPorts = true,
-                                    .infoEditable = false,
                                     .help =
                                         "Sawtooth oscillator with frequency modulation and hard "
                                         "sync: a rising sync signal restarts the wave."};
@@ -67,18 +49,9 @@ constexpr PortDescriptor kTriangleOut[] = {
 // Group 0, index 17: "Tri FM".
 constexpr ModuleDescriptor kTriFm{
     .name = "Tri FM",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmOscIn,
     .outPorts = kTriangleOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 4,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Triangle oscillator with an audio-rate frequency input for frequency modulation."};
 
 constexpr PortDescriptor kParabolOut[] = {
@@ -86,18 +59,9 @@ constexpr PortDescriptor kParabolOut[] = {
 };
 // Group 0, index 18: "Par FM".
 constexpr ModuleDescriptor kParFm{.name = "Par FM",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kFmOscIn,
                                   .outPorts = kParabolOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 2,
                                   .stateValues = 4,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help =
                                       "Parabolic oscillator with an audio-rate frequency input: "
                                       "arcs of alternating sign, close to a sine."};
@@ -114,18 +78,9 @@ constexpr PortDescriptor kPulseOut[] = {
 // Group 0, index 19: "Pulse FM".
 constexpr ModuleDescriptor kPulseFm{
     .name = "Pulse FM",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPulseFmIn,
     .outPorts = kPulseOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 4,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Pulse oscillator with frequency modulation and pulse-width inputs."};
 
 constexpr PortDescriptor kPulseSyncIn[] = {
@@ -139,18 +94,9 @@ constexpr PortDescriptor kPulseSyncIn[] = {
 // Group 0, index 20: "Pulse Sync".
 constexpr ModuleDescriptor kPulseSync{
     .name = "Pulse Sync",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPulseSyncIn,
     .outPorts = kPulseOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 4,
     .stateValues = 5,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Pulse oscillator with frequency modulation, pulse width and hard sync."};
 
 constexpr PortDescriptor kPulse1RampIn[] = {
@@ -168,18 +114,9 @@ constexpr PortDescriptor kPulse1RampOut[] = {
 // Group 0, index 21: "Pulse 1-Ramp".
 constexpr ModuleDescriptor kPulse1Ramp{
     .name = "Pulse 1-Ramp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPulse1RampIn,
     .outPorts = kPulse1RampOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 4,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Ramp oscillator with frequency modulation: the offset shifts the ramp and the slope "
         "steepens it into a trapezoid or a pulse."};
@@ -201,18 +138,9 @@ constexpr PortDescriptor kPulse2RampOut[] = {
 // Group 0, index 22: "Pulse 2-Ramp".
 constexpr ModuleDescriptor kPulse2Ramp{
     .name = "Pulse 2-Ramp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPulse2RampIn,
     .outPorts = kPulse2RampOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 5,
     .stateValues = 5,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Trapezoid oscillator with frequency modulation: rises with the Up slope, holds, and falls "
         "with the Down slope from the W point on."};
@@ -225,18 +153,9 @@ constexpr PortDescriptor kNoiseOut[] = {
 };
 // Group 0, index 24: "Noise".
 constexpr ModuleDescriptor kNoise{.name = "Noise",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kNoiseIn,
                                   .outPorts = kNoiseOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 1,
                                   .stateValues = 1,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help = "White noise generator."};
 
 constexpr PortDescriptor kRandomIn[] = {
@@ -249,18 +168,9 @@ constexpr PortDescriptor kRandomOut[] = {
 };
 // Group 0, index 25: "Random".
 constexpr ModuleDescriptor kRandom{.name = "Random",
-                                   .nameEditable = true,
-                                   .iconId = 0,
                                    .inPorts = kRandomIn,
                                    .outPorts = kRandomOut,
-                                   .classCode = kClassOrdinary,
-                                   .eventRecords = 0,
-                                   .audioInputs = 1,
                                    .stateValues = 4,
-                                   .monoDefault = false,
-                                   .monoSwitchable = true,
-                                   .fixedPorts = true,
-                                   .infoEditable = false,
                                    .help =
                                        "Random step generator: a new random value at a rate set by "
                                        "the pitch, held until the next one."};
@@ -271,18 +181,9 @@ constexpr PortDescriptor kSineOut[] = {
 // Group 0, index 49: "Sine".
 constexpr ModuleDescriptor kSine{
     .name = "Sine",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmOscIn,
     .outPorts = kSineOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 5,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Sine oscillator with an audio-rate frequency input for frequency modulation."};
 
 constexpr PortDescriptor kPitchOscIn[] = {
@@ -291,18 +192,9 @@ constexpr PortDescriptor kPitchOscIn[] = {
 };
 // Group 0, index 88: "Sawtooth".
 constexpr ModuleDescriptor kSawtooth{.name = "Sawtooth",
-                                     .nameEditable = true,
-                                     .iconId = 0,
                                      .inPorts = kPitchOscIn,
                                      .outPorts = kSawtoothOut,
-                                     .classCode = kClassOrdinary,
-                                     .eventRecords = 0,
-                                     .audioInputs = 1,
                                      .stateValues = 3,
-                                     .monoDefault = false,
-                                     .monoSwitchable = true,
-                                     .fixedPorts = true,
-                                     .infoEditable = false,
                                      .help = "Sawtooth oscillator."};
 
 constexpr PortDescriptor kSawPulseIn[] = {
@@ -316,18 +208,9 @@ constexpr PortDescriptor kSawPulseOut[] = {
 };
 // Group 0, index 89: "Saw Pulse".
 constexpr ModuleDescriptor kSawPulse{.name = "Saw Pulse",
-                                     .nameEditable = true,
-                                     .iconId = 0,
                                      .inPorts = kSawPulseIn,
                                      .outPorts = kSawPulseOut,
-                                     .classCode = kClassOrdinary,
-                                     .eventRecords = 0,
-                                     .audioInputs = 2,
                                      .stateValues = 5,
-                                     .monoDefault = false,
-                                     .monoSwitchable = true,
-                                     .fixedPorts = true,
-                                     .infoEditable = false,
                                      .help =
                                          "Saw-pulse oscillator: a rise over part of the period "
                                          "followed by a hold; the slope sets the rising part."};
@@ -338,69 +221,33 @@ constexpr PortDescriptor kTriangleParabolIn[] = {
 };
 // Group 0, index 90: "Triangle".
 constexpr ModuleDescriptor kTriangle{.name = "Triangle",
-                                     .nameEditable = true,
-                                     .iconId = 0,
                                      .inPorts = kTriangleParabolIn,
                                      .outPorts = kTriangleOut,
-                                     .classCode = kClassOrdinary,
-                                     .eventRecords = 0,
-                                     .audioInputs = 1,
                                      .stateValues = 4,
-                                     .monoDefault = false,
-                                     .monoSwitchable = true,
-                                     .fixedPorts = true,
-                                     .infoEditable = false,
                                      .help = "Triangle oscillator."};
 
 // Group 0, index 91: "Tri Sync".
 constexpr ModuleDescriptor kTriSync{
     .name = "Tri Sync",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmSyncOscIn,
     .outPorts = kTriangleOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 5,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Triangle oscillator with frequency modulation and hard sync."};
 
 // Group 0, index 92: "Parabol".
 constexpr ModuleDescriptor kParabol{
     .name = "Parabol",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kTriangleParabolIn,
     .outPorts = kParabolOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 4,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Parabolic oscillator: arcs of alternating sign, close to a sine."};
 
 // Group 0, index 93: "Par Sync".
 constexpr ModuleDescriptor kParSync{
     .name = "Par Sync",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmSyncOscIn,
     .outPorts = kParabolOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 5,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Parabolic oscillator with frequency modulation and hard sync."};
 
 constexpr PortDescriptor kPulseIn[] = {
@@ -410,18 +257,9 @@ constexpr PortDescriptor kPulseIn[] = {
 };
 // Group 0, index 94: "Pulse".
 constexpr ModuleDescriptor kPulse{.name = "Pulse",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kPulseIn,
                                   .outPorts = kPulseOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 2,
                                   .stateValues = 4,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help = "Pulse oscillator with a pulse-width input."};
 
 constexpr PortDescriptor kTriPwmIn[] = {
@@ -432,18 +270,9 @@ constexpr PortDescriptor kTriPwmIn[] = {
 };
 // Group 0, index 110: "Tri PWM".
 constexpr ModuleDescriptor kTriPwm{.name = "Tri PWM",
-                                   .nameEditable = true,
-                                   .iconId = 0,
                                    .inPorts = kTriPwmIn,
                                    .outPorts = kTriangleOut,
-                                   .classCode = kClassOrdinary,
-                                   .eventRecords = 0,
-                                   .audioInputs = 1,
                                    .stateValues = 6,
-                                   .monoDefault = false,
-                                   .monoSwitchable = true,
-                                   .fixedPorts = true,
-                                   .infoEditable = false,
                                    .help =
                                        "Triangle oscillator with variable symmetry: the width "
                                        "moves the peak towards either end of the period."};
@@ -454,52 +283,25 @@ constexpr PortDescriptor kImpulseOut[] = {
 // Group 0, index 126: "Impulse".
 constexpr ModuleDescriptor kImpulse{
     .name = "Impulse",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPitchOscIn,
     .outPorts = kImpulseOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Impulse oscillator: one narrow impulse per period, with no constant part."};
 
 // Group 0, index 127: "Impulse FM".
 constexpr ModuleDescriptor kImpulseFm{
     .name = "Impulse FM",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmOscIn,
     .outPorts = kImpulseOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Impulse oscillator with an audio-rate frequency input for frequency modulation."};
 
 // Group 0, index 128: "Impulse Sync".
 constexpr ModuleDescriptor kImpulseSync{
     .name = "Impulse Sync",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmSyncOscIn,
     .outPorts = kImpulseOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 4,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Impulse oscillator with frequency modulation and hard sync."};
 
 constexpr PortDescriptor kParPwmIn[] = {
@@ -511,18 +313,9 @@ constexpr PortDescriptor kParPwmIn[] = {
 // Group 0, index 141: "Par PWM".
 constexpr ModuleDescriptor kParPwm{
     .name = "Par PWM",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kParPwmIn,
     .outPorts = kParabolOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 8,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Parabolic oscillator with variable symmetry: the width moves the turning point."};
 
 constexpr PortDescriptor kBiPulseIn[] = {
@@ -533,18 +326,9 @@ constexpr PortDescriptor kBiPulseIn[] = {
 };
 // Group 0, index 142: "Bi-Pulse".
 constexpr ModuleDescriptor kBiPulse{.name = "Bi-Pulse",
-                                    .nameEditable = true,
-                                    .iconId = 0,
                                     .inPorts = kBiPulseIn,
                                     .outPorts = kPulseOut,
-                                    .classCode = kClassOrdinary,
-                                    .eventRecords = 0,
-                                    .audioInputs = 2,
                                     .stateValues = 3,
-                                    .monoDefault = false,
-                                    .monoSwitchable = true,
-                                    .fixedPorts = true,
-                                    .infoEditable = false,
                                     .help =
                                         "Bipolar pulse oscillator: a negative and a positive pulse "
                                         "per period, separated by gaps that the width sets."};
@@ -557,36 +341,18 @@ constexpr PortDescriptor kBiSawIn[] = {
 };
 // Group 0, index 143: "Bi-Saw".
 constexpr ModuleDescriptor kBiSaw{.name = "Bi-Saw",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kBiSawIn,
                                   .outPorts = kSawtoothOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 2,
                                   .stateValues = 3,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help =
                                       "Bipolar sawtooth oscillator: the width steepens the ramp "
                                       "and fills the rest of the period with 0."};
 
 // Group 0, index 164: "Clock Osc".
-constexpr ModuleDescriptor kClockOsc{.name = "Clock Osc",
-                                     .nameEditable = true,
-                                     .iconId = 0,
-                                     .inPorts = {},
-                                     .outPorts = {},
-                                     .classCode = kClassOrdinary,
-                                     .eventRecords = 0,
-                                     .audioInputs = 0,
-                                     .stateValues = 0,
-                                     .monoDefault = true,
-                                     .monoSwitchable = false,
-                                     .fixedPorts = true,
-                                     .infoEditable = false,
-                                     .help = ""};
+constexpr ModuleDescriptor kClockOsc{
+    .name = "Clock Osc",
+    .monoDefault = true,
+    .monoSwitchable = false,
+};
 
 }  // namespace catalogue

@@ -32,18 +32,10 @@ constexpr PortDescriptor kDelayedOut[] = {
 };
 // Group 0, index 79: "Static Delay".
 constexpr ModuleDescriptor kStaticDelay{.name = "Static Delay",
-                                        .nameEditable = true,
-                                        .iconId = 0,
                                         .inPorts = kStaticDelayIn,
                                         .outPorts = kDelayedOut,
-                                        .classCode = kClassOrdinary,
-                                        .eventRecords = 0,
                                         .audioInputs = 5,
                                         .stateValues = 1,
-                                        .monoDefault = false,
-                                        .monoSwitchable = true,
-                                        .fixedPorts = true,
-                                        .infoEditable = false,
                                         .help = "Delay line with a delay time set by event."};
 
 constexpr PortDescriptor kModDelayIn[] = {
@@ -55,18 +47,10 @@ constexpr PortDescriptor kModDelayIn[] = {
 // Group 0, index 120: "Mod. Delay".
 constexpr ModuleDescriptor kModDelay{
     .name = "Mod. Delay",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kModDelayIn,
     .outPorts = kDelayedOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
     .audioInputs = 5,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Delay line whose delay time can be modulated at audio rate, with interpolation."};
 
 constexpr PortDescriptor kDiffuserDelayIn[] = {
@@ -82,18 +66,12 @@ constexpr PortDescriptor kDiffuserDelayOut[] = {
 // Group 0, index 166: "Diffuser Delay".
 constexpr ModuleDescriptor kDiffuserDelay{
     .name = "Diffuser Delay",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kDiffuserDelayIn,
     .outPorts = kDiffuserDelayOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
     .audioInputs = 5,
     .stateValues = 2,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Diffuser: a short allpass delay that smears the signal in time without colouring it."};
 
 constexpr PortDescriptor kGrainDelayIn[] = {
@@ -117,17 +95,10 @@ constexpr PortDescriptor kGrainDelayOut[] = {
 // Group 0, index 169: "GrainDelay".
 constexpr ModuleDescriptor kGrainDelay{
     .name = "GrainDelay",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kGrainDelayIn,
     .outPorts = kGrainDelayOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
     .audioInputs = 8,
     .stateValues = 24,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help =
         "Granular delay: replays overlapping grains of the delayed input with pitch change, "
@@ -149,17 +120,12 @@ constexpr PortDescriptor kTapedeck1Out[] = {
 // Group 0, index 80: "Tapedeck 1".
 constexpr ModuleDescriptor kTapedeck1{
     .name = "Tapedeck 1",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kTapedeck1In,
     .outPorts = kTapedeck1Out,
     .classCode = kClassSample,
-    .eventRecords = 0,
-    .audioInputs = 6,
     .stateValues = 2,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Mono tape recorder: records the input into memory and plays it back, once or looped."};
 
@@ -182,17 +148,12 @@ constexpr PortDescriptor kTapedeck2Out[] = {
 };
 // Group 0, index 81: "Tapedeck 2".
 constexpr ModuleDescriptor kTapedeck2{.name = "Tapedeck 2",
-                                      .nameEditable = true,
-                                      .iconId = 0,
                                       .inPorts = kTapedeck2In,
                                       .outPorts = kTapedeck2Out,
                                       .classCode = kClassSample,
-                                      .eventRecords = 0,
-                                      .audioInputs = 7,
                                       .stateValues = 3,
                                       .monoDefault = true,
                                       .monoSwitchable = false,
-                                      .fixedPorts = true,
                                       .infoEditable = true,
                                       .help =
                                           "Stereo tape recorder: records the two inputs into "
@@ -212,17 +173,13 @@ constexpr PortDescriptor kBeatLoopOut[] = {
 // Group 0, index 170: "BeatLoop".
 constexpr ModuleDescriptor kBeatLoop{
     .name = "BeatLoop",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kBeatLoopIn,
     .outPorts = kBeatLoopOut,
     .classCode = kClassSample,
-    .eventRecords = 1,
     .audioInputs = 3,
     .stateValues = 4,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
     .infoEditable = true,
     .help =
         "Beat looper: passes the stereo input through and, while frozen, repeats its latest loop."};
@@ -238,17 +195,11 @@ constexpr PortDescriptor kSamplerOut[] = {
 // Group 0, index 130: "Sampler".
 constexpr ModuleDescriptor kSampler{
     .name = "Sampler",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kSamplerIn,
     .outPorts = kSamplerOut,
     .classCode = kClassSample,
-    .eventRecords = 0,
     .audioInputs = 2,
     .stateValues = 18,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Sample player: plays the loaded sample on each trigger, at a speed set by the pitch."};
 
@@ -267,17 +218,11 @@ constexpr PortDescriptor kSamplerFmOut[] = {
 // Group 0, index 131: "Sampler FM".
 constexpr ModuleDescriptor kSamplerFm{
     .name = "Sampler FM",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kSamplerFmIn,
     .outPorts = kSamplerFmOut,
     .classCode = kClassSample,
-    .eventRecords = 1,
     .audioInputs = 4,
     .stateValues = 18,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help =
         "Sample player with frequency modulation and a start position; reports the sample length."};
@@ -305,17 +250,11 @@ constexpr PortDescriptor kSamplerLoopOut[] = {
 // Group 0, index 135: "Sampler Loop".
 constexpr ModuleDescriptor kSamplerLoop{
     .name = "Sampler Loop",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kSamplerLoopIn,
     .outPorts = kSamplerLoopOut,
     .classCode = kClassSample,
-    .eventRecords = 1,
     .audioInputs = 4,
     .stateValues = 23,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Sample player with a loop whose start and length may change while it plays."};
 
@@ -332,17 +271,11 @@ constexpr PortDescriptor kScrubOut[] = {
 // Group 0, index 136: "Scrub".
 constexpr ModuleDescriptor kScrub{
     .name = "Scrub",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kScrubIn,
     .outPorts = kScrubOut,
     .classCode = kClassSample,
-    .eventRecords = 1,
     .audioInputs = 3,
     .stateValues = 13,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Scrub player: plays the sample at the position given by the Pos input."};
 
@@ -366,17 +299,11 @@ constexpr PortDescriptor kShuttleOut[] = {
 // Group 0, index 137: "Shuttle".
 constexpr ModuleDescriptor kShuttle{
     .name = "Shuttle",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kShuttleIn,
     .outPorts = kShuttleOut,
     .classCode = kClassSample,
-    .eventRecords = 2,
     .audioInputs = 7,
     .stateValues = 24,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help =
         "Granular sample player: plays overlapping segments of the sample from the Pos position, "
@@ -408,17 +335,11 @@ constexpr PortDescriptor kShuttle8Out[] = {
 };
 // Group 0, index 144: "Shuttle8".
 constexpr ModuleDescriptor kShuttle8{.name = "Shuttle8",
-                                     .nameEditable = true,
-                                     .iconId = 0,
                                      .inPorts = kShuttle8In,
                                      .outPorts = kShuttle8Out,
                                      .classCode = kClassSample,
-                                     .eventRecords = 2,
                                      .audioInputs = 7,
                                      .stateValues = 36,
-                                     .monoDefault = false,
-                                     .monoSwitchable = true,
-                                     .fixedPorts = true,
                                      .infoEditable = true,
                                      .help =
                                          "Granular sample player with eight outputs: the Pan input "

@@ -82,18 +82,11 @@ constexpr PortDescriptor kSequencerOut[] = {
 // Group 0, index 26: "Sequencer".
 constexpr ModuleDescriptor kSequencer6{
     .name = "Sequencer",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kSequencer16In).first(9),
     .outPorts = kSequencerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 2,
-    .audioInputs = 10,
     .stateValues = 4,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Event step sequencer with 6 steps: each rising clock sends the current step on Out and "
         "moves to the next step."};
@@ -101,18 +94,11 @@ constexpr ModuleDescriptor kSequencer6{
 // Group 0, index 27: "Sequencer".
 constexpr ModuleDescriptor kSequencer8{
     .name = "Sequencer",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kSequencer16In).first(11),
     .outPorts = kSequencerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 2,
-    .audioInputs = 12,
     .stateValues = 4,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Event step sequencer with 8 steps: each rising clock sends the current step on Out and "
         "moves to the next step."};
@@ -120,18 +106,11 @@ constexpr ModuleDescriptor kSequencer8{
 // Group 0, index 28: "Sequencer".
 constexpr ModuleDescriptor kSequencer12{
     .name = "Sequencer",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kSequencer16In).first(15),
     .outPorts = kSequencerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 2,
-    .audioInputs = 16,
     .stateValues = 4,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Event step sequencer with 12 steps: each rising clock sends the current step on Out and "
         "moves to the next step."};
@@ -139,18 +118,11 @@ constexpr ModuleDescriptor kSequencer12{
 // Group 0, index 29: "Sequencer".
 constexpr ModuleDescriptor kSequencer16{
     .name = "Sequencer",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kSequencer16In,
     .outPorts = kSequencerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 2,
-    .audioInputs = 20,
     .stateValues = 4,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Event step sequencer with 16 steps: each rising clock sends the current step on Out and "
         "moves to the next step."};
@@ -173,69 +145,33 @@ constexpr PortDescriptor kStepOut[] = {
 // Group 0, index 30: "4-Step".
 constexpr ModuleDescriptor kStep4{
     .name = "4-Step",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kStep8In).first(6),
     .outPorts = kStepOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 5,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Staircase oscillator: cycles through 4 step levels once per period."};
 
 // Group 0, index 31: "5-Step".
 constexpr ModuleDescriptor kStep5{
     .name = "5-Step",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kStep8In).first(7),
     .outPorts = kStepOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 6,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Staircase oscillator: cycles through 5 step levels once per period."};
 
 // Group 0, index 84: "6-Step".
 constexpr ModuleDescriptor kStep6{
     .name = "6-Step",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kStep8In).first(8),
     .outPorts = kStepOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 7,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Staircase oscillator: cycles through 6 step levels once per period."};
 
 // Group 0, index 96: "8-Step".
 constexpr ModuleDescriptor kStep8{
     .name = "8-Step",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kStep8In,
     .outPorts = kStepOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 9,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Staircase oscillator: cycles through 8 step levels once per period."};
 
 constexpr PortDescriptor kRamp4In[] = {
@@ -252,18 +188,9 @@ constexpr PortDescriptor kRampOut[] = {
 // Group 0, index 104: "4-Ramp".
 constexpr ModuleDescriptor kRamp4{
     .name = "4-Ramp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRamp4In,
     .outPorts = kRampOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 16,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Segment oscillator: 4 straight segments through the step levels, once per period."};
 
 constexpr PortDescriptor kRamp5In[] = {
@@ -278,18 +205,9 @@ constexpr PortDescriptor kRamp5In[] = {
 // Group 0, index 105: "5-Ramp".
 constexpr ModuleDescriptor kRamp5{
     .name = "5-Ramp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRamp5In,
     .outPorts = kRampOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 17,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Segment oscillator: 5 straight segments through the step levels, once per period."};
 
 constexpr PortDescriptor kRamp6In[] = {
@@ -306,18 +224,9 @@ constexpr PortDescriptor kRamp6In[] = {
 // Group 0, index 106: "6-Ramp".
 constexpr ModuleDescriptor kRamp6{
     .name = "6-Ramp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRamp6In,
     .outPorts = kRampOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 18,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Segment oscillator: 6 straight segments through the step levels, once per period."};
 
 constexpr PortDescriptor kRamp8In[] = {
@@ -338,18 +247,9 @@ constexpr PortDescriptor kRamp8In[] = {
 // Group 0, index 107: "8-Ramp".
 constexpr ModuleDescriptor kRamp8{
     .name = "8-Ramp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRamp8In,
     .outPorts = kRampOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 20,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Segment oscillator: 8 straight segments through the step levels, once per period."};
 
 }  // namespace catalogue
