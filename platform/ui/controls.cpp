@@ -43,6 +43,16 @@ TEdit::TEdit(TWindow* parent, int id, int limit) : textLimit(limit) {
   InitTemplate(parent, id);
 }
 
+TEdit::TEdit(TWindow* parent, int id, int x, int y, int w, int h, bool multiLine)
+    : multiLine(multiLine) {
+  Init(parent, id, nullptr, x, y, w, h);
+}
+
+QWidget* TEdit::MakeControl() {
+  if (multiLine) return new QPlainTextEdit;
+  return new QLineEdit;
+}
+
 bool TEdit::Accepts(const QWidget& control) const {
   return qobject_cast<const QLineEdit*>(&control) || qobject_cast<const QPlainTextEdit*>(&control);
 }

@@ -33,6 +33,8 @@ class TEdit : public TControl {
   bool Accepts(const QWidget& control) const override;
   // A control of the parent dialog's template, `textLimit` characters at most (0: no limit).
   TEdit(TWindow* parent, int id, int textLimit);
+  // An edit made in code at (x, y) with size (w, h); `multiLine` makes it a text area.
+  TEdit(TWindow* parent, int id, int x, int y, int w, int h, bool multiLine);
   void SetText(const TStr& text);
   TStr GetText() const;
   // Most characters the user can enter; a longer text set by SetText is kept whole.
@@ -47,8 +49,12 @@ class TEdit : public TControl {
   void ReplaceSelection(const TStr& text);
   void MoveCursorToEnd();
 
+ protected:
+  QWidget* MakeControl() override;
+
  private:
-  int textLimit;
+  int textLimit = 0;
+  bool multiLine = false;
 };
 
 class TCheckBox : public TControl {
