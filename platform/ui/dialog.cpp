@@ -53,24 +53,34 @@ void Centre(TWindow& window) {
   if (over.isValid()) widget->move(over.center() - widget->rect().center());
 }
 
-// Runs `window` modally until `finished` is set; returns false when it cannot be shown.
-bool RunModal(TWindow& window, QEventLoop*& loop, const int& finished) {
+// Shows `window` modally and runs until it is closed; returns the value it closed with, or -1
+// when it cannot be shown.
+int RunModal(TWindow& window, TModalState& modal) {
+  modal.result = 0;
   window.Attr.Style &= ~WS_VISIBLE;
-  if (!window.Create()) return false;
-  TWindowWidget* widget = window.GetWidget();
-  if (!widget) return finished != 0;
-  widget->setWindowModality(Qt::ApplicationModal);
-  widget->show();
-  if (finished) return true;
-  QEventLoop running;
-  loop = &running;
-  running.exec();
-  loop = nullptr;
-  return true;
+  if (!window.Create()) return -1;
+  if (TWindowWidget* widget = window.GetWidget(); widget && !modal.result) {
+    widget->setWindowModality(Qt::ApplicationModal);
+    widget->show();
+    QEventLoop running;
+    modal.loop = &running;
+    modal.running = true;
+    running.exec();
+    modal.running = false;
+    modal.loop = nullptr;
+  }
+  window.DestroyHandle(modal.result);
+  return modal.result;
 }
 
-void EndModal(QEventLoop* loop) {
-  if (loop) loop->quit();
+// Ends the modal run with `retVal`, or destroys a modeless window's handle.
+void EndRun(TWindow& window, TModalState& modal, int retVal) {
+  modal.result = retVal;
+  if (modal.running) {
+    modal.loop->quit();
+  } else {
+    window.DestroyHandle(retVal);
+  }
 }
 
 }  // namespace
@@ -146,32 +156,17 @@ void TDialog::SetupWindow() {
 }
 
 int TDialog::Execute() {
-  result = 0;
-  running = true;
-  bool shown = RunModal(*this, loop, result);
-  running = false;
-  if (!shown) return -1;
-  DestroyHandle(result);
-  return result;
+  return RunModal(*this, modal);
 }
 
 void TDialog::CloseWindow(int retVal) {
   if (!IsWindow()) return;
   if (retVal == IDOK && !CanClose()) return;
-  Finish(retVal);
+  EndRun(*this, modal, retVal);
 }
 
 void TDialog::EvClose() {
   CloseWindow(IDCANCEL);
-}
-
-void TDialog::Finish(int retVal) {
-  result = retVal;
-  if (running) {
-    EndModal(loop);
-  } else {
-    DestroyHandle(retVal);
-  }
 }
 
 void TDialog::SetDlgItemText(int id, const TStr& text) {
@@ -299,13 +294,7 @@ void TPropertySheet::ShowPage(int index) {
 }
 
 int TPropertySheet::Execute() {
-  result = 0;
-  running = true;
-  bool shown = RunModal(*this, loop, result);
-  running = false;
-  if (!shown) return -1;
-  DestroyHandle(result);
-  return result;
+  return RunModal(*this, modal);
 }
 
 void TPropertySheet::CloseWindow(int retVal) {
@@ -321,12 +310,7 @@ void TPropertySheet::CloseWindow(int retVal) {
       if (page->WasShown()) page->Apply();
     }
   }
-  result = retVal;
-  if (running) {
-    EndModal(loop);
-  } else {
-    DestroyHandle(retVal);
-  }
+  EndRun(*this, modal, retVal);
 }
 
 void TPropertySheet::EvClose() {

@@ -39,6 +39,14 @@ const TDialogTemplate* FindDialogTemplate(int templateId);
 // Every registered template number, ascending.
 std::vector<int> RegisteredDialogIds();
 
+// Where a dialog or sheet stands in its modal run: the value it closed with (0 while open) and
+// the loop of Execute while one runs.
+struct TModalState {
+  int result = 0;
+  bool running = false;
+  QEventLoop* loop = nullptr;
+};
+
 class TDialog : public virtual TWindow {
  public:
   // A dialog on the registered template (asserted to exist) with `parent` as owner.
@@ -56,7 +64,7 @@ class TDialog : public virtual TWindow {
   void SetupWindow() override;
   int GetTemplateId() const { return templateId; }
   // The value the dialog was last closed with (0 while open).
-  int GetResult() const { return result; }
+  int GetResult() const { return modal.result; }
 
   // Direct access to template controls by id.
   void SetDlgItemText(int id, const TStr& text);
@@ -73,12 +81,9 @@ class TDialog : public virtual TWindow {
  private:
   // Pages leave out the button row.
   virtual bool IsPage() const { return false; }
-  void Finish(int retVal);
 
   int templateId = 0;
-  int result = 0;
-  bool running = false;        // a modal loop of Execute runs
-  QEventLoop* loop = nullptr;  // ... this one
+  TModalState modal;
 };
 
 class TPropertySheet;
@@ -111,7 +116,7 @@ class TPropertySheet : public virtual TWindow {
   void EvClose() override;
   // Sets up and shows the start page only.
   void SetupWindow() override;
-  int GetResult() const { return result; }
+  int GetResult() const { return modal.result; }
 
  protected:
   TWindowWidget* CreateWidget(QWidget* parentWidget) override;
@@ -121,7 +126,5 @@ class TPropertySheet : public virtual TWindow {
 
   std::vector<TPropertyPage*> pages;
   int startPage;
-  int result = 0;
-  bool running = false;
-  QEventLoop* loop = nullptr;
+  TModalState modal;
 };
