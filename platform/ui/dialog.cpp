@@ -195,9 +195,10 @@ void TDialog::EnableDlgItem(int id, bool enable) {
 // ---- TPropertyPage
 
 TPropertyPage::TPropertyPage(TPropertySheet& sheet, int id) {
-  Attr.Style = WS_CHILD | WS_VISIBLE;
   Init(&sheet, id);
+  // A child of the sheet's tab, placed by its layout.
   Attr.Style = WS_CHILD | WS_VISIBLE;
+  Attr.X = Attr.Y = 0;
 }
 
 // ---- TPropertySheet
