@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTextBlock>
 
+#include "platform/ui/dialog_qt.h"
 #include "platform/ui/gdi_qt.h"
 
 namespace {
@@ -64,6 +65,8 @@ void TEdit::SetText(const TStr& text) {
     if (textLimit > 0) edit->setMaxLength(std::max(textLimit, int(value.size())));
     edit->setText(value);
   } else if (auto* edit = As<QPlainTextEdit>(*this)) {
+    if (textLimit > 0)
+      edit->setProperty(kMaxLengthProperty, std::max(textLimit, int(value.size())));
     edit->setPlainText(value);
   }
 }
@@ -78,6 +81,10 @@ void TEdit::SetTextLimit(int limit) {
   textLimit = limit;
   if (auto* edit = As<QLineEdit>(*this)) {
     edit->setMaxLength(limit > 0 ? std::max(limit, int(edit->text().size())) : 32767);
+  }
+  if (auto* edit = As<QPlainTextEdit>(*this)) {
+    int held = int(edit->toPlainText().size());
+    edit->setProperty(kMaxLengthProperty, limit > 0 ? std::max(limit, held) : 0);
   }
 }
 

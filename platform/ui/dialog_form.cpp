@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTextBlock>
 #include <QVBoxLayout>
 #include <cassert>
 #include <cstdlib>
@@ -60,6 +61,19 @@ QPixmap PictureOf(const char* number) {
   TIcon icon;
   if (!icon.LoadResource(number ? number : "")) return {};
   return QPixmap::fromImage(icon.Impl().image);
+}
+
+// A multi-line edit has no limit of its own: what goes beyond it is taken back before the
+// cursor, where it was typed or pasted (from the end when the cursor stands too near the
+// start, as after a text added by the program).
+void CutToLimit(QPlainTextEdit& edit) {
+  int limit = edit.property(kMaxLengthProperty).toInt();
+  int excess = int(edit.document()->characterCount() - 1) - limit;
+  if (limit <= 0 || excess <= 0) return;
+  QTextCursor cursor = edit.textCursor();
+  if (cursor.position() < excess) cursor.movePosition(QTextCursor::End);
+  cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, excess);
+  cursor.removeSelectedText();
 }
 
 }  // namespace
@@ -171,6 +185,8 @@ QWidget* TDialogForm::MakeItem(const TDialogItem& item) {
     case TDialogItemKind::MultiLineEdit: {
       auto* edit = new QPlainTextEdit(this);
       edit->setReadOnly(item.flags & kItemReadOnly);
+      if (item.limit > 0) edit->setProperty(kMaxLengthProperty, item.limit);
+      connect(edit, &QPlainTextEdit::textChanged, edit, [edit] { CutToLimit(*edit); });
       edit->setFixedHeight(edit->fontMetrics().lineSpacing() * LinesOf(item, 4) + 12);
       connect(edit, &QPlainTextEdit::textChanged, this,
               [this, id] { Notify(id, TControlNotify::TextChanged); });

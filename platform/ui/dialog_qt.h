@@ -17,6 +17,9 @@ class QButtonGroup;
 class QDialogButtonBox;
 class QPushButton;
 
+// The most characters of a multi-line edit (a property of the widget; 0 or none: no limit).
+inline constexpr const char* kMaxLengthProperty = "zanMaxLength";
+
 // A widget that closes with Esc and presses its default button with Return or Enter.
 class TButtonForm : public QWidget {
  public:

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -27,7 +28,7 @@ namespace {
 using K = TDialogItemKind;
 
 constexpr int kUpper = 7001, kFree = 7002, kReal = 7003, kName = 7004, kMute = 7005;
-constexpr int kStyle = 7010, kMenu = 7020, kLocked = 7030;
+constexpr int kStyle = 7010, kMenu = 7020, kLocked = 7030, kInfo = 7040;
 
 constexpr TDialogItem kRows[] = {
     {.kind = K::Edit, .id = kUpper, .text = "Upper note:"},
@@ -35,6 +36,7 @@ constexpr TDialogItem kRows[] = {
     {.kind = K::Edit, .id = kReal, .text = "Real:"},
     {.kind = K::Edit, .id = kName, .text = "Name:"},
     {.kind = K::Edit, .id = kLocked, .text = "Locked:"},
+    {.kind = K::MultiLineEdit, .id = kInfo, .text = "Info:", .lines = 2},
     {.kind = K::CheckBox, .id = kMute, .text = "Mute"},
     {.kind = K::RadioButton, .id = kStyle, .text = "Fader", .flags = kItemGroupStart},
     {.kind = K::RadioButton, .id = kStyle + 1, .text = "Knob"},
@@ -243,15 +245,29 @@ TEST_F(DlgTest, LongTextsComeBackWholeAndTypingStopsAtTheLimit) {
   TDlg& d = Make();
   IDlgStr* longText = CreateDlgStr(d, kName, 1, held.c_str());
   IDlgStr* typed = CreateDlgStr(d, kFree, 1, "");
+  IDlgStr* longInfo = CreateDlgStr(d, kInfo, 1, held.c_str());
   d.AddCtrl(longText);
   d.AddCtrl(typed);
+  d.AddCtrl(longInfo);
   Open();
   Edit(kFree)->setFocus();
   QTest::keyClicks(Edit(kFree), QString(4000, 'y'));
+  auto* info = qobject_cast<QPlainTextEdit*>(DialogItemWidget(d, kInfo));
+  info->appendPlainText("more");  // beyond the held length: cut back
   EXPECT_TRUE(Ok());
   EXPECT_EQ(longText->GetText(), held.c_str());
   EXPECT_EQ(longText->IsChanged(), 0);
   EXPECT_EQ(typed->GetText().Length(), 3999);
+  EXPECT_EQ(longInfo->GetText(), held.c_str());
+  EXPECT_EQ(longInfo->IsChanged(), 0);
+
+  // A short multi-line text takes typing up to the limit.
+  longInfo->SetText("");
+  ASSERT_TRUE(d.Create());
+  info = qobject_cast<QPlainTextEdit*>(DialogItemWidget(d, kInfo));
+  info->insertPlainText(QString(4100, 'z'));
+  EXPECT_TRUE(Ok());
+  EXPECT_EQ(longInfo->GetText().Length(), 3999);
 }
 
 TEST_F(DlgTest, IndexesNobodyChoseStayAsHeld) {
