@@ -309,10 +309,10 @@ TStr TStatic::GetText() const {
 }
 
 bool TStatic::SetBitmap(int bitmapId) {
-  TIcon icon;
   auto* label = As<QLabel>(*this);
-  if (!label || !icon.LoadResource(TStr(std::to_string(bitmapId).c_str()))) return false;
-  label->setPixmap(QPixmap::fromImage(icon.Impl().image));
+  QPixmap picture = ResourcePixmap(StrPrintf("%d", bitmapId));
+  if (!label || picture.isNull()) return false;
+  label->setPixmap(picture);
   return true;
 }
 

@@ -12,16 +12,6 @@
 #include "platform/ui/gdi_qt.h"
 #include "platform/ui/string_table.h"
 
-namespace {
-
-QPixmap PictureOf(int bitmapId) {
-  TIcon icon;
-  if (!icon.LoadResource(StrPrintf("%d", bitmapId))) return {};
-  return QPixmap::fromImage(icon.Impl().image);
-}
-
-}  // namespace
-
 // ---- TGadget
 
 struct TGadget::TImpl {
@@ -87,7 +77,7 @@ TButtonGadget::TButtonGadget(int bitmapId, int commandId, TType type, bool press
 
 QWidget* TButtonGadget::MakeWidget(QWidget* barWidget) {
   auto* button = new QToolButton(barWidget);
-  QPixmap picture = PictureOf(bitmapId);
+  QPixmap picture = ResourcePixmap(StrPrintf("%d", bitmapId));
   button->setIcon(QIcon(picture));
   button->setIconSize(picture.size());
   button->setAutoRaise(true);
@@ -125,7 +115,7 @@ void TLampGadget::Refresh() {
   auto* label = qobject_cast<QLabel*>(Widget());
   if (!label) return;
   // The strip holds the states side by side, one cell each.
-  QPixmap strip = PictureOf(bitmapId);
+  QPixmap strip = ResourcePixmap(StrPrintf("%d", bitmapId));
   int cell = strip.width() / states;
   label->setPixmap(strip.copy(cell * state, 0, cell, strip.height()));
 }

@@ -57,12 +57,6 @@ void ApplyWidth(QWidget& widget, const TDialogItem& item) {
   widget.setMinimumWidth(widget.fontMetrics().averageCharWidth() * item.width + 12);
 }
 
-QPixmap PictureOf(const char* number) {
-  TIcon icon;
-  if (!icon.LoadResource(number ? number : "")) return {};
-  return QPixmap::fromImage(icon.Impl().image);
-}
-
 // A multi-line edit has no limit of its own: what goes beyond it is taken back before the
 // cursor, where it was typed or pasted (from the end when the cursor stands too near the
 // start, as after a text added by the program).
@@ -168,7 +162,7 @@ QWidget* TDialogForm::MakeItem(const TDialogItem& item) {
     }
     case TDialogItemKind::Picture: {
       auto* label = new QLabel(this);
-      label->setPixmap(PictureOf(item.text));
+      label->setPixmap(ResourcePixmap(item.text));
       label->setAlignment(Qt::AlignCenter);
       made = label;
       break;

@@ -139,6 +139,11 @@ QFont MapFont(const TFontSpec& spec) {
   return font;
 }
 
+QPixmap ResourcePixmap(const TStr& name) {
+  TIcon icon;
+  return icon.LoadResource(name) ? QPixmap::fromImage(icon.Impl().image) : QPixmap();
+}
+
 // ---- TFont
 
 TFont::TFont(const TFontSpec& spec) : impl(std::make_unique<TFontImpl>()) {
