@@ -326,18 +326,7 @@ void TAudioInOut::ForgetDestination(const CtrlSourceRec& record) {
   for (int e = 0; e < list.count; ++e) {
     CtrlSourceRec* source = list.record[e];
     for (int slot = 0; source && slot < source->eventOutputs; ++slot) {
-      EventFanOut& fan = source->fanOut[slot];
-      int kept = 0;
-      for (int i = 0; i < fan.count; ++i) {
-        if (fan.destinations[i] == &record) continue;
-        fan.routines[kept] = fan.routines[i];
-        fan.destinations[kept++] = fan.destinations[i];
-      }
-      for (int i = kept; i < fan.count; ++i) {
-        fan.routines[i] = nullptr;
-        fan.destinations[i] = nullptr;
-      }
-      fan.count = kept;
+      source->fanOut[slot].Remove(&record, nullptr);
     }
   }
 }

@@ -24,8 +24,6 @@ constexpr std::array<AudioRoutine, kAudioRoutineSlots> kTable =
 
 }  // namespace
 
-void PlaceholderRoutine(TEngineCore&) {}
-
 AudioRoutine KindRoutine(int index) {
   return index >= 0 && index < kAudioRoutineSlots ? kTable[index] : nullptr;
 }

@@ -18,6 +18,3 @@ inline constexpr int kAudioOutSlot = kIndexAudioOut;
 // 0..170 (never an out-of-range read).
 AudioRoutine KindRoutine(int index);
 
-// Stands in for the routines of the kinds whose computation is not written yet: it leaves the
-// entry's state as it is (outputs stay 0.0).
-void PlaceholderRoutine(TEngineCore& engine);

@@ -38,6 +38,23 @@ struct EventFanOut {
   int count = 0;
   SetterRoutine routines[kMaxFanOut] = {};
   CtrlSourceRec* destinations[kMaxFanOut] = {};
+
+  // Takes out every pair that calls `setter` on `destination` (every pair of `destination` when
+  // `setter` is null), keeping the others in their order; the places freed become null.
+  // Engine lock held.
+  void Remove(const CtrlSourceRec* destination, SetterRoutine setter) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+      if (destinations[i] == destination && (!setter || routines[i] == setter)) continue;
+      routines[kept] = routines[i];
+      destinations[kept++] = destinations[i];
+    }
+    for (int i = kept; i < count; ++i) {
+      routines[i] = nullptr;
+      destinations[i] = nullptr;
+    }
+    count = kept;
+  }
 };
 
 // The record the engine makes for a module when the module enters the processing list, and

@@ -205,16 +205,5 @@ void KOutPort::UnregisterEvents(const KInPort& in) {
   EventFanOut* fan = FanOut();
   const CtrlSourceRec* destination = in.GetOwner().GetRuntime();
   if (!fan || !destination || in.GetIndex() < 0) return;
-  const SetterRoutine setter = GetOwner().GetOwner().GetEngineCore().GetSetter(in.GetIndex());
-  int kept = 0;
-  for (int i = 0; i < fan->count; ++i) {
-    if (fan->destinations[i] == destination && fan->routines[i] == setter) continue;
-    fan->routines[kept] = fan->routines[i];
-    fan->destinations[kept++] = fan->destinations[i];
-  }
-  for (int i = kept; i < fan->count; ++i) {
-    fan->routines[i] = nullptr;
-    fan->destinations[i] = nullptr;
-  }
-  fan->count = kept;
+  fan->Remove(destination, GetOwner().GetOwner().GetEngineCore().GetSetter(in.GetIndex()));
 }
