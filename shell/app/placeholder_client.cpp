@@ -27,8 +27,8 @@ void TPlaceholderClient::Destroy() {
 void TPlaceholderClient::Draw(IDrawContext& dc, const TRect& rect) {
   const TStdColors& colors = StdColors();
   KSModul& root = ensemble.GetRoot();
-  int y = kMargin;
-  dc.TextLeft(TPoint(kMargin, y), rect, "Modules of the ensemble:", colors.black, colors.none);
+  int y = kMargin + kLineHeight;
+  dc.TextLeft(TPoint(kMargin, y), rect, "Modules of the ensemble:", colors.darkBlue, colors.none);
   for (int i = 0; i < root.GetChildCount(); ++i) {
     y += kLineHeight;
     dc.TextLeft(TPoint(2 * kMargin, y), rect, root.GetChild(i)->GetName(), colors.darkBlue,
