@@ -31,6 +31,7 @@ IAudioInOut* NewFakePort(int kind, KEnsemble& ensemble) {
     return nullptr;
   }
   FakePortSettings().kind = kind;
+  FakePortSettings().boardRates = kind == kDriverBoard;
   return new TFakePort(ensemble);
 }
 
@@ -140,11 +141,11 @@ bool AppFixture::Enabled(int command) {
 }
 
 int AppFixture::Checked(int command) {
+  const unsigned state = window->GetMenu()->GetMenuState(command, MF_BYCOMMAND);
+  if (state != kNoMenuItem && (state & MF_CHECKED)) return 1;
   TCommandEnabler enabler(command);
   window->RouteCommandEnable(enabler);
-  if (enabler.WasHandled()) return enabler.GetCheck();
-  const unsigned state = window->GetMenu()->GetMenuState(command, MF_BYCOMMAND);
-  return state != kNoMenuItem && (state & MF_CHECKED) ? 1 : 0;
+  return enabler.GetCheck();
 }
 
 TStr AppFixture::MenuText(int command) {

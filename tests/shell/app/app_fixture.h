@@ -74,7 +74,8 @@ class TFakePort final : public TAudioInOut {
   const TFakePortSettings settings;
 };
 
-// Every kind listed in `usable` (0 always) makes a fake port of that kind.
+// Kind 0 and every kind listed in UsableFakeKinds make a fake port of that kind; the board's
+// (kind 1) has board rates.
 const TEngineFactory& FakePortFactory();
 std::vector<int>& UsableFakeKinds();
 
@@ -120,6 +121,7 @@ class AppFixture : public ::testing::Test, protected TempHome {
   // Lets posted messages and timers run.
   static void Pump(int rounds = 3);
   bool Enabled(int command);
+  // Checked in the menu, or by the command's enabler.
   int Checked(int command);
   TStr MenuText(int command);
 
