@@ -26,6 +26,7 @@ constexpr int kHiddenShift = 5000;
 constexpr int kHiddenBelow = -500;
 constexpr int kWidth = 226;
 constexpr int kHeight = 71;
+constexpr int kGap = 16;
 constexpr int kCmStopAudio = 1005;
 constexpr int kCmShowControlBox = 1014;
 constexpr int kCmShowHints = 1018;
@@ -87,8 +88,6 @@ class TCtrlBox final : public virtual TFrameWindow, public virtual TWnd, public 
 
   TFrameWindow& mainFrame;
   KEnsemble& ensemble;
-  int x;
-  int y;
   bool running = true;
   bool shown = true;
   bool hints = true;
@@ -109,8 +108,9 @@ TCtrlBox::TCtrlBox(TFrameWindow& mainFrame, KEnsemble& ensemble)
   TWnd::Init(&mainFrame);
   Attr.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   Attr.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
-  x = ReadRegInt("ControlX", mainFrame.Attr.X);
-  y = ReadRegInt("ControlY", mainFrame.Attr.Y);
+  // At first beside the main window, to its right.
+  const int x = ReadRegInt("ControlX", mainFrame.Attr.X + mainFrame.Attr.W + kGap);
+  const int y = ReadRegInt("ControlY", mainFrame.Attr.Y);
   shown = x >= kHiddenBelow;
   Attr.X = shown ? x : x + kHiddenShift;
   Attr.Y = y;
