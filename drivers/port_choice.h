@@ -21,12 +21,12 @@
 class KEnsemble;
 
 struct TPortRow {
-  int kind;                                 // AudioDriverKind, 1 .. 3
-  const char* name;                         // its "AudioPort" name
-  bool (*probe)();                          // null: never usable
-  IAudioInOut* (*make)(KEnsemble& owner);   // null: cannot be made
-  int (*numInputs)();                       // channel counts of the port
-  int (*numOutputs)();                      // (the board's outputs come from its probe)
+  int kind;                                // AudioDriverKind, 1 .. 3
+  const char* name;                        // its "AudioPort" name
+  bool (*probe)();                         // null: never usable
+  IAudioInOut* (*make)(KEnsemble& owner);  // null: cannot be made
+  int (*numInputs)();                      // channel counts of the port
+  int (*numOutputs)();                     // (the board's outputs come from its probe)
 };
 
 // The rows of this program, in the order of the automatic choice.

@@ -25,8 +25,8 @@ constexpr const char* kUntitled = "Untitled.ens";
 constexpr const char* kCaptionPrefix = "Zandorine - ";
 constexpr TRect kDefaultPlacement{40, 40, 40 + 600, 40 + 440};
 constexpr int kMaxRememberedInputs = 10;
-constexpr int kSystemPopup = 3;    // "&System" in the menu bar
-constexpr int kRatePosition = 3;   // the rate pop-up's place in "&System"
+constexpr int kSystemPopup = 3;   // "&System" in the menu bar
+constexpr int kRatePosition = 3;  // the rate pop-up's place in "&System"
 constexpr int kFirstPortItem = 1006;
 constexpr int kCmAudioSettings = 1011;
 constexpr int kCmFirstRecent = 5000;

@@ -25,11 +25,20 @@ std::string Escaped(const char* text) {
   std::string out;
   for (const char* c = text ? text : ""; *c; ++c) {
     switch (*c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '\n': out += "<br>"; break;
-      default: out += *c;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '\n':
+        out += "<br>";
+        break;
+      default:
+        out += *c;
     }
   }
   return out;

@@ -36,8 +36,8 @@ void TPlaceholderClient::Draw(IDrawContext& dc, const TRect& rect) {
   }
   y += 2 * kLineHeight;
   dc.TextLeft(TPoint(kMargin, y), rect,
-              "The rows from Z and from Q play the current instrument (Shift, Ctrl: octaves).", colors.grey,
-              colors.none);
+              "The rows from Z and from Q play the current instrument (Shift, Ctrl: octaves).",
+              colors.grey, colors.none);
 }
 
 void TPlaceholderClient::EvKeyDown(unsigned key, std::uint32_t keyData) {

@@ -17,10 +17,18 @@ bool Probe() {
   ++probes[Kind];
   return present.count(Kind) > 0;
 }
-int Zero() { return 0; }
-int Two() { return 2; }
-int Eight() { return 8; }
-int Four() { return 4; }
+int Zero() {
+  return 0;
+}
+int Two() {
+  return 2;
+}
+int Eight() {
+  return 8;
+}
+int Four() {
+  return 4;
+}
 
 // The program's order: sound card, board, Audiowerk8; the board has no inputs and four
 // outputs (from its probe).

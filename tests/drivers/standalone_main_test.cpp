@@ -20,8 +20,7 @@ TEST(StandaloneMain, CommandLineWordsMakeOneAbsoluteName) {
   EXPECT_EQ(StartupFileOf(1, none), "");
   char relative[] = "song.ens";
   char* one[] = {program, relative};
-  EXPECT_EQ(StartupFileOf(2, one),
-            (std::filesystem::current_path() / "song.ens").string().c_str());
+  EXPECT_EQ(StartupFileOf(2, one), (std::filesystem::current_path() / "song.ens").string().c_str());
 }
 
 TEST(StandaloneMain, WithoutADisplayItSaysHowToStart) {

@@ -3,6 +3,7 @@
 // the Exit command. The screen is saved as <screenshots>/zandori-xvfb.png.
 //
 // Usage: zandori_xvfb <ensemble file> <screenshot folder>; run under xvfb-run.
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "drivers/standalone_main.h"
 #include "platform/ui/application.h"

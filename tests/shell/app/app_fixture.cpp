@@ -12,8 +12,7 @@ TFakePortSettings& FakePortSettings() {
   return settings;
 }
 
-TFakePort::TFakePort(KEnsemble& ensemble)
-    : TAudioInOut(ensemble), settings(FakePortSettings()) {
+TFakePort::TFakePort(KEnsemble& ensemble) : TAudioInOut(ensemble), settings(FakePortSettings()) {
   SetStartRate(44100.0f, 1.0f);
 }
 

@@ -55,7 +55,9 @@ class TFakePort final : public TAudioInOut {
   void DisableInput(int) override {}
   void DisableOutput(int) override {}
   bool IsOverloaded() const override { return FakePortSettings().overloaded; }
-  bool TakeOverloadNotice() override { return std::exchange(FakePortSettings().overloadNotice, false); }
+  bool TakeOverloadNotice() override {
+    return std::exchange(FakePortSettings().overloadNotice, false);
+  }
   bool TakeInputClipFlag() override { return FakePortSettings().inputClip; }
   bool TakeOutputClipFlag() override { return FakePortSettings().outputClip; }
   float GetUsage() const override { return FakePortSettings().usage; }

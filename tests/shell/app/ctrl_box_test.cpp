@@ -5,8 +5,8 @@
 // (keep)
 #include <QKeyEvent>
 
-#include "model/ports.h"
 #include "model/instr.h"
+#include "model/ports.h"
 #include "model/settings.h"
 #include "panels/ctrl_box.h"
 #include "panels/ctrl_box_texts.h"
@@ -212,9 +212,8 @@ TEST_F(CtrlBox, NoteKeysPlayFromTheBox) {
     QApplication::sendEvent(widget, &event);
   };
   auto shift = [&](QEvent::Type type) {
-    QKeyEvent event(type, Qt::Key_Shift, type == QEvent::KeyPress ? Qt::ShiftModifier
-                                                                  : Qt::NoModifier,
-                    50, 0, 0);
+    QKeyEvent event(type, Qt::Key_Shift,
+                    type == QEvent::KeyPress ? Qt::ShiftModifier : Qt::NoModifier, 50, 0, 0);
     QApplication::sendEvent(widget, &event);
   };
   send(QEvent::KeyPress, Qt::NoModifier);

@@ -6,10 +6,10 @@
 #include "model/data_folder.h"
 #include "model/files.h"
 #include "model/settings.h"
-#include "resources/app_menus.h"
 #include "panels/ctrl_box.h"
-#include "tests/shell/app/app_fixture.h"
 #include "platform/ui/window_qt.h"
+#include "resources/app_menus.h"
+#include "tests/shell/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
 namespace {
