@@ -101,6 +101,19 @@ TEST_F(EnsembleCommands, SwitchingToABoardRatePort) {
   EXPECT_EQ(Checked(1099), 0);
 }
 
+// The plug-in names the six wave rates after the host's rate; 1106 is checked.
+TEST_F(EnsembleCommands, HostRateNames) {
+  Start();
+  const TStr texts[] = {"24000 Hz", "36000 Hz", "48000 Hz", "72000 Hz", "96000 Hz", "144000 Hz"};
+  window->SetSampleRateNames(texts);
+  EXPECT_EQ(MenuText(1106), "48000 Hz");
+  EXPECT_EQ(MenuText(1102), "144000 Hz");
+  EXPECT_EQ(Checked(1106), 1);
+  EXPECT_EQ(RateMenu()->GetMenuItemCount(), 6);
+  window->GetCtrlBox()->SetRateTexts(texts);
+  EXPECT_EQ(window->GetCtrlBox()->GetRateItems()[2], "48000 Hz");
+}
+
 // A port with a settings dialog offers it from the menu, with the flag set.
 TEST_F(EnsembleCommands, AudioSettingsOpenThePortsDialog) {
   FakePortSettings().settingsDialog = true;
