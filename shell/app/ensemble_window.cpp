@@ -198,12 +198,14 @@ void TEnsembleWindow::EvStartup(TMsg&) {
 // --- Closing ---------------------------------------------------------------------------------
 
 // Yes saves and goes on only when the save succeeded: a cancelled or failed Save As keeps the
-// changes, and the command that asked stops.
+// changes, and the command that asked stops. The box has a Cancel button, so that Esc and the
+// close button stop too (with Yes and No alone the toolkit takes Esc for No, which would
+// discard the changes).
 int TEnsembleWindow::SaveQuery() {
   if (ensemble->IsUnmodified()) return 1;
   const TStr text = TStr("Save changes to ") + ensemble->GetFileName() + " ?";
   switch (GetPrompter()->MessageBox(text, "Zandorine",
-                                    MB_YESNO | MB_ICONEXCLAMATION | MB_SETFOREGROUND)) {
+                                    MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_SETFOREGROUND)) {
     case IDYES:
       return ensemble->Save() ? 1 : 0;
     case IDNO:

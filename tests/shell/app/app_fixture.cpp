@@ -41,8 +41,9 @@ const TEngineFactory& FakePortFactory() {
   return factory;
 }
 
-int TScriptedPrompter::MessageBox(const TStr& text, const TStr& caption, unsigned) {
+int TScriptedPrompter::MessageBox(const TStr& text, const TStr& caption, unsigned style) {
   texts.emplace_back(text.CStr());
+  styles.push_back(style);
   captions.emplace_back(caption.CStr());
   if (answers.empty()) return IDNO;
   const int answer = answers.front();

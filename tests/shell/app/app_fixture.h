@@ -94,6 +94,7 @@ class TScriptedPrompter final : public IPrompter {
   std::deque<int> answers;
   std::vector<std::string> texts;
   std::vector<std::string> captions;
+  std::vector<unsigned> styles;
   TStr savePath;
   TStr openPath;
   TStr openedIn;  // the folder the last open dialog started in

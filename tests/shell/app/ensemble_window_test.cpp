@@ -196,12 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LossCase{"CloseEscape", IDCANCEL, true, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// No discards the changes as asked; Yes with a name saves them first.
+// No discards the changes as asked; Yes with a name saves them first. The box offers Cancel,
+// which Esc and its close button answer.
 TEST_F(EnsembleWindow, NoDiscardsAndYesSaves) {
   Start();
   AddModule();
   prompter.answers = {IDNO};
   window->RouteCommand(1001);
+  ASSERT_EQ(prompter.styles.size(), 1u);
+  EXPECT_EQ(prompter.styles[0] & MB_TYPEMASK, MB_YESNOCANCEL);
   EXPECT_EQ(Root().GetChildCount(), 2);
   EXPECT_TRUE(Ensemble().IsUnmodified());
 
