@@ -10,6 +10,7 @@
 #include "model/settings.h"
 #include "panels/ctrl_box.h"
 #include "panels/ctrl_box_texts.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/window_qt.h"
 #include "shell/hint.h"
 #include "shell/wnd.h"
@@ -19,6 +20,22 @@
 namespace {
 
 constexpr int kLeftPort = 2;  // the Audio Out's first output channel
+
+// The drop-down list with `id` among the window's descendants, or null.
+TComboBox* FindComboIn(TWindow& window, int id) {
+  for (TWindow* child : window.GetChildren()) {
+    auto* combo = dynamic_cast<TComboBox*>(child);
+    if (combo && combo->GetId() == id) return combo;
+    if (TComboBox* found = FindComboIn(*child, id)) return found;
+  }
+  return nullptr;
+}
+
+TComboBox& FindCombo(TWindow& window, int id) {
+  TComboBox* combo = FindComboIn(window, id);
+  EXPECT_NE(combo, nullptr) << id;
+  return *combo;
+}
 
 class CtrlBox : public AppFixture {
  protected:
@@ -183,6 +200,29 @@ TEST_F(CtrlBox, VoicesSelector) {
   EXPECT_EQ(Box().GetVoicesSelection(), instrument.GetInstr().GetVoices() - 1);
   Ensemble().SetCurrentInstr(nullptr);
   EXPECT_EQ(Box().GetVoicesSelection(), -1);
+}
+
+// The selectors as the user works them: a voice count for the current instrument (an undo
+// step), a rate for the port.
+TEST_F(CtrlBox, SelectorsRouteTheirChoice) {
+  Start();
+  KSModul& instrument = AddModule(kGroupInstrument, 0);
+  Ensemble().SetCurrentInstr(&instrument.GetInstr());
+  auto& voices = FindCombo(BoxWindow(), kGadgetVoices);
+  voices.SetSelIndex(7);
+  BoxWindow().RouteCommand(kGadgetVoices);
+  EXPECT_EQ(instrument.GetInstr().GetVoices(), 8);
+  EXPECT_EQ(instrument.GetVoices(), 8);
+  EXPECT_TRUE(Ensemble().CanUndo());
+
+  auto& rates = FindCombo(BoxWindow(), kGadgetSampleRate);
+  EXPECT_EQ(rates.GetCount(), 6);
+  EXPECT_EQ(rates.GetString(5), "132300 Hz");
+  rates.SetSelIndex(1);
+  BoxWindow().RouteCommand(kGadgetSampleRate);
+  EXPECT_EQ(Ensemble().GetRateCommand(), 1109);
+  EXPECT_EQ(Ensemble().GetAudioInOut().GetRate(), 6);
+  EXPECT_EQ(Checked(1109), 1);
 }
 
 // The rate lists map items to rate commands and port codes as the menus do.
