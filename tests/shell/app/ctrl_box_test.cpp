@@ -7,6 +7,7 @@
 
 #include "model/instr.h"
 #include "model/ports.h"
+#include "model/views.h"
 #include "model/settings.h"
 #include "panels/ctrl_box.h"
 #include "panels/ctrl_box_texts.h"
@@ -223,6 +224,28 @@ TEST_F(CtrlBox, SelectorsRouteTheirChoice) {
   EXPECT_EQ(Ensemble().GetRateCommand(), 1109);
   EXPECT_EQ(Ensemble().GetAudioInOut().GetRate(), 6);
   EXPECT_EQ(Checked(1109), 1);
+}
+
+// All Panels to Front raises every open panel of the tree.
+TEST_F(CtrlBox, AllPanelsToFront) {
+  struct RaisedPanel final : IPanelDecFrame {
+    ICtrlWnd* CreateControl(KSModul&) override { return nullptr; }
+    void Refresh() override {}
+    void BringToTop() override { ++raised; }
+    void Destroy() override {}
+    int raised = 0;
+  };
+  Start();
+  KSModul& outer = AddModule(kGroupInstrument, 0);
+  RaisedPanel outerPanel, rootPanel;
+  outer.SetPanelFrame(&outerPanel);
+  Root().SetPanelFrame(&rootPanel);
+  window->RouteCommand(1015);
+  EXPECT_EQ(outerPanel.raised, 1);
+  EXPECT_EQ(rootPanel.raised, 1);
+  window->RouteCommand(1016);  // Close All Panels
+  EXPECT_EQ(outer.GetPanelFrame(), nullptr);
+  EXPECT_EQ(Root().GetPanelFrame(), nullptr);
 }
 
 // The rate lists map items to rate commands and port codes as the menus do.
