@@ -530,6 +530,15 @@ class KSModul {
   // Reading and merging trees (structure_file.cpp, audio_checks.cpp).
   class TreeIo;
 
+  // What a new module starts with, shared by the member initialisers and ResetAsRoot.
+  static constexpr TRect kFreshPanelPlacement{50, 50, 50 + 480, 50 + 240};
+  static constexpr TRect kFreshStructurePlacement{75, 75, 75 + 450, 75 + 300};
+  static constexpr TPoint kFreshNewPosition{8, 8};
+  static constexpr uint8_t kFreshFlags[4] = {8, 160, 16, 1};
+  static constexpr const char* kRootName = "Ensemble";
+  static constexpr const char* kRootInfo =
+      "Top level instrument, containing all other modules and instruments.";
+
   KEnsemble& owner;
   KSModul* parent;
   IShapeWindow* shapeWindow = nullptr;
@@ -542,8 +551,8 @@ class KSModul {
   KInstr* instrument = nullptr;
   std::unique_ptr<KInstr> ownInstrument;  // Instrument modules and the root
   TPoint boxPosition;
-  TRect panelPlacement{50, 50, 50 + 480, 50 + 240};
-  TRect structurePlacement{75, 75, 75 + 450, 75 + 300};
+  TRect panelPlacement = kFreshPanelPlacement;
+  TRect structurePlacement = kFreshStructurePlacement;
   int terminalNumber = 0;
   int inPortCount = 0;
   int outPortCount = 0;
@@ -569,12 +578,12 @@ class KSModul {
   std::unique_ptr<int[]> positionTable;
   std::unique_ptr<float[]> valueTable;
   int sync[2] = {0, 0};
-  TStr name = "Ensemble";
-  TStr info = "Top level instrument, containing all other modules and instruments.";
+  TStr name = kRootName;
+  TStr info = kRootInfo;
   TStr fileName;
-  TPoint newChildPosition{8, 8};
-  TPoint newControlPosition{8, 8};
-  uint8_t flags[4] = {8, 160, 16, 1};
+  TPoint newChildPosition = kFreshNewPosition;
+  TPoint newControlPosition = kFreshNewPosition;
+  uint8_t flags[4] = {kFreshFlags[0], kFreshFlags[1], kFreshFlags[2], kFreshFlags[3]};
   float usage = 0.0f;
   ICtrlWnd* ctrlWnd;
   int ctrlStyle = kStyleNone;
