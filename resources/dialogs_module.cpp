@@ -31,7 +31,7 @@ constexpr std::array<TRow, A + B> Join(const std::array<TRow, A>& a, const std::
 
 constexpr TRow kLabel = {.kind = K::Edit, .id = 7001, .text = "Label", .width = kText};
 constexpr TRow kInfo = {
-    .kind = K::MultiLineEdit, .id = 7002, .text = "Info", .width = kText, .lines = 3};
+    .kind = K::MultiLineEdit, .id = 7002, .text = "Info", .width = kText, .lines = 4};
 constexpr TRow kInstrument = {
     .kind = K::Edit, .id = 7003, .text = "Instrument", .flags = kRo, .width = kText};
 
@@ -109,7 +109,7 @@ constexpr unsigned kCol = kGroupNewColumn;
 
 constexpr std::array kConstantRows = {
     TRow{.kind = K::Edit, .id = 7009, .text = "Constant Value", .width = kNumber},
-    TRow{.kind = K::MultiLineEdit, .id = 7002, .text = "Info", .width = kText, .lines = 3},
+    kInfo,
 };
 constexpr TDialogGroup k7060[] = {G(nullptr, kConstantRows), G(nullptr, kButtons)};
 

@@ -181,6 +181,7 @@ TEST_F(ModDlgTest, EveryClassShowsItsModuleAndOkWithoutEditsChangesNothing) {
     EXPECT_EQ(std::string(d.GetClass().name), c.name);
     EXPECT_EQ(d.GetWidget()->windowTitle().toStdString(),
               std::string(m.GetName().CStr()) + " - Properties");
+    QApplication::processEvents();
     EXPECT_TRUE(SaveScreenshot(d.GetWidget()->grab().toImage(),
                                QStringLiteral("module-dialog-%1").arg(c.name)));
     Ok();
