@@ -13,7 +13,6 @@
 namespace {
 
 using B = TModBuilder;
-using S = TModSlot;
 
 // The voices a module shows: none while muted, else those of its engine record, else its
 // instrument's setting.
@@ -32,48 +31,44 @@ TStr SampleFileOf(KSModul& m) {
 // An integer edit: its control, label, bounds and the value it shows.
 struct TIntField {
   B builder;
-  S slot;
   int id;
   const char* label;
   int min, max;
   int (*get)(const KSModul&);
 };
 constexpr TIntField kInts[] = {
-    {B::UpperLimit, S::UpperLimit, 7011, "Upper Limit", 1, 127,
+    {B::UpperLimit, 7011, "Upper Limit", 1, 127,
      [](const KSModul& m) { return m.GetHighPosition(); }},
-    {B::LowerLimit, S::LowerLimit, 7012, "Lower Limit", 0, 126,
+    {B::LowerLimit, 7012, "Lower Limit", 0, 126,
      [](const KSModul& m) { return m.GetLowPosition(); }},
-    {B::ControllerNumber, S::ControllerNumber, 7013, "Controller/Note No", 0, 127,
+    {B::ControllerNumber, 7013, "Controller/Note No", 0, 127,
      [](const KSModul& m) {
        const CtrlSourceRec* record = m.GetRuntime();
        return record ? record->number : m.GetCtrlNumber();
      }},
-    {B::RootNote, S::RootNote, 7039, "Root Note", 0, 127,
-     [](const KSModul& m) { return m.GetRootNote(); }},
+    {B::RootNote, 7039, "Root Note", 0, 127, [](const KSModul& m) { return m.GetRootNote(); }},
 };
 
 // A real edit without bounds.
 struct TRealField {
   B builder;
-  S slot;
   int id;
   const char* label;
   float (*get)(const KSModul&);
 };
 constexpr TRealField kReals[] = {
-    {B::BufferLength, S::BufferLength, 7008, "Max",
-     [](const KSModul& m) { return m.GetHighValue(); }},
-    {B::HighValue, S::HighValue, 7008, "Max",
+    {B::BufferLength, 7008, "Max", [](const KSModul& m) { return m.GetHighValue(); }},
+    {B::HighValue, 7008, "Max",
      [](const KSModul& m) {
        const CtrlSourceRec* record = m.GetRuntime();
        return record ? record->highValue : m.GetHighValue();
      }},
-    {B::LowValue, S::LowValue, 7009, "Min",
+    {B::LowValue, 7009, "Min",
      [](const KSModul& m) {
        const CtrlSourceRec* record = m.GetRuntime();
        return record ? record->lowValue : m.GetLowValue();
      }},
-    {B::StepSize, S::StepSize, 7010, "Stepsize",
+    {B::StepSize, 7010, "Stepsize",
      [](const KSModul& m) { return static_cast<float>(m.GetStepSize()); }},
 };
 
@@ -94,7 +89,7 @@ TModDlg::TModDlg(KSModul& module, TWindow* parent, const TModDlgClass& dlgClass)
   for (TModBuilder builder : dlgClass.builders) Build(builder);
 }
 
-void TModDlg::Keep(TModSlot slot, IDlgCtrl* control) {
+void TModDlg::Keep(TModBuilder slot, IDlgCtrl* control) {
   AddCtrl(control);
   slots[static_cast<int>(slot)] = control;
 }
@@ -116,20 +111,20 @@ void TModDlg::Build(TModBuilder builder) {
       BuildText(builder);
       return;
     case B::Rate:
-      Keep(S::Rate, CreateDlgMenu(*this, 7042));
+      Keep(B::Rate, CreateDlgMenu(*this, 7042));
       return;
     case B::Duration:
-      Keep(S::Duration, CreateDlgMenu(*this, 7043));
+      Keep(B::Duration, CreateDlgMenu(*this, 7043));
       return;
     default:
       break;
   }
   if (const TOptionField* option = FindField<TOptionField>(mod_fields::kOptions, builder)) {
-    Keep(option->slot, CreateDlgBoolean(*this, option->id, 1, option->get(module)));
+    Keep(option->builder, CreateDlgBoolean(*this, option->id, 1, option->get(module)));
     return;
   }
   if (const TSwitchField* run = FindField<TSwitchField>(mod_fields::kSwitches, builder)) {
-    Keep(run->slot, CreateDlgSwitch(*this, run->firstId, 1, run->count, run->get(module)));
+    Keep(run->builder, CreateDlgSwitch(*this, run->firstId, 1, run->count, run->get(module)));
     return;
   }
   BuildNumber(builder);
@@ -139,10 +134,10 @@ void TModDlg::BuildText(TModBuilder builder) {
   const bool free = !fixedPorts;
   switch (builder) {
     case B::Label:
-      Keep(S::Label, CreateDlgStr(*this, 7001, free || descriptor->nameEditable, module.GetName()));
+      Keep(B::Label, CreateDlgStr(*this, 7001, free || descriptor->nameEditable, module.GetName()));
       return;
     case B::Info:
-      Keep(S::Info, CreateDlgStr(*this, 7002, free || descriptor->infoEditable, module.GetInfo()));
+      Keep(B::Info, CreateDlgStr(*this, 7002, free || descriptor->infoEditable, module.GetInfo()));
       return;
     case B::Instrument:
       AddCtrl(CreateDlgStr(*this, 7003, 0, module.GetOwnerInstr().GetName()));
@@ -162,25 +157,25 @@ void TModDlg::BuildNumber(TModBuilder builder) {
     return;
   }
   if (const TIntField* field = FindField<TIntField>(kInts, builder)) {
-    Keep(field->slot, CreateDlgInt(*this, field->id, 1, field->get(module), field->label,
-                                   field->min, field->max));
+    Keep(field->builder, CreateDlgInt(*this, field->id, 1, field->get(module), field->label,
+                                      field->min, field->max));
     return;
   }
   const TRealField* field = FindField<TRealField>(kReals, builder);
   const int enabled = builder == B::BufferLength ? IsBufferEditable() : 1;
-  Keep(field->slot, CreateDlgReal(*this, field->id, enabled, field->get(module), field->label,
-                                  kNoRealBound, kNoRealBound));
+  Keep(field->builder, CreateDlgReal(*this, field->id, enabled, field->get(module), field->label,
+                                     kNoRealBound, kNoRealBound));
 }
 
 void TModDlg::SetupWindow() {
   TDlg::SetupWindow();
   SetCaption(module.GetName() + " - Properties");
-  FillClockMenu(S::Rate, module.GetSyncSetting(0));
-  FillClockMenu(S::Duration, module.GetSyncSetting(1));
+  FillClockMenu(B::Rate, module.GetSyncSetting(0));
+  FillClockMenu(B::Duration, module.GetSyncSetting(1));
 }
 
 // A tick count in no entry selects nothing: the module keeps it unless the user picks one.
-void TModDlg::FillClockMenu(TModSlot slot, int setting) {
+void TModDlg::FillClockMenu(TModBuilder slot, int setting) {
   IDlgMenu* menu = Slot<IDlgMenu>(slot);
   if (!menu) return;
   for (const TClockEntry& entry : ClockEntries()) menu->AddString(entry.text);

@@ -28,46 +28,6 @@ class IModDlg : public virtual IWnd, public virtual IDlg {
   virtual void Apply() = 0;
 };
 
-// The wrapper slots, one per editable field.
-enum class TModSlot : unsigned char {
-  Label,
-  Info,
-  UpperLimit,
-  LowerLimit,
-  ControllerNumber,
-  RootNote,
-  Mono,
-  Mute,
-  Remote,
-  PanelToMidiOut,
-  RemoteToMidiOut,
-  SoftTakeover,
-  Incremental,
-  SnapIsolate,
-  ShowLabel,
-  ShowValue,
-  Loop,
-  LoopedWaveform,
-  SaveSample,
-  ShowControl,
-  SmallDesign,
-  BufferLength,
-  HighValue,
-  LowValue,
-  StepSize,
-  ButtonMode,
-  RemoteTypeTwo,
-  RemoteTypeThree,
-  FaderStyle,
-  InterpolationTwo,
-  InterpolationThree,
-  PlayDirection,
-  LampColour,
-  Rate,
-  Duration,
-};
-inline constexpr int kModSlotCount = 35;
-
 class TModDlg : public TDlg, public virtual IModDlg {
  public:
   // The dialog of `dlgClass` for `module` (which outlives it), with every builder run.
@@ -78,8 +38,9 @@ class TModDlg : public TDlg, public virtual IModDlg {
   void Apply() override;
 
   const TModDlgClass& GetClass() const { return dlgClass; }
-  // The wrapper of a slot; none when the class has no builder for it.
-  IDlgCtrl* GetSlot(TModSlot slot) const { return slots[static_cast<int>(slot)]; }
+  // The wrapper a builder keeps in its slot; none when the class does not run the builder, and
+  // for the four display-only builders, which keep none.
+  IDlgCtrl* GetSlot(TModBuilder slot) const { return slots[static_cast<int>(slot)]; }
 
  private:
   // What the apply leaves for after the edit bracket.
@@ -89,14 +50,14 @@ class TModDlg : public TDlg, public virtual IModDlg {
   void BuildText(TModBuilder builder);
   void BuildNumber(TModBuilder builder);
   void BuildSwitch(TModBuilder builder);
-  void Keep(TModSlot slot, IDlgCtrl* control);
+  void Keep(TModBuilder slot, IDlgCtrl* control);
   bool IsBufferEditable() const;
   template <class T>
-  T* Slot(TModSlot slot) const {
+  T* Slot(TModBuilder slot) const {
     return dynamic_cast<T*>(GetSlot(slot));
   }
   bool AnyChanged() const;
-  void FillClockMenu(TModSlot slot, int setting);
+  void FillClockMenu(TModBuilder slot, int setting);
 
   // The apply's steps (dialogs/mod_dlg_apply.cpp).
   void ApplyFields(TMarks& marks);
@@ -109,13 +70,13 @@ class TModDlg : public TDlg, public virtual IModDlg {
   void ApplyRange(TMarks& marks);
   void ApplyStyle(const TMarks& marks);
   void AfterEdit(const TMarks& marks);
-  bool Changed(TModSlot slot) const;
+  bool Changed(TModBuilder slot) const;
 
   KSModul& module;
   const TModDlgClass& dlgClass;
   int fixedPorts = 0;
   const ModuleDescriptor* descriptor = nullptr;
-  std::array<IDlgCtrl*, kModSlotCount> slots{};
+  std::array<IDlgCtrl*, kModBuilderCount> slots{};
 };
 
 // The dialog of the module's kind, on the heap (Destroy), or none for kinds without one.

@@ -22,7 +22,7 @@
 
 namespace {
 
-using S = TModSlot;
+using B = TModBuilder;
 
 // Longest buffer the dialog asks for, in frames.
 constexpr double kMaxDialogFrames = 500000000.0;
@@ -65,14 +65,14 @@ struct TModDlg::TMarks {
   unsigned bits = 0;
 };
 
-bool TModDlg::Changed(TModSlot slot) const {
+bool TModDlg::Changed(TModBuilder slot) const {
   IDlgCtrl* control = GetSlot(slot);
   return control && control->IsChanged();
 }
 
 bool TModDlg::AnyChanged() const {
-  for (int i = 0; i < kModSlotCount; ++i) {
-    if (Changed(static_cast<TModSlot>(i))) return true;
+  for (int i = 0; i < kModBuilderCount; ++i) {
+    if (Changed(static_cast<TModBuilder>(i))) return true;
   }
   return false;
 }
@@ -103,16 +103,16 @@ void TModDlg::Apply() {
 void TModDlg::ApplyFields(TMarks& marks) {
   ApplyTexts(marks);
   ApplyNumbers();
-  if (Changed(S::UpperLimit) || Changed(S::LowerLimit)) marks.bits |= kMarkRange;
+  if (Changed(B::UpperLimit) || Changed(B::LowerLimit)) marks.bits |= kMarkRange;
   ApplyOptions(marks);
   ApplyBufferLength();
-  if (Changed(S::HighValue) || Changed(S::LowValue) || Changed(S::StepSize)) {
+  if (Changed(B::HighValue) || Changed(B::LowValue) || Changed(B::StepSize)) {
     marks.bits |= kMarkRange;
   }
   // The constant source is named by its value: a value typed as text renames it, when the
   // text is a number.
-  if (module.IsType(kGroupSources, kSourceConstant) && Changed(S::LowValue)) {
-    const TStr text = Slot<IDlgReal>(S::LowValue)->GetText();
+  if (module.IsType(kGroupSources, kSourceConstant) && Changed(B::LowValue)) {
+    const TStr text = Slot<IDlgReal>(B::LowValue)->GetText();
     float read = 0.0f;
     if (text.ReadReal(read) != text) {
       module.SetName(text);
@@ -125,8 +125,8 @@ void TModDlg::ApplyFields(TMarks& marks) {
 
 void TModDlg::ApplyTexts(TMarks& marks) {
   KPort* port = TerminalPort(module);
-  if (Changed(S::Label)) {
-    const TStr text = Slot<IDlgStr>(S::Label)->GetText();
+  if (Changed(B::Label)) {
+    const TStr text = Slot<IDlgStr>(B::Label)->GetText();
     module.SetName(text);
     marks.bits |= kMarkBox | kMarkStyle;
     if (port) {
@@ -134,8 +134,8 @@ void TModDlg::ApplyTexts(TMarks& marks) {
       marks.bits |= kMarkParentBox;
     }
   }
-  if (Changed(S::Info)) {
-    const TStr text = Slot<IDlgStr>(S::Info)->GetText();
+  if (Changed(B::Info)) {
+    const TStr text = Slot<IDlgStr>(B::Info)->GetText();
     module.SetInfo(text);
     if (port) {
       port->SetInfo(text);
@@ -145,25 +145,25 @@ void TModDlg::ApplyTexts(TMarks& marks) {
 }
 
 void TModDlg::ApplyNumbers() {
-  if (Changed(S::ControllerNumber)) {
-    SetSourceNumber(module, Slot<IDlgInt>(S::ControllerNumber)->GetValue());
+  if (Changed(B::ControllerNumber)) {
+    SetSourceNumber(module, Slot<IDlgInt>(B::ControllerNumber)->GetValue());
   }
-  if (Changed(S::RootNote)) module.SetRootNote(Slot<IDlgInt>(S::RootNote)->GetValue());
+  if (Changed(B::RootNote)) module.SetRootNote(Slot<IDlgInt>(B::RootNote)->GetValue());
 }
 
 void TModDlg::ApplyOptions(TMarks& marks) {
   for (const TOptionField& option : mod_fields::kOptions) {
-    if (!Changed(option.slot)) continue;
-    option.set(module, Slot<IDlgBoolean>(option.slot)->GetValue() != 0);
+    if (!Changed(option.builder)) continue;
+    option.set(module, Slot<IDlgBoolean>(option.builder)->GetValue() != 0);
     marks.bits |= option.marks;
   }
 }
 
 void TModDlg::ApplySwitches(TMarks& marks) {
   for (const TSwitchField& run : mod_fields::kSwitches) {
-    if (!Changed(run.slot)) continue;
+    if (!Changed(run.builder)) continue;
     // An index outside the run (none was ever checked) writes nothing.
-    const int index = Slot<IDlgSwitch>(run.slot)->GetValue();
+    const int index = Slot<IDlgSwitch>(run.builder)->GetValue();
     if (index < 0 || index >= run.count) continue;
     run.set(module, index);
     marks.bits |= run.marks;
@@ -171,16 +171,16 @@ void TModDlg::ApplySwitches(TMarks& marks) {
 }
 
 void TModDlg::ApplyClock() {
-  if (Changed(S::Rate))
-    module.SetSyncSetting(0, ClockTicksOfIndex(Slot<IDlgMenu>(S::Rate)->GetValue()));
-  if (Changed(S::Duration)) {
-    module.SetSyncSetting(1, ClockTicksOfIndex(Slot<IDlgMenu>(S::Duration)->GetValue()));
+  if (Changed(B::Rate))
+    module.SetSyncSetting(0, ClockTicksOfIndex(Slot<IDlgMenu>(B::Rate)->GetValue()));
+  if (Changed(B::Duration)) {
+    module.SetSyncSetting(1, ClockTicksOfIndex(Slot<IDlgMenu>(B::Duration)->GetValue()));
   }
 }
 
 // Delay lines count their length in ms; tapes and the BeatLoop in seconds.
 void TModDlg::ApplyBufferLength() {
-  IDlgReal* field = Slot<IDlgReal>(S::BufferLength);
+  IDlgReal* field = Slot<IDlgReal>(B::BufferLength);
   if (!field || !field->IsEnabled() || !field->IsChanged()) return;
   TEngineCore& core = EngineCoreOf(module.GetOwner());
   const double framesPerMs = core.rates.samplesPerMs;
@@ -199,18 +199,18 @@ void TModDlg::ApplyBufferLength() {
 void TModDlg::ApplyRange(TMarks& marks) {
   if (!(marks.bits & kMarkRange)) return;
   const CtrlSourceRec* record = module.GetRuntime();
-  auto real = [this](TModSlot slot, float current) {
+  auto real = [this](TModBuilder slot, float current) {
     return Changed(slot) ? Slot<IDlgReal>(slot)->GetValue() : current;
   };
-  auto position = [this](TModSlot slot, int current) {
+  auto position = [this](TModBuilder slot, int current) {
     return Changed(slot) ? Slot<IDlgInt>(slot)->GetValue() : current;
   };
-  const float low = real(S::LowValue, record ? record->lowValue : module.GetLowValue());
-  const float high = real(S::HighValue, record ? record->highValue : module.GetHighValue());
+  const float low = real(B::LowValue, record ? record->lowValue : module.GetLowValue());
+  const float high = real(B::HighValue, record ? record->highValue : module.GetHighValue());
   const double step =
-      Changed(S::StepSize) ? Slot<IDlgReal>(S::StepSize)->GetValue() : module.GetStepSize();
-  SetCtrlRange(module, low, position(S::LowerLimit, module.GetLowPosition()), high,
-               position(S::UpperLimit, module.GetHighPosition()), step);
+      Changed(B::StepSize) ? Slot<IDlgReal>(B::StepSize)->GetValue() : module.GetStepSize();
+  SetCtrlRange(module, low, position(B::LowerLimit, module.GetLowPosition()), high,
+               position(B::UpperLimit, module.GetHighPosition()), step);
   marks.bits |= kMarkStyle;
 }
 

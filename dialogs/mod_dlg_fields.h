@@ -1,8 +1,8 @@
 // The check-box and radio-run fields of the module dialogs as tables: for each, its builder
-// and slot, its control ids, how the value is read from the module and written back, and what
-// a change leaves to do after the fields (redraws, the control-style refresh). Shared by the
-// builders (dialogs/mod_dlg.cpp) and the apply (dialogs/mod_dlg_apply.cpp), in the order the
-// apply writes them.
+// (which names its slot too), its control ids, how the value is read from the module and written
+// back, and what a change leaves to do after the fields (redraws, the control-style refresh).
+// Shared by the builders (dialogs/mod_dlg.cpp) and the apply (dialogs/mod_dlg_apply.cpp), in the
+// order the apply writes them.
 #pragma once
 
 #include "dialogs/mod_dlg.h"
@@ -19,7 +19,6 @@ inline constexpr unsigned kMarkRange = 0x8;      // the value range is recompute
 
 struct TOptionField {
   TModBuilder builder;
-  TModSlot slot;
   int id;
   bool (*get)(const KSModul&);
   void (*set)(KSModul&, bool);
@@ -28,7 +27,6 @@ struct TOptionField {
 
 struct TSwitchField {
   TModBuilder builder;
-  TModSlot slot;
   int firstId;
   int count;
   int (*get)(const KSModul&);
@@ -52,73 +50,61 @@ inline void SetSoftTakeover(KSModul& m, bool on) {
 }
 
 using B = TModBuilder;
-using S = TModSlot;
 
 inline constexpr TOptionField kOptions[] = {
-    {B::Mono, S::Mono, 7006, [](const KSModul& m) { return m.IsMono(); },
+    {B::Mono, 7006, [](const KSModul& m) { return m.IsMono(); },
      [](KSModul& m, bool on) { on ? m.SetMono() : m.SetPoly(); }},
-    {B::Mute, S::Mute, 7007, [](const KSModul& m) { return m.IsMuted(); },
+    {B::Mute, 7007, [](const KSModul& m) { return m.IsMuted(); },
      [](KSModul& m, bool on) { on ? m.Mute() : m.Unmute(); }},
-    {B::Remote, S::Remote, 7017, [](const KSModul& m) { return m.IsRemote(); },
+    {B::Remote, 7017, [](const KSModul& m) { return m.IsRemote(); },
      [](KSModul& m, bool on) { m.SetRemote(on); }},
-    {B::PanelToMidiOut, S::PanelToMidiOut, 7027,
-     [](const KSModul& m) { return m.IsPanelToMidiOut(); },
+    {B::PanelToMidiOut, 7027, [](const KSModul& m) { return m.IsPanelToMidiOut(); },
      [](KSModul& m, bool on) { m.SetPanelToMidiOut(on); }},
-    {B::RemoteToMidiOut, S::RemoteToMidiOut, 7028,
-     [](const KSModul& m) { return m.IsRemoteToMidiOut(); },
+    {B::RemoteToMidiOut, 7028, [](const KSModul& m) { return m.IsRemoteToMidiOut(); },
      [](KSModul& m, bool on) { m.SetRemoteToMidiOut(on); }},
-    {B::SoftTakeover, S::SoftTakeover, 7021, &SoftTakeover, &SetSoftTakeover},
-    {B::Incremental, S::Incremental, 7029, [](const KSModul& m) { return m.IsIncremental(); },
+    {B::SoftTakeover, 7021, &SoftTakeover, &SetSoftTakeover},
+    {B::Incremental, 7029, [](const KSModul& m) { return m.IsIncremental(); },
      [](KSModul& m, bool on) { m.SetIncremental(on); }},
-    {B::SnapIsolate, S::SnapIsolate, 7022, [](const KSModul& m) { return m.IsSnapIsolate(); },
+    {B::SnapIsolate, 7022, [](const KSModul& m) { return m.IsSnapIsolate(); },
      [](KSModul& m, bool on) { SetSnapIsolate(m, on); }},
-    {B::ShowLabel, S::ShowLabel, 7026, [](const KSModul& m) { return m.IsLabelShown(); },
+    {B::ShowLabel, 7026, [](const KSModul& m) { return m.IsLabelShown(); },
      [](KSModul& m, bool on) { m.SetLabelShown(on); }},
-    {B::ShowValue, S::ShowValue, 7025, [](const KSModul& m) { return m.IsValueShown(); },
+    {B::ShowValue, 7025, [](const KSModul& m) { return m.IsValueShown(); },
      [](KSModul& m, bool on) { m.SetValueShown(on); }},
-    {B::Loop, S::Loop, 7033, [](const KSModul& m) { return m.IsLoop(); },
+    {B::Loop, 7033, [](const KSModul& m) { return m.IsLoop(); },
      [](KSModul& m, bool on) { m.SetLoop(on); }},
-    {B::LoopedWaveform, S::LoopedWaveform, 7034,
-     [](const KSModul& m) { return m.IsLoopedWaveform(); },
+    {B::LoopedWaveform, 7034, [](const KSModul& m) { return m.IsLoopedWaveform(); },
      [](KSModul& m, bool on) { m.SetLoopedWaveform(on); }},
-    {B::SaveSample, S::SaveSample, 7038, [](const KSModul& m) { return m.IsSaveSample(); },
+    {B::SaveSample, 7038, [](const KSModul& m) { return m.IsSaveSample(); },
      [](KSModul& m, bool on) { m.SetSaveSample(on); }},
-    {B::ShowControl, S::ShowControl, 7040, [](const KSModul& m) { return m.IsControlShown(); },
+    {B::ShowControl, 7040, [](const KSModul& m) { return m.IsControlShown(); },
      [](KSModul& m, bool on) { m.SetControlShown(on); }, kMarkStyle},
-    {B::SmallDesign, S::SmallDesign, 7041, [](const KSModul& m) { return m.IsSmallDesign(); },
+    {B::SmallDesign, 7041, [](const KSModul& m) { return m.IsSmallDesign(); },
      [](KSModul& m, bool on) { m.SetSmallDesign(on); }, kMarkStyle},
 };
 
 inline constexpr TSwitchField kSwitches[] = {
     // Trigger, Gate, Toggle.
-    {B::ButtonMode, S::ButtonMode, 7014, 3,
-     [](const KSModul& m) { return m.GetCtrlStyle() - kStyleTrigger; },
+    {B::ButtonMode, 7014, 3, [](const KSModul& m) { return m.GetCtrlStyle() - kStyleTrigger; },
      [](KSModul& m, int i) { m.SetCtrlStyle(i + kStyleTrigger); }, kMarkStyle},
     // Fader, Knob.
-    {B::FaderStyle, S::FaderStyle, 7023, 2,
-     [](const KSModul& m) { return m.GetCtrlStyle() - kStyleFader; },
+    {B::FaderStyle, 7023, 2, [](const KSModul& m) { return m.GetCtrlStyle() - kStyleFader; },
      [](KSModul& m, int i) { m.SetCtrlStyle(i + kStyleFader); }, kMarkStyle | kMarkBox},
     // Red, Green, Blue, Yellow.
-    {B::LampColour, S::LampColour, 7044, 4,
-     [](const KSModul& m) { return m.GetCtrlStyle() - kStyleLampRed; },
+    {B::LampColour, 7044, 4, [](const KSModul& m) { return m.GetCtrlStyle() - kStyleLampRed; },
      [](KSModul& m, int i) { m.SetCtrlStyle(i + kStyleLampRed); }, kMarkStyle},
     // Controller, Poly Aftertouch (, Note On/Off).
-    {B::RemoteTypeTwo, S::RemoteTypeTwo, 7018, 2,
-     [](const KSModul& m) { return m.GetRemoteType(); },
+    {B::RemoteTypeTwo, 7018, 2, [](const KSModul& m) { return m.GetRemoteType(); },
      [](KSModul& m, int i) { m.SetRemoteType(i); }},
-    {B::RemoteTypeThree, S::RemoteTypeThree, 7018, 3,
-     [](const KSModul& m) { return m.GetRemoteType(); },
+    {B::RemoteTypeThree, 7018, 3, [](const KSModul& m) { return m.GetRemoteType(); },
      [](KSModul& m, int i) { m.SetRemoteType(i); }},
     // None, Linear (, a third form no class offers).
-    {B::InterpolationTwo, S::InterpolationTwo, 7030, 2,
-     [](const KSModul& m) { return m.GetInterpolation(); },
+    {B::InterpolationTwo, 7030, 2, [](const KSModul& m) { return m.GetInterpolation(); },
      [](KSModul& m, int i) { m.SetInterpolation(i); }},
-    {B::InterpolationThree, S::InterpolationThree, 7030, 3,
-     [](const KSModul& m) { return m.GetInterpolation(); },
+    {B::InterpolationThree, 7030, 3, [](const KSModul& m) { return m.GetInterpolation(); },
      [](KSModul& m, int i) { m.SetInterpolation(i); }},
     // Forward, Backward, Alternating.
-    {B::PlayDirection, S::PlayDirection, 7035, 3,
-     [](const KSModul& m) { return m.GetPlayDirection(); },
+    {B::PlayDirection, 7035, 3, [](const KSModul& m) { return m.GetPlayDirection(); },
      [](KSModul& m, int i) { m.SetPlayDirection(i); }},
 };
 
