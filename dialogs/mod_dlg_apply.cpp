@@ -30,7 +30,7 @@ constexpr double kMaxDialogFrames = 500000000.0;
 // Sets the buffer to `value` units (ms or s) of `framesPerUnit` frames each, when it can hold
 // them; otherwise tells the largest length it can (after the bracket) and changes nothing.
 // Less than one frame is refused the same way. The module's length follows what the buffer
-// took: a commit the system refused after all leaves it shorter than asked.
+// took: a commit the system refused after all leaves it at another length than asked.
 template <class TBuffer>
 void ResizeBuffer(KSModul& module, TBuffer& buffer, float value, double framesPerUnit,
                   const char* message) {
@@ -46,8 +46,8 @@ void ResizeBuffer(KSModul& module, TBuffer& buffer, float value, double framesPe
   const auto wanted = static_cast<int64_t>(frames);
   buffer.SetLength(wanted);
   const int64_t held = buffer.LengthFrames();
-  module.SetHighValue(held < wanted ? static_cast<float>(static_cast<double>(held) / framesPerUnit)
-                                    : value);
+  module.SetHighValue(
+      held == wanted ? value : static_cast<float>(static_cast<double>(held) / framesPerUnit));
 }
 
 // The port of the macro that an In or Out terminal stands for; none for other modules.

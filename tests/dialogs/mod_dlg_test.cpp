@@ -458,6 +458,21 @@ INSTANTIATE_TEST_SUITE_P(
                     TBufferCase{"BeatLoop", 170, "3", true, true}),
     [](const testing::TestParamInfo<TBufferCase>& info) { return info.param.what; });
 
+// The budget agreed, but the system refused the memory after all: the delay keeps its lines,
+// and the module's length stays the one they have, not the one asked for.
+TEST_F(ModDlgBuffers, RefusedCommitLeavesTheLengthTheBufferHolds) {
+  KSModul& m = Add(kGroupProcessing, 79);
+  const float oldValue = m.GetHighValue();
+  const int64_t oldFrames = Frames(m);
+  Open(m);
+  Type(7008, "200");
+  memory.InjectCommitFailure(0);
+  Ok();
+  EXPECT_EQ(Frames(m), oldFrames);
+  EXPECT_NEAR(m.GetHighValue(), oldValue, 0.01f);
+  EXPECT_EQ(UndoAll(), 1);
+}
+
 // Kinds whose length shows but is not theirs to change.
 TEST_F(ModDlgTest, ReadOnlyLengthsAreNeverApplied) {
   for (int index : {53, 130}) {
