@@ -65,9 +65,13 @@ struct TModDlg::TMarks {
   unsigned bits = 0;
 };
 
+// A real field whose text is no number kept its value: it changed nothing.
 bool TModDlg::Changed(TModBuilder slot) const {
   IDlgCtrl* control = GetSlot(slot);
-  return control && control->IsChanged();
+  if (!control || !control->IsChanged()) return false;
+  auto* real = dynamic_cast<IDlgReal*>(control);
+  float read = 0.0f;
+  return !real || real->GetText().ReadReal(read) != real->GetText();
 }
 
 bool TModDlg::AnyChanged() const {
@@ -109,15 +113,10 @@ void TModDlg::ApplyFields(TMarks& marks) {
   if (Changed(B::HighValue) || Changed(B::LowValue) || Changed(B::StepSize)) {
     marks.bits |= kMarkRange;
   }
-  // The constant source is named by its value: a value typed as text renames it, when the
-  // text is a number.
+  // The constant source is named by its value, as typed.
   if (module.IsType(kGroupSources, kSourceConstant) && Changed(B::LowValue)) {
-    const TStr text = Slot<IDlgReal>(B::LowValue)->GetText();
-    float read = 0.0f;
-    if (text.ReadReal(read) != text) {
-      module.SetName(text);
-      marks.bits |= kMarkBox;
-    }
+    module.SetName(Slot<IDlgReal>(B::LowValue)->GetText());
+    marks.bits |= kMarkBox;
   }
   ApplySwitches(marks);
   ApplyClock();

@@ -275,12 +275,14 @@ TEST_F(ModDlgTest, ConstantTakesValueAndNameOnlyFromANumber) {
   Ok();
   EXPECT_EQ(m.GetName(), name);
   EXPECT_EQ(m.GetLowValue(), value);
+  EXPECT_FALSE(ensemble.CanUndo());  // nothing changed, nothing recorded
 
   Open(m);
   Type(7009, "0.5");
   Ok();
   EXPECT_EQ(m.GetName(), "0.5");
   EXPECT_EQ(m.GetLowValue(), 0.5f);
+  EXPECT_EQ(UndoAll(), 1);
 }
 
 TEST_F(ModDlgTest, SyncOpensOnItsRateAndStoresTheChosenTicks) {
