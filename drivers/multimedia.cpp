@@ -223,8 +223,11 @@ int TMultiMedia::GetAvgOutLatency() {
   return count ? static_cast<int>(sum * resolution / count) : 0;
 }
 
-// Switches to device `i` of one list; the opening falls back to the pair before on failure.
-void TMultiMedia::ChangeDevice(int& index, int i) {
+// Switches to device `i` of a list of `count`: 1 when the port now uses it, 0 when the opening
+// fell back to the pair before.
+int TMultiMedia::ChangeDevice(int& index, int count, int i) {
+  if (i < 0 || i >= count) return 0;
+  if (i == index) return 1;
   Suspend();
   prevIn = inIndex;
   prevOut = outIndex;
@@ -233,26 +236,18 @@ void TMultiMedia::ChangeDevice(int& index, int i) {
   Suspend();
   GetEnsemble().GetRoot().UpdateAudioIOPorts();
   Resume();
+  ShowNotices();
+  if (index == i) return 1;
+  GetEnsemble().GetRoot().UpdateAudioIOPorts();
+  return 0;
 }
 
 int TMultiMedia::SetInputIndex(int i) {
-  if (i < 0 || i >= GetNumInputDevices()) return 0;
-  if (i == inIndex) return 1;
-  ChangeDevice(inIndex, i);
-  ShowNotices();
-  if (inIndex == i) return 1;
-  GetEnsemble().GetRoot().UpdateAudioIOPorts();
-  return 0;
+  return ChangeDevice(inIndex, GetNumInputDevices(), i);
 }
 
 int TMultiMedia::SetOutputIndex(int i) {
-  if (i < 0 || i >= GetNumOutputDevices()) return 0;
-  if (i == outIndex) return 1;
-  ChangeDevice(outIndex, i);
-  ShowNotices();
-  if (outIndex == i) return 1;
-  GetEnsemble().GetRoot().UpdateAudioIOPorts();
-  return 0;
+  return ChangeDevice(outIndex, GetNumOutputDevices(), i);
 }
 
 void TMultiMedia::SetInputForced(int forced) {

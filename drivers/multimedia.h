@@ -162,7 +162,8 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   void HandOver(const TBlock& block);
   void Record(int64_t ahead);
   TWaveBuffer& Buffer(Pool pool, int i) { return pools[pool][i]; }
-  void ChangeDevice(int& index, int i);
+  int ChangeDevice(int& index, int count, int i);
+  bool SkipsPeriod(int& adjustment);
   static TDsLibrary* Ds();
 
   // Settings and lengths.

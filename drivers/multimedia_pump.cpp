@@ -201,13 +201,18 @@ void TMultiMedia::Record(int64_t ahead) {
   outLagCount.fetch_add(1);
 }
 
+// Reads the pending delay change; a positive one takes this period as one of those it skips.
+bool TMultiMedia::SkipsPeriod(int& adjustment) {
+  adjustment = adjust.load();
+  if (adjustment <= 0) return false;
+  adjust.fetch_sub(1);
+  return true;
+}
+
 void TMultiMedia::WavePump() {
   for (;;) {
-    const int adjustment = adjust.load();
-    if (adjustment > 0) {
-      adjust.fetch_sub(1);
-      return;
-    }
+    int adjustment;
+    if (SkipsPeriod(adjustment)) return;
     const int target = outTarget.load();
     if (adjustment == 0 && written.load() - outDone.load() > target + kQueueWindow) return;
     TBlock block;
@@ -233,11 +238,8 @@ void TMultiMedia::WavePump() {
 void TMultiMedia::MmapPump() {
   TDsLibrary& ds = *Ds();
   for (;;) {
-    const int adjustment = adjust.load();
-    if (adjustment > 0) {
-      adjust.fetch_sub(1);
-      return;
-    }
+    int adjustment;
+    if (SkipsPeriod(adjustment)) return;
     const int target = outTarget.load();
     const int64_t ahead = ds.GetNumSamplesAhead() / static_cast<int64_t>(longFrames);
     if (adjustment == 0 && ahead - target > kQueueWindow) return;
@@ -249,7 +251,7 @@ void TMultiMedia::MmapPump() {
     if (!region) return;
     const TDsRegion parts[2] = {{region->first, region->firstFrames, nullptr, 0},
                                 {region->second, region->secondFrames, nullptr, 0}};
-    bool given = false;
+    bool gaveUp = false;
     for (const TDsRegion& part : parts) {
       if (!part.first || part.firstFrames <= 0) continue;
       cursor.SetOutput(part.first, static_cast<size_t>(part.firstFrames) * kWaveFrameBytes);
@@ -258,10 +260,10 @@ void TMultiMedia::MmapPump() {
         continue;
       }
       SetBlockLength(static_cast<uint32_t>(part.firstFrames * GetRateFactor()));
-      if (!ProcessBlockUnless(pumpStop)) given = true;
+      if (!ProcessBlockUnless(pumpStop)) gaveUp = true;
     }
     ds.UnLock();
-    if (given) return;
+    if (gaveUp) return;
     if (block.in) waveIn->AddBuffer(*block.in);
     if (adjustment < 0) {
       adjust.fetch_add(1);

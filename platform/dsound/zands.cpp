@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wave/alsa_pcm.h"
 #include "platform/wave/wave_backend.h"
 
 namespace {
@@ -48,21 +49,6 @@ const std::vector<std::string>& Names() {
     s.listed = true;
   }
   return s.names;
-}
-
-bool SetParams(snd_pcm_t* pcm, snd_pcm_access_t access) {
-  snd_pcm_hw_params_t* params;
-  snd_pcm_hw_params_alloca(&params);
-  unsigned buffer = kBufferUs;
-  if (snd_pcm_hw_params_any(pcm, params) < 0 ||
-      snd_pcm_hw_params_set_access(pcm, params, access) < 0 ||
-      snd_pcm_hw_params_set_format(pcm, params, SND_PCM_FORMAT_S16_LE) < 0 ||
-      snd_pcm_hw_params_set_channels(pcm, params, kWaveChannels) < 0 ||
-      snd_pcm_hw_params_set_rate(pcm, params, kWaveRate, 0) < 0) {
-    return false;
-  }
-  snd_pcm_hw_params_set_buffer_time_near(pcm, params, &buffer, nullptr);
-  return snd_pcm_hw_params(pcm, params) >= 0;
 }
 
 // Copies `frames` staged frames from `from` into the mmap ring; the count taken.
@@ -133,8 +119,8 @@ int DsOpen(int id, void*) {
   if (snd_pcm_open(&pcm, names[id].c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
     return 0;
   }
-  s.mmap = SetParams(pcm, SND_PCM_ACCESS_MMAP_INTERLEAVED);
-  if (!s.mmap && !SetParams(pcm, SND_PCM_ACCESS_RW_INTERLEAVED)) {
+  s.mmap = SetWaveFormat(pcm, SND_PCM_ACCESS_MMAP_INTERLEAVED, kBufferUs);
+  if (!s.mmap && !SetWaveFormat(pcm, SND_PCM_ACCESS_RW_INTERLEAVED, kBufferUs)) {
     snd_pcm_close(pcm);
     return 0;
   }

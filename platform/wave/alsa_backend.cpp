@@ -23,12 +23,12 @@
 #include <thread>
 
 #include "platform/kernel/thread_queue.h"
+#include "platform/wave/alsa_pcm.h"
 #include "platform/wave/wave_backend.h"
 
 namespace {
 
 constexpr unsigned kBufferUs = 20000;
-constexpr unsigned kPeriodUs = 5000;
 constexpr int kWaitMs = 20;
 constexpr char kDefaultDevice[] = "default";
 
@@ -37,25 +37,6 @@ void SilentErrors(const char*, int, const char*, int, const char*, ...) {}
 void SilenceAlsa() {
   static std::once_flag once;
   std::call_once(once, [] { snd_lib_error_set_handler(&SilentErrors); });
-}
-
-// Sets the one format and a short buffer; false when the device refuses the format.
-bool SetFormat(snd_pcm_t* pcm, bool apply) {
-  snd_pcm_hw_params_t* params;
-  snd_pcm_hw_params_alloca(&params);
-  unsigned rate = kWaveRate;
-  if (snd_pcm_hw_params_any(pcm, params) < 0 ||
-      snd_pcm_hw_params_set_access(pcm, params, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
-      snd_pcm_hw_params_set_format(pcm, params, SND_PCM_FORMAT_S16_LE) < 0 ||
-      snd_pcm_hw_params_set_channels(pcm, params, kWaveChannels) < 0 ||
-      snd_pcm_hw_params_set_rate(pcm, params, rate, 0) < 0) {
-    return false;
-  }
-  if (!apply) return true;
-  unsigned buffer = kBufferUs, period = kPeriodUs;
-  snd_pcm_hw_params_set_buffer_time_near(pcm, params, &buffer, nullptr);
-  snd_pcm_hw_params_set_period_time_near(pcm, params, &period, nullptr);
-  return snd_pcm_hw_params(pcm, params) >= 0;
 }
 
 snd_pcm_t* OpenPcm(std::string_view name, snd_pcm_stream_t stream, int& status) {
@@ -68,7 +49,7 @@ bool Accepts(const std::string& name, snd_pcm_stream_t stream) {
   int status;
   snd_pcm_t* pcm = OpenPcm(name, stream, status);
   if (!pcm) return false;
-  const bool accepts = SetFormat(pcm, false);
+  const bool accepts = SetWaveFormat(pcm, SND_PCM_ACCESS_RW_INTERLEAVED);
   snd_pcm_close(pcm);
   return accepts;
 }
@@ -260,7 +241,7 @@ class TAlsaWaveBackend final : public IWaveBackend {
     SilenceAlsa();
     int status;
     snd_pcm_t* pcm = OpenPcm(name, stream, status);
-    if (pcm && SetFormat(pcm, true)) return pcm;
+    if (pcm && SetWaveFormat(pcm, SND_PCM_ACCESS_RW_INTERLEAVED, kBufferUs)) return pcm;
     if (pcm) snd_pcm_close(pcm);
     error = status == -EBUSY || status == -EAGAIN ? "busy" : "absent";
     return nullptr;
@@ -268,6 +249,23 @@ class TAlsaWaveBackend final : public IWaveBackend {
 };
 
 }  // namespace
+
+bool SetWaveFormat(snd_pcm_t* pcm, snd_pcm_access_t access, unsigned bufferUs) {
+  snd_pcm_hw_params_t* params;
+  snd_pcm_hw_params_alloca(&params);
+  if (snd_pcm_hw_params_any(pcm, params) < 0 ||
+      snd_pcm_hw_params_set_access(pcm, params, access) < 0 ||
+      snd_pcm_hw_params_set_format(pcm, params, SND_PCM_FORMAT_S16_LE) < 0 ||
+      snd_pcm_hw_params_set_channels(pcm, params, kWaveChannels) < 0 ||
+      snd_pcm_hw_params_set_rate(pcm, params, kWaveRate, 0) < 0) {
+    return false;
+  }
+  if (bufferUs == 0) return true;
+  unsigned buffer = bufferUs, period = bufferUs / 4;
+  snd_pcm_hw_params_set_buffer_time_near(pcm, params, &buffer, nullptr);
+  snd_pcm_hw_params_set_period_time_near(pcm, params, &period, nullptr);
+  return snd_pcm_hw_params(pcm, params) >= 0;
+}
 
 std::unique_ptr<IWaveBackend> NewAlsaWaveBackend() {
   return std::make_unique<TAlsaWaveBackend>();

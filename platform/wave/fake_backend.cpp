@@ -202,28 +202,28 @@ bool TFakeWaveBackend::CanOpen(const std::vector<std::string>& devices, std::str
   return false;
 }
 
-std::unique_ptr<IWaveOut> TFakeWaveBackend::OpenOutput(std::string_view name, TThreadQueue& queue,
-                                                       std::string& error) {
+std::unique_ptr<TFakeWaveBackend::TDevice> TFakeWaveBackend::Open(bool output,
+                                                                  std::string_view name,
+                                                                  TThreadQueue& queue,
+                                                                  std::string& error) {
   std::lock_guard lock(mutex);
-  if (!CanOpen(outputs, name, error)) {
-    log.push_back("open out " + std::string(name) + " failed: " + error);
+  const std::string line = (output ? "open out " : "open in ") + std::string(name);
+  if (!CanOpen(output ? outputs : inputs, name, error)) {
+    log.push_back(line + " failed: " + error);
     return nullptr;
   }
-  log.push_back("open out " + std::string(name));
-  auto device = std::make_unique<TDevice>(*this, std::string(name), true, queue);
+  log.push_back(line);
+  auto device = std::make_unique<TDevice>(*this, std::string(name), output, queue);
   open.push_back(device.get());
   return device;
 }
 
+std::unique_ptr<IWaveOut> TFakeWaveBackend::OpenOutput(std::string_view name, TThreadQueue& queue,
+                                                       std::string& error) {
+  return Open(true, name, queue, error);
+}
+
 std::unique_ptr<IWaveIn> TFakeWaveBackend::OpenInput(std::string_view name, TThreadQueue& queue,
                                                      std::string& error) {
-  std::lock_guard lock(mutex);
-  if (!CanOpen(inputs, name, error)) {
-    log.push_back("open in " + std::string(name) + " failed: " + error);
-    return nullptr;
-  }
-  log.push_back("open in " + std::string(name));
-  auto device = std::make_unique<TDevice>(*this, std::string(name), false, queue);
-  open.push_back(device.get());
-  return device;
+  return Open(false, name, queue, error);
 }

@@ -64,6 +64,8 @@ class TFakeWaveBackend final : public IWaveBackend {
  private:
   friend class TDevice;
   bool CanOpen(const std::vector<std::string>& devices, std::string_view name, std::string& error);
+  std::unique_ptr<TDevice> Open(bool output, std::string_view name, TThreadQueue& queue,
+                                std::string& error);
 
   mutable std::recursive_mutex mutex;
   std::vector<std::string> inputs;

@@ -47,14 +47,7 @@ class MultiMediaAlsa : public MultiMediaFixture {
     WriteRegInt("MmeOutDelay", 10);  // two silent blocks ahead
     Make();
     ASSERT_EQ(Port().GetOutputName(Port().GetOutputIndex()), device);
-    KSModul& out = AudioOut();
-    KSModul& saw = Saw();
-    Wire(saw, 0, out, 2);
-    Wire(saw, 0, out, 3);
-    Port().SetRate(8);
-    Port().StartAudio();
-    SetGain(out, 1.0f);
-    DriveAmplitude(saw);
+    StartSaw();
     Play(200);
     Port().StopAudio();
     const std::vector<int16_t> file = config.Read("out.raw");

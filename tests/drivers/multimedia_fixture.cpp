@@ -96,6 +96,18 @@ void MultiMediaFixture::SetGain(KSModul& out, float gain) {
   out.GetRuntime()->state[0][0] = gain;
 }
 
+KSModul& MultiMediaFixture::StartSaw(int code) {
+  KSModul& out = AudioOut();
+  KSModul& saw = Saw();
+  Wire(saw, 0, out, 2);
+  Wire(saw, 0, out, 3);
+  Port().SetRate(code);
+  Port().StartAudio();
+  SetGain(out, 1.0f);
+  DriveAmplitude(saw);
+  return out;
+}
+
 void MultiMediaFixture::Tick(int periods) {
   for (int i = 0; i < periods; ++i) {
     ASSERT_NE(timer, nullptr);

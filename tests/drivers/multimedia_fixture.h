@@ -59,6 +59,8 @@ class MultiMediaFixture : public ::testing::Test {
   KSModul& Saw();
   void Wire(KSModul& from, int out, KSModul& to, int in);
   void SetGain(KSModul& out, float gain);
+  // A driven sawtooth into both channels of an Audio Out, at rate `code`, started, gain 1.
+  KSModul& StartSaw(int code = 8);
   // Runs `periods` timer periods.
   void Tick(int periods = 1);
   // Lets the fake output finish `count` buffers (all when negative) and waits until the port

@@ -13,18 +13,6 @@ namespace {
 
 class MultiMedia : public MultiMediaFixture {
  protected:
-  // Saw -> Audio Out L and R at rate `code`, gain 1, started.
-  KSModul& StartPlaying(int code = 8) {
-    KSModul& out = AudioOut();
-    KSModul& saw = Saw();
-    Wire(saw, 0, out, 2);
-    Wire(saw, 0, out, 3);
-    Port().SetRate(code);
-    ensemble->GetAudioInOut().StartAudio();
-    SetGain(out, 1.0f);
-    DriveAmplitude(saw);
-    return out;
-  }
   int64_t Queued() { return Port().BlocksWritten() - Port().OutputBlocksDone(); }
 };
 
@@ -81,7 +69,7 @@ TEST_F(MultiMedia, BlocksFollowTheResolutionAndTheFactor) {
   for (int resolution : {5, 10, 20}) {
     WriteRegInt("MmeResolution", resolution);
     Make();
-    StartPlaying();
+    StartSaw();
     const uint32_t n = resolution / 5;
     EXPECT_EQ(Port().ShortFrames(), 216 * n);
     EXPECT_EQ(Port().LongFrames(), 224 * n);
@@ -98,7 +86,7 @@ TEST_F(MultiMedia, BlocksFollowTheResolutionAndTheFactor) {
 
 TEST_F(MultiMedia, QueueDecidesLongOrShortAndSkipsBeyondTwentyBlocks) {
   Make();
-  StartPlaying();
+  StartSaw();
   Complete();  // the silent target blocks played
   const int target = Port().GetOutDelay() / Port().GetResolution();
   EXPECT_EQ(target, 80);
@@ -119,7 +107,7 @@ TEST_F(MultiMedia, QueueDecidesLongOrShortAndSkipsBeyondTwentyBlocks) {
 
 TEST_F(MultiMedia, LongerPlayAheadWritesSilenceShorterSkipsPeriods) {
   Make();
-  StartPlaying();
+  StartSaw();
   const int64_t start = Port().BlocksWritten();
   Port().SetOutDelay(500);  // +100 ms at 5 ms: 20 silent blocks and a normal one
   EXPECT_EQ(Port().GetAdjustment(), -20);
@@ -142,7 +130,7 @@ TEST_F(MultiMedia, BlockDoneClearsOnlyWhatTheConverterLeft) {
   WriteRegInt("MmeResolution", 20);
   WriteRegInt("MmeOutDelay", 40);
   Make();
-  StartPlaying();
+  StartSaw();
   Port().SetMeasuring(true);
   Complete();
   const size_t silent = fake.Played().size();
@@ -159,8 +147,10 @@ TEST_F(MultiMedia, BlockDoneClearsOnlyWhatTheConverterLeft) {
 
 TEST_F(MultiMedia, ADeviceLostWhilePlayingLeavesTheEnsembleRunning) {
   Make();
-  StartPlaying();
+  StartSaw();
   Tick(5);
+  fake.AddXruns(2);
+  EXPECT_EQ(Port().XrunCount(), 2);
   fake.Lose("default");
   Tick(200);  // every write completes at once: the pump runs on
   EXPECT_GT(Port().BlocksWritten(), 100);
@@ -178,7 +168,7 @@ TEST_F(MultiMedia, ADeviceLostWhilePlayingLeavesTheEnsembleRunning) {
 TEST_F(MultiMedia, PoolsNeverHandOverABufferStillQueued) {
   WriteRegInt("MmeOutDelay", 10);
   Make();
-  StartPlaying();
+  StartSaw();
   for (int round = 0; round < 2; ++round) {
     Port().SetOutDelay(1395);  // 279 blocks
     Tick();
@@ -196,7 +186,7 @@ TEST_F(MultiMedia, AStalledInputDoesNotHoldTheStop) {
   WriteRegStr("MmeInPort", "mic");
   Make();
   Port().SetInputForced(1);
-  StartPlaying();
+  StartSaw();
   Tick(10);  // the input never records anything
   EXPECT_GT(fake.HeldInputs(), 0);
   const auto start = std::chrono::steady_clock::now();
@@ -207,7 +197,7 @@ TEST_F(MultiMedia, AStalledInputDoesNotHoldTheStop) {
 
 TEST_F(MultiMedia, ResolutionChangesKeepTheDelays) {
   Make();
-  StartPlaying();
+  StartSaw();
   Port().SetResolution(10);
   EXPECT_EQ(Port().GetOutDelay(), 400);
   EXPECT_EQ(Port().GetInDelay(), 400);

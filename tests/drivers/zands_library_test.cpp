@@ -60,14 +60,7 @@ class SplitLibrary : public MultiMediaFixture {
     Make();
     ASSERT_EQ(Port().GetOutputIndex(), 3);
     ASSERT_TRUE(Port().IsUsingMmap());
-    KSModul& out = AudioOut();
-    KSModul& saw = Saw();
-    Wire(saw, 0, out, 2);
-    Wire(saw, 0, out, 3);
-    Port().SetRate(8);
-    Port().StartAudio();
-    SetGain(out, 1.0f);
-    DriveAmplitude(saw);
+    StartSaw();
   }
 
   void* handle = nullptr;
