@@ -279,13 +279,15 @@ void TMultiMedia::ComputeLengths() {
   shortFrames = 216 * n;
   longFrames = 224 * n;
   DeviceRateChanged();
+  SetBlockLength(engineLong);
 }
 
+// The pump sets the block length from these before every block (it alone writes it while it
+// runs); a rate change under the engine lock only recomputes them.
 void TMultiMedia::DeviceRateChanged() {
   const double factor = GetRateFactor();
   engineShort = static_cast<uint32_t>(shortFrames * factor);
   engineLong = static_cast<uint32_t>(longFrames * factor);
-  SetBlockLength(engineLong);
 }
 
 // Opens the chosen pair, falling back to the previous pair, and to "None" when the same pair
@@ -400,7 +402,11 @@ void TMultiMedia::CloseOutput() {
   outputOpen = false;
 }
 
+// Clears the pools of the open directions, only while the port is not streaming: a buffer
+// the device holds must not change under it, and every block the pump hands over is written
+// in full (by the output converter, or cleared by DeviceBlockDone).
 void TMultiMedia::ResetBuffers() {
+  if (timer) return;
   for (Pool pool : {kInShort, kInLong, kOutShort, kOutLong}) {
     const bool open = pool <= kInLong ? inputOpen : outputOpen;
     if (!open) continue;

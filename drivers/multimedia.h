@@ -169,7 +169,7 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   // Settings and lengths.
   int resolution = 5;
   uint32_t shortFrames = 216, longFrames = 224;
-  uint32_t engineShort = 0, engineLong = 0;
+  std::atomic<uint32_t> engineShort{0}, engineLong{0};  // engine frames per block
   int inTarget = 80;
   std::atomic<int> outTarget{80};
   std::atomic<int> adjust{0};  // > 0: periods to skip; < 0: silent blocks to write

@@ -22,9 +22,9 @@ class TFakeWaveBackend::TDevice final : public IWaveOut, public IWaveIn {
 
   bool Write(TWaveBuffer& buffer) override { return Queue(buffer); }
   bool AddBuffer(TWaveBuffer& buffer) override { return Queue(buffer); }
-  void Pause() override { paused = true; }
-  void Restart() override { paused = false; }
-  void Start() override { started = true; }
+  void Pause() override { Set(paused, true); }
+  void Restart() override { Set(paused, false); }
+  void Start() override { Set(started, true); }
   void Reset() override {
     std::lock_guard lock(backend.mutex);
     while (!held.empty()) Finish();
@@ -48,10 +48,14 @@ class TFakeWaveBackend::TDevice final : public IWaveOut, public IWaveIn {
   std::deque<TWaveBuffer*> held;
   bool paused = false;
   bool started = false;
-  bool lost = false;
-  int xruns = 0;
+  std::atomic<bool> lost{false};
+  std::atomic<int> xruns{0};
 
  private:
+  void Set(bool& flag, bool value) {
+    std::lock_guard lock(backend.mutex);
+    flag = value;
+  }
   bool Queue(TWaveBuffer& buffer) {
     std::lock_guard lock(backend.mutex);
     if (buffer.queued.load() || buffer.bytes < kWaveFrameBytes) return false;

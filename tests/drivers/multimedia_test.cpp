@@ -75,9 +75,11 @@ TEST_F(MultiMedia, BlocksFollowTheResolutionAndTheFactor) {
     EXPECT_EQ(Port().LongFrames(), 224 * n);
     if (resolution == 5) {
       Port().SetRate(6);  // factor 0.75: 162 or 168 engine frames per block
-      EXPECT_EQ(Port().GetBlockLength(), 168u);
-      Tick();  // the queue is above its target: a short block
+      Tick();             // the queue is above its target: a short block
       EXPECT_EQ(Port().GetBlockLength(), 162u);
+      Complete();
+      Tick();  // an empty queue: a long one
+      EXPECT_EQ(Port().GetBlockLength(), 168u);
     }
     ensemble->GetAudioInOut().StopAudio();
     ensemble.reset();
