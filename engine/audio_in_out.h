@@ -136,6 +136,7 @@ class TAudioInOut : public virtual IAudioInOut {
   void AccountBlock(uint32_t frames, uint64_t start, uint64_t end);
   double UsagePercent(uint64_t ticks) const;
   void EvaluateUsage();
+  std::atomic<bool>& MeasuringChoice();  // under the engine lock
 
   KEnsemble& ensemble;
   TEngineCore& core;

@@ -174,13 +174,20 @@ bool TAudioInOut::IsMeasuring() const {
   return core.usage.measuring.load(kRelaxed) && !core.usage.hold.load(kRelaxed);
 }
 
+// The user's measuring choice: while an overload hold lasts it is the held copy, which the
+// end of the hold restores (the live flag is the hold's own meanwhile).
+std::atomic<bool>& TAudioInOut::MeasuringChoice() {
+  TUsageState& usage = core.usage;
+  return usage.hold.load(kRelaxed) ? usage.heldMeasuring : usage.measuring;
+}
+
 void TAudioInOut::SetMeasuring(bool on) {
   TAudioLockGuard lock(core);
   if (on) {
     ResetUsage();
-    core.usage.measuring.store(true, kRelaxed);
+    MeasuringChoice().store(true, kRelaxed);
   } else {
-    core.usage.measuring.store(false, kRelaxed);
+    MeasuringChoice().store(false, kRelaxed);
     ResetUsage();
   }
 }
@@ -230,7 +237,7 @@ void TAudioInOut::StartAudio() {
   {
     TAudioLockGuard lock(core);
     usage.running.store(true, kRelaxed);
-    SetMeasuring(usage.measuring.load(kRelaxed));
+    SetMeasuring(MeasuringChoice().load(kRelaxed));
     if (IsSuspended()) DevicePause();
   }
   SetRate(GetRate());

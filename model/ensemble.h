@@ -105,6 +105,14 @@ class KEnsemble {
     return mailbox ? *mailbox : NullUiMailbox();
   }
 
+  // Module ids lie below kModuleIdLimit. An id is kept (read from a snapshot, or written to
+  // one) only when it leaves room for the next one: the counter that follows it is then an id
+  // too, and what the reader accepts is always written back in a form it accepts again.
+  static constexpr uint32_t kModuleIdLimit = 0x80000000u;
+  static constexpr bool IdLeavesRoom(uint32_t id) { return id < kModuleIdLimit - 1; }
+  // True while every id handed out leaves room (snapshots can be written).
+  bool IdsLeaveRoom() const { return nextModuleId == 0 || IdLeavesRoom(nextModuleId - 1); }
+
   // Returns the next module id and raises the counter.
   uint32_t NewModuleId() { return nextModuleId++; }
   // A module read from an undo snapshot has `id`: later ids are above it.
@@ -187,9 +195,9 @@ class KEnsemble {
   // True when the file was read.
   bool OpenEnsemble(const TStr& name, int kind);
   // Reads back the snapshot an abnormal end left behind (undo active): the ensemble takes the
-  // name of the file the earlier run worked on ("ActPath"). False, with an empty untitled
-  // ensemble, when the snapshot cannot be read.
-  bool RestoreSnapshot(const TStr& path);
+  // name `name` of the file the earlier run worked on, kept beside its snapshots (untitled when
+  // empty). False, with an empty untitled ensemble, when the snapshot cannot be read.
+  bool RestoreSnapshot(const TStr& path, const TStr& name);
   // New: after the save query, the template "new.ens" of the data folder is loaded as
   // "Untitled.ens" and the audio modules are added.
   void NewEnsemble();

@@ -45,6 +45,7 @@ ISampleStore& KEnsemble::GetSampleStore() const {
 
 void KEnsemble::SetFileName(const TStr& name) {
   fileName = name;
+  undo->Ring().NoteDocument(name);
 }
 
 void KEnsemble::SetSampleRate(int index) {
@@ -202,10 +203,9 @@ bool KEnsemble::OpenEnsemble(const TStr& name, int kind) {
   return loaded;
 }
 
-bool KEnsemble::RestoreSnapshot(const TStr& path) {
-  const TStr lastName = ReadRegStr("ActPath", kUntitled);
+bool KEnsemble::RestoreSnapshot(const TStr& path, const TStr& name) {
   if (!OpenEnsemble(path, kFileEnsemble)) return false;
-  SetFileName(lastName);
+  SetFileName(name.IsEmpty() ? TStr(kUntitled) : name);
   GetView().ShowFileName(fileName);
   WriteRegStr("ActPath", fileName);
   return true;

@@ -118,7 +118,7 @@ int KEnsemble::Streamer::Read(KEnsemble& ensemble, IInStream& in) {
   if (context.IsSnapshot()) {
     counter = in.ReadU32();
     CheckStream(in);
-    if (counter >= 0x80000000u) RefuseStream(in);
+    if (counter > 0 && !KEnsemble::IdLeavesRoom(counter - 1)) RefuseStream(in);
   }
   if (!in.EndObject()) RefuseStream(in);
   // The whole record was read: only now does it change the ensemble.

@@ -243,8 +243,8 @@ TRecordCounts KSModul::Streamer::ReadFixedFields(KSModul& m, IInStream& in, int&
 
   const bool spares = version < kVersionWithoutSpares;
   m.boxPosition = ReadPoint(in);
-  m.group = ReadIntIn(in, 0, 9);
-  m.index = ReadIntIn(in, 0, 0xFFFF);
+  m.group = ReadIntIn(in, 0, kMaxGroup);
+  m.index = ReadIntIn(in, 0, kMaxIndex);
   m.terminalNumber = ReadIntIn(in, 0, kMaxTerminalPorts - 1);
   TRecordCounts counts;
   counts.inPorts = ReadIntIn(in, 0, kMaxPorts);
@@ -265,7 +265,7 @@ TRecordCounts KSModul::Streamer::ReadFixedFields(KSModul& m, IInStream& in, int&
 // terminals of older files, except inside an instrument, where they are what the add step makes
 // of every terminal today.
 void KSModul::Streamer::RepairKind(KSModul& m, int version) {
-  if (m.IsType(kGroupProcessing, 23)) m.index = 88;
+  if (m.IsType(kGroupProcessing, 23)) m.index = 88;  // the renumbered kinds (IsRenumberedKind)
   if (m.IsType(kGroupProcessing, 53) && version < 100) m.audioInputs = 1;
   const bool inInstrument = m.parent && m.parent->IsGroup(kGroupInstrument);
   if ((m.IsInTerminal() || m.IsOutTerminal()) && (m.index == 0 || m.index == 2) && !inInstrument) {
@@ -284,6 +284,8 @@ void KSModul::Streamer::RepairKind(KSModul& m, int version) {
 void KSModul::Streamer::CheckKind(const KSModul& m, const TRecordCounts& counts, IInStream& in) {
   // The ensemble's root has no ports: nothing is outside it.
   if (!m.parent && (counts.inPorts > 0 || counts.outPorts > 0)) RefuseStream(in);
+  // The editor's rules of placement (a terminal in the root, ...).
+  if (m.parent && !m.parent->MayHold(m.group, m.index)) RefuseStream(in);
   if (m.IsGroup(kGroupProcessing) && IsDriverKindIndex(m.index)) return;
   const ModuleDescriptor* d = m.GetDescriptor();
   if (!d) RefuseStream(in);
@@ -367,7 +369,7 @@ void KSModul::Streamer::ReadModuleId(KSModul& m, IInStream& in, TTreeReadState& 
   if (!in.Context().IsSnapshot()) return;
   const uint32_t id = in.ReadU32();
   CheckStream(in);
-  if (id >= 0x80000000u || !state.ids.insert(id).second) RefuseStream(in);
+  if (!KEnsemble::IdLeavesRoom(id) || !state.ids.insert(id).second) RefuseStream(in);
   m.id = id;
   m.owner.ReserveModuleId(id);
 }

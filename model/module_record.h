@@ -55,6 +55,14 @@ TRecordHeader SplitRecordHeader(uint32_t word);
 // editor can usefully build (the engine runs at most 999 modules), so that every file this
 // program writes reads back, yet a hostile file cannot exhaust the stack or the memory.
 inline constexpr int kMaxTreeDepth = 100;  // nesting of macros and instruments
+// A record's kind: group 0 to kMaxGroup, index 0 to kMaxIndex.
+inline constexpr int kMaxGroup = 9;
+inline constexpr int kMaxIndex = 0xFFFF;
+// Kinds that older versions stored under numbers now read as other kinds: 0/23 (now 0/88) and
+// 1/2 (now mono 1/6). Nothing is made under these numbers today.
+inline constexpr bool IsRenumberedKind(int group, int index) {
+  return (group == 0 && index == 23) || (group == 1 && index == 2);
+}
 inline constexpr int kMaxModulesPerStream = 100000;
 inline constexpr int kMaxTextBytes = 65536;  // a name, info text or file name
 // Positions and sizes are screen coordinates; anything beyond this is refused.

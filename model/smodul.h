@@ -142,8 +142,25 @@ class KSModul {
   void ResetAsRoot();
 
   // Creates a child of kind (group, index), adds it and returns it; none when the parent is
-  // full (99 children) or a terminal is refused. `withUndo` records the step for undo.
+  // full (99 children), the kind may not stand here (MayHold), or a terminal is refused. A child
+  // too deep to be read back is refused with its message. `withUndo` records the step for undo.
   KSModul* InsertModule(int group, int index, int placement, bool withUndo);
+
+  // --- What a tree may hold ------------------------------------------------------------------
+  // One set of rules for the editor (insert, paste, import) and the reader, so that whatever
+  // the editor builds reads back. A kind may stand as a child of this module when this is a
+  // macro or instrument, the kind is under its own number (the numbers older files used for
+  // other kinds, 0/23 and 1/2, are read as those kinds), and it is no In or Out terminal in
+  // the root (nothing lies outside the root for a terminal's port). The catalogue decides
+  // beyond that (the reader also keeps the audio kinds of other drivers).
+  bool MayHold(int group, int index) const;
+  // Ancestors above this module (0 for the root).
+  int GetDepth() const;
+  // Levels below this module (0 without children).
+  int GetHeight() const;
+  // A subtree of `height` levels below its own root fits as a child of this module: no
+  // module would lie deeper than kMaxTreeDepth below the ensemble root.
+  bool HasRoomBelow(int height) const;
   // Deletes `module` wherever it is in this subtree, with its own subtree; false when it is
   // not found. `quiet` spares the structure window's redraw.
   bool DeleteChild(KSModul* module, bool quiet);
@@ -453,6 +470,9 @@ class KSModul {
   void SetVoiceSettings(int voiceCount, int maxUnison, int minUnison);
 
  private:
+  // Shows the depth limit and returns true when a subtree of `height` levels does not fit as
+  // a child here (HasRoomBelow).
+  bool RefuseTooDeep(int height) const;
   static constexpr uint8_t kFlagMute = 0x01;
   static constexpr uint8_t kFlagDefaultName = 0x02;
   static constexpr uint8_t kFlagDefaultInfo = 0x04;

@@ -5,11 +5,13 @@
 // places its box and shows it in open windows. Deletion closes the child's windows, deletes its
 // subtree, takes back a terminal's macro port, drops the child from its instrument's panel and
 // destroys it; later children and terminals move down by one.
+#include <algorithm>
 #include <cassert>
 
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
+#include "model/module_record.h"
 #include "model/ports.h"
 #include "model/smodul.h"
 #include "model/undo.h"
@@ -19,12 +21,12 @@ namespace {
 
 const char* const kTooManyInTerminals = "No more In-Terminals in this module allowed.";
 const char* const kTooManyOutTerminals = "Too many ports.";
+const char* const kTooDeep = "Too many nested macros and instruments. Maximum depth: %d.";
 
-// Only macros and instruments (the root among them) hold children, and only of the kinds the
-// catalogue describes: a kind without a descriptor would have no ports, no name, and as a
-// terminal would give its parent a port of no valid kind.
+// Only the kinds the catalogue describes are made: a kind without a descriptor would have no
+// ports, no name, and as a terminal would give its parent a port of no valid kind.
 bool CanMakeChild(const KSModul& parent, int group, int index) {
-  return parent.IsMacroOrInstrument() &&
+  return parent.MayHold(group, index) &&
          FindModuleDescriptor(&parent.GetOwner().GetAudioInOut(), group, index) != nullptr;
 }
 
@@ -37,11 +39,42 @@ bool HasTerminalRoom(const KSModul& parent, int group) {
 
 }  // namespace
 
+// --- What a tree may hold --------------------------------------------------------------------
+
+bool KSModul::MayHold(int newGroup, int newIndex) const {
+  const bool terminal = newGroup == kGroupInTerminal || newGroup == kGroupOutTerminal;
+  return IsMacroOrInstrument() && newGroup >= 0 && newGroup <= kMaxGroup && newIndex >= 0 &&
+         newIndex <= kMaxIndex && !IsRenumberedKind(newGroup, newIndex) && !(terminal && !parent);
+}
+
+int KSModul::GetDepth() const {
+  int depth = 0;
+  for (const KSModul* up = parent; up; up = up->parent) ++depth;
+  return depth;
+}
+
+int KSModul::GetHeight() const {
+  int height = 0;
+  for (int i = 0; i < childCount; ++i) height = std::max(height, children[i]->GetHeight() + 1);
+  return height;
+}
+
+bool KSModul::HasRoomBelow(int height) const {
+  return GetDepth() + 1 + height <= kMaxTreeDepth;
+}
+
+bool KSModul::RefuseTooDeep(int height) const {
+  if (HasRoomBelow(height)) return false;
+  owner.ShowAfterEdit(StrPrintf(kTooDeep, kMaxTreeDepth));  // never under the engine lock
+  return true;
+}
+
 // --- Insertion ---------------------------------------------------------------------------
 
 KSModul* KSModul::InsertModule(int newGroup, int newIndex, int placement, bool withUndo) {
   // No undo step for what cannot be done.
-  if (childCount >= kMaxInsertedChildren || !CanMakeChild(*this, newGroup, newIndex)) {
+  if (childCount >= kMaxInsertedChildren || !CanMakeChild(*this, newGroup, newIndex) ||
+      RefuseTooDeep(0)) {
     return nullptr;
   }
   // A terminal without room is still made and refused with its message, but records no step.

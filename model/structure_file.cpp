@@ -37,6 +37,8 @@ constexpr const char* kNotValidModuleFile = "Not a valid Zandorine Module file."
 constexpr const char* kTooManyModules = "Too many modules. Maximum per Macro: %d.";
 constexpr const char* kTooManyInTerminals = "No more In-Terminals in this module allowed.";
 constexpr const char* kTooManyOutTerminals = "Too many ports.";
+constexpr const char* kTerminalsOutside =
+    "In and Out terminals can only be placed inside macros and instruments.";
 
 // Deletes a module that is no child of anyone, with its subtree.
 struct TSubtreeDeleter {
@@ -387,6 +389,7 @@ KSModul* KSModul::InsertModuleFromFile(const TStr& path, int placement, bool wit
   if (!TreeIo::ReadFile(*child, path, true, "Error while reading file ", kNotValidFile)) {
     return nullptr;
   }
+  if (RefuseTooDeep(child->GetHeight())) return nullptr;
   if (withUndo) owner.AddUndo(kUndoInsertModule, this, 0);
   child->fileName = path;
   TreeIo::ListOnPanels(*child);
@@ -400,19 +403,25 @@ bool KSModul::ImportFile(const TStr& path) {
   }
   int inTerminals = 0;
   int outTerminals = 0;
+  bool placeable = true;
   for (int i = 0; i < scratch->childCount; ++i) {
-    inTerminals += scratch->children[i]->IsInTerminal();
-    outTerminals += scratch->children[i]->IsOutTerminal();
+    const KSModul& child = *scratch->children[i];
+    inTerminals += child.IsInTerminal();
+    outTerminals += child.IsOutTerminal();
+    placeable = placeable && MayHold(child.group, child.index);
   }
   const char* refusal = nullptr;
   TStr tooMany = StrPrintf(kTooManyModules, kMaxChildren);
   if (childCount + scratch->childCount > kMaxChildren) refusal = tooMany.CStr();
+  if (!refusal && !placeable) refusal = kTerminalsOutside;
   if (!refusal && inPortCount + inTerminals > kMaxTerminalPorts) refusal = kTooManyInTerminals;
   if (!refusal && outPortCount + outTerminals > kMaxTerminalPorts) refusal = kTooManyOutTerminals;
   if (refusal) {
     MsgBox(refusal);
     return false;
   }
+  // The file's root does not come along: its children stand one level higher.
+  if (RefuseTooDeep(std::max(scratch->GetHeight() - 1, 0))) return false;
 
   owner.AddUndo(kUndoPasteModules, this, 0);
   const int first = childCount;

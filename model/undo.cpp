@@ -179,7 +179,7 @@ void TUndoHistory::Record(int kind, KSModul* module, int value) {
   const bool wanted = kind >= 0 && kind < kUndoNone && number > 0 &&
                       (type == 2 || (type == 1 && IsImportantUndoKind(kind)));
   SetClean(false);
-  if (!wanted) {
+  if (!wanted || !HasUsableFolder()) {
     complete = false;
     return;
   }
@@ -203,6 +203,19 @@ void TUndoHistory::Record(int kind, KSModul* module, int value) {
   // restore point.
   NoteNewest();
   UpdateMenu();
+}
+
+// A folder that cannot hold snapshots turns the history off for the rest of the run: the user
+// is told once, and the menu shows nothing to undo or redo.
+bool TUndoHistory::HasUsableFolder() {
+  if (off) return false;
+  if (ring.IsUsable()) return true;
+  off = true;
+  DeleteAll();
+  UpdateMenu();
+  MsgBox(TStr("The undo information cannot be written to the folder ") + ring.Folder() +
+         ".\nUndo is off until Zandorine is started again.");
+  return false;
 }
 
 // The next ring file is freed first (with every older step, so the history stays unbroken),
@@ -349,7 +362,7 @@ int TUndoHistory::OfferRestore() {
   if (!file.IsEmpty() && GetPrompter()->MessageBox(kRestoreQuestion, "Zandorine",
                                                    MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
     TActiveScope scope(*this);
-    if (ensemble.RestoreSnapshot(file)) {
+    if (ensemble.RestoreSnapshot(file, ring.EarlierDocument())) {
       SetClean(false);  // a restored ensemble counts as changed
       restored = 1;
     }
@@ -392,6 +405,11 @@ bool TUndoHistory::WriteSnapshot(const TStr& path, const char* consequence) {
   TActiveScope scope(*this);
   if (path.IsEmpty()) {
     MsgBox(TStr("The undo information could not be written: no folder for it.\n") + consequence);
+    return false;
+  }
+  if (!ensemble.IdsLeaveRoom()) {  // a snapshot that could never be read back
+    MsgBox(TStr("The undo information could not be written: no module ids are left.\n") +
+           consequence);
     return false;
   }
   IPtr<IOutStream> out(CreateFileOutStream(path.CStr()));

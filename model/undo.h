@@ -190,6 +190,8 @@ class TUndoHistory {
   // Frees the samples kept for modules that no step left can bring back (steps were dropped).
   // Not while a snapshot is read: the modules of the ensemble that goes are kept meanwhile.
   void DropUnreachableSamples();
+  // False, for the rest of the run, once the ring's folder proved unusable (told once).
+  bool HasUsableFolder();
   // A snapshot into the next ring file; null (and the history incomplete) when it failed.
   TFileUndo* TakeSnapshot(int kind, uint32_t moduleId);
   void DeleteAll();
@@ -207,4 +209,5 @@ class TUndoHistory {
   int active = 0;
   int lastSlot = -1;     // the ring file written last
   bool complete = true;  // every change since the last save is in the history
+  bool off = false;      // the folder proved unusable: nothing is recorded this run
 };

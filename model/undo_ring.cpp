@@ -16,6 +16,7 @@
 #include "model/data_folder.h"
 #include "model/files.h"
 #include "model/settings.h"
+#include "platform/pstream/atomic_file.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ constexpr const char* kLockName = "undo.lock";
 constexpr const char* kPrivatePrefix = "private-undo-";
 constexpr const char* kMakingPrefix = "making-undo-";  // a private folder being set up
 constexpr const char* kUndoValue = "Undo";
+constexpr const char* kDocumentName = "undo.path";
+constexpr long kMaxDocumentBytes = 64 * 1024;
 
 // "undo<n>.ens" for any whole number n (ring and redo snapshots).
 bool IsSnapshotName(const char* name) {
@@ -60,13 +63,29 @@ int LockFolder(const TStr& folder) {
   return fd;
 }
 
-// Deletes the snapshot files and the lock file of a private folder, then the folder.
+// Deletes the snapshot files, the document path and the lock file of a private folder, then
+// the folder.
 void RemovePrivateFolder(const TStr& folder) {
   for (const std::string& name : NamesIn(folder, IsSnapshotName)) {
     unlink(JoinPath(folder, name.c_str()).CStr());
   }
+  unlink(JoinPath(folder, kDocumentName).CStr());
   unlink(JoinPath(folder, kLockName).CStr());
   rmdir(folder.CStr());
+}
+
+// The document path kept in `folder`; "" when there is none (or it is no text we wrote).
+TStr ReadDocument(const TStr& folder) {
+  FILE* file = std::fopen(JoinPath(folder, kDocumentName).CStr(), "rb");
+  if (!file) return TStr();
+  std::string text(kMaxDocumentBytes + 1, '\0');
+  const size_t got = std::fread(text.data(), 1, text.size(), file);
+  std::fclose(file);
+  text.resize(got);
+  if (got > static_cast<size_t>(kMaxDocumentBytes) || text.find('\0') != std::string::npos) {
+    return TStr();
+  }
+  return text.c_str();
 }
 
 }  // namespace
@@ -76,6 +95,7 @@ TUndoRing::~TUndoRing() {
   for (int n = 0; n <= highestUsed; ++n) DeleteFile(n);
   for (int r = 1; r < redoCounter; ++r) DeleteFile(-r);
   if (owner) WriteRegInt(kUndoValue, -1);
+  if (owner) unlink(JoinPath(folder, kDocumentName).CStr());
   if (!privateFolder.empty()) RemovePrivateFolder(folder);
   if (lockFd >= 0) close(lockFd);
 }
@@ -88,9 +108,42 @@ void TUndoRing::Acquire() {
   if (lockFd >= 0) {
     owner = true;
     folder = shared;
-    return;
+    earlierDocument = ReadDocument(folder);
+  } else {
+    MakePrivateFolder(shared);
   }
-  MakePrivateFolder(shared);
+  WriteDocument();
+}
+
+// Replaces the kept document path by this ring's (an untitled ensemble keeps its untitled name).
+void TUndoRing::WriteDocument() {
+  if (!owner && privateFolder.empty()) return;
+  TAtomicFile file(JoinPath(folder, kDocumentName).CStr());
+  file.Write(document.CStr(), static_cast<size_t>(document.Length()));
+  file.Commit();  // best effort: without it a restore is untitled
+}
+
+void TUndoRing::NoteDocument(const TStr& path) {
+  if (path == document) return;
+  document = path;
+  if (acquired) WriteDocument();
+}
+
+TStr TUndoRing::EarlierDocument() {
+  return IsOwner() && !earlierRunForgotten ? earlierDocument : TStr();
+}
+
+bool TUndoRing::IsUsable() {
+  Acquire();
+  if (!owner && privateFolder.empty()) return false;
+  struct stat info {};
+  return stat(folder.CStr(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         access(folder.CStr(), W_OK | X_OK) == 0;
+}
+
+const TStr& TUndoRing::Folder() {
+  Acquire();
+  return folder;
 }
 
 // A fresh folder beside the shared one's files, locked by this ring for as long as it lives.

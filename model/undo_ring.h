@@ -12,6 +12,10 @@
 // (removed at its end, or by the owner once its lock is free) and never writes "Undo".
 // The folder is chosen, and the lock taken, on first use.
 //
+// Beside its snapshots each ring keeps the path of the document its ensemble works on
+// ("undo.path", rewritten whenever the path changes), so that a restore after an abnormal end
+// names the file that run had open, whatever other instances did meanwhile.
+//
 // User-interface thread only.
 #pragma once
 
@@ -38,9 +42,21 @@ class TUndoRing {
 
   // The ring file an abnormal end left ("Undo" names an existing file), or "". Owner only.
   TStr FindRestoreFile();
+  // The document path the earlier run kept beside the restore file; "" when it kept none (the
+  // restored ensemble is then untitled). Owner only, before ForgetEarlierRun.
+  TStr EarlierDocument();
   // Deletes what an earlier run left: its ring and redo files and the private folders of
   // programs that ended; "Undo" := -1. Owner only, once per run; later calls do nothing.
   void ForgetEarlierRun();
+
+  // The path of the ensemble's document, kept beside the snapshots.
+  void NoteDocument(const TStr& path);
+
+  // False when the folder cannot hold snapshots (it cannot be made, something else is in its
+  // way, it is not writable): no snapshot can be written for the rest of the run.
+  bool IsUsable();
+  // The folder snapshots go to (the shared data folder when no private one could be made).
+  const TStr& Folder();
 
  private:
   // Chooses the folder and takes the lock, once.
@@ -48,8 +64,11 @@ class TUndoRing {
   bool TakeLock(const TStr& folder);
   void MakePrivateFolder(const TStr& base);
   void RemoveStalePrivateFolders();
+  void WriteDocument();
 
   TStr folder;
+  TStr document;              // the document's path as last noted
+  TStr earlierDocument;       // what the earlier run noted (owner only)
   std::string privateFolder;  // set when this ring is not the owner
   int lockFd = -1;
   bool acquired = false;

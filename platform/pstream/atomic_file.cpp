@@ -1,7 +1,9 @@
 // Writing a file beside its target and renaming it over the target once it is safely on disk.
 #include "platform/pstream/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 namespace {
 
@@ -23,19 +26,52 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The start of every hidden name beside `path` with `tag`: ".<name>.<tag>-". The name part is
+// cut so that the whole name stays within the folder-entry limit.
+std::string SiblingStem(const std::string& path, const char* tag) {
+  const size_t slash = path.find_last_of('/');
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 160);
+  return "." + name + "." + tag + "-";
+}
+
 // A hidden name beside `path` that is unlikely to exist: ".<name>.<tag>-<pid>-<n>-<time>".
-// The name part is cut so that the whole stays within the folder-entry limit.
 std::string SiblingName(const std::string& path, const char* tag) {
   static std::atomic<unsigned> counter{0};
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 160);
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   char suffix[80];
-  std::snprintf(suffix, sizeof suffix, ".%s-%d-%u-%ld", tag, static_cast<int>(getpid()),
+  std::snprintf(suffix, sizeof suffix, "%d-%u-%ld", static_cast<int>(getpid()),
                 counter.fetch_add(1), static_cast<long>(now.tv_nsec));
-  return folder + "." + name + suffix;
+  return folder + SiblingStem(path, tag) + suffix;
+}
+
+// True when the process that wrote the hidden file named `rest` after its stem ("<pid>-...")
+// has ended: a save killed midway left it.
+bool WriterIsGone(const char* rest) {
+  char* end = nullptr;
+  errno = 0;
+  const long pid = std::strtol(rest, &end, 10);
+  if (errno != 0 || end == rest || *end != '-' || pid <= 0 || pid > INT_MAX) return false;
+  if (pid == getpid()) return false;  // ours: another save of this process may be running
+  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files of earlier saves of `target` whose writer has ended (a save that
+// was killed cannot remove its own). Files of running writers are left alone.
+void RemoveLeftovers(const std::string& target) {
+  const std::string stem = SiblingStem(target, "tmp");
+  const std::string folder = FolderOf(target);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.starts_with(stem) && WriterIsGone(entry->d_name + stem.size())) {
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+  }
+  closedir(dir);
 }
 
 bool WriteAll(int fd, const uint8_t* data, size_t n, int& error) {
@@ -132,6 +168,7 @@ TAtomicFile::TAtomicFile(const std::string& targetPath) : target(targetPath) {
     SetFailed(TStreamStatus::kOpenFailed, EACCES);
     return;
   }
+  RemoveLeftovers(target);
   for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
     const std::string name = SiblingName(target, "tmp");
     fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -16,8 +16,10 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -178,15 +180,23 @@ bool ParseLine(std::string_view line, std::string& name,
   return false;
 }
 
-// Holds an exclusive flock on the key's lock file for its lifetime.
+// Holds an exclusive flock on the key's lock file for its lifetime. Another process that keeps
+// the lock (a hung instance) is waited for a bounded time only: the lock is then not held, and
+// the caller fails as on any other write failure.
 class FileLock {
  public:
   explicit FileLock(const std::string& path)
       : fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    while (fd >= 0 && flock(fd, LOCK_EX) != 0) {
-      if (errno != EINTR) {
+    constexpr auto kPatience = std::chrono::seconds(2);
+    constexpr auto kRetry = std::chrono::milliseconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EINTR && errno != EWOULDBLOCK) ||
+          std::chrono::steady_clock::now() >= deadline) {
         close(fd);
         fd = -1;
+      } else if (errno == EWOULDBLOCK) {
+        std::this_thread::sleep_for(kRetry);
       }
     }
   }
@@ -334,9 +344,7 @@ bool TSettingsStore::Change(std::string_view name, const Value* value) {
   FileStamp stamp;
   LoadResult loaded = Load(values, stamp);
   if (loaded == LoadResult::kUnreadable) return false;  // never overwrite what we cannot read
-  if (loaded == LoadResult::kUnparsable) {
-    rename(filePath.c_str(), Beside(kBadName).c_str());
-  }
+  if (loaded == LoadResult::kUnparsable) KeepBadFile();
   cache = values;
   cacheStamp.reset();
 
@@ -420,6 +428,12 @@ void TSettingsStore::SetAsideBadFile(const FileStamp& stamp) {
   if (!lock.Held()) return;
   struct stat info;
   if (stat(filePath.c_str(), &info) != 0 || StampOf(info) != stamp) return;
+  KeepBadFile();
+}
+
+// Renames the settings file to the first free name of the files set aside (below), the one
+// way both reads and writes keep an unparsable file. Caller holds the file lock.
+void TSettingsStore::KeepBadFile() const {
   rename(filePath.c_str(), FreeBadName().c_str());
 }
 

@@ -13,7 +13,8 @@
 // one: the file it names is replaced). A file that cannot be parsed reads as empty and is
 // renamed aside to "settings.bad" (or "settings.bad.N" beside earlier ones) so the user's data is
 // kept. Reading a key that was never written creates nothing; the folder appears with the first
-// write.
+// write. The lock is waited for about two seconds at most: a write that cannot get it fails (the
+// old value kept), and a read then leaves an unparsable file where it is.
 //
 // Standard library and POSIX only. All operations are thread-safe (one mutex per store).
 #pragma once
@@ -86,6 +87,7 @@ class TSettingsStore {
   void RefreshIfChanged();
   LoadResult Load(Values& into, FileStamp& stamp) const;
   void SetAsideBadFile(const FileStamp& stamp);
+  void KeepBadFile() const;
   std::string FreeBadName() const;
   bool WriteValues(const Values& values) const;
 

@@ -1,18 +1,21 @@
-// TDialog: a window built from a dialog template, run modally or modeless.
+// TDialog: a window built from a dialog template, run modally or modeless; property sheets.
 //
-// A template (registered by resource number) gives the caption, size and font and the
-// controls with their kinds, ids, texts and places. Control objects made for the dialog
+// A template (resources/dialog_types.h, registered by number) gives the caption and the
+// controls with their kinds, ids, texts and groups; the dialog lays them out with the
+// desktop's font: a frame with label and field rows per titled group, columns where the
+// template starts them, template order as tab order, and OK (id 1) and Cancel (id 2) in a
+// button row in the desktop's order. Control objects made for the dialog
 // (platform/ui/controls.h) attach to their template controls by id when the dialog is set up.
+//
 // Execute runs the dialog modally and returns the value it was closed with: OK (IDOK) closes
-// only when CanClose agrees, Cancel (IDCANCEL) and the close box close without asking. Create
-// makes a modeless dialog that lives until it is destroyed. While a dialog runs modally, the
-// program's posted messages and the cross-thread mailbox are still delivered.
+// only when CanClose agrees, Cancel (IDCANCEL), Esc and the close box close without asking.
+// Create makes a modeless dialog with the same set-up and close path; it lives until its
+// handle is destroyed. While a dialog runs modally, the program's posted messages and the
+// cross-thread mailbox are still delivered. Other push buttons route their id as a command
+// from the dialog; what the user does with a control reaches the dialog as WM_CONTROL_NOTIFY.
 //
-// Property sheets show several template pages as tabs; on OK each page that was shown
-// applies what it holds.
-//
-// This header gives the shapes the dialogs are written against; their implementation comes
-// with the first of them.
+// A property sheet shows several template pages as tabs with OK and Cancel; a page is set up
+// when it is first shown, and on OK each page that was shown applies what it holds, in order.
 //
 // User-interface thread only.
 #pragma once
@@ -20,56 +23,48 @@
 #include <span>
 #include <vector>
 
+#include "model/prompter.h"
 #include "model/str.h"
 #include "platform/ui/window.h"
+#include "resources/dialog_types.h"
 
-// The kinds of template controls.
-enum class TDialogItemKind : unsigned char {
-  Static,
-  Picture,
-  Edit,
-  MultiLineEdit,
-  CheckBox,
-  RadioButton,
-  PushButton,
-  DefPushButton,
-  GroupBox,
-  ComboBox,
-  DropDownList,
-  ListBox,
-  MultiSelectListBox,
-  Slider
-};
-
-struct TDialogItem {
-  TDialogItemKind kind;
-  int id;            // -1 for controls nobody addresses
-  const char* text;  // caption; for pictures the bitmap resource number
-  int x, y, w, h;    // in pixels
-  unsigned flags;    // kind-specific (disabled, read-only, tab stop)
-};
-
-struct TDialogTemplate {
-  int id;
-  const char* caption;
-  int w, h;
-  std::span<const TDialogItem> items;
-};
+class QEventLoop;
 
 // Makes the templates findable by number. The tables are not copied and must stay valid for
-// the life of the process (constant data does).
+// the life of the process (constant data does). A later registration of a number replaces
+// the earlier one.
 void RegisterDialogResources(std::span<const TDialogTemplate> templates);
+// The registered template, or null.
+const TDialogTemplate* FindDialogTemplate(int templateId);
+// Every registered template number, ascending.
+std::vector<int> RegisteredDialogIds();
+
+// Where a dialog or sheet stands in its modal run: the value it closed with (0 while open) and
+// the loop of Execute while one runs.
+struct TModalState {
+  int result = 0;
+  bool running = false;
+  QEventLoop* loop = nullptr;
+};
 
 class TDialog : public virtual TWindow {
  public:
+  // A dialog on the registered template (asserted to exist) with `parent` as owner.
   TDialog(TWindow* parent, int templateId);
   ~TDialog() override;
 
   // Runs modally; returns IDOK, IDCANCEL or the value given to CloseWindow.
   virtual int Execute();
-  // OK asks CanClose, then ends with IDOK; other values end at once.
-  void CloseWindow(int retVal = 1) override;
+  // OK asks CanClose and stays open when it refuses; every other value closes at once. The
+  // value is what Execute returns.
+  void CloseWindow(int retVal = IDOK) override;
+  // The close box is Cancel.
+  void EvClose() override;
+  // Attaches the control objects to their template controls, then creates other children.
+  void SetupWindow() override;
   int GetTemplateId() const { return templateId; }
+  // The value the dialog was last closed with (0 while open).
+  int GetResult() const { return modal.result; }
 
   // Direct access to template controls by id.
   void SetDlgItemText(int id, const TStr& text);
@@ -80,34 +75,56 @@ class TDialog : public virtual TWindow {
   TDialog();
   void Init(TWindow* parent, int templateId);
   TWindowWidget* CreateWidget(QWidget* parentWidget) override;
-  void CmOk();
-  void CmCancel();
+  void CmOk() { CloseWindow(IDOK); }
+  void CmCancel() { CloseWindow(IDCANCEL); }
 
  private:
+  // Pages leave out the button row.
+  virtual bool IsPage() const { return false; }
+
   int templateId = 0;
-  int result = 0;
+  TModalState modal;
 };
 
 class TPropertySheet;
 
-// One page of a property sheet, on its own template.
+// One page of a property sheet, on its own template (its OK and Cancel are the sheet's).
 class TPropertyPage : public TDialog {
  public:
   TPropertyPage(TPropertySheet& sheet, int templateId);
-  // Called on OK for pages that were shown.
+  // Called on OK for pages that were shown, in the sheet's page order.
   virtual void Apply() {}
-  bool WasShown() const;
+  bool WasShown() const { return IsWindow(); }
+
+ private:
+  bool IsPage() const override { return true; }
 };
 
 class TPropertySheet : public virtual TWindow {
  public:
   TPropertySheet(TWindow* parent, const char* title, int startPage = 0);
-  // The sheet does not own its pages.
+  ~TPropertySheet() override;
+  // The sheet does not own its pages (made with the sheet as parent, they are its children and
+  // go with it unless deleted before).
   void AddPage(TPropertyPage& page);
-  // Runs modally: IDOK after every shown page applied, IDCANCEL when cancelled.
+  // Runs modally: IDOK after every shown page agreed (CanClose) and applied, IDCANCEL when
+  // cancelled.
   int Execute();
+  // Shows page `index` (setting it up when it was never shown).
+  void SelectPage(int index);
+  void CloseWindow(int retVal = IDOK) override;
+  void EvClose() override;
+  // Sets up and shows the start page only.
+  void SetupWindow() override;
+  int GetResult() const { return modal.result; }
+
+ protected:
+  TWindowWidget* CreateWidget(QWidget* parentWidget) override;
 
  private:
+  void ShowPage(int index);
+
   std::vector<TPropertyPage*> pages;
   int startPage;
+  TModalState modal;
 };

@@ -6,54 +6,12 @@
 #include <QPixmap>
 #include <functional>
 
+#include "platform/ui/decorated_frame.h"
+
+#include "platform/ui/frame_qt.h"
 #include "platform/ui/gdi_qt.h"
 #include "platform/ui/menu_qt.h"
 #include "platform/ui/window_qt.h"
-
-namespace {
-
-// A frame's widget: the menu bar sits above the client area.
-class TFrameWidget : public TWindowWidget {
- public:
-  TFrameWidget(TWindow* owner, QWidget* parent, Qt::WindowFlags flags)
-      : TWindowWidget(owner, parent, flags, true) {}
-  // The binding goes before the bar and its pop-ups, which the widget's base deletes.
-  ~TFrameWidget() override { binding.reset(); }
-
-  // Shows `menu` in the bar, making bar and binding on first use.
-  void ShowMenu(const TMenuPtr& menu, const std::function<TMenuHooks()>& makeHooks) {
-    if (!menu && !menuBar) return;
-    if (!menuBar) {
-      menuBar = new QMenuBar(this);
-      menuBar->setNativeMenuBar(false);
-      menuBar->show();
-    }
-    if (!binding) binding = std::make_unique<TMenuBarBinding>(*menuBar, makeHooks());
-    binding->SetMenu(menu);
-    LayoutArea();
-  }
-  void RefreshMenu() {
-    if (binding) binding->Refresh();
-    LayoutArea();
-  }
-
- protected:
-  QMargins ReservedMargins() const override {
-    return QMargins(0, menuBar ? menuBar->sizeHint().height() : 0, 0, 0);
-  }
-  void LayoutReserved(const QRect& inside) override {
-    if (menuBar) {
-      menuBar->setGeometry(inside.left(), inside.top(), inside.width(),
-                           menuBar->sizeHint().height());
-    }
-  }
-
- private:
-  QMenuBar* menuBar = nullptr;
-  std::unique_ptr<TMenuBarBinding> binding;
-};
-
-}  // namespace
 
 TFrameWindow::TFrameWindow() {
   Attr.Style = WS_OVERLAPPEDWINDOW;
@@ -74,8 +32,64 @@ void TFrameWindow::Init(TWindow* parentWindow, const char* caption, TWindow* cli
 }
 
 TWindowWidget* TFrameWindow::CreateWidget(QWidget* parentWidget) {
-  auto* made = new TFrameWidget(this, parentWidget, WindowFlagsFor(Attr));
-  return made;
+  return new TFrameWidget(this, parentWidget, WindowFlagsFor(Attr));
+}
+
+// ---- TFrameWidget
+
+void TFrameWidget::ShowMenu(const TMenuPtr& menu, const std::function<TMenuHooks()>& makeHooks) {
+  if (!menu && !menuBar) return;
+  if (!menuBar) {
+    menuBar = new QMenuBar(this);
+    menuBar->setNativeMenuBar(false);
+    menuBar->show();
+  }
+  if (!binding) binding = std::make_unique<TMenuBarBinding>(*menuBar, makeHooks());
+  binding->SetMenu(menu);
+  LayoutArea();
+}
+
+void TFrameWidget::RefreshMenu() {
+  if (binding) binding->Refresh();
+  LayoutArea();
+}
+
+void TFrameWidget::AddBar(QWidget* bar, bool top) {
+  bars.push_back({bar, top});
+  LayoutArea();
+}
+
+QWidget* TFrameWidget::ParentWidgetFor(const TWindow& child) {
+  return dynamic_cast<const TControlBar*>(&child) ? this : TWindowWidget::ParentWidgetFor(child);
+}
+
+int TFrameWidget::BarHeight(bool top) const {
+  int height = 0;
+  for (const TBarPlace& place : bars) {
+    if (place.bar && place.top == top) height += place.bar->sizeHint().height();
+  }
+  return height;
+}
+
+QMargins TFrameWidget::ReservedMargins() const {
+  int menuHeight = menuBar ? menuBar->sizeHint().height() : 0;
+  return QMargins(0, menuHeight + BarHeight(true), 0, BarHeight(false));
+}
+
+void TFrameWidget::LayoutReserved(const QRect& inside) {
+  int top = inside.top();
+  if (menuBar) {
+    menuBar->setGeometry(inside.left(), top, inside.width(), menuBar->sizeHint().height());
+    top += menuBar->sizeHint().height();
+  }
+  int bottom = inside.bottom() + 1 - BarHeight(false);
+  for (const TBarPlace& place : bars) {
+    if (!place.bar) continue;
+    int height = place.bar->sizeHint().height();
+    int& y = place.top ? top : bottom;
+    place.bar->setGeometry(inside.left(), y, inside.width(), height);
+    y += height;
+  }
 }
 
 void TFrameWindow::SetupWindow() {

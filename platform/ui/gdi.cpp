@@ -1,8 +1,11 @@
 // Fonts, bitmaps and icons over the toolkit's fonts and images, and the image resources.
 #include "platform/ui/gdi.h"
 
+#include <QByteArray>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QString>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -69,11 +72,26 @@ std::string ResourceKey(const TStr& name) {
   return text;
 }
 
+// PNG, BMP and ICO data as the toolkit reads them; SVG drawn at its own size on transparency.
+QImage DecodeImage(std::span<const unsigned char> data) {
+  QByteArray bytes =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+  QImage image;
+  if (image.loadFromData(bytes)) return image;
+  QSvgRenderer svg(bytes);
+  if (!svg.isValid() || svg.defaultSize().isEmpty()) return {};
+  image = QImage(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  svg.render(&painter);
+  return image;
+}
+
 bool LoadImageResource(const std::string& key, QImage& out) {
   auto it = Registry().find(key);
   if (it != Registry().end()) {
-    QImage image;
-    if (image.loadFromData(it->second.data(), int(it->second.size()))) {
+    QImage image = DecodeImage(it->second);
+    if (!image.isNull()) {
       out = image;
       return true;
     }
@@ -119,6 +137,11 @@ QFont MapFont(const TFontSpec& spec) {
     if (natural > spec.width) font.setStretch(std::max(50, 100 * spec.width / natural));
   }
   return font;
+}
+
+QPixmap ResourcePixmap(const TStr& name) {
+  TIcon icon;
+  return icon.LoadResource(name) ? QPixmap::fromImage(icon.Impl().image) : QPixmap();
 }
 
 // ---- TFont

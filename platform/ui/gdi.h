@@ -144,8 +144,9 @@ class TIcon {
   std::unique_ptr<TImageImpl> impl;
 };
 
-// Registers encoded image data (PNG, BMP, ICO) under a resource number or name. The data is
-// not copied and must stay valid for the life of the process (constant tables do).
+// Registers encoded image data (SVG, PNG, BMP, ICO; SVG is drawn at its own size) under a resource
+// number or name. The data is not copied and must stay valid for the life of the process (constant
+// tables do).
 void RegisterImageResource(int resourceId, const unsigned char* data, std::size_t size);
 void RegisterImageResource(const TStr& name, const unsigned char* data, std::size_t size);
 // The folder searched for image files named after their resource; empty: none.

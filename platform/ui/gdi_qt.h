@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPixmap>
 
 #include "platform/ui/gdi.h"
 
@@ -15,6 +16,10 @@ struct TFontImpl {
 struct TImageImpl {
   QImage image;
 };
+
+// The picture registered under `name` (a number as "123"), with its transparency; null when
+// there is none.
+QPixmap ResourcePixmap(const TStr& name);
 
 // The toolkit font that stands for `spec` (face mapping and sizing, see gdi.h).
 QFont MapFont(const TFontSpec& spec);

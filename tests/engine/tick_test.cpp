@@ -11,6 +11,12 @@
 
 namespace {
 
+// One row of a table of ways to do something.
+struct NamedStep {
+  const char* name;
+  std::function<void()> run;
+};
+
 class ManualClock final : public IPerfClock {
  public:
   uint64_t Now() override {
@@ -107,6 +113,35 @@ TEST_F(Tick, UsageAboveTheLimitHoldsUntilTheHoldEnds) {
   EXPECT_EQ(log.calls.size(), 10u);
 }
 
+// A measuring choice made while the hold lasts is the one the end of the hold leaves, in
+// whichever way the hold ends.
+TEST_F(Tick, MeasuringChoiceDuringTheHoldOutlastsIt) {
+  const NamedStep endings[] = {
+      {"EndMeasureHold", [this] { Driver().EndMeasureHold(); }},
+      {"Resume",
+       [this] {
+         Driver().Suspend();
+         Driver().Resume();
+       }},
+      {"StopAudio", [this] { Driver().StopAudio(); }},
+  };
+  Worker(1);
+  for (const NamedStep& ending : endings) {
+    for (const bool before : {false, true}) {
+      SCOPED_TRACE(testing::Message() << ending.name << " measuring before " << before);
+      Driver().StartAudio();
+      Driver().SetMeasuring(before);
+      Driver().SetMaxUsage(10);
+      Run(101, 1000);
+      ASSERT_TRUE(Driver().TakeOverloadNotice());
+      Driver().SetMeasuring(!before);
+      Driver().SetMaxUsage(1000);
+      ending.run();
+      EXPECT_EQ(Driver().IsMeasuring(), !before);
+    }
+  }
+}
+
 TEST_F(Tick, ZeroLimitOverloadsAtTheFirstCheck) {
   Worker(1);
   Driver().SetMaxUsage(0);
@@ -161,11 +196,7 @@ TEST_F(Tick, BusyTimeBeyond32BitsKeepsItsValue) {
 // frames: left behind, a reader that caught the window after the next block saw the old ticks
 // over that block's frames, a false overload.
 TEST_F(Tick, EveryClearingEmptiesTheWholeWindow) {
-  struct Clearing {
-    const char* name;
-    std::function<void()> clear;
-  };
-  const Clearing clearings[] = {
+  const NamedStep clearings[] = {
       {"ResetUsage", [this] { Driver().ResetUsage(); }},
       {"EndMeasureHold", [this] { Driver().EndMeasureHold(); }},
       {"Resume",
@@ -183,7 +214,7 @@ TEST_F(Tick, EveryClearingEmptiesTheWholeWindow) {
   };
   const KSModul& worker = Worker(1);
   Driver().StartAudio();
-  for (const Clearing& clearing : clearings) {
+  for (const NamedStep& clearing : clearings) {
     SCOPED_TRACE(clearing.name);
     Driver().SetMaxUsage(1000);
     Driver().SetMeasuring(true);
@@ -191,7 +222,7 @@ TEST_F(Tick, EveryClearingEmptiesTheWholeWindow) {
     const float usage = Driver().GetUsage();
     ASSERT_GT(usage, 0.0f);
     ASSERT_GT(List().ticks[worker.GetRuntime()->entry].load(), 0u);
-    clearing.clear();
+    clearing.run();
     EXPECT_EQ(Core().usage.frames.load(), 0u);
     EXPECT_EQ(Core().usage.busyTicks.load(), 0u);
     EXPECT_EQ(List().ticks[worker.GetRuntime()->entry].load(), 0u);

@@ -2,6 +2,8 @@
 // version gate, the repairs of older records, and hostile records refused with nothing kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -467,6 +469,57 @@ TEST_F(ModuleRecord, SnapshotIdsAreUniqueAndRaiseTheCounter) {
   EXPECT_FALSE(read(501));
   EXPECT_TRUE(read(900));
   EXPECT_GT(ensemble.NewModuleId(), 900u);
+}
+
+// One rule for ids: a snapshot is refused when an id (of a module, or the one before the
+// stored counter) leaves no room for the next one; whatever is read is written back in a form
+// that reads again. The id 0x7FFFFFFF was read, and the snapshot written next was refused.
+TEST_F(ModuleRecord, SnapshotIdsLeaveRoomForTheNextOne) {
+  constexpr uint32_t kLast = 0x7FFFFFFF;
+  const struct {
+    const char* seed;
+    uint32_t moduleId;  // the comment's id
+    uint32_t counter;   // stored as the counter (0: the writer's own)
+    bool accepted;
+  } cases[] = {
+      {"id-below-last-but-one.ens", kLast - 2, 0, true},
+      {"id-last-but-one.ens", kLast - 1, 0, true},
+      {"id-last.ens", kLast, 5, false},
+      {"id-last-counter-past.ens", kLast, 0, false},
+      {"counter-last.ens", 0x01234567, kLast, true},
+      {"counter-past-last.ens", 0x01234567, kLast + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    KEnsemble source(FakeFactory());
+    source.ReserveModuleId(c.moduleId - 1);
+    const KSModul& comment =
+        *source.GetRoot().InsertModule(kGroupProcessing, 151, kPlaceAtNewChild, false);
+    ASSERT_EQ(comment.GetId(), c.moduleId);
+    std::vector<uint8_t> bytes = EnsembleBytes(source, true);
+    if (c.counter != 0) {  // the counter is the first word after the rate
+      const std::vector<uint8_t> stored = {uint8_t(c.moduleId + 1), uint8_t((c.moduleId + 1) >> 8),
+                                           uint8_t((c.moduleId + 1) >> 16),
+                                           uint8_t((c.moduleId + 1) >> 24)};
+      const auto at = std::search(bytes.begin(), bytes.end(), stored.begin(), stored.end());
+      ASSERT_NE(at, bytes.end());
+      for (int i = 0; i < 4; ++i) at[i] = uint8_t(c.counter >> (8 * i));
+    }
+    SaveSeed(c.seed, bytes);
+
+    KEnsemble first(FakeFactory());
+    const std::string refusal = ReadEnsembleBytes(first, bytes, true);
+    EXPECT_EQ(refusal.empty(), c.accepted) << refusal;
+    if (!c.accepted) {
+      EXPECT_EQ(first.GetRoot().GetChildCount(), 0);
+      continue;
+    }
+    EXPECT_TRUE(first.IdsLeaveRoom());
+    const std::vector<uint8_t> once = EnsembleBytes(first, true);
+    KEnsemble second(FakeFactory());
+    ASSERT_EQ(ReadEnsembleBytes(second, once, true), "");
+    EXPECT_EQ(Difference(EnsembleBytes(second, true), once), "");
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fake_engine.h"
+#include "model/module_record.h"
 #include "model/ports.h"
 #include "tests/support/tstr_printer.h"
 
@@ -100,6 +101,7 @@ TEST_F(Tree, EveryKindIsMadeFromItsDescriptor) {
   for (const auto& range : ranges) {
     for (int index = 0; index <= range.last; ++index) {
       if (range.group == 0 && (index == kIndexAudioIn || index == kIndexAudioOut)) continue;
+      if (IsRenumberedKind(range.group, index)) continue;  // read as other kinds, never made
       if (!macro || macro->GetChildCount() == KSModul::kMaxInsertedChildren) {
         macro = &Insert(kGroupMacro, 0);
       }

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "files_fixture.h"
 #include "model/instr.h"
+#include "model/module_record.h"
 #include "model/undo.h"
 
 namespace {
@@ -53,6 +55,119 @@ class StructureFile : public FilesFixture {
             ensemble.CanUndo()};
   }
 };
+
+// Every kind offered to the editor at every place it may go: what the insert accepts is saved
+// and read back; what the reader would refuse (terminals in the root, index -1, the old numbers
+// 0/23 and 1/2) the insert refuses.
+TEST_F(StructureFile, EveryKindTheEditorMakesReadsBack) {
+  KSModul& macro = Add(kGroupMacro, 0);
+  KSModul& instrument = Add(kGroupInstrument, 0);
+  KSModul& inInstrument = Add(kGroupMacro, 0, &instrument);
+  const struct {
+    const char* name;
+    KSModul* parent;
+  } places[] = {{"root", &Root()},
+                {"macro", &macro},
+                {"instrument", &instrument},
+                {"macro in an instrument", &inInstrument}};
+  KEnsemble copy(FakeFactory());
+  int saved = 0;
+  for (const auto& place : places) {
+    for (int group = 0; group <= 9; ++group) {
+      for (int index = -1; index <= 171; ++index) {
+        SCOPED_TRACE(testing::Message() << place.name << " " << group << "/" << index);
+        const bool terminal = group == kGroupInTerminal || group == kGroupOutTerminal;
+        const bool refused = index == -1 || (group == 0 && index == 23) ||
+                             (group == 1 && index == 2) || (terminal && place.parent == &Root());
+        const int placement = group == kGroupInTerminal    ? kPlaceInTerminal
+                              : group == kGroupOutTerminal ? kPlaceOutTerminal
+                                                           : kPlaceAtNewChild;
+        KSModul* m = place.parent->InsertModule(group, index, placement, false);
+        if (refused) {
+          EXPECT_EQ(m, nullptr);
+        }
+        if (!m) continue;
+        ++saved;
+        EXPECT_EQ(ReadEnsembleBytes(copy, EnsembleBytes(ensemble)), "");
+        while (copy.GetRoot().GetChildCount() > 0) {
+          copy.GetRoot().DeleteChild(copy.GetRoot().GetChild(0), true);
+        }
+        place.parent->DeleteChild(m, true);
+      }
+    }
+  }
+  EXPECT_GT(saved, 4 * 200);
+  EXPECT_TRUE(scripted.texts.empty());
+}
+
+// One depth limit for the editor and the reader: the deepest module of an insert, a file
+// insert or an import (a paste) may lie 100 levels below the root, and the ensemble then reads
+// back; one level more is refused with its message and changes nothing.
+TEST_F(StructureFile, NestingDepthIsOneRuleForEditorAndReader) {
+  const TStr file = PathOf("nested.mdl");
+  {
+    KSModul& outer = Add(kGroupMacro, 0);
+    Add0(kComment, &Add(kGroupMacro, 0, &outer));  // two levels below the file's root
+    ASSERT_TRUE(outer.SaveToFile(file));
+    Root().DeleteChild(&outer, true);
+  }
+  using Operation = std::function<bool(KSModul&)>;
+  const struct {
+    const char* name;
+    int below;  // levels of the deepest new module below the target
+    Operation run;
+  } operations[] = {
+      {"insert", 1,
+       [](KSModul& target) {
+         return target.InsertModule(kGroupProcessing, kComment, kPlaceAtNewChild, true) != nullptr;
+       }},
+      {"insert file", 3,
+       [&](KSModul& target) {
+         return target.InsertModuleFromFile(file, kPlaceAtNewChild, true) != nullptr;
+       }},
+      {"import", 2, [&](KSModul& target) { return target.ImportFile(file); }},
+  };
+  for (const auto& operation : operations) {
+    for (const int deepest : {99, 100, 101}) {
+      SCOPED_TRACE(testing::Message() << operation.name << " to depth " << deepest);
+      KSModul* target = &Root();
+      for (int level = 0; level < deepest - operation.below; ++level) {
+        target = &Add(kGroupMacro, 0, target);
+      }
+      ASSERT_EQ(target->GetDepth(), deepest - operation.below);
+      scripted.texts.clear();
+      const int steps = ensemble.GetUndoHistory().Count();
+      const bool done = operation.run(*target);
+      EXPECT_EQ(done, deepest <= kMaxTreeDepth);
+      if (done) {
+        EXPECT_EQ(Root().GetHeight(), deepest);
+        KEnsemble copy(FakeFactory());
+        EXPECT_EQ(ReadEnsembleBytes(copy, EnsembleBytes(ensemble)), "");
+      } else {
+        EXPECT_NE(scripted.Find("Too many nested macros and instruments. Maximum depth: 100."), "");
+        EXPECT_EQ(target->GetChildCount(), 0);
+        EXPECT_EQ(ensemble.GetUndoHistory().Count(), steps);
+      }
+      while (Root().GetChildCount() > 0) Root().DeleteChild(Root().GetChild(0), true);
+    }
+  }
+}
+
+// Imported terminals go only where they give a port: into a macro, not the root.
+TEST_F(StructureFile, ImportRefusesTerminalsForTheRoot) {
+  const TStr path = PathOf("terminals.mdl");
+  KSModul& macro = Add(kGroupMacro, 0);
+  Add(kGroupInTerminal, kPolyEventTerminal, &macro);
+  ASSERT_TRUE(macro.SaveToFile(path));
+  const int children = Root().GetChildCount();
+  EXPECT_FALSE(Root().ImportFile(path));
+  EXPECT_EQ(Root().GetChildCount(), children);
+  EXPECT_EQ(Root().GetInPortCount(), 0);
+  EXPECT_NE(scripted.Find("In and Out terminals can only be placed inside macros and instruments."),
+            "");
+  KEnsemble copy(FakeFactory());
+  EXPECT_EQ(ReadEnsembleBytes(copy, EnsembleBytes(ensemble)), "");
+}
 
 // The file keeps the macro's inside; the wire from outside stays in the model but not in the
 // file, so the inserted copy has none.

@@ -2,7 +2,10 @@
 // saved mark, failed undos that keep the ensemble, recordings that survive, the menu texts,
 // and the restore offer after an abnormal end (and only then).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <regex>
 
 #include "files_fixture.h"
@@ -350,7 +353,8 @@ TEST_F(UndoTest, RestoreIsOfferedOnlyAfterAnAbnormalEnd) {
   const auto crash = [&] {
     WriteBytes((DataPath() / "undo0.ens").c_str(), left);
     WriteRegInt("Undo", 0);
-    WriteRegStr("ActPath", "/songs/lost.ens");
+    const std::string lost = "/songs/lost.ens";
+    WriteBytes((DataPath() / "undo.path").c_str(), {lost.begin(), lost.end()});
   };
   crash();
   {
@@ -382,6 +386,102 @@ TEST_F(UndoTest, RestoreIsOfferedOnlyAfterAnAbnormalEnd) {
     EXPECT_EQ(fifth.OfferRestore(), 0);
     EXPECT_EQ(fifth.GetFileName(), "Untitled.ens");
     EXPECT_TRUE(fifth.IsUnmodified());
+  }
+}
+
+// Two instances: the one on a.ens (the owner of the shared folder, in a child process) is
+// killed while the other opens b.ens. The restore names a.ens, whatever "ActPath" says; a run
+// that kept no document path restores an untitled ensemble.
+TEST_F(UndoTest, RestoreNamesTheKilledInstancesFile) {
+  const TStr a = PathOf("a.ens");
+  const TStr b = PathOf("b.ens");
+  ASSERT_TRUE(ensemble.SaveEnsemble(a));
+  ASSERT_TRUE(ensemble.SaveEnsemble(b));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t killed = fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    KEnsemble first(FakeFactory());
+    first.SetUndoType(2);
+    const bool opened = first.OpenEnsemble(a, kFileEnsemble);
+    first.GetRoot().InsertModule(kGroupProcessing, kComment, kPlaceAtNewChild, false);
+    first.AddUndo(kUndoDeleteModules, nullptr, 0);  // the snapshot holds the comment
+    const char done = opened && first.GetUndoHistory().Count() == 1 ? 1 : 0;
+    (void)!write(ready[1], &done, 1);
+    pause();  // until killed: no destructor runs
+    _exit(0);
+  }
+  char done = 0;
+  ASSERT_EQ(read(ready[0], &done, 1), 1);
+  ASSERT_EQ(done, 1);
+  {
+    KEnsemble second(FakeFactory());
+    second.SetUndoType(2);
+    ASSERT_TRUE(second.OpenEnsemble(b, kFileEnsemble));
+    second.GetRoot().InsertModule(kGroupProcessing, kComment, kPlaceAtNewChild, true);
+    kill(killed, SIGKILL);
+    waitpid(killed, nullptr, 0);
+    EXPECT_EQ(ReadRegStr("ActPath", ""), b);
+  }
+  close(ready[0]);
+  close(ready[1]);
+  const std::vector<uint8_t> left = ReadBytes((DataPath() / "undo0.ens").c_str());
+  {
+    KEnsemble third(FakeFactory());
+    EXPECT_EQ(third.OfferRestore(), 1);
+    EXPECT_EQ(third.GetFileName(), a);
+    int comments = 0;  // the killed instance's ensemble came back
+    for (int i = 0; i < third.GetRoot().GetChildCount(); ++i) {
+      comments += third.GetRoot().GetChild(i)->GetIndex() == kComment;
+    }
+    EXPECT_EQ(comments, 1);
+  }
+  EXPECT_FALSE(fs::exists(DataPath() / "undo.path"));  // a normal end leaves none
+
+  // The killed run kept no document path: the restore is untitled.
+  WriteBytes((DataPath() / "undo0.ens").c_str(), left);
+  WriteRegInt("Undo", 0);
+  KEnsemble fourth(FakeFactory());
+  EXPECT_EQ(fourth.OfferRestore(), 1);
+  EXPECT_EQ(fourth.GetFileName(), KEnsemble::kUntitled);
+}
+
+// A data folder that cannot hold snapshots is reported once, naming it, and the history is
+// off for the rest of the run: twenty edits, one box, nothing to undo.
+TEST_F(UndoTest, AnUnusableFolderIsReportedOnceAndTurnsUndoOff) {
+  const struct {
+    const char* name;
+    bool readOnly;  // else a file stands where the folder should be
+  } cases[] = {{"a file in its way", false}, {"read-only", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.readOnly && geteuid() == 0) continue;  // permissions do not stop the superuser
+    const fs::path folder = root / c.name;
+    if (c.readOnly) {
+      fs::create_directories(folder);
+      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    } else {
+      WriteBytes(folder.c_str(), {1});
+    }
+    WriteRegStr("HelpPath", folder.c_str());
+    scripted.texts.clear();
+    {
+      KEnsemble other(FakeFactory());
+      other.SetView(&view);
+      other.SetUndoType(2);
+      for (int i = 0; i < 20; ++i) {
+        other.GetRoot().InsertModule(kGroupProcessing, kComment, kPlaceAtNewChild, true);
+      }
+      EXPECT_EQ(other.GetRoot().GetChildCount(), 20);
+      EXPECT_FALSE(other.CanUndo());
+      EXPECT_FALSE(other.IsUnmodified());
+      ASSERT_EQ(scripted.texts.size(), 1u);
+      EXPECT_NE(scripted.texts[0].find(folder.string()), std::string::npos);
+      EXPECT_EQ(view.undoItem, "&Undo\tCtrl+Z");
+      other.SetView(nullptr);
+    }
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -401,6 +402,32 @@ TEST_F(PStreamFile, AbandonedStreamKeepsTheOriginalAndLeavesNoTemporaryFile) {
   }
   EXPECT_EQ(Contents(path), "old");
   EXPECT_EQ(Entries(), std::vector<std::string>{"song.ens"});
+}
+
+// A save killed midway cannot remove its temporary file: the next save of the same file
+// removes it, while a running writer's file and other files' leftovers stay.
+TEST_F(PStreamFile, NextSaveRemovesTheLeftoverOfAKilledSave) {
+  const std::string path = Path("song.ens");
+  Put(path, "old");
+  const pid_t killed = fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    OutPtr out(CreateFileOutStream(path));
+    WriteSample(*out);
+    _exit(0);  // no destructor runs: the temporary file stays, as after a kill
+  }
+  ASSERT_EQ(waitpid(killed, nullptr, 0), killed);
+  const std::string live = ".song.ens.tmp-" + std::to_string(getppid()) + "-0-1";
+  const std::string other = ".other.ens.tmp-" + std::to_string(killed) + "-0-1";
+  Put(Path(live.c_str()), "running");
+  Put(Path(other.c_str()), "other");
+  const std::vector<std::string> before = Entries();
+  ASSERT_EQ(before.size(), 4u);
+
+  OutPtr out(CreateFileOutStream(path));
+  WriteSample(*out);
+  ASSERT_TRUE(out->Commit());
+  EXPECT_EQ(Entries(), (std::vector<std::string>{other, live, "song.ens"}));
 }
 
 TEST_F(PStreamFile, FailedWriteKeepsTheOriginal) {

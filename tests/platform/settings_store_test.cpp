@@ -2,11 +2,15 @@
 // and processes, atomic replacement and the handling of unparsable files.
 #include "platform/settings/settings_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -259,15 +263,65 @@ TEST_F(SettingsStoreTest, CrlfLineEndsAreAccepted) {
   EXPECT_FALSE(fs::exists(Folder() / "settings.bad"));
 }
 
-// Each unparsable file is kept: a second one goes beside the first instead of over it.
+// Each unparsable file is kept, whether a read or a write meets it: a later one goes beside the
+// earlier ones instead of over them.
 TEST_F(SettingsStoreTest, EveryUnparsableFileIsKept) {
-  for (const char* bad : {"first", "second", "third"}) {
-    WriteRawFile(File(), bad);
-    EXPECT_EQ(TSettingsStore(kKey).ReadInt("A"), std::nullopt);
+  const struct {
+    const char* bad;
+    bool byWrite;
+  } steps[] = {{"first", false}, {"second", true}, {"third", false}, {"fourth", true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.bad);
+    WriteRawFile(File(), step.bad);
+    TSettingsStore store(kKey);
+    if (step.byWrite) {
+      EXPECT_TRUE(store.WriteInt("A", 1));
+    } else {
+      EXPECT_EQ(store.ReadInt("A"), std::nullopt);
+    }
   }
   EXPECT_EQ(ReadRawFile(Folder() / "settings.bad"), "first");
   EXPECT_EQ(ReadRawFile(Folder() / "settings.bad.1"), "second");
   EXPECT_EQ(ReadRawFile(Folder() / "settings.bad.2"), "third");
+  EXPECT_EQ(ReadRawFile(Folder() / "settings.bad.3"), "fourth");
+}
+
+// Another process that keeps the lock (a hung instance) delays a write by a bounded time only:
+// the write then fails and the old value stays; a read of an unparsable file still answers.
+TEST_F(SettingsStoreTest, HeldLockFailsTheWriteInBoundedTime) {
+  ASSERT_TRUE(TSettingsStore(kKey).WriteInt("A", 1));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    int fd = open((Folder() / "settings.lock").c_str(), O_RDWR);
+    const char held = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
+    (void)!write(ready[1], &held, 1);
+    pause();  // holds the lock until killed
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 1);
+
+  TSettingsStore store(kKey);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(store.WriteInt("A", 2));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_EQ(store.ReadInt("A"), 1);
+
+  WriteRawFile(File(), "not settings");
+  EXPECT_EQ(TSettingsStore(kKey).ReadInt("A"), std::nullopt);
+  EXPECT_EQ(ReadRawFile(File()), "not settings");  // set aside once the lock is free
+
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_TRUE(store.WriteInt("A", 3));
+  EXPECT_EQ(ReadRawFile(Folder() / "settings.bad"), "not settings");
 }
 
 // A settings file kept elsewhere behind a link (as dotfile managers do) stays linked: writes

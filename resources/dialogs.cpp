@@ -1,0 +1,6 @@
+// The list of dialog template tables.
+#include "resources/resources.h"
+
+std::vector<std::span<const TDialogTemplate>> DialogTables() {
+  return {ShellDialogTemplates()};
+}

@@ -1,0 +1,17 @@
+// The program's data tables, as spans for the user interface to register at start-up
+// (RegisterDialogResources, RegisterStringResources, RegisterImageResource).
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "resources/dialog_types.h"
+
+// The dialog templates, one table per topic (dialogs_<topic>.cpp).
+std::span<const TDialogTemplate> ShellDialogTemplates();
+// Every table of dialog templates.
+std::vector<std::span<const TDialogTemplate>> DialogTables();
+// The string table (strings.cpp).
+std::span<const TStringResource> StringResources();
+// The pictures of resources/images, by number.
+std::span<const TImageResource> ImageResources();
