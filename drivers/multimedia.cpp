@@ -301,32 +301,29 @@ void TMultiMedia::Open() {
   OpenDevices();
 }
 
+// One direction of the opening loop.
+struct TMultiMedia::TDirection {
+  bool (TMultiMedia::*open)();
+  void (TMultiMedia::*close)();
+  const char* busy;
+};
+
 void TMultiMedia::OpenDevices() {
+  static constexpr TDirection kInput{&TMultiMedia::OpenInput, &TMultiMedia::CloseInput, kInBusy};
+  static constexpr TDirection kOutput{&TMultiMedia::OpenOutput, &TMultiMedia::CloseOutput,
+                                      kOutBusy};
   for (;;) {
     const bool inputFirst = !ReadRegStr("MmeInputFirst", "").IsEmpty();
-    const char* failure = nullptr;
-    if (inputFirst) {
-      if (!OpenInput()) {
-        failure = kInBusy;
-      } else if (OpenOutput()) {
-        return;
-      } else {
-        CloseInput();
-        const bool alone = OpenOutput();
-        if (alone) CloseOutput();
-        failure = alone ? kNoDuplex : kOutBusy;
-      }
-    } else {
-      if (!OpenOutput()) {
-        failure = kOutBusy;
-      } else if (OpenInput()) {
-        return;
-      } else {
-        CloseOutput();
-        const bool alone = OpenInput();
-        if (alone) CloseInput();
-        failure = alone ? kNoDuplex : kInBusy;
-      }
+    const TDirection& first = inputFirst ? kInput : kOutput;
+    const TDirection& second = inputFirst ? kOutput : kInput;
+    const char* failure = first.busy;
+    if ((this->*first.open)()) {
+      if ((this->*second.open)()) return;
+      // Does the second open alone? Then the card cannot do both at once.
+      (this->*first.close)();
+      const bool alone = (this->*second.open)();
+      if (alone) (this->*second.close)();
+      failure = alone ? kNoDuplex : second.busy;
     }
     Report(failure);
   }

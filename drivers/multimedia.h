@@ -137,6 +137,7 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
 
  private:
   enum Pool { kInShort, kInLong, kOutShort, kOutLong };
+  struct TDirection;
   struct TBlock {
     uint32_t frames;
     TWaveBuffer* in;
