@@ -193,7 +193,8 @@ TEST_F(MultiMedia, AStalledInputDoesNotHoldTheStop) {
   EXPECT_GT(fake.HeldInputs(), 0);
   const auto start = std::chrono::steady_clock::now();
   ensemble->GetAudioInOut().StopAudio();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  // Waiting for the input would take the whole bounded wait (a second).
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
   EXPECT_EQ(fake.HeldInputs(), 0);
 }
 

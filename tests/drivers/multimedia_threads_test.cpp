@@ -44,7 +44,10 @@ TEST_F(MultiMediaThreads, PumpRunsWhileTheUserInterfaceInsertsAnAudioIn) {
     std::this_thread::sleep_for(5ms);
   }
   const int64_t written = Port().BlocksWritten();
-  std::this_thread::sleep_for(30ms);
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (Port().BlocksWritten() == written && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
   EXPECT_GT(Port().BlocksWritten(), written);  // still pumping
   Port().StopAudio();
   running = false;

@@ -134,7 +134,10 @@ TEST(ClockTimer, TicksPeriodicallyAndStopWaitsForARunningTick) {
     ++ticks;
     inside = false;
   });
-  std::this_thread::sleep_for(60ms);
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (ticks.load() < 3 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
   timer->Stop();
   EXPECT_FALSE(inside.load());
   const int seen = ticks.load();
