@@ -49,6 +49,8 @@ void KInstr::SetVoices(int newVoices, int newMaxUnison, int newMinUnison) {
     minUnison = std::clamp(newMinUnison, 1, maxUnison);
   }
   InitRing();
+  // What the instrument holds is what its file keeps, also after a voice reduction.
+  module.SetVoiceSettings(voices, maxUnison, minUnison);
   module.EndEdit();
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "model/geometry.h"
+#include "model/str.h"
 
 class KSModul;
 
@@ -31,6 +32,8 @@ class IStructureWindow {
   virtual IShapeWindow* CreateShapeWindow(KSModul& child) = 0;
   // Shows changes after boxes came or went.
   virtual void Refresh() = 0;
+  // Replaces the window's caption (after the module was renamed).
+  virtual void SetCaption(const TStr& caption) = 0;
   virtual ~IStructureWindow() = default;
   // Closes and destroys the window; the module forgets it first.
   virtual void Destroy() = 0;
@@ -52,6 +55,8 @@ class IPanelDecFrame {
   // A new control for the panel entry `module`, owned by the module, or null.
   virtual ICtrlWnd* CreateControl(KSModul& module) = 0;
   virtual void Refresh() = 0;
+  // Replaces the frame's caption (after the module was renamed).
+  virtual void SetCaption(const TStr& caption) = 0;
   virtual ~IPanelDecFrame() = default;
   // Closes and destroys the frame; the module forgets it first.
   virtual void Destroy() = 0;

@@ -9,6 +9,8 @@
 
 // The dialog templates, one table per topic (dialogs_<topic>.cpp).
 std::span<const TDialogTemplate> ShellDialogTemplates();
+// The instrument properties, preferences pages and MIDI port dialog.
+std::span<const TDialogTemplate> SettingsDialogTemplates();
 // Every table of dialog templates.
 std::vector<std::span<const TDialogTemplate>> DialogTables();
 // The string table (strings.cpp).
