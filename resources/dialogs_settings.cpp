@@ -102,27 +102,39 @@ constexpr TDialogGroup kFilesPage[] = {{.items = kFiles}};
 constexpr TDialogGroup kUsagePage[] = {{.items = kUsage}};
 
 // --- MIDI ports ----------------------------------------------------------------------------------
-// Per direction one row: the available devices, Insert and Delete, the installed ones.
+// Per direction one row: the available devices, Insert and Delete, the installed ones. One
+// group, so that the rows' lists line up.
 
-constexpr TDialogItem kMidiInputs[] = {
-    {.kind = K::MultiSelectListBox, .id = 8001, .text = "Available Inports", .width = 28,
+constexpr TDialogItem kMidiLists[] = {
+    {.kind = K::MultiSelectListBox,
+     .id = 8001,
+     .text = "Available Inports",
+     .width = 28,
      .lines = 8},
     {.kind = K::PushButton, .id = 8003, .text = "Insert", .flags = kItemSameRow},
     {.kind = K::PushButton, .id = 8004, .text = "Delete", .flags = kItemSameRow},
-    {.kind = K::MultiSelectListBox, .id = 8002, .text = "Installed Inports",
-     .flags = kItemSameRow, .width = 28, .lines = 8},
-};
-constexpr TDialogItem kMidiOutputs[] = {
-    {.kind = K::MultiSelectListBox, .id = 8005, .text = "Available Outports", .width = 28,
+    {.kind = K::MultiSelectListBox,
+     .id = 8002,
+     .text = "Installed Inports",
+     .flags = kItemSameRow,
+     .width = 28,
+     .lines = 8},
+    {.kind = K::MultiSelectListBox,
+     .id = 8005,
+     .text = "Available Outports",
+     .width = 28,
      .lines = 8},
     {.kind = K::PushButton, .id = 8007, .text = "Insert", .flags = kItemSameRow},
     {.kind = K::PushButton, .id = 8008, .text = "Delete", .flags = kItemSameRow},
-    {.kind = K::MultiSelectListBox, .id = 8006, .text = "Installed Outports",
-     .flags = kItemSameRow, .width = 28, .lines = 8},
+    {.kind = K::MultiSelectListBox,
+     .id = 8006,
+     .text = "Installed Outports",
+     .flags = kItemSameRow,
+     .width = 28,
+     .lines = 8},
 };
 constexpr TDialogGroup kMidiPort[] = {
-    {.items = kMidiInputs},
-    {.items = kMidiOutputs},
+    {.items = kMidiLists},
     {.items = kOkCancel},
 };
 

@@ -100,8 +100,8 @@ TEST_F(InstrProperties, NumbersAreClampedOrKeptOnTheWayBack) {
        [](const KInstr& i) { return i.GetVoices(); }, 1},
       {"tune unreadable", &InstrumentPropertiesXfer::tune, "abc",
        [](const KInstr& i) { return i.GetTune(); }, 0.25f},
-      {"tune", &InstrumentPropertiesXfer::tune, "-1.5",
-       [](const KInstr& i) { return i.GetTune(); }, -1.5f},
+      {"tune", &InstrumentPropertiesXfer::tune, "-1.5", [](const KInstr& i) { return i.GetTune(); },
+       -1.5f},
       {"spread empty", &InstrumentPropertiesXfer::unisonSpread, "",
        [](const KInstr& i) { return i.GetUnisonSpread(); }, 0.05f},
   };
@@ -126,7 +126,7 @@ TEST_F(InstrProperties, OkWithoutEditsRecordsOneStepRebuildsChannelsAndKeepsLong
   Apply([](InstrumentPropertiesXfer&) {});
 
   EXPECT_EQ(ensemble.GetUndoHistory().Count(), steps + 1);
-  EXPECT_EQ(ensemble.GetUndoHistory().First()->GetKind(), kUndoProperties);
+  EXPECT_EQ(view.undoItem, "&Undo Change Properties\tCtrl+Z");
   EXPECT_EQ(instrument.GetName(), name.c_str());
   EXPECT_EQ(instrument.GetInfo(), info.c_str());
   const float kept = Instr().GetTune();
