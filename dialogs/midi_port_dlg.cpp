@@ -70,8 +70,7 @@ bool MidiPortDlg::Find(TEventInfo& info) {
   return SearchTable(this, Table, info) || TDialog::Find(info);
 }
 
-// --- The command
-// ------------------------------------------------------------------------------------
+// --- The command ---------------------------------------------------------------------------------
 
 TMidiPortLists GatherMidiPorts(KEnsemble& ensemble) {
   KMidiThread& thread = MidiThreadOf(ensemble);

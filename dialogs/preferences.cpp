@@ -6,6 +6,7 @@
 #include "dialogs/dlg.h"
 #include "dialogs/structure_prefs.h"
 #include "model/audio_in_out.h"
+#include "model/decimal_text.h"
 #include "model/ensemble.h"
 #include "model/prompter.h"
 #include "model/settings.h"
@@ -18,25 +19,12 @@ TEdit* PageEdit(TPrpPage& page, int id) {
   return new TEdit(&page, id, DialogItemLimit(page.GetTemplateId(), id));
 }
 
-TStr FormatInt(int value) {
-  TStr text;
-  text.Format("%d", value);
-  return text;
-}
-
-int ReadNumber(const TStr& text) {
-  int value = 0;
-  text.ReadInt(value);
-  return value;
-}
-
 // Undo modes and the radio buttons that stand for them.
 constexpr int kNoUndo = 0, kImportantUndo = 1, kAllUndo = 2;
 
 }  // namespace
 
-// --- Directories
-// ----------------------------------------------------------------------------------
+// --- Directories ---------------------------------------------------------------------------------
 
 TDirPage::TDirPage(TPrpSheet& sheet, KEnsemble& ensemble, IStructurePrefs& prefs)
     : TPrpPage(sheet, 1900),
@@ -64,8 +52,7 @@ void TDirPage::TransferOut() {
   prefs.RefreshLibraryMenus(ensemble.GetRoot());
 }
 
-// --- Appearance
-// -----------------------------------------------------------------------------------
+// --- Appearance ----------------------------------------------------------------------------------
 
 TAppearancePage::TAppearancePage(TPrpSheet& sheet, KEnsemble& ensemble, IStructurePrefs& prefs)
     : TPrpPage(sheet, 1910), ensemble(ensemble), prefs(prefs), color(prefs.GetBkColor()) {}
@@ -97,8 +84,7 @@ bool TAppearancePage::Find(TEventInfo& info) {
   return SearchTable(this, Table, info) || TPrpPage::Find(info);
 }
 
-// --- Files
-// ----------------------------------------------------------------------------------------
+// --- Files ---------------------------------------------------------------------------------------
 
 TFilePage::TFilePage(TPrpSheet& sheet, KEnsemble& ensemble)
     : TPrpPage(sheet, 1920),
@@ -120,7 +106,7 @@ void TFilePage::SetupWindow() {
   noUndo->SetCheck(type == kNoUndo);
   importantUndo->SetCheck(type == kImportantUndo);
   allUndo->SetCheck(type == kAllUndo);
-  undoNumber->SetText(FormatInt(ensemble.GetUndoNumber()));
+  undoNumber->SetText(DecimalText(ensemble.GetUndoNumber()));
 }
 
 void TFilePage::TransferOut() {
@@ -130,26 +116,24 @@ void TFilePage::TransferOut() {
   ensemble.SetUndoType(noUndo->GetCheck()          ? kNoUndo
                        : importantUndo->GetCheck() ? kImportantUndo
                                                    : kAllUndo);
-  ensemble.SetUndoNumber(ReadNumber(undoNumber->GetText()));
+  ensemble.SetUndoNumber(ReadDecimal(undoNumber->GetText()));
 }
 
-// --- Processor usage
-// ------------------------------------------------------------------------------
+// --- Processor usage -----------------------------------------------------------------------------
 
 TUsagePage::TUsagePage(TPrpSheet& sheet, KEnsemble& ensemble)
     : TPrpPage(sheet, 1930), ensemble(ensemble), maxUsage(PageEdit(*this, 1931)) {}
 
 void TUsagePage::SetupWindow() {
   TPrpPage::SetupWindow();
-  maxUsage->SetText(FormatInt(ensemble.GetAudioInOut().GetMaxUsage()));
+  maxUsage->SetText(DecimalText(ensemble.GetAudioInOut().GetMaxUsage()));
 }
 
 void TUsagePage::TransferOut() {
-  ensemble.GetAudioInOut().SetMaxUsage(ReadNumber(maxUsage->GetText()));
+  ensemble.GetAudioInOut().SetMaxUsage(ReadDecimal(maxUsage->GetText()));
 }
 
-// --- The sheet
-// ------------------------------------------------------------------------------------
+// --- The sheet -----------------------------------------------------------------------------------
 
 void AddPreferencesPages(TPrpSheet& sheet, KEnsemble& ensemble, IStructurePrefs& prefs) {
   sheet.AddPage(*new TDirPage(sheet, ensemble, prefs));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "model/decimal_text.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
 #include "model/smodul.h"
@@ -11,21 +12,8 @@
 
 namespace {
 
-TStr FormatInt(int value) {
-  TStr text;
-  text.Format("%d", value);
-  return text;
-}
-
-// The text's leading number, saturated to 32 bits; 0 without one.
-int ReadNumber(const TStr& text) {
-  int value = 0;
-  text.ReadInt(value);
-  return value;
-}
-
 int ReadClamped(const TStr& text, int low, int high) {
-  return std::clamp(ReadNumber(text), low, high);
+  return std::clamp(ReadDecimal(text), low, high);
 }
 
 // The value a tune or spread text gives: `current` when the text is the one `current` is shown
@@ -39,9 +27,9 @@ float ReadRealOr(const TStr& text, float current) {
 
 // True when the voices were set anew.
 bool ApplyVoices(KSModul& module, KInstr& instrument, const InstrumentPropertiesXfer& record) {
-  const int voices = ReadNumber(record.voices);
-  const int maxUnison = ReadNumber(record.maxUnison);
-  const int minUnison = ReadNumber(record.minUnison);
+  const int voices = ReadDecimal(record.voices);
+  const int maxUnison = ReadDecimal(record.maxUnison);
+  const int minUnison = ReadDecimal(record.minUnison);
   module.SetAutoVoiceReduction(record.autoVoiceReduction);
   if (voices == instrument.GetVoices() && maxUnison == module.GetMaxUnison() &&
       minUnison == module.GetMinUnison()) {
@@ -116,18 +104,18 @@ InstrumentPropertiesXfer FillInstrumentProperties(const KSModul& module) {
   record.mute = module.IsMuted();
   record.info = module.GetInfo();
   record.file = module.GetFileName();
-  record.voices = FormatInt(instrument.GetVoices());
+  record.voices = DecimalText(instrument.GetVoices());
   record.autoVoiceReduction = module.IsAutoVoiceReduction();
   // The unison settings as kept, also where they stand above a reduced voice count.
-  record.maxUnison = FormatInt(module.GetMaxUnison());
-  record.minUnison = FormatInt(module.GetMinUnison());
+  record.maxUnison = DecimalText(module.GetMaxUnison());
+  record.minUnison = DecimalText(module.GetMinUnison());
   record.tune = FormatInstrumentReal(instrument.GetTune());
   record.unisonSpread = FormatInstrumentReal(instrument.GetUnisonSpread());
-  record.lowerNoteLimit = FormatInt(instrument.GetLowerNoteLimit());
-  record.upperNoteLimit = FormatInt(instrument.GetUpperNoteLimit());
-  record.noteShift = FormatInt(instrument.GetNoteShift());
-  record.sustainControl = FormatInt(instrument.GetSustainControl());
-  record.holdControl = FormatInt(instrument.GetHoldControl());
+  record.lowerNoteLimit = DecimalText(instrument.GetLowerNoteLimit());
+  record.upperNoteLimit = DecimalText(instrument.GetUpperNoteLimit());
+  record.noteShift = DecimalText(instrument.GetNoteShift());
+  record.sustainControl = DecimalText(instrument.GetSustainControl());
+  record.holdControl = DecimalText(instrument.GetHoldControl());
   record.progChange = instrument.IsProgChangeEnabled();
   record.incremental = instrument.IsIncremental();
   record.softTakeover = instrument.IsSoftTakeover();

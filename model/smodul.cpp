@@ -354,7 +354,7 @@ void KSModul::SetVoiceSettings(int voiceCount, int newMaxUnison, int newMinUniso
   minUnison = newMinUnison;
 }
 
-// --- Options of the whole program ----------------------------------------------------------------
+// --- Options of the whole program --------------------------------------------------------
 
 bool KSModul::GetCreateBackups() {
   return ReadRegInt("CreateBackups", 1) != 0;

@@ -6,7 +6,7 @@ namespace {
 
 using K = TDialogItemKind;
 
-// --- Instrument properties -------------------------------------------------------------------
+// --- Instrument properties -----------------------------------------------------------------------
 // Text limits are the characters the dialog reads back; the dialog widens the label's and the
 // info's limit to a longer stored text, so that it is shown whole.
 
@@ -67,7 +67,7 @@ constexpr TDialogGroup kInstrument[] = {
     {.items = kOkCancel},
 };
 
-// --- Preferences pages -------------------------------------------------------------------------
+// --- Preferences pages ---------------------------------------------------------------------------
 // Folders and numbers are limited to what the pages read back.
 
 constexpr TDialogItem kDirectories[] = {
