@@ -49,7 +49,6 @@ class FakeStructure final : public IStructureWindow {
     return new FakeBox(log);
   }
   void Refresh() override { ++log.refreshes; }
-  void SetCaption(const TStr&) override {}
   void Destroy() override { delete this; }
   ViewLog& log;
 };
@@ -73,7 +72,6 @@ class FakePanel final : public IPanelDecFrame {
     return new FakeControl(log);
   }
   void Refresh() override {}
-  void SetCaption(const TStr&) override {}
   void Destroy() override { delete this; }
   ViewLog& log;
 };
