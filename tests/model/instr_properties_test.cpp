@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -24,6 +25,8 @@ class RecordingWindow final : public IEnsembleWindow {
  public:
   TSize GetClientSize() const override { return KEnsemble::kDefaultClientSize; }
   void ShowVoices(int voices) override { shown.push_back(voices); }
+  void NoteKey(unsigned, std::uint32_t, bool) override {}
+  void NoteKeysLost() override {}
   std::vector<int> shown;
 };
 
