@@ -175,8 +175,8 @@ bool TMultiMedia::IsUsingMmap() const {
   return outIndex > Lists().lastWaveOutput;
 }
 
-void TMultiMedia::ShowSettings() {
-  if (MultiMediaEnv().settingsDialog) MultiMediaEnv().settingsDialog(*this, true);
+void TMultiMedia::ShowSettings(int flag) {
+  if (MultiMediaEnv().settingsDialog) MultiMediaEnv().settingsDialog(*this, flag != 0);
 }
 
 // --- The settings dialog's operations ------------------------------------------------------

@@ -88,8 +88,8 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   void DisableOutput(int) override {}
   void ResetBuffers() override;
   bool HasSettings() const override { return true; }
-  // Runs the settings dialog with the focus on "Out Port".
-  void ShowSettings() override;
+  // Runs the settings dialog; a non-zero `flag` starts with the focus on "Out Port".
+  void ShowSettings(int flag) override;
 
   // IMultiMediaPort (the settings dialog's operations)
   int GetResolution() const override { return resolution; }

@@ -39,7 +39,7 @@ class TBlockDriver final : public TSampleDriver {
   int GetNumInputs() const override { return channels; }
   bool HasBoardRates() const override { return false; }
   bool HasSettings() const override { return false; }
-  void ShowSettings() override {}
+  void ShowSettings(int) override {}
   void ResetBuffers() override {}
   void EnableInput(int) override {}
   void EnableOutput(int) override {}
