@@ -33,6 +33,8 @@ class IStructureWindow {
   virtual IShapeWindow* CreateShapeWindow(KSModul& child) = 0;
   // Shows changes after boxes came or went.
   virtual void Refresh() = 0;
+  // Raises the window above the others. Nothing by default.
+  virtual void BringToTop() {}
   virtual ~IStructureWindow() = default;
   // Closes and destroys the window; the module forgets it first.
   virtual void Destroy() = 0;

@@ -7,6 +7,8 @@
 #include "resources/app_menus.h"
 #include "shell/app/ensemble_window.h"
 #include "shell/app/help.h"
+#include "shell/ui_resources.h"
+#include "structure/structure_window.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ void RegisterAppResources(std::span<const TMenuRecord> mainMenu) {
   RegisterMenuResources(menus);
   static const TAccelResource accelerators[] = {{kCtrlBoxAccelId, CtrlBoxAccelerators()}};
   RegisterAccelResources(accelerators);
+  RegisterUiResources();
+  RegisterStructureResources();
 }
 
 zandoriApp::zandoriApp(const TAppSetup& setup) : TApplication(kName), setup(setup) {}
