@@ -1,8 +1,6 @@
 // The port windows: glyph and label, wire dragging, the port menus and Create Control.
 #include "structure/port_window.h"
 
-#include <map>
-
 #include "engine/sources.h"
 #include "model/catalogue.h"
 #include "model/ensemble.h"
@@ -23,16 +21,6 @@ constexpr int kControlOffset = 96;
 // Panel controls by the port's display code.
 constexpr int kFaderIndex = 1;
 constexpr int kButtonIndex = 17;
-
-IBmp* Glyph(int id) {
-  static std::map<int, IBmp*> glyphs;
-  IBmp*& bitmap = glyphs[id];
-  if (!bitmap) {
-    bitmap = CreateBmp();
-    bitmap->LoadResource(nullptr, id);
-  }
-  return bitmap;
-}
 
 // The name Create Control gives the control.
 TStr ControlName(const KInPort& port, const PortDescriptor* d) {
@@ -75,14 +63,14 @@ void PortWindow::Draw(IDrawContext& dc, const TRect& rect) {
   const KPort& port = GetPort();
   const TStr& label = port.GetName();
   const int glyphX = in ? 0 : Attr.W - 10;
-  dc.DrawBitmap(Glyph(GlyphOf(port, in)), TPoint(glyphX, 0));
+  dc.DrawIcon(StructurePicture(GlyphOf(port, in)), TPoint(glyphX, 0));
   if (!label.IsEmpty()) {
     dc.SetFont(BoxFont());
     const TRect area = in ? TRect(10, 0, Attr.W, Attr.H) : TRect(0, 0, Attr.W - 10, Attr.H);
     dc.TextCenter(2, area, label, StdColors().black, StdColors().none);
   } else if (in && port.IsEvent()) {
     (void)rect;
-    dc.DrawBitmap(Glyph(kPictureEventMark), TPoint(0, 0));
+    dc.DrawIcon(StructurePicture(kPictureEventMark), TPoint(0, 0));
   }
 }
 

@@ -63,21 +63,20 @@ IColor* NameColor(const KSModul& module) {
   }
 }
 
-// Pictures by number, loaded once and kept for the process.
-IBmp* Picture(int id) {
-  static std::map<int, IBmp*> pictures;
-  IBmp*& bitmap = pictures[id];
-  if (!bitmap) {
-    bitmap = CreateBmp();
-    bitmap->LoadResource(nullptr, id);
-  }
-  return bitmap;
-}
-
 }  // namespace
 
+IIcn* StructurePicture(int id) {
+  static std::map<int, IIcn*> pictures;
+  IIcn*& picture = pictures[id];
+  if (!picture) {
+    picture = CreateIcn();
+    picture->LoadResource(nullptr, StrPrintf("%d", id));
+  }
+  return picture;
+}
+
 IFnt* BoxFont() {
-  static IFnt* const font = CreateFnt("Sans Serif", 8, 0);
+  static IFnt* const font = CreateFnt("MS Sans Serif", 8, 0);
   return font;
 }
 
@@ -127,6 +126,12 @@ void ShapeWindow::Draw(IDrawContext& dc, const TRect&) {
   const TStdColors& colors = StdColors();
   const int w = layout.size.cx;
   const int h = layout.size.cy;
+  dc.SetFont(BoxFont());
+  const bool usage = module.GetUsage() > 0;
+  const TStr text = usage ? StrPrintf("%.1f", double(module.GetUsage())) : module.GetName();
+  const int textTop = layout.nameArea.top + (layout.nameArea.Height() - 12) / 2;
+  dc.TextCenter(textTop, layout.nameArea, text, usage ? colors.black : NameColor(module),
+                colors.none);
   // The raised frame: light top and left, line-coloured bottom and right, a shadow inside.
   dc.MoveTo(0, h - 1);
   dc.LineTo(0, 0, colors.white);
@@ -137,16 +142,10 @@ void ShapeWindow::Draw(IDrawContext& dc, const TRect&) {
   dc.MoveTo(w - 2, 1);
   dc.LineTo(w - 2, h - 2, colors.grey);
   dc.LineTo(0, h - 2, colors.grey);
-  if (layout.statePicture) dc.DrawBitmap(Picture(StatePictureOf(module)), layout.statePlace);
-  dc.SetFont(BoxFont());
-  const TStr text = module.GetUsage() > 0 ? StrPrintf("%.1f", double(module.GetUsage()))
-                                          : module.GetName();
-  IColor* color = module.GetUsage() > 0 ? colors.black : NameColor(module);
-  const int textTop = layout.nameArea.top + (layout.nameArea.Height() - 12) / 2;
-  dc.TextCenter(textTop, layout.nameArea, text, color, colors.none);
+  if (layout.statePicture) dc.DrawIcon(StructurePicture(StatePictureOf(module)), layout.statePlace);
   if (layout.icon) {
     if (const ModuleDescriptor* d = module.GetDescriptor()) {
-      dc.DrawBitmap(Picture(d->iconId), layout.iconPlace);
+      dc.DrawIcon(StructurePicture(d->iconId), layout.iconPlace);
     }
   }
 }

@@ -77,6 +77,8 @@ class ShapeWindow : public TWnd, public IShapeWindow {
   static const TResponseTable<ShapeWindow>::TEntry Table[];
 };
 
+// The structure editor's pictures by number (with their transparency), loaded once and kept.
+IIcn* StructurePicture(int id);
 // The boxes' font and text measure, shared by every box.
 IFnt* BoxFont();
 int BoxTextWidth(const TStr& text);

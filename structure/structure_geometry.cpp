@@ -120,7 +120,8 @@ TBoxLayout BoxLayout(const KSModul& module, const TTextWidth& textWidth) {
   layout.statePicture = HasStatePicture(module);
   layout.icon = HasIcon(module);
   const int rows = std::max(module.GetInPortCount(), module.GetOutPortCount());
-  int height = std::max(kMinHeight, kNameRow + rows * kPortHeight);
+  // A strip below the last port keeps the box's bottom edge in sight.
+  int height = std::max(kMinHeight, RoundUp8(kNameRow + rows * kPortHeight + kTextMargin));
   const int pictureWidth = layout.statePicture ? kStatePictureSize + 2 : 0;
   int width = std::max({kMinWidth, RoundUp8(pictureWidth + textWidth(module.GetName()) + 2 * kTextMargin),
                         RoundUp8(WidestPort(module, true) + WidestPort(module, false) + kTextMargin)});

@@ -49,8 +49,8 @@ using TTextWidth = std::function<int(const TStr&)>;
 
 // The box of `module`: group-1 sources are one 16-pixel row of the fixed widths (constant
 // 64, Fader and Button 72, others 88) with the out-ports at the right end of the row; every
-// other kind has a 16-pixel name row and one 16-pixel row per port below it, is at least 40
-// high and as wide as the least multiple of 8 (at least 32) holding the name and the widest
+// other kind has a 16-pixel name row and one 16-pixel row per port below it and a strip under
+// them, is at least 40 high and as wide as the least multiple of 8 (at least 32) holding the name and the widest
 // in-label beside the widest out-label; kinds with an icon are 88 wide with the icon below
 // the name.
 TBoxLayout BoxLayout(const KSModul& module, const TTextWidth& textWidth);

@@ -160,7 +160,9 @@ TEST_F(StructureWindowTest, ClicksSelectAndCtrlClicksAdd) {
   KSModul& a = Insert(0, kSawtooth, TPoint(100, 100));
   KSModul& b = Insert(0, kSawtooth, TPoint(200, 100));
   KSModul& c = Insert(0, kSawtooth, TPoint(300, 100));
+  Root().DeselectAll();  // an inserted module comes selected
   Click(Box(a), QPoint(20, 4));
+  EXPECT_TRUE(a.IsSelected());
   Click(Box(b), QPoint(20, 4), Qt::ControlModifier);
   EXPECT_TRUE(a.IsSelected());
   EXPECT_TRUE(b.IsSelected());
@@ -278,8 +280,9 @@ TEST_F(StructureWindowTest, CopyThenPasteBringsBackTheSelectionOnly) {
   KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
   KSModul& filter = Insert(0, kFilter, TPoint(200, 40));
   Insert(0, kAudioAdd2, TPoint(200, 200));
-  ASSERT_EQ(saw.GetOutPort(0)->Connect(*filter.GetInPort(0)), 0);
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*filter.GetInPort(3)), 0);
   EXPECT_FALSE(ClientEnabled(268));
+  Root().DeselectAll();
   saw.Select();
   filter.Select();
   Command(270);
@@ -297,7 +300,7 @@ TEST_F(StructureWindowTest, CopyThenPasteBringsBackTheSelectionOnly) {
   ASSERT_EQ(macro.GetChildCount(), 2);
   EXPECT_TRUE(macro.GetChild(0)->IsType(0, kSawtooth));
   EXPECT_TRUE(macro.GetChild(1)->IsType(0, kFilter));
-  EXPECT_TRUE(macro.GetChild(1)->GetInPort(0)->IsFedBy(*macro.GetChild(0)->GetOutPort(0)));
+  EXPECT_TRUE(macro.GetChild(1)->GetInPort(3)->IsFedBy(*macro.GetChild(0)->GetOutPort(0)));
 }
 
 TEST_F(StructureWindowTest, CutDeleteMuteAndMonoWithNothingSelectedDoNothing) {
@@ -381,13 +384,25 @@ TEST_F(StructureWindowTest, Screenshot) {
   KSModul& filter = Insert(0, kFilter, TPoint(180, 40));
   KSModul& add = Insert(0, kAudioAdd2, TPoint(180, 160));
   KSModul& out = *Ensemble().GetAudioOut();
-  ASSERT_EQ(saw.GetOutPort(0)->Connect(*filter.GetInPort(0)), 0);
-  ASSERT_EQ(filter.GetOutPort(0)->Connect(*out.GetInPort(0)), 0);
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*filter.GetInPort(3)), 0);
+  ASSERT_EQ(filter.GetOutPort(2)->Connect(*out.GetInPort(2)), 0);
+  ASSERT_EQ(filter.GetOutPort(2)->Connect(*out.GetInPort(3)), 0);
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*add.GetInPort(1)), 0);
   add.Select();
   Client().UpdateWires();
   Pump();
-  EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-window"));
+  const QImage image = window->GetWidget()->grab().toImage();
+  EXPECT_TRUE(SaveScreenshot(image, "structure-window"));
+  // The names show in the window's picture too (text in child windows was once clipped away).
+  const QPoint origin = Widget(Box(saw))->mapTo(window->GetWidget(), QPoint(0, 0));
+  const TRect name = Box(saw).GetLayout().nameArea;
+  int ink = 0;
+  for (int y = name.top; y < name.bottom; ++y) {
+    for (int x = name.left; x < name.right - 2; ++x) {
+      ink += qGray(image.pixel(origin.x() + x, origin.y() + y)) < 140;
+    }
+  }
+  EXPECT_GT(ink, 20);
 }
 
 }  // namespace
