@@ -6,6 +6,7 @@
 #include "platform/ui/prompter_qt.h"
 #include "resources/app_menus.h"
 #include "shell/app/ensemble_window.h"
+#include "shell/about_dlg.h"
 #include "shell/app/help.h"
 #include "shell/ui_resources.h"
 #include "structure/structure_window.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kIconId = 10001;
+constexpr int kCmAbout = 1019;
 
 }  // namespace
 
@@ -26,7 +28,6 @@ void RegisterAppResources(std::span<const TMenuRecord> mainMenu) {
   RegisterMenuResources(menus);
   static const TAccelResource accelerators[] = {{kCtrlBoxAccelId, CtrlBoxAccelerators()}};
   RegisterAccelResources(accelerators);
-  RegisterUiResources();
   RegisterStructureResources();
 }
 
@@ -34,6 +35,7 @@ zandoriApp::zandoriApp(const TAppSetup& setup) : TApplication(kName), setup(setu
 
 void zandoriApp::InitMainWindow() {
   nCmdShow = SW_SHOWNORMAL;
+  RegisterUiResources();
   RegisterAppResources(setup.mainMenu);
   InstallDataFiles(DataFolder());
   auto* window = new TEnsembleWindow(GetName(), setup);
@@ -44,4 +46,16 @@ void zandoriApp::InitMainWindow() {
 
 TEnsembleWindow* zandoriApp::GetEnsembleWindow() const {
   return dynamic_cast<TEnsembleWindow*>(GetMainWindow());
+}
+
+void zandoriApp::CmAbout() {
+  RunAboutDlg(GetMainWindow());
+}
+
+const TResponseTable<zandoriApp>::TEntry zandoriApp::Table[] = {
+    TResponseTable<zandoriApp>::Command<&zandoriApp::CmAbout>(kCmAbout),
+};
+
+bool zandoriApp::Find(TEventInfo& info) {
+  return SearchTable(this, Table, info) || TApplication::Find(info);
 }
