@@ -243,7 +243,7 @@ constexpr It AppendItems(It out, TInsertMenu menu) {
   return out;
 }
 
-constexpr std::size_t kHeadLines = 2;  // "Structure", "Modules"
+constexpr std::size_t kHeadLines = 2;                                  // "Structure", "Modules"
 constexpr std::size_t kSubMenuLines = 2 * (std::size(kSubMenus) + 1);  // two nested, less Top
 constexpr std::size_t kTailLines = 12;
 constexpr std::size_t kStructureLines =

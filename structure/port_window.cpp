@@ -166,8 +166,8 @@ KSModul* CreateControlFor(KInPort& port, TPoint insertPosition) {
   if (!fader && !button) return nullptr;
   KSModul& parent = *port.GetOwner().GetParent();
   parent.SetInsertPosition(insertPosition);
-  KSModul* control =
-      parent.InsertModule(kGroupSources, fader ? kFaderIndex : kButtonIndex, kPlaceAtNewChild, false);
+  KSModul* control = parent.InsertModule(kGroupSources, fader ? kFaderIndex : kButtonIndex,
+                                         kPlaceAtNewChild, false);
   if (!control) return nullptr;  // refused (a full level): nothing changed
   control->GetOutPort(0)->Connect(port);
   control->SetName(ControlName(port, d));

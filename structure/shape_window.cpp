@@ -87,7 +87,9 @@ int BoxTextWidth(const TStr& text) {
 }
 
 ShapeWindow::ShapeWindow(TStructureWindow& structure, KSModul& module)
-    : TWnd(&structure), structure(structure), module(module),
+    : TWnd(&structure),
+      structure(structure),
+      module(module),
       layout(BoxLayout(module, BoxTextWidth)) {
   const TPoint place = module.GetBoxPosition();
   Attr.X = place.x;
@@ -96,7 +98,8 @@ ShapeWindow::ShapeWindow(TStructureWindow& structure, KSModul& module)
   Attr.H = layout.size.cy;
   SetBkgndColor(Rgb(192, 192, 192));
   if (const int menuId = MenuIdOf(module)) SetContextMenu(menuId);
-  for (int i = 0; i < int(layout.inPorts.size()); ++i) new PortWindow(*this, true, i, layout.inPorts[i]);
+  for (int i = 0; i < int(layout.inPorts.size()); ++i)
+    new PortWindow(*this, true, i, layout.inPorts[i]);
   for (int i = 0; i < int(layout.outPorts.size()); ++i) {
     new PortWindow(*this, false, i, layout.outPorts[i]);
   }
@@ -169,6 +172,7 @@ void ShapeWindow::EvLButtonDown(const TPoint& point) {
     structure.CancelWireDrag();
     return;
   }
+  structure.SetFocus();  // the note keys and the accelerators go to the structure window
   const bool ctrl = GetModifierKeys() & MK_CONTROL;
   SelectByClick(ctrl);
   if (!ctrl && module.IsSelected()) {

@@ -19,7 +19,8 @@ namespace {
 
 using TTable = TResponseTable<TStructureWindow>;
 
-constexpr char kAudioGuard[] = "You cannot use Cut, Copy, Delete or Save As with an Audio In or Out.";
+constexpr char kAudioGuard[] =
+    "You cannot use Cut, Copy, Delete or Save As with an Audio In or Out.";
 // The main window's Audio Settings command.
 constexpr int kAudioSettingsCommand = 1011;
 
@@ -34,6 +35,11 @@ std::vector<KSModul*> SelectedChildren(const KSModul& module) {
     if (module.GetChild(i)->IsSelected()) selected.push_back(module.GetChild(i));
   }
   return selected;
+}
+
+// The main window's commands that a frame of its own passes on.
+bool IsPassedOn(int id) {
+  return id == 1005 || (id >= 1014 && id <= 1018) || id == 1090 || id == 1091 || id == 1099;
 }
 
 TWindow* MainWindowOf(const KEnsemble& ensemble) {
@@ -61,8 +67,7 @@ void TStructureWindow::CeInsert(TCommandEnabler& ce) {
     ce.Enable(true);  // the window's own commands among the insert ids, all handled above
     return;
   }
-  const bool terminal =
-      binding->group == kGroupInTerminal || binding->group == kGroupOutTerminal;
+  const bool terminal = binding->group == kGroupInTerminal || binding->group == kGroupOutTerminal;
   ce.Enable(!terminal || module.GetParent() != nullptr);
 }
 
@@ -287,6 +292,11 @@ const TTable::TEntry TStructureWindow::Table[] = {
     TTable::EnablerRange<&TStructureWindow::CeInsert>(kFirstInsertId, kLastInsertId),
 };
 
+// The root's window lies inside the main window, where the commands of the main window
+// arrive by their route anyway: it passes nothing on.
 bool TStructureWindow::Find(TEventInfo& info) {
+  if (mainFrame && info.Kind != TEventKind::Message && IsPassedOn(info.Id)) {
+    return IFrameWindow::Find(info);
+  }
   return SearchTable(this, Table, info) || IFrameWindow::Find(info);
 }

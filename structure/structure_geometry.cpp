@@ -123,8 +123,9 @@ TBoxLayout BoxLayout(const KSModul& module, const TTextWidth& textWidth) {
   // A strip below the last port keeps the box's bottom edge in sight.
   int height = std::max(kMinHeight, RoundUp8(kNameRow + rows * kPortHeight + kTextMargin));
   const int pictureWidth = layout.statePicture ? kStatePictureSize + 2 : 0;
-  int width = std::max({kMinWidth, RoundUp8(pictureWidth + textWidth(module.GetName()) + 2 * kTextMargin),
-                        RoundUp8(WidestPort(module, true) + WidestPort(module, false) + kTextMargin)});
+  int width =
+      std::max({kMinWidth, RoundUp8(pictureWidth + textWidth(module.GetName()) + 2 * kTextMargin),
+                RoundUp8(WidestPort(module, true) + WidestPort(module, false) + kTextMargin)});
   if (layout.icon) {
     width = std::max(width, kIconBoxWidth);
     height = std::max(height, RoundUp8(kNameRow + kIconSize + kTextMargin));

@@ -35,12 +35,12 @@ inline constexpr int kIconSize = 32;
 // Where a box puts its parts, in the box's own coordinates.
 struct TBoxLayout {
   TSize size;
-  TRect nameArea;      // where the name is centred
-  bool statePicture;   // the 13 x 13 state picture at statePlace
+  TRect nameArea;     // where the name is centred
+  bool statePicture;  // the 13 x 13 state picture at statePlace
   TPoint statePlace;
-  bool icon;           // the catalogue icon at iconPlace
+  bool icon;  // the catalogue icon at iconPlace
   TPoint iconPlace;
-  std::vector<TRect> inPorts;   // the port windows, in port order
+  std::vector<TRect> inPorts;  // the port windows, in port order
   std::vector<TRect> outPorts;
 };
 
@@ -50,9 +50,9 @@ using TTextWidth = std::function<int(const TStr&)>;
 // The box of `module`: group-1 sources are one 16-pixel row of the fixed widths (constant
 // 64, Fader and Button 72, others 88) with the out-ports at the right end of the row; every
 // other kind has a 16-pixel name row and one 16-pixel row per port below it and a strip under
-// them, is at least 40 high and as wide as the least multiple of 8 (at least 32) holding the name and the widest
-// in-label beside the widest out-label; kinds with an icon are 88 wide with the icon below
-// the name.
+// them, is at least 40 high and as wide as the least multiple of 8 (at least 32) holding the name
+// and the widest in-label beside the widest out-label; kinds with an icon are 88 wide with the icon
+// below the name.
 TBoxLayout BoxLayout(const KSModul& module, const TTextWidth& textWidth);
 
 // Whether the kind draws a state picture: the kinds whose box menu offers "&Mute".

@@ -65,9 +65,9 @@ TStr WithoutExtension(const TStr& name) {
 TLibrary Build(TFileKind kind) {
   const bool macros = kind == kFileMacro;
   TLibrary library;
-  library.menu = BuildLibraryMenu(GetLibraryFolder(kind), kind,
-                                  macros ? kFirstMacroId : kFirstInstrumentId,
-                                  macros ? kOpenMacroId : kOpenInstrumentId, library.entries);
+  library.menu =
+      BuildLibraryMenu(GetLibraryFolder(kind), kind, macros ? kFirstMacroId : kFirstInstrumentId,
+                       macros ? kOpenMacroId : kOpenInstrumentId, library.entries);
   return library;
 }
 

@@ -22,6 +22,12 @@ constexpr TColorRef kLineColor = Rgb(0, 0, 0);
 constexpr TColorRef kHighlightColor = Rgb(255, 0, 0);
 constexpr TPoint kFirstInsertPosition{8, 8};
 
+// Every structure window open now, for the changes of the shared state.
+std::vector<TStructureWindow*>& OpenWindows() {
+  static std::vector<TStructureWindow*> windows;
+  return windows;
+}
+
 TColorRef& BkColorRecord() {
   static TColorRef color = [] {
     const int stored = ReadRegInt("StructBG", -1);
@@ -60,6 +66,7 @@ TStructureWindow::TStructureWindow(TFrameWindow* parent, KSModul& module)
   }
   LoadAccelerators(kStructureAccelId);
   SetBkgndColor(GetBkColor());
+  OpenWindows().push_back(this);
   if (mainFrame) {
     mainFrame->SetClientWindow(this);
   } else {
@@ -75,12 +82,9 @@ TStructureWindow::TStructureWindow(TFrameWindow* parent, KSModul& module)
 }
 
 TStructureWindow::~TStructureWindow() {
+  std::erase(OpenWindows(), this);
   WriteRegInt("StructBG", int(GetBkColor()));
-  if (!mainFrame && GetHandle()) {
-    const TRect r = GetWindowRect();
-    module.SetStructurePlacement(TRect(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H));
-    (void)r;
-  }
+  if (!mainFrame) module.SetStructurePlacement(GetPlacement());
   module.SetInsertPosition(kFirstInsertPosition);
   for (int i = 0; i < module.GetChildCount(); ++i) {
     KSModul& child = *module.GetChild(i);
@@ -146,6 +150,29 @@ TColorRef TStructureWindow::GetBkColor() {
 
 void TStructureWindow::SetBkColor(TColorRef color) {
   BkColorRecord() = color;
+  for (TStructureWindow* window : OpenWindows()) {
+    window->SetBkgndColor(color);
+    window->Invalidate();
+  }
+}
+
+TStr TStructureWindow::GetLibraryFolder(int kind) {
+  return ::GetLibraryFolder(kind);
+}
+
+void TStructureWindow::SetLibraryFolders(const TStr& instruments, const TStr& macros) {
+  ::SetLibraryFolders(instruments, macros);
+  for (TStructureWindow* window : OpenWindows()) window->RefreshLibraryMenus();
+}
+
+void TStructureWindow::RefreshLibraryMenus() {
+  if (!menu) return;
+  TMenu& popup = *menu->GetSubMenu(0);
+  for (int i = popup.GetMenuItemCount() - 1; i >= 0; --i) {
+    const TStr text = popup.GetMenuString(i, MF_BYPOSITION);
+    if (text == "&Macros" || text == "&Instruments") popup.RemoveMenu(i, MF_BYPOSITION);
+  }
+  InsertLibraryMenus(popup);
 }
 
 TColorRef TStructureWindow::GetDefaultBkColor() {
@@ -365,10 +392,13 @@ void TStructureWindow::StartWireDrag(const KPort& origin) {
   if (!AttachPoint(origin, start)) return;
   const KSModul& owner = origin.GetOwner();
   const bool in = origin.IsIn();
-  wireDrag = TWireDrag{true, owner.GetId(),
+  wireDrag = TWireDrag{true,
+                       owner.GetId(),
                        in ? owner.PortNumber(static_cast<const KInPort*>(&origin))
                           : owner.PortNumber(static_cast<const KOutPort*>(&origin)),
-                       in, start, start};
+                       in,
+                       start,
+                       start};
   ShowWireDragLine();
 }
 

@@ -44,6 +44,8 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   ~TStructureWindow() override;
 
   KSModul& GetModule() const { return module; }
+  // The window's place and size (left, top, right, bottom), as the module keeps it.
+  TRect GetPlacement() const { return TRect(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H); }
   KEnsemble& GetEnsemble() const;
 
   // --- IStructureWindow ---------------------------------------------------------------------
@@ -69,11 +71,11 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   void Draw(IDrawContext& dc, const TRect& rect) override;
 
   // --- Mouse and keys -------------------------------------------------------------------------
+  using TWnd::EvLButtonDblClk;
   using TWnd::EvLButtonDown;
   using TWnd::EvLButtonUp;
   using TWnd::EvMouseMove;
   using TWnd::EvRButtonDown;
-  using TWnd::EvLButtonDblClk;
   void EvLButtonDown(const TPoint& point) override;
   void EvLButtonUp(const TPoint& point) override;
   void EvMouseMove(const TPoint& point) override;
@@ -150,10 +152,17 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   bool GuardAudioModules();
 
   // --- Shared state -------------------------------------------------------------------------
-  // The background colour of every structure window ("StructBG").
+  // The background colour of every structure window ("StructBG"); a new one shows at once in
+  // every open window.
   static TColorRef GetBkColor();
   static void SetBkColor(TColorRef color);
   static TColorRef GetDefaultBkColor();
+  // The library folders (kFileInstrument, kFileMacro); new ones rebuild the library pop-ups
+  // of every open window.
+  static TStr GetLibraryFolder(int kind);
+  static void SetLibraryFolders(const TStr& instruments, const TStr& macros);
+  // Replaces this window's library pop-ups by the current ones.
+  void RefreshLibraryMenus();
 
  private:
   struct TWireDrag {

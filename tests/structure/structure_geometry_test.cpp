@@ -13,7 +13,7 @@ TEST(StructureGridTest, InsertPositionsSnapToTheNearestPointHalvesUpward) {
     TPoint out;
   };
   const TCase cases[] = {
-      {{13, 18}, {12, 20}}, {{0, 0}, {0, 0}},   {{2, 2}, {4, 4}},     {{1, 1}, {0, 0}},
+      {{13, 18}, {12, 20}}, {{0, 0}, {0, 0}},     {{2, 2}, {4, 4}},   {{1, 1}, {0, 0}},
       {{-2, -2}, {0, 0}},   {{-3, -6}, {-4, -4}}, {{-7, 6}, {-8, 8}}, {{102, 97}, {104, 96}},
   };
   for (const TCase& c : cases) {
@@ -27,8 +27,8 @@ TEST(StructureGridTest, DroppedBoxesSnapHalvesAwayFromZero) {
     TPoint out;
   };
   const TCase cases[] = {
-      {{2, -2}, {4, -4}}, {{13, -6}, {12, -8}}, {{1, -1}, {0, 0}}, {{-5, 5}, {-4, 4}},
-      {{-6, 6}, {-8, 8}}, {{21, 14}, {20, 16}},
+      {{2, -2}, {4, -4}}, {{13, -6}, {12, -8}}, {{1, -1}, {0, 0}},
+      {{-5, 5}, {-4, 4}}, {{-6, 6}, {-8, 8}},   {{21, 14}, {20, 16}},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(SnapDrop(c.in), c.out) << c.in.x << "," << c.in.y;

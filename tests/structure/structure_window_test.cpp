@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kSawtooth = 88;       // group 0: "Sawtooth", out-port "Out"
-constexpr int kFilter = 42;         // group 0: "Multi 2-Pole"
-constexpr int kAudioAdd2 = 0;       // group 0: two audio in-ports
+constexpr int kSawtooth = 88;  // group 0: "Sawtooth", out-port "Out"
+constexpr int kFilter = 42;    // group 0: "Multi 2-Pole"
+constexpr int kAudioAdd2 = 0;  // group 0: two audio in-ports
 
 class StructureWindowTest : public AppFixture {
  protected:
@@ -54,7 +54,9 @@ class StructureWindowTest : public AppFixture {
   PortWindow& Port(const KSModul& module, bool in, int number) {
     for (TWindow* child : Box(module).GetChildren()) {
       auto* port = dynamic_cast<PortWindow*>(child);
-      if (port && port->IsIn() == in && &port->GetPort() == (in ? static_cast<KPort*>(module.GetInPort(number)) : module.GetOutPort(number))) {
+      if (port && port->IsIn() == in &&
+          &port->GetPort() ==
+              (in ? static_cast<KPort*>(module.GetInPort(number)) : module.GetOutPort(number))) {
         return *port;
       }
     }
@@ -70,8 +72,8 @@ class StructureWindowTest : public AppFixture {
   static void Drag(const TWindow& window, QPoint from, QPoint to) {
     QWidget* widget = Widget(window);
     QTest::mousePress(widget, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), widget->mapToGlobal(QPointF(to)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), widget->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
     Pump();
@@ -403,6 +405,52 @@ TEST_F(StructureWindowTest, Screenshot) {
     }
   }
   EXPECT_GT(ink, 20);
+}
+
+// The module keeps its file name until a save succeeded.
+TEST_F(StructureWindowTest, SaveAsNamesTheFileOnlyAfterItWasWritten) {
+  KSModul& macro = Insert(kGroupMacro, 0, TPoint(40, 40));
+  macro.SetFileName("old.mdl");
+  prompter.savePath = TStr((DataPath() / "missing" / "new.mdl").c_str());
+  Client().SaveModuleAs(macro);
+  EXPECT_EQ(macro.GetFileName(), "old.mdl");
+  EXPECT_FALSE(prompter.texts.empty());  // the failure was told
+  prompter.savePath = TStr((DataPath() / "new.mdl").c_str());
+  Client().SaveModuleAs(macro);
+  EXPECT_EQ(macro.GetFileName(), "new.mdl");
+  EXPECT_TRUE(FileExists(prompter.savePath));
+}
+
+// A selected wire is drawn in the highlight colour; deleted, it is gone from the picture.
+TEST_F(StructureWindowTest, SelectedWiresShowRedAndDeletedOnesVanish) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(0, kAudioAdd2, TPoint(240, 120));
+  Root().DeselectAll();
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*add.GetInPort(0)), 0);
+  Client().UpdateWires();
+  Pump();
+  KWire& wire = *add.GetInPort(0)->GetWire(0);
+  const auto count = [&](QRgb colour) {
+    const QImage image = Client().GetWidget()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x)
+        n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    }
+    return n;
+  };
+  const int blackBefore = count(qRgb(0, 0, 0));
+  EXPECT_EQ(count(qRgb(255, 0, 0)), 0);
+  const TPoint mid((wire.GetInEnd().x + wire.GetOutEnd().x) / 2,
+                   (wire.GetInEnd().y + wire.GetOutEnd().y) / 2);
+  Click(Client(), QPoint(mid.x, mid.y + 1));
+  ASSERT_TRUE(wire.IsSelected());
+  EXPECT_GT(count(qRgb(255, 0, 0)), 100);
+  Command(271);
+  Pump();
+  EXPECT_EQ(add.GetInPort(0)->GetWireCount(), 0);
+  EXPECT_EQ(count(qRgb(255, 0, 0)), 0);
+  EXPECT_LT(count(qRgb(0, 0, 0)), blackBefore - 100);
 }
 
 }  // namespace
