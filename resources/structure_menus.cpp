@@ -394,3 +394,7 @@ std::span<const TMenuResource> StructureMenus() {
 std::span<const TAccelResource> StructureAccelerators() {
   return kAccels;
 }
+
+std::span<const TAccelRecord> StructureKeys() {
+  return kAccel540;
+}

@@ -66,3 +66,5 @@ const TInsertBinding* FindInsertBinding(int id);
 
 std::span<const TMenuResource> StructureMenus();
 std::span<const TAccelResource> StructureAccelerators();
+// The entries of accelerator table 540.
+std::span<const TAccelRecord> StructureKeys();

@@ -37,11 +37,6 @@ std::vector<KSModul*> SelectedChildren(const KSModul& module) {
   return selected;
 }
 
-// The main window's commands that a frame of its own passes on.
-bool IsPassedOn(int id) {
-  return id == 1005 || (id >= 1014 && id <= 1018) || id == 1090 || id == 1091 || id == 1099;
-}
-
 TWindow* MainWindowOf(const KEnsemble& ensemble) {
   return dynamic_cast<TWindow*>(ensemble.GetWindow());
 }
@@ -225,6 +220,10 @@ void TStructureWindow::CmProperties() {
 void TStructureWindow::CeProperties(TCommandEnabler& ce) {
   const std::vector<KSModul*> selected = SelectedChildren(module);
   ce.Enable(selected.size() == 1 && IsAudioModule(*selected[0]));
+}
+
+bool TStructureWindow::IsPassedOn(int id) {
+  return id == 1005 || (id >= 1014 && id <= 1018) || id == 1090 || id == 1091 || id == 1099;
 }
 
 // Commands of the main window run there, after this window's handler returned: Undo, Redo

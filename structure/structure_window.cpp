@@ -64,7 +64,16 @@ TStructureWindow::TStructureWindow(TFrameWindow* parent, KSModul& module)
     InsertLibraryMenus(*menu->GetSubMenu(0));
     SetContextPopup(menu->GetSubMenu(0));
   }
-  LoadAccelerators(kStructureAccelId);
+  if (mainFrame) {
+    std::vector<TAccelRecord> keys;
+    for (const TAccelRecord& key : StructureKeys()) {
+      if (!IsPassedOn(key.command)) keys.push_back(key);
+    }
+    clientKeys = std::make_unique<TAccelTable>(keys);
+    SetAccelTable(clientKeys.get());
+  } else {
+    LoadAccelerators(kStructureAccelId);
+  }
   SetBkgndColor(GetBkColor());
   OpenWindows().push_back(this);
   if (mainFrame) {

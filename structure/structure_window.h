@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/views.h"
@@ -131,6 +132,8 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   void CmMute();
   void CmProperties();
   void CmPassOn(int id);
+  // The main window's commands that a structure window of its own passes on to it.
+  static bool IsPassedOn(int id);
   void CeProperties(TCommandEnabler& ce);
   void CePanel(TCommandEnabler& ce);
   // The library: 266 and 267 open a macro or instrument file and insert it, 14000 .. 17999
@@ -199,6 +202,9 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   KSModul& module;
   TFrameWindow* mainFrame;  // the frame this window is the client of, or null
   TMenuPtr menu;
+  // The root's window: table 540 without the main window's keys, which then reach the main
+  // window's own table.
+  std::unique_ptr<TAccelTable> clientKeys;
   bool banding = false;
   TPoint bandStart;
   TPoint bandEnd;

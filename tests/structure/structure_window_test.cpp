@@ -453,4 +453,24 @@ TEST_F(StructureWindowTest, SelectedWiresShowRedAndDeletedOnesVanish) {
   EXPECT_LT(count(qRgb(0, 0, 0)), blackBefore - 100);
 }
 
+// The main window knows the structure on top; an undo snapshot read back reopens the windows
+// that were open.
+TEST_F(StructureWindowTest, UndoReopensTheOpenStructureWindows) {
+  EXPECT_EQ(window->TopStructure(), nullptr);
+  KSModul& macro = Insert(kGroupMacro, 0, TPoint(40, 40));
+  macro.OpenStructure();
+  Pump();
+  EXPECT_EQ(window->TopStructure(), &macro);
+  ASSERT_TRUE(Command(148));
+  Ensemble().Undo();
+  Pump();
+  KSModul* again = nullptr;
+  for (int i = 0; i < Root().GetChildCount(); ++i) {
+    if (Root().GetChild(i)->IsGroup(kGroupMacro)) again = Root().GetChild(i);
+  }
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again->GetStructureWindow(), nullptr);
+  EXPECT_EQ(window->TopStructure(), again);
+}
+
 }  // namespace
