@@ -38,10 +38,6 @@ bool IsControlKind(int group, int index) {
          (group == kGroupSources && (index == 0 || index == 1 || index == 17));
 }
 
-bool IsAudioModule(const KSModul& module) {
-  return module.IsType(kGroupProcessing, kIndexAudioIn) ||
-         module.IsType(kGroupProcessing, kIndexAudioOut);
-}
 
 // The name's colour: the selection, else the group's.
 IColor* NameColor(const KSModul& module) {
@@ -246,7 +242,7 @@ void ShapeWindow::CmProperties() {
 }
 
 void ShapeWindow::CeNotAudio(TCommandEnabler& ce) {
-  ce.Enable(!IsAudioModule(module));
+  ce.Enable(!IsAudioInOut(module));
 }
 void ShapeWindow::CeMute(TCommandEnabler& ce) {
   ce.SetCheck(module.IsMuted());

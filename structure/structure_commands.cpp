@@ -24,10 +24,6 @@ constexpr char kAudioGuard[] =
 // The main window's Audio Settings command.
 constexpr int kAudioSettingsCommand = 1011;
 
-bool IsAudioModule(const KSModul& module) {
-  return module.IsType(kGroupProcessing, kIndexAudioIn) ||
-         module.IsType(kGroupProcessing, kIndexAudioOut);
-}
 
 std::vector<KSModul*> SelectedChildren(const KSModul& module) {
   std::vector<KSModul*> selected;
@@ -78,7 +74,7 @@ KSModul* TStructureWindow::InsertFromFile(const TStr& path) {
 
 bool TStructureWindow::GuardAudioModules() {
   for (const KSModul* child : SelectedChildren(module)) {
-    if (IsAudioModule(*child)) {
+    if (IsAudioInOut(*child)) {
       MsgBox(kAudioGuard);
       return false;
     }
@@ -214,12 +210,12 @@ void TStructureWindow::CePanel(TCommandEnabler& ce) {
 // (RunModuleDialog) and the instrument dialog come with the dialogs that bring them.
 void TStructureWindow::CmProperties() {
   const std::vector<KSModul*> selected = SelectedChildren(module);
-  if (selected.size() == 1 && IsAudioModule(*selected[0])) CmPassOn(kAudioSettingsCommand);
+  if (selected.size() == 1 && IsAudioInOut(*selected[0])) CmPassOn(kAudioSettingsCommand);
 }
 
 void TStructureWindow::CeProperties(TCommandEnabler& ce) {
   const std::vector<KSModul*> selected = SelectedChildren(module);
-  ce.Enable(selected.size() == 1 && IsAudioModule(*selected[0]));
+  ce.Enable(selected.size() == 1 && IsAudioInOut(*selected[0]));
 }
 
 bool TStructureWindow::IsPassedOn(int id) {

@@ -105,6 +105,11 @@ KEnsemble& TStructureWindow::GetEnsemble() const {
   return module.GetOwner();
 }
 
+bool IsAudioInOut(const KSModul& module) {
+  return module.IsType(kGroupProcessing, kIndexAudioIn) ||
+         module.IsType(kGroupProcessing, kIndexAudioOut);
+}
+
 void RegisterStructureResources() {
   RegisterMenuResources(StructureMenus());
   RegisterAccelResources(StructureAccelerators());

@@ -224,6 +224,9 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   static const TResponseTable<TStructureWindow>::TEntry Table[];
 };
 
+// The Audio In or Audio Out module: no Cut, Copy, Delete or Save As.
+bool IsAudioInOut(const KSModul& module);
+
 // Registers the structure editor's menus and accelerator table by their numbers.
 void RegisterStructureResources();
 
