@@ -1,6 +1,7 @@
 // The library pop-ups: the walk of a folder into a sorted menu, and the shared lists.
 #include "structure/structure_library.h"
 
+#include "model/data_folder.h"
 #include "model/list.h"
 #include "model/settings.h"
 
@@ -103,19 +104,30 @@ TMenuPtr BuildLibraryMenu(const TStr& folder, TFileKind kind, int firstId, int o
       if (open.empty()) break;
       InsertSorted(*open.back(), names.back(), closed);
       names.pop_back();
-    } else if (count < kLibraryCap) {
+    } else {
       const int id = firstId + count++;
       InsertSorted(*open.back(), WithoutExtension(name), id);
       entries.push_back({id, directory + name});
+      if (count == kLibraryCap) break;  // the rest of the tree is left unread
     }
+  }
+  // A walk ended at the cap closes the pop-ups it was inside.
+  while (open.size() > 1) {
+    TMenuPtr closed = open.back();
+    open.pop_back();
+    InsertSorted(*open.back(), names.back(), closed);
+    names.pop_back();
   }
   top->AppendMenu("&Open...", openId);
   return top;
 }
 
+// Until the user chooses them, the libraries are folders of the data folder: a library in the
+// home folder would have the whole home walked at the first structure window.
 TStr GetLibraryFolder(TFileKind kind) {
-  const char* key = kind == kFileMacro ? "MacroPath" : "InstrPath";
-  return ReadRegStr(key, HomeFolder());
+  const bool macros = kind == kFileMacro;
+  return ReadRegStr(macros ? "MacroPath" : "InstrPath",
+                    JoinPath(DataFolder(), macros ? "macros" : "instruments"));
 }
 
 void SetLibraryFolders(const TStr& instruments, const TStr& macros) {

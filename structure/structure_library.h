@@ -4,7 +4,8 @@
 // ("&Instruments", "&Macros") in every structure window's menu, sub-folders as nested pop-ups,
 // entries sorted case-insensitively, "&Open..." last. Each file item gets the next command id
 // of its kind (macros 14000 .. 15999, instruments 16000 .. 17999); a kind holds at most 2000
-// files, the rest of a larger tree is left out. Folder links are not followed (the walk does
+// files, the rest of a larger tree is left unread. Until chosen, the folders are "macros" and
+// "instruments" in the data folder. Folder links are not followed (the walk does
 // not enter them). The pop-ups and their lists are built once per process and shared by
 // every window; RebuildLibraries starts both from empty after the folders changed.
 //
