@@ -395,6 +395,9 @@ TEST_F(StructureWindowTest, Screenshot) {
   Pump();
   const QImage image = window->GetWidget()->grab().toImage();
   EXPECT_TRUE(SaveScreenshot(image, "structure-window"));
+  // The same ensemble as a file, to open in the program (xvfb-run -a ./run <file>).
+  EXPECT_TRUE(
+      Ensemble().SaveEnsemble((ScreenshotDir() + "/structure-demo.ens").toUtf8().constData()));
   // The names show in the window's picture too (text in child windows was once clipped away).
   const QPoint origin = Widget(Box(saw))->mapTo(window->GetWidget(), QPoint(0, 0));
   const TRect name = Box(saw).GetLayout().nameArea;
