@@ -76,4 +76,15 @@ TEST_F(LibraryTest, AMissingFolderGivesOnlyOpen) {
   EXPECT_EQ(menu->GetMenuItemID(0), kOpenMacroId);
 }
 
+// New folders give new lists: nothing of the old folder's entries stays behind.
+TEST_F(LibraryTest, ARescanStartsFromEmpty) {
+  File("a/one.mdl");
+  File("b/two.mdl");
+  SetLibraryFolders(TStr(""), TStr((Folder() / "a").c_str()));
+  EXPECT_NE(LibraryPathOf(kFirstMacroId).Find("one.mdl"), -1);
+  SetLibraryFolders(TStr(""), TStr((Folder() / "b").c_str()));
+  EXPECT_NE(LibraryPathOf(kFirstMacroId).Find("two.mdl"), -1);
+  EXPECT_EQ(LibraryPathOf(kFirstMacroId + 1), "");
+}
+
 }  // namespace

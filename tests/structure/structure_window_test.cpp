@@ -6,6 +6,8 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <fstream>
+#include <string>
 
 #include "model/data_folder.h"
 #include "model/files.h"
@@ -474,6 +476,38 @@ TEST_F(StructureWindowTest, UndoReopensTheOpenStructureWindows) {
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again->GetStructureWindow(), nullptr);
   EXPECT_EQ(window->TopStructure(), again);
+}
+
+// A copy that cannot be written leaves the clipboard as it was, and says so.
+TEST_F(StructureWindowTest, AFailedCopyKeepsTheOldClipboard) {
+  std::ofstream(ClipboardPath().CStr()) << "old";
+  fs::create_directories((ClipboardPath() + ".whole").CStr());  // the scratch file cannot be made
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  Root().DeselectAll();
+  saw.Select();
+  Command(270);
+  EXPECT_FALSE(prompter.texts.empty());
+  std::ifstream in(ClipboardPath().CStr());
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "old");
+  fs::remove_all((ClipboardPath() + ".whole").CStr());
+}
+
+// Create Control on a full level inserts nothing and changes nothing else.
+TEST_F(StructureWindowTest, CreateControlOnAFullLevelChangesNothing) {
+  KSModul& macro = Insert(kGroupMacro, 0, TPoint(40, 40));
+  KSModul* filter = macro.InsertModule(0, kFilter, kPlaceAtNewChild, false);
+  ASSERT_NE(filter, nullptr);
+  while (macro.InsertModule(0, kSawtooth, kPlaceAtNewChild, false)) {
+  }
+  ASSERT_EQ(macro.GetChildCount(), KSModul::kMaxInsertedChildren);
+  Ensemble().MarkSaved();
+  const TStr name = filter->GetInPort(1)->GetName();
+  EXPECT_EQ(CreateControlFor(*filter->GetInPort(1), TPoint(8, 8)), nullptr);
+  EXPECT_EQ(filter->GetInPort(1)->GetWireCount(), 0);
+  EXPECT_EQ(filter->GetInPort(1)->GetName(), name);
+  EXPECT_TRUE(Ensemble().IsUnmodified());
 }
 
 }  // namespace
