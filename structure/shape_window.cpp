@@ -61,9 +61,10 @@ IColor* NameColor(const KSModul& module) {
 
 }  // namespace
 
+// Kept for the whole process, like the fonts and colours of the boxes.
 IIcn* StructurePicture(int id) {
-  static std::map<int, IIcn*> pictures;
-  IIcn*& picture = pictures[id];
+  static auto* const pictures = new std::map<int, IIcn*>;
+  IIcn*& picture = (*pictures)[id];
   if (!picture) {
     picture = CreateIcn();
     picture->LoadResource(nullptr, StrPrintf("%d", id));
