@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "model/geometry.h"
+#include "model/str.h"
 
 class KSModul;
 
@@ -35,6 +36,8 @@ class IStructureWindow {
   virtual void Refresh() = 0;
   // Raises the window above the others. Nothing by default.
   virtual void BringToTop() {}
+  // The window's title ("<name> - Structure" after the module was renamed).
+  virtual void SetCaption(const TStr& caption) = 0;
   virtual ~IStructureWindow() = default;
   // Closes and destroys the window; the module forgets it first.
   virtual void Destroy() = 0;
@@ -63,6 +66,8 @@ class IPanelDecFrame {
   virtual void ShowMidiLearn() {}
   // Raises the frame above the other windows. Nothing by default.
   virtual void BringToTop() {}
+  // The frame's title (after the instrument or macro was renamed).
+  virtual void SetCaption(const TStr& caption) = 0;
   virtual ~IPanelDecFrame() = default;
   // Closes and destroys the frame; the module forgets it first.
   virtual void Destroy() = 0;

@@ -2,6 +2,7 @@
 // Parent, the library and the commands passed on to the main window.
 #include <vector>
 
+#include "dialogs/mod_dlg.h"
 #include "model/audio_in_out.h"
 #include "model/data_folder.h"
 #include "model/ensemble.h"
@@ -206,16 +207,23 @@ void TStructureWindow::CePanel(TCommandEnabler& ce) {
   ce.Enable(false);
 }
 
-// The Audio In and Out show the main window's audio settings; the module dialogs
-// (RunModuleDialog) and the instrument dialog come with the dialogs that bring them.
+// The Audio In and Out show the main window's audio settings, every other module its
+// property dialog; the instrument dialog comes with the settings dialogs (until then an
+// instrument opens nothing).
 void TStructureWindow::CmProperties() {
   const std::vector<KSModul*> selected = SelectedChildren(module);
-  if (selected.size() == 1 && IsAudioInOut(*selected[0])) CmPassOn(kAudioSettingsCommand);
+  if (selected.size() != 1) return;
+  KSModul& child = *selected[0];
+  if (IsAudioInOut(child)) {
+    CmPassOn(kAudioSettingsCommand);
+  } else if (!child.IsGroup(kGroupInstrument)) {
+    RunModuleDialog(child, this);
+  }
 }
 
 void TStructureWindow::CeProperties(TCommandEnabler& ce) {
   const std::vector<KSModul*> selected = SelectedChildren(module);
-  ce.Enable(selected.size() == 1 && IsAudioInOut(*selected[0]));
+  ce.Enable(selected.size() == 1 && !selected[0]->IsGroup(kGroupInstrument));
 }
 
 bool TStructureWindow::IsPassedOn(int id) {

@@ -56,6 +56,7 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   // Leaves the main window's client place when it holds it, then goes like any window.
   void Destroy() override;
   void BringToTop() override { TWnd::BringToTop(); }
+  void SetCaption(const TStr& caption) override { TWindow::SetCaption(caption); }
   // Closing a frame of its own: the module forgets the window, which then goes.
   void CloseWindow(int retVal = 0) override;
 
