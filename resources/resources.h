@@ -10,6 +10,9 @@
 // The dialog templates, one table per topic (dialogs_<topic>.cpp).
 std::span<const TDialogTemplate> ShellDialogTemplates();
 std::span<const TDialogTemplate> ModuleDialogTemplates();
+std::span<const TDialogTemplate> DriverDialogTemplates();
+// The instrument properties, preferences pages and MIDI port dialog.
+std::span<const TDialogTemplate> SettingsDialogTemplates();
 std::span<const TDialogTemplate> StructureDialogTemplates();
 // Every table of dialog templates.
 std::vector<std::span<const TDialogTemplate>> DialogTables();

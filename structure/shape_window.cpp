@@ -38,7 +38,6 @@ bool IsControlKind(int group, int index) {
          (group == kGroupSources && (index == 0 || index == 1 || index == 17));
 }
 
-
 // The name's colour: the selection, else the group's.
 IColor* NameColor(const KSModul& module) {
   const TStdColors& colors = StdColors();

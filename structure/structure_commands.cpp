@@ -2,6 +2,7 @@
 // Parent, the library and the commands passed on to the main window.
 #include <vector>
 
+#include "dialogs/instr_dlg.h"
 #include "dialogs/mod_dlg.h"
 #include "model/audio_in_out.h"
 #include "model/data_folder.h"
@@ -24,7 +25,6 @@ constexpr char kAudioGuard[] =
     "You cannot use Cut, Copy, Delete or Save As with an Audio In or Out.";
 // The main window's Audio Settings command.
 constexpr int kAudioSettingsCommand = 1011;
-
 
 std::vector<KSModul*> SelectedChildren(const KSModul& module) {
   std::vector<KSModul*> selected;
@@ -207,23 +207,23 @@ void TStructureWindow::CePanel(TCommandEnabler& ce) {
   ce.Enable(false);
 }
 
-// The Audio In and Out show the main window's audio settings, every other module its
-// property dialog; the instrument dialog comes with the settings dialogs (until then an
-// instrument opens nothing).
+// The Audio In and Out show the main window's audio settings, an instrument its properties,
+// every other module its property dialog.
 void TStructureWindow::CmProperties() {
   const std::vector<KSModul*> selected = SelectedChildren(module);
   if (selected.size() != 1) return;
   KSModul& child = *selected[0];
   if (IsAudioInOut(child)) {
     CmPassOn(kAudioSettingsCommand);
-  } else if (!child.IsGroup(kGroupInstrument)) {
+  } else if (child.IsGroup(kGroupInstrument)) {
+    EditInstrumentProperties(child, this);
+  } else {
     RunModuleDialog(child, this);
   }
 }
 
 void TStructureWindow::CeProperties(TCommandEnabler& ce) {
-  const std::vector<KSModul*> selected = SelectedChildren(module);
-  ce.Enable(selected.size() == 1 && !selected[0]->IsGroup(kGroupInstrument));
+  ce.Enable(SelectedChildren(module).size() == 1);
 }
 
 bool TStructureWindow::IsPassedOn(int id) {
