@@ -18,6 +18,7 @@
 #include "resources/structure_menus.h"
 #include "structure/port_window.h"
 #include "structure/shape_window.h"
+#include "structure/structure_prefs.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
@@ -508,6 +509,16 @@ TEST_F(StructureWindowTest, CreateControlOnAFullLevelChangesNothing) {
   EXPECT_EQ(filter->GetInPort(1)->GetWireCount(), 0);
   EXPECT_EQ(filter->GetInPort(1)->GetName(), name);
   EXPECT_TRUE(Ensemble().IsUnmodified());
+}
+
+// The preferences reach the open windows: a new background colour shows at once.
+TEST_F(StructureWindowTest, ThePreferencesColourEveryOpenWindow) {
+  IStructurePrefs& prefs = StructureEditorPrefs();
+  const unsigned before = prefs.GetBkColor();
+  EXPECT_EQ(prefs.GetDefaultBkColor(), Rgb(176, 192, 208));
+  prefs.SetBkColor(Rgb(200, 180, 160));
+  EXPECT_EQ(Client().GetBkgndColor(), Rgb(200, 180, 160));
+  prefs.SetBkColor(before);
 }
 
 }  // namespace
