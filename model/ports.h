@@ -52,6 +52,8 @@ class KPort {
   bool IsEvent() const { return IsEventKind(kind); }
   bool IsPoly() const { return kind == kPolyAudio || kind == kPolyEvent; }
   bool IsMuted() const { return flags & kMuted; }
+  // An in-port (KInPort), else an out-port (KOutPort).
+  bool IsIn() const { return in; }
 
   // The port's number in its module.
   int GetNumber() const;

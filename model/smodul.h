@@ -294,6 +294,10 @@ class KSModul {
   // file as the backup). On failure the target stays as it was, the user is told, and false
   // is returned.
   bool SaveToFile(const TStr& path);
+  // Writes the selected children of this module, as this module's file holding only them, to
+  // `path` (the clipboard), replacing it only when the whole file was written. False after
+  // the user was told.
+  bool CopySelectionToFile(const TStr& path);
   // Reads an instrument or macro file into this new, empty module (parent set, not yet one of
   // its children). 1 on success; on failure the error is shown and 0 returned.
   int LoadFromFile(const TStr& path);
@@ -415,6 +419,12 @@ class KSModul {
   void SetPanelFrame(IPanelDecFrame* frame);
   // Null gives the shared dummy back.
   void SetCtrlWnd(ICtrlWnd* window);
+  // Opens the structure window of this module (through the ensemble's window maker) or brings
+  // the open one to the top; nothing without a maker.
+  void OpenStructure();
+  // Where the next inserted or pasted child's box goes (the last click on the background).
+  TPoint GetInsertPosition() const { return newChildPosition; }
+  void SetInsertPosition(TPoint p) { newChildPosition = p; }
   // A new box for this module in `window`, replacing the one it had.
   void CreateShapeWindow(IStructureWindow& window);
   // Redraws the box, when shown.
@@ -477,6 +487,8 @@ class KSModul {
   void SetVoiceSettings(int voiceCount, int maxUnison, int minUnison);
 
  private:
+  // Writes the module's tree as an instrument or macro file (backup: none when empty).
+  bool WriteFile(const TStr& path, const TStr& backup);
   // Shows the depth limit and returns true when a subtree of `height` levels does not fit as
   // a child here (HasRoomBelow).
   bool RefuseTooDeep(int height) const;

@@ -187,6 +187,15 @@ void KSModul::ShowChild(KSModul& child, int controlsBefore) {
   }
 }
 
+void KSModul::OpenStructure() {
+  if (!structureWindow) {
+    if (IWindowMaker* maker = owner.GetWindowMaker()) {
+      SetStructureWindow(maker->MakeStructureWindow(*this));
+    }
+  }
+  if (structureWindow) structureWindow->BringToTop();
+}
+
 // The box shows the ports, so it is made again when they change.
 void KSModul::RebuildBox() {
   if (shapeWindow && parent && parent->structureWindow) {

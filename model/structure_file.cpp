@@ -22,6 +22,7 @@
 #include "model/ensemble.h"
 #include "model/ensemble_view.h"
 #include "model/errors.h"
+#include "model/files.h"
 #include "model/instr.h"
 #include "model/module_record.h"
 #include "model/ports.h"
@@ -328,12 +329,46 @@ void KSModul::ResetAsRoot() {
 
 bool KSModul::SaveToFile(const TStr& path) {
   owner.GetView().StorePlacements(owner.GetRoot());
-  IPtr<IOutStream> out(CreateFileOutStream(path.CStr(), BackupPathOf(path).CStr()));
+  return WriteFile(path, BackupPathOf(path));
+}
+
+bool KSModul::WriteFile(const TStr& path, const TStr& backup) {
+  IPtr<IOutStream> out(CreateFileOutStream(path.CStr(), backup.CStr()));
   TStreamContext& context = out->Context();
   context.SetStage(TStreamContext::kHeaderStreamed);
   context.SetLeaveOutOutsideWires(true);
   WriteTree(*out);
   return CommitStructureFile(*out, path);
+}
+
+// The whole module goes to a scratch file first and is read back as it was written, audio
+// modules included, so that its children stand at the positions of this module's children;
+// the unselected ones are deleted there, and the clipboard is written once. A failure leaves
+// the old clipboard as it was.
+bool KSModul::CopySelectionToFile(const TStr& path) {
+  owner.GetView().StorePlacements(owner.GetRoot());
+  const TStr whole = path + ".whole";
+  if (!WriteFile(whole, TStr())) return false;
+  TScratch copy(new KSModul(owner, this));
+  bool read = false;
+  {
+    IPtr<IInStream> in(OpenFileInStream(whole.CStr()));
+    try {
+      TreeIo::ReadFileTree(*copy, *in, true, kNotValidFile);
+      CheckStreamEnd(*in);
+      read = copy->childCount == childCount;
+    } catch (int) {
+      ErrorBox(TStr("Error while reading temporary file ") + whole);
+    }
+  }
+  DeleteFileIfExists(whole);
+  if (!read) return false;
+  BeginEdit();
+  for (int i = childCount - 1; i >= 0; --i) {
+    if (!children[i]->selected) copy->DeleteOwnChild(i, true);
+  }
+  EndEdit();
+  return copy->WriteFile(path, TStr());
 }
 
 // Reads the tree of a file into `module`. A file that reaches no module record (an empty one,

@@ -34,6 +34,8 @@ class IStructureWindow {
   virtual IShapeWindow* CreateShapeWindow(KSModul& child) = 0;
   // Shows changes after boxes came or went.
   virtual void Refresh() = 0;
+  // Raises the window above the others. Nothing by default.
+  virtual void BringToTop() {}
   // Replaces the window's caption (after the module was renamed). Nothing by default.
   virtual void SetCaption(const TStr&) {}
   virtual ~IStructureWindow() = default;

@@ -13,6 +13,7 @@ std::span<const TDialogTemplate> ModuleDialogTemplates();
 std::span<const TDialogTemplate> DriverDialogTemplates();
 // The instrument properties, preferences pages and MIDI port dialog.
 std::span<const TDialogTemplate> SettingsDialogTemplates();
+std::span<const TDialogTemplate> StructureDialogTemplates();
 // Every table of dialog templates.
 std::vector<std::span<const TDialogTemplate>> DialogTables();
 // The string table (strings.cpp).

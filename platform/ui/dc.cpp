@@ -101,12 +101,15 @@ void ApplyClip(TDCState& s) {
   }
 }
 
-// The area drawing can reach before narrowing: the target, or what the paint repaints.
+// The area drawing can reach before narrowing: the target, or what the paint repaints. The
+// paint engine's system clip is in device pixels: a child widget painted into its window's
+// backing store sits at an offset there, so the clip is brought back to the widget's own
+// coordinates first.
 QRegion BaseArea(const TDCState& s) {
   QRegion area(s.bounds);
   if (s.painter && s.painter->paintEngine()) {
     QRegion system = s.painter->paintEngine()->systemClip();
-    if (!system.isEmpty()) area &= system;
+    if (!system.isEmpty()) area &= s.painter->deviceTransform().inverted().map(system);
   }
   return area;
 }

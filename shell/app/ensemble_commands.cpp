@@ -14,6 +14,7 @@
 #include "panels/ctrl_box.h"
 #include "shell/app/ensemble_window.h"
 #include "shell/app/help.h"
+#include "structure/structure_prefs.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ void TEnsembleWindow::CmMidiSettings() {
 }
 
 void TEnsembleWindow::CmPreferences() {
-  RunPreferencesSheet(this, *ensemble, SettingsStructurePrefs());
+  RunPreferencesSheet(this, *ensemble, StructureEditorPrefs());
 }
 
 void TEnsembleWindow::CeAudioSettings(TCommandEnabler& ce) {

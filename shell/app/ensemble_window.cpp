@@ -20,6 +20,7 @@
 #include "shell/app/start_dlg.h"
 #include "shell/app/window_maker.h"
 #include "shell/trace_wnd.h"
+#include "structure/structure_windows.h"
 
 namespace {
 
@@ -264,6 +265,18 @@ void TEnsembleWindow::EvKillFocus() {
 
 void TEnsembleWindow::ShowFileName(const TStr& fileName) {
   SetCaption(TStr(kCaptionPrefix) + FileNameOfPath(fileName));
+}
+
+KSModul* TEnsembleWindow::TopStructure() {
+  return TopStructureOf(ensemble->GetRoot());
+}
+
+void TEnsembleWindow::ReopenWindows(KSModul& root) {
+  ReopenStructures(root);
+}
+
+void TEnsembleWindow::StorePlacements(KSModul& root) {
+  StoreStructurePlacements(root);
 }
 
 void TEnsembleWindow::ShowNewTree(KSModul& root) {

@@ -82,10 +82,11 @@ class TEnsembleWindow final : public virtual TFrameWindow,
   void ShowNewTree(KSModul& root) override;
   void ShowSampleRate(int index) override;
   void ShowUndoMenu(const TStr& undoText, const TStr& redoText) override;
-  KSModul* TopStructure() override { return nullptr; }
+  KSModul* TopStructure() override;
   void ReopenPanels(KSModul&) override {}
-  void ReopenWindows(KSModul&) override {}
-  void StorePlacements(KSModul&) override {}
+  // The structure windows (the panels' half comes with the panels).
+  void ReopenWindows(KSModul& root) override;
+  void StorePlacements(KSModul& root) override;
 
   // --- IRecentFilesMenu --------------------------------------------------------------------
   void ShowRecentFiles(std::span<const TStr> shortenedNames) override;

@@ -1,18 +1,20 @@
-// The application's window maker: the placeholder client for the root, nothing else yet.
+// The application's window maker: the structure windows, no panel frames yet.
 #include "shell/app/window_maker.h"
 
 #include "model/ensemble.h"
 #include "model/smodul.h"
-#include "shell/app/placeholder_client.h"
+#include "structure/structure_window.h"
 
 TWindowMaker::TWindowMaker(TFrameWindow& mainWindow, KEnsemble& ensemble)
     : mainWindow(mainWindow), ensemble(ensemble) {}
 
 IStructureWindow* TWindowMaker::MakeStructureWindow(KSModul& module) {
-  if (&module != &ensemble.GetRoot()) return nullptr;
-  auto* client = new TPlaceholderClient(mainWindow, ensemble);
-  client->Create();
-  return client;
+  TStructureWindow* window = CreateStructureWindow(&mainWindow, module);
+  if (!window->Create()) {
+    window->Destroy();
+    return nullptr;
+  }
+  return window;
 }
 
 IPanelDecFrame* TWindowMaker::MakePanelFrame(KSModul&) {

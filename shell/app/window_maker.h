@@ -1,8 +1,7 @@
 // TWindowMaker: the main window's maker of the windows the model opens.
 //
-// The root's structure window is the main window's client. Until the structure editor is
-// built, the client is a placeholder that lists the root's modules and plays the note keys;
-// no panel frame can be made before the panels are built.
+// The root's structure window is the main window's client; every other structure window is
+// a frame of its own. No panel frame can be made before the panels are built.
 //
 // User-interface thread only.
 #pragma once
@@ -19,7 +18,7 @@ class TWindowMaker : public IWindowMaker {
   TWindowMaker(TFrameWindow& mainWindow, KEnsemble& ensemble);
   virtual ~TWindowMaker() = default;
 
-  // The root's window becomes the main window's client; other modules get none yet.
+  // The root's window becomes the main window's client, the others frames of their own.
   IStructureWindow* MakeStructureWindow(KSModul& module) override;
   // None yet.
   IPanelDecFrame* MakePanelFrame(KSModul& module) override;

@@ -9,6 +9,7 @@
 #include "shell/about_dlg.h"
 #include "shell/app/help.h"
 #include "shell/ui_resources.h"
+#include "structure/structure_window.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void RegisterAppResources(std::span<const TMenuRecord> mainMenu) {
   RegisterMenuResources(menus);
   static const TAccelResource accelerators[] = {{kCtrlBoxAccelId, CtrlBoxAccelerators()}};
   RegisterAccelResources(accelerators);
+  RegisterStructureResources();
 }
 
 zandoriApp::zandoriApp(const TAppSetup& setup) : TApplication(kName), setup(setup) {}

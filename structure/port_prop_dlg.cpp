@@ -1,0 +1,79 @@
+// The port properties dialog.
+#include "structure/port_prop_dlg.h"
+
+#include "dialogs/dlg_ctrl.h"
+#include "model/catalogue.h"
+#include "model/ensemble.h"
+#include "model/ports.h"
+#include "model/smodul.h"
+
+namespace {
+
+// The descriptor that decides what may be edited: a macro or instrument port's terminal's.
+const PortDescriptor* EditingDescriptor(const KPort& port) {
+  if (const KSModul* terminal = port.FindTerminal()) {
+    const ModuleDescriptor* d = terminal->GetDescriptor();
+    const bool terminalIn = terminal->IsInTerminal();
+    // An In terminal stands for an in-port of the macro and shows it as its out-port.
+    return terminalIn ? OutPortDescriptor(d, 0) : InPortDescriptor(d, 0);
+  }
+  return port.GetPortDescriptor();
+}
+
+}  // namespace
+
+TPortPropDlg::TPortPropDlg(TWindow* parent, KPort& port, bool in)
+    : TDlg(parent, kPortPropDlgId), port(port), in(in) {
+  SetCaption(CaptionOf(port, in));
+  const PortDescriptor* d = EditingDescriptor(port);
+  const bool nameEditable = d && d->nameEditable && !port.GetName().IsEmpty();
+  const bool infoEditable = d && d->infoEditable;
+  label = CreateDlgStr(*this, 7901, nameEditable, port.GetName());
+  AddCtrl(label);
+  AddCtrl(CreateDlgStr(*this, 7902, 0, TypeOf(port, in)));
+  info = CreateDlgStr(*this, 7903, infoEditable, port.GetInfo());
+  AddCtrl(info);
+  mute = CreateDlgBoolean(*this, 7904, 1, port.IsMuted());
+  AddCtrl(mute);
+  const bool mono = port.GetKind() == kMonoAudio || port.GetKind() == kMonoEvent;
+  AddCtrl(CreateDlgBoolean(*this, 7905, 0, mono));
+}
+
+TStr TPortPropDlg::CaptionOf(const KPort& port, bool in) {
+  if (port.GetName().IsEmpty()) return in ? "In - Properties" : "Out - Properties";
+  return port.GetName() + " - Properties";
+}
+
+TStr TPortPropDlg::TypeOf(const KPort& port, bool in) {
+  if (in) return port.IsAudio() ? "Audio In" : "Event In";
+  return port.IsAudio() ? "Audio Out" : "Event/Audio Out";
+}
+
+bool TPortPropDlg::Apply() {
+  bool changed = false;
+  if (label && label->IsEnabled() && label->IsChanged()) {
+    port.SetName(label->GetText());
+    changed = true;
+  }
+  if (info && info->IsEnabled() && info->IsChanged()) {
+    port.SetInfo(info->GetText());
+    changed = true;
+  }
+  if (mute && mute->IsChanged()) {
+    if (mute->GetValue()) {
+      port.Mute();
+    } else {
+      port.Unmute();
+    }
+    changed = true;
+  }
+  if (changed) port.GetOwner().GetOwner().SetModified();
+  return changed;
+}
+
+void RunPortPropDlg(KPort& port, bool in, TWindow* parent) {
+  TPortPropDlg dialog(parent, port, in);
+  if (dialog.Execute() == IDOK && dialog.IsOk()) {
+    if (dialog.Apply()) port.GetOwner().RedrawBox();
+  }
+}

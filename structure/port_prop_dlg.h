@@ -1,0 +1,39 @@
+// TPortPropDlg: the properties of one port (label, type, info text, mute, mono).
+//
+// Label is editable when the port's descriptor (for a macro or instrument port: its
+// terminal's) lets the name be edited and the label is not empty; Info when it lets the info
+// be edited. The changes are applied by Apply after the dialog ended with OK, only what the
+// user changed; nothing of it is an undo step, so the ensemble is marked changed.
+//
+// User-interface thread only.
+#pragma once
+
+#include "dialogs/dlg.h"
+
+class KPort;
+class IDlgStr;
+class IDlgBoolean;
+
+inline constexpr int kPortPropDlgId = 7900;
+
+class TPortPropDlg : public TDlg {
+ public:
+  TPortPropDlg(TWindow* parent, KPort& port, bool in);
+
+  // Writes the changed fields into the port; false when nothing changed.
+  bool Apply();
+
+  // The texts the dialog shows for `port`.
+  static TStr CaptionOf(const KPort& port, bool in);
+  static TStr TypeOf(const KPort& port, bool in);
+
+ private:
+  KPort& port;
+  bool in;
+  IDlgStr* label = nullptr;
+  IDlgStr* info = nullptr;
+  IDlgBoolean* mute = nullptr;
+};
+
+// Runs the dialog modally for the port and applies it on OK.
+void RunPortPropDlg(KPort& port, bool in, TWindow* parent);

@@ -1,0 +1,183 @@
+// The port windows: glyph and label, wire dragging, the port menus and Create Control.
+#include "structure/port_window.h"
+
+#include "engine/sources.h"
+#include "model/catalogue.h"
+#include "model/ensemble.h"
+#include "model/ports.h"
+#include "model/smodul.h"
+#include "resources/picture_ids.h"
+#include "resources/structure_menus.h"
+#include "structure/port_prop_dlg.h"
+#include "structure/shape_window.h"
+#include "structure/structure_window.h"
+
+namespace {
+
+using TTable = TResponseTable<PortWindow>;
+
+// Create Control places the control this far left of the box.
+constexpr int kControlOffset = 96;
+// Panel controls by the port's display code.
+constexpr int kFaderIndex = 1;
+constexpr int kButtonIndex = 17;
+
+// The name Create Control gives the control.
+TStr ControlName(const KInPort& port, const PortDescriptor* d) {
+  const KSModul& owner = port.GetOwner();
+  if (owner.IsMacroOrInstrument() || owner.IsSwitch()) return port.GetName();
+  if (owner.IsOutTerminal()) return owner.GetName();
+  return d && d->longName ? TStr(d->longName) : port.GetName();
+}
+
+}  // namespace
+
+PortWindow::PortWindow(ShapeWindow& box, bool in, int number, const TRect& place)
+    : TWnd(&box), box(box), in(in), number(number) {
+  Attr.X = place.left;
+  Attr.Y = place.top;
+  Attr.W = place.Width();
+  Attr.H = place.Height();
+  SetBkgndColor(Rgb(192, 192, 192));
+  SetContextMenu(in ? kInPortMenuId : kOutPortMenuId);
+}
+
+KPort& PortWindow::GetPort() const {
+  KSModul& module = box.GetModule();
+  return in ? static_cast<KPort&>(*module.GetInPort(number)) : *module.GetOutPort(number);
+}
+
+TStructureWindow& PortWindow::Structure() const {
+  return box.GetStructure();
+}
+
+int PortWindow::GlyphOf(const KPort& port, bool in) {
+  const bool inactive = in ? static_cast<const KInPort&>(port).IsInactive()
+                           : static_cast<const KOutPort&>(port).IsDisabled();
+  if (port.IsMuted()) return in ? kPictureInMuted : kPictureOutMuted;
+  if (inactive) return in ? kPictureInInactive : kPictureOutInactive;
+  return in ? kPictureInNormal : kPictureOutNormal;
+}
+
+void PortWindow::Draw(IDrawContext& dc, const TRect& rect) {
+  const KPort& port = GetPort();
+  const TStr& label = port.GetName();
+  const int glyphX = in ? 0 : Attr.W - 10;
+  dc.DrawIcon(StructurePicture(GlyphOf(port, in)), TPoint(glyphX, 0));
+  if (!label.IsEmpty()) {
+    dc.SetFont(BoxFont());
+    const TRect area = in ? TRect(10, 0, Attr.W, Attr.H) : TRect(0, 0, Attr.W - 10, Attr.H);
+    dc.TextCenter(2, area, label, StdColors().black, StdColors().none);
+  } else if (in && port.IsEvent()) {
+    (void)rect;
+    dc.DrawIcon(StructurePicture(kPictureEventMark), TPoint(0, 0));
+  }
+}
+
+void PortWindow::EvLButtonDown(const TPoint&) {
+  if (Structure().IsWireDragging()) {
+    Structure().EndWireDragOn(&GetPort());
+    return;
+  }
+  Structure().StartWireDrag(GetPort());
+}
+
+void PortWindow::EvMouseMove(const TPoint& point) {
+  if (Structure().IsWireDragging()) Structure().WireDragTo(ClientToScreen(point));
+}
+
+// A release over another port ends the drag there; over this port the drag goes on, to end
+// at the next click.
+void PortWindow::EvLButtonUp(const TPoint& point) {
+  if (!Structure().IsWireDragging()) return;
+  auto* target = dynamic_cast<PortWindow*>(TWindow::WindowFromPoint(ClientToScreen(point)));
+  if (target && target != this) Structure().EndWireDragOn(&target->GetPort());
+}
+
+void PortWindow::EvLButtonDblClk(const TPoint&) {
+  Structure().CancelWireDrag();
+  CmProperties();
+}
+
+void PortWindow::EvRButtonDown(const TPoint&) {
+  if (Structure().IsWireDragging()) Structure().EndWireDragOn(&GetPort());
+  CheckContextMenuItem(504, GetPort().IsMuted());
+}
+
+void PortWindow::CmWire() {
+  Structure().StartWireDrag(GetPort());
+}
+
+// Port mute is no undo step; the ensemble counts as changed all the same.
+void PortWindow::CmMute() {
+  KPort& port = GetPort();
+  KEnsemble& ensemble = box.GetModule().GetOwner();
+  if (port.IsMuted()) {
+    port.Unmute();
+  } else {
+    port.Mute();
+  }
+  ensemble.SetModified();
+  Invalidate();
+}
+
+void PortWindow::CmProperties() {
+  RunPortPropDlg(GetPort(), in, &box.GetStructure());
+}
+
+void PortWindow::CmCreateControl() {
+  const TPoint place(box.GetPlace().x - kControlOffset, box.GetPlace().y + Attr.Y);
+  KSModul& module = box.GetModule();
+  TStructureWindow& structure = Structure();
+  structure.DeselectEverything();
+  KInPort* port = module.GetInPort(number);
+  if (port && CreateControlFor(*port, place)) module.GetOwner().SetModified();
+  // The box may have been rebuilt: nothing of this window after this point.
+}
+
+void PortWindow::CeCreateControl(TCommandEnabler& ce) {
+  const PortDescriptor* d = GetPort().GetPortDescriptor();
+  ce.Enable(d && d->valueCode >= kValueLevelDb && d->valueCode <= kValueSwitch);
+}
+
+void PortWindow::CeMute(TCommandEnabler& ce) {
+  ce.SetCheck(GetPort().IsMuted());
+}
+
+const TTable::TEntry PortWindow::Table[] = {
+    TTable::Command<&PortWindow::CmCreateControl>(502),
+    TTable::Enabler<&PortWindow::CeCreateControl>(502),
+    TTable::Command<&PortWindow::CmWire>(503),
+    TTable::Command<&PortWindow::CmMute>(504),
+    TTable::Enabler<&PortWindow::CeMute>(504),
+    TTable::Command<&PortWindow::CmProperties>(505),
+};
+
+bool PortWindow::Find(TEventInfo& info) {
+  return SearchTable(this, Table, info) || TWnd::Find(info);
+}
+
+KSModul* CreateControlFor(KInPort& port, TPoint insertPosition) {
+  const PortDescriptor* d = port.GetPortDescriptor();
+  if (!d) return nullptr;
+  const int code = d->valueCode;
+  const bool fader = code == kValueLevelDb || code == kValuePlain;
+  const bool button = code >= kValueClock && code <= kValueSwitch;
+  if (!fader && !button) return nullptr;
+  KSModul& parent = *port.GetOwner().GetParent();
+  parent.SetInsertPosition(insertPosition);
+  KSModul* control = parent.InsertModule(kGroupSources, fader ? kFaderIndex : kButtonIndex,
+                                         kPlaceAtNewChild, false);
+  if (!control) return nullptr;  // refused (a full level): nothing changed
+  control->GetOutPort(0)->Connect(port);
+  control->SetName(ControlName(port, d));
+  if (fader) {
+    SetCtrlRange(*control, d->minimum, 0, d->maximum, 127, d->step);
+  } else {
+    SetCtrlRange(*control, d->minimum, 63, d->maximum, 64, 0.0);
+  }
+  SetCtrlValue(*control, d->defaultValue);
+  control->SetCtrlStyle(code);
+  control->RedrawBox();
+  return control;
+}

@@ -1,0 +1,277 @@
+// The module box: drawing, click selection, dragging and the box menus.
+#include "structure/shape_window.h"
+
+#include <map>
+
+#include "model/catalogue.h"
+#include "model/ensemble.h"
+#include "model/ports.h"
+#include "model/smodul.h"
+#include "resources/picture_ids.h"
+#include "resources/structure_menus.h"
+#include "structure/port_window.h"
+#include "structure/structure_window.h"
+
+namespace {
+
+using TTable = TResponseTable<ShapeWindow>;
+
+// Group-0 kinds with their own box menus.
+bool IsTapedeck(int index) {
+  return index == 80 || index == 81 || index == 170;
+}
+bool IsSampler(int index) {
+  return index == 130 || index == 131 || (index >= 135 && index <= 137) || index == 144;
+}
+bool IsMonoKind(int group, int index) {
+  if (group == kGroupProcessing) {
+    return (index >= 26 && index <= 29) || (index >= 69 && index <= 72) || index == 113 ||
+           index == 114 || (index >= 152 && index <= 155) || index == 167 || index == 168;
+  }
+  if (group == kGroupSources) {
+    return index == 3 || index == 8 || (index >= 10 && index <= 13) || (index >= 18 && index <= 23);
+  }
+  return group == kGroupInTerminal || group == kGroupOutTerminal || group == kGroupSwitch;
+}
+bool IsControlKind(int group, int index) {
+  return (group == kGroupProcessing && index == 151) ||
+         (group == kGroupSources && (index == 0 || index == 1 || index == 17));
+}
+
+// The name's colour: the selection, else the group's.
+IColor* NameColor(const KSModul& module) {
+  const TStdColors& colors = StdColors();
+  if (module.IsSelected()) return colors.darkRed;
+  static IColor* const teal = colors.darkCyan;
+  static IColor* const terminalBlue = CreateColor(0, 64, 128);
+  switch (module.GetGroup()) {
+    case kGroupMacro:
+      return colors.grey;
+    case kGroupInstrument:
+      return terminalBlue;
+    case kGroupInTerminal:
+    case kGroupOutTerminal:
+      return module.GetParent() && module.GetParent()->IsGroup(kGroupInstrument) ? terminalBlue
+                                                                                 : colors.grey;
+    default:
+      return teal;
+  }
+}
+
+}  // namespace
+
+// Kept for the whole process, like the fonts and colours of the boxes.
+IIcn* StructurePicture(int id) {
+  static auto* const pictures = new std::map<int, IIcn*>;
+  IIcn*& picture = (*pictures)[id];
+  if (!picture) {
+    picture = CreateIcn();
+    picture->LoadResource(nullptr, StrPrintf("%d", id));
+  }
+  return picture;
+}
+
+IFnt* BoxFont() {
+  static IFnt* const font = CreateFnt("MS Sans Serif", 8, 0);
+  return font;
+}
+
+int BoxTextWidth(const TStr& text) {
+  static IDrawContext* const measure = CreateDrawContext();
+  measure->SetFont(BoxFont());
+  return measure->GetTextWidth(text);
+}
+
+ShapeWindow::ShapeWindow(TStructureWindow& structure, KSModul& module)
+    : TWnd(&structure),
+      structure(structure),
+      module(module),
+      layout(BoxLayout(module, BoxTextWidth)) {
+  const TPoint place = module.GetBoxPosition();
+  Attr.X = place.x;
+  Attr.Y = place.y;
+  Attr.W = layout.size.cx;
+  Attr.H = layout.size.cy;
+  SetBkgndColor(Rgb(192, 192, 192));
+  if (const int menuId = MenuIdOf(module)) SetContextMenu(menuId);
+  for (int i = 0; i < int(layout.inPorts.size()); ++i)
+    new PortWindow(*this, true, i, layout.inPorts[i]);
+  for (int i = 0; i < int(layout.outPorts.size()); ++i) {
+    new PortWindow(*this, false, i, layout.outPorts[i]);
+  }
+}
+
+int ShapeWindow::MenuIdOf(const KSModul& module) {
+  const int group = module.GetGroup();
+  const int index = module.GetIndex();
+  if (group == kGroupMacro) return kMacroMenuId;
+  if (group == kGroupInstrument) return kInstrumentMenuId;
+  if (group == kGroupProcessing && IsTapedeck(index)) return kTapedeckMenuId;
+  if (group == kGroupProcessing && IsSampler(index)) return kSamplerMenuId;
+  if (IsControlKind(group, index)) return kControlMenuId;
+  if (IsMonoKind(group, index)) return kMonoMenuId;
+  if (group == kGroupProcessing || group == kGroupSources) return kProcessingMenuId;
+  return 0;
+}
+
+int ShapeWindow::StatePictureOf(const KSModul& module) {
+  if (module.IsMuted()) return kPictureStateMuted;
+  if (module.IsInactive()) return kPictureStateInactive;
+  if (module.IsMono()) return kPictureStateMono;
+  return kPictureStateNormal;
+}
+
+void ShapeWindow::Draw(IDrawContext& dc, const TRect&) {
+  const TStdColors& colors = StdColors();
+  const int w = layout.size.cx;
+  const int h = layout.size.cy;
+  dc.SetFont(BoxFont());
+  const bool usage = module.GetUsage() > 0;
+  const TStr text = usage ? StrPrintf("%.1f", double(module.GetUsage())) : module.GetName();
+  const int textTop = layout.nameArea.top + (layout.nameArea.Height() - 12) / 2;
+  dc.TextCenter(textTop, layout.nameArea, text, usage ? colors.black : NameColor(module),
+                colors.none);
+  // The raised frame: light top and left, line-coloured bottom and right, a shadow inside.
+  dc.MoveTo(0, h - 1);
+  dc.LineTo(0, 0, colors.white);
+  dc.LineTo(w - 1, 0, colors.white);
+  dc.MoveTo(w - 1, 0);
+  dc.LineTo(w - 1, h - 1, colors.black);
+  dc.LineTo(-1, h - 1, colors.black);
+  dc.MoveTo(w - 2, 1);
+  dc.LineTo(w - 2, h - 2, colors.grey);
+  dc.LineTo(0, h - 2, colors.grey);
+  if (layout.statePicture) dc.DrawIcon(StructurePicture(StatePictureOf(module)), layout.statePlace);
+  if (layout.icon) {
+    if (const ModuleDescriptor* d = module.GetDescriptor()) {
+      dc.DrawIcon(StructurePicture(d->iconId), layout.iconPlace);
+    }
+  }
+}
+
+void ShapeWindow::SelectByClick(bool ctrl) {
+  if (ctrl) {
+    if (module.IsSelected()) {
+      module.Deselect();
+    } else {
+      module.Select();
+    }
+  } else if (!module.IsSelected()) {
+    structure.DeselectEverything();
+    module.Select();
+  }
+  BringToTop();
+}
+
+void ShapeWindow::EvLButtonDown(const TPoint& point) {
+  if (structure.IsWireDragging()) {
+    structure.CancelWireDrag();
+    return;
+  }
+  structure.SetFocus();  // the note keys and the accelerators go to the structure window
+  const bool ctrl = GetModifierKeys() & MK_CONTROL;
+  SelectByClick(ctrl);
+  if (!ctrl && module.IsSelected()) {
+    structure.StartBoxDrag(ClientToScreen(point));
+    SetCapture();
+  }
+}
+
+void ShapeWindow::EvMouseMove(const TPoint& point) {
+  if (structure.IsBoxDragging()) {
+    structure.BoxDragTo(ClientToScreen(point));
+  } else if (structure.IsWireDragging()) {
+    structure.WireDragTo(ClientToScreen(point));
+  }
+}
+
+void ShapeWindow::EvLButtonUp(const TPoint&) {
+  ReleaseCapture();
+  if (structure.IsBoxDragging()) structure.EndBoxDrag();
+}
+
+void ShapeWindow::EvLButtonDblClk(const TPoint&) {
+  if (GetModifierKeys() & MK_CONTROL) return;
+  if (module.IsGroup(kGroupInstrument)) {
+    CmPanel();
+  } else if (module.IsGroup(kGroupMacro)) {
+    CmStructure();
+  } else {
+    CmProperties();
+  }
+}
+
+void ShapeWindow::EvRButtonDown(const TPoint&) {
+  if (structure.IsWireDragging()) structure.CancelWireDrag();
+  SelectByClick(false);
+  CheckContextMenuItem(401, module.IsMuted());
+  CheckContextMenuItem(402, module.IsMono());
+}
+
+// The box's commands act on the selection through the structure window, which this click
+// has made hold this box.
+void ShapeWindow::CmMute() {
+  structure.CmMute();
+}
+void ShapeWindow::CmMono() {
+  structure.CmMono();
+}
+void ShapeWindow::CmDelete() {
+  structure.CmDelete();  // may delete this box: nothing after it
+}
+void ShapeWindow::CmCopy() {
+  structure.CmCopy();
+}
+void ShapeWindow::CmCut() {
+  structure.CmCut();  // may delete this box: nothing after it
+}
+void ShapeWindow::CmSaveAs() {
+  structure.SaveModuleAs(module);
+}
+void ShapeWindow::CmStructure() {
+  module.OpenStructure();
+}
+
+// The panels open through KSModul::OpenPanel, which the panels bring; until then nothing.
+void ShapeWindow::CmPanel() {}
+
+void ShapeWindow::CmProperties() {
+  structure.DeselectEverything();
+  module.Select();
+  structure.CmProperties();
+}
+
+void ShapeWindow::CeNotAudio(TCommandEnabler& ce) {
+  ce.Enable(!IsAudioInOut(module));
+}
+void ShapeWindow::CeMute(TCommandEnabler& ce) {
+  ce.SetCheck(module.IsMuted());
+}
+void ShapeWindow::CeMono(TCommandEnabler& ce) {
+  ce.Enable(module.GetDescriptor() && module.GetDescriptor()->monoSwitchable);
+  ce.SetCheck(module.IsMono());
+}
+void ShapeWindow::CeNever(TCommandEnabler& ce) {
+  ce.Enable(false);
+}
+
+const TTable::TEntry ShapeWindow::Table[] = {
+    TTable::Command<&ShapeWindow::CmMute>(401),
+    TTable::Enabler<&ShapeWindow::CeMute>(401),
+    TTable::Command<&ShapeWindow::CmMono>(402),
+    TTable::Enabler<&ShapeWindow::CeMono>(402),
+    TTable::Command<&ShapeWindow::CmDelete>(403),
+    TTable::Command<&ShapeWindow::CmCopy>(404),
+    TTable::Command<&ShapeWindow::CmCut>(405),
+    TTable::Command<&ShapeWindow::CmSaveAs>(406),
+    TTable::EnablerRange<&ShapeWindow::CeNotAudio>(403, 406),
+    TTable::Command<&ShapeWindow::CmStructure>(407),
+    TTable::Command<&ShapeWindow::CmPanel>(408),
+    TTable::Enabler<&ShapeWindow::CeNever>(408),
+    TTable::Command<&ShapeWindow::CmProperties>(409),
+    TTable::EnablerRange<&ShapeWindow::CeNever>(410, 413),
+};
+
+bool ShapeWindow::Find(TEventInfo& info) {
+  return SearchTable(this, Table, info) || TWnd::Find(info);
+}

@@ -1,0 +1,305 @@
+// The structure window's commands: inserting, the clipboard, delete, mute and mono, Save As,
+// Parent, the library and the commands passed on to the main window.
+#include <vector>
+
+#include "dialogs/instr_dlg.h"
+#include "dialogs/mod_dlg.h"
+#include "model/audio_in_out.h"
+#include "model/data_folder.h"
+#include "model/ensemble.h"
+#include "model/errors.h"
+#include "model/files.h"
+#include "model/ports.h"
+#include "model/smodul.h"
+#include "model/undo.h"
+#include "model/wire.h"
+#include "resources/structure_menus.h"
+#include "structure/structure_library.h"
+#include "structure/structure_window.h"
+
+namespace {
+
+using TTable = TResponseTable<TStructureWindow>;
+
+constexpr char kAudioGuard[] =
+    "You cannot use Cut, Copy, Delete or Save As with an Audio In or Out.";
+// The main window's Audio Settings command.
+constexpr int kAudioSettingsCommand = 1011;
+
+std::vector<KSModul*> SelectedChildren(const KSModul& module) {
+  std::vector<KSModul*> selected;
+  for (int i = 0; i < module.GetChildCount(); ++i) {
+    if (module.GetChild(i)->IsSelected()) selected.push_back(module.GetChild(i));
+  }
+  return selected;
+}
+
+TWindow* MainWindowOf(const KEnsemble& ensemble) {
+  return dynamic_cast<TWindow*>(ensemble.GetWindow());
+}
+
+}  // namespace
+
+// --- Insert ------------------------------------------------------------------------------------
+
+void TStructureWindow::CmInsert(int id) {
+  const TInsertBinding* binding = FindInsertBinding(id);
+  if (!binding) return;
+  KSModul* child = module.InsertModule(binding->group, binding->index, kPlaceAtNewChild, true);
+  if (child && id == kKnobInsertId) {
+    child->SetName("Knob");
+    child->SetCtrlStyle(kStyleKnob);
+    child->RedrawBox();
+  }
+}
+
+void TStructureWindow::CeInsert(TCommandEnabler& ce) {
+  const TInsertBinding* binding = FindInsertBinding(ce.GetId());
+  if (!binding) {
+    ce.Enable(true);  // the window's own commands among the insert ids, all handled above
+    return;
+  }
+  const bool terminal = binding->group == kGroupInTerminal || binding->group == kGroupOutTerminal;
+  ce.Enable(!terminal || module.GetParent() != nullptr);
+}
+
+KSModul* TStructureWindow::InsertFromFile(const TStr& path) {
+  IAudioInOut& audio = GetEnsemble().GetAudioInOut();
+  audio.Suspend();
+  KSModul* child = module.InsertModuleFromFile(path, kPlaceAtNewChild, true);
+  audio.Resume();
+  return child;
+}
+
+// --- Clipboard ---------------------------------------------------------------------------------
+
+bool TStructureWindow::GuardAudioModules() {
+  for (const KSModul* child : SelectedChildren(module)) {
+    if (IsAudioInOut(*child)) {
+      MsgBox(kAudioGuard);
+      return false;
+    }
+  }
+  return true;
+}
+
+// ImportFile records its own step and brackets itself.
+void TStructureWindow::CmPaste() {
+  module.ImportFile(ClipboardPath());
+}
+
+void TStructureWindow::CePaste(TCommandEnabler& ce) {
+  ce.Enable(FileExists(ClipboardPath()) != 0);
+}
+
+void TStructureWindow::CmCopy() {
+  if (!GuardAudioModules() || SelectedChildren(module).empty()) return;
+  module.CopySelectionToFile(ClipboardPath());
+}
+
+// The selection goes to the clipboard first: when that fails nothing is deleted.
+void TStructureWindow::CmCut() {
+  if (!GuardAudioModules() || SelectedChildren(module).empty()) return;
+  if (!module.CopySelectionToFile(ClipboardPath())) return;
+  GetEnsemble().AddUndo(kUndoCutModules, &module, 0);
+  DeleteSelection();
+}
+
+void TStructureWindow::CmDelete() {
+  if (!GuardAudioModules()) return;
+  bool wires = false;
+  for (const KWire* wire : PlacedWires()) wires = wires || wire->IsSelected();
+  if (SelectedChildren(module).empty() && !wires) return;
+  GetEnsemble().AddUndo(kUndoDeleteModules, &module, 0);
+  DeleteSelection();
+}
+
+void TStructureWindow::DeleteSelection() {
+  const std::vector<KSModul*> selected = SelectedChildren(module);
+  CancelDrags();
+  module.BeginEdit();
+  DisconnectSelectedWires();
+  for (KSModul* child : selected) module.DeleteChild(child, true);
+  module.EndEdit();
+  Refresh();
+}
+
+bool TStructureWindow::DisconnectSelectedWires() {
+  std::vector<std::pair<KInPort*, KOutPort*>> pairs;
+  for (KWire* wire : PlacedWires()) {
+    if (wire->IsSelected()) pairs.emplace_back(&wire->GetInPort(), &wire->GetOutPort());
+  }
+  for (auto [in, out] : pairs) in->Disconnect(*out);
+  return !pairs.empty();
+}
+
+void TStructureWindow::CmSelectAll() {
+  for (int i = 0; i < module.GetChildCount(); ++i) module.GetChild(i)->Select();
+}
+
+void TStructureWindow::CeSelection(TCommandEnabler& ce) {
+  ce.Enable(!SelectedChildren(module).empty());
+}
+
+// --- Mute and mono -----------------------------------------------------------------------------
+
+void TStructureWindow::CmMute() {
+  const std::vector<KSModul*> selected = SelectedChildren(module);
+  if (selected.empty()) return;
+  GetEnsemble().AddUndo(kUndoMuteModules, &module, 0);
+  for (KSModul* child : selected) {
+    if (child->IsMuted()) {
+      child->Unmute();
+    } else {
+      child->Mute();
+    }
+  }
+}
+
+void TStructureWindow::CmMono() {
+  std::vector<KSModul*> selected;
+  for (KSModul* child : SelectedChildren(module)) {
+    if (!child->IsGroup(kGroupInstrument)) selected.push_back(child);
+  }
+  if (selected.empty()) return;
+  GetEnsemble().AddUndo(kUndoSetMono, &module, 0);
+  for (KSModul* child : selected) {
+    if (child->IsMono()) {
+      child->SetPoly();
+    } else {
+      child->SetMono();
+    }
+  }
+}
+
+// --- Files, parent, panel, properties ----------------------------------------------------------
+
+void TStructureWindow::CmSaveAs() {
+  if (GuardAudioModules()) SaveModuleAs(module);
+}
+
+void TStructureWindow::CeSaveAs(TCommandEnabler& ce) {
+  ce.Enable(module.GetParent() != nullptr);
+}
+
+// The file name is the module's only after the file was written.
+void TStructureWindow::SaveModuleAs(KSModul& target) {
+  const bool instrument = target.IsGroup(kGroupInstrument);
+  TFileKind kind = instrument ? kFileInstrument : kFileMacro;
+  TStr directory = GetLibraryFolder(kind);
+  TStr path = MakeFileName(target.GetName(), kind);
+  if (!SaveFileDialog(instrument ? "Save Instrument" : "Save Macro", directory, kind, path)) return;
+  if (target.SaveToFile(path)) target.SetFileName(FileNameOfPath(path));
+}
+
+void TStructureWindow::CmParent() {
+  if (KSModul* parent = module.GetParent()) parent->OpenStructure();
+}
+
+void TStructureWindow::CeParent(TCommandEnabler& ce) {
+  ce.Enable(module.GetParent() != nullptr);
+}
+
+// The panels open through KSModul::OpenPanel, which the panels bring: grey until then.
+void TStructureWindow::CmPanel() {}
+
+void TStructureWindow::CePanel(TCommandEnabler& ce) {
+  ce.Enable(false);
+}
+
+// The Audio In and Out show the main window's audio settings, an instrument its properties,
+// every other module its property dialog.
+void TStructureWindow::CmProperties() {
+  const std::vector<KSModul*> selected = SelectedChildren(module);
+  if (selected.size() != 1) return;
+  KSModul& child = *selected[0];
+  if (IsAudioInOut(child)) {
+    CmPassOn(kAudioSettingsCommand);
+  } else if (child.IsGroup(kGroupInstrument)) {
+    EditInstrumentProperties(child, this);
+  } else {
+    RunModuleDialog(child, this);
+  }
+}
+
+void TStructureWindow::CeProperties(TCommandEnabler& ce) {
+  ce.Enable(SelectedChildren(module).size() == 1);
+}
+
+bool TStructureWindow::IsPassedOn(int id) {
+  return id == 1005 || (id >= 1014 && id <= 1018) || id == 1090 || id == 1091 || id == 1099;
+}
+
+// Commands of the main window run there, after this window's handler returned: Undo, Redo
+// and the closing commands may delete this window.
+void TStructureWindow::CmPassOn(int id) {
+  if (TWindow* main = MainWindowOf(GetEnsemble())) main->PostMessage(WM_COMMAND, id);
+}
+
+// --- Library -----------------------------------------------------------------------------------
+
+void TStructureWindow::CmOpenMacro() {
+  TStr directory = GetLibraryFolder(kFileMacro);
+  TFileKind kind = kFileMacro;
+  TStr path;
+  if (OpenFileDialog("Open Macro", directory, kind, path)) InsertFromFile(path);
+}
+
+void TStructureWindow::CmOpenInstrument() {
+  TStr directory = GetLibraryFolder(kFileInstrument);
+  TFileKind kind = kFileInstrument;
+  TStr path;
+  if (OpenFileDialog("Open Instrument", directory, kind, path)) InsertFromFile(path);
+}
+
+void TStructureWindow::CmLibraryItem(int id) {
+  const TStr path = LibraryPathOf(id);
+  if (!path.IsEmpty()) InsertFromFile(path);
+}
+
+void TStructureWindow::CeLibraryItem(TCommandEnabler& ce) {
+  ce.Enable(true);
+}
+
+// --- Response table ----------------------------------------------------------------------------
+
+const TTable::TEntry TStructureWindow::Table[] = {
+    // The single commands first: the insert range spans their ids.
+    TTable::Command<&TStructureWindow::CmOpenMacro>(266),
+    TTable::Command<&TStructureWindow::CmOpenInstrument>(267),
+    TTable::Command<&TStructureWindow::CmPaste>(268),
+    TTable::Enabler<&TStructureWindow::CePaste>(268),
+    TTable::Command<&TStructureWindow::CmCut>(269),
+    TTable::Enabler<&TStructureWindow::CeSelection>(269),
+    TTable::Command<&TStructureWindow::CmCopy>(270),
+    TTable::Enabler<&TStructureWindow::CeSelection>(270),
+    TTable::Command<&TStructureWindow::CmDelete>(271),
+    TTable::Command<&TStructureWindow::CmSelectAll>(272),
+    TTable::Command<&TStructureWindow::CmSaveAs>(273),
+    TTable::Enabler<&TStructureWindow::CeSaveAs>(273),
+    TTable::Command<&TStructureWindow::CmParent>(274),
+    TTable::Enabler<&TStructureWindow::CeParent>(274),
+    TTable::Command<&TStructureWindow::CmPanel>(275),
+    TTable::Enabler<&TStructureWindow::CePanel>(275),
+    TTable::Command<&TStructureWindow::CmMono>(276),
+    TTable::Command<&TStructureWindow::CmProperties>(277),
+    TTable::Enabler<&TStructureWindow::CeProperties>(277),
+    TTable::Command<&TStructureWindow::CmMute>(278),
+    TTable::CommandRange<&TStructureWindow::CmPassOn>(1005, 1005),
+    TTable::CommandRange<&TStructureWindow::CmPassOn>(1014, 1018),
+    TTable::CommandRange<&TStructureWindow::CmPassOn>(1090, 1091),
+    TTable::CommandRange<&TStructureWindow::CmPassOn>(1099, 1099),
+    TTable::CommandRange<&TStructureWindow::CmLibraryItem>(kFirstLibraryId, kLastLibraryId),
+    TTable::EnablerRange<&TStructureWindow::CeLibraryItem>(kFirstLibraryId, kLastLibraryId),
+    TTable::CommandRange<&TStructureWindow::CmInsert>(kFirstInsertId, kLastInsertId),
+    TTable::EnablerRange<&TStructureWindow::CeInsert>(kFirstInsertId, kLastInsertId),
+};
+
+// The root's window lies inside the main window, where the commands of the main window
+// arrive by their route anyway: it passes nothing on.
+bool TStructureWindow::Find(TEventInfo& info) {
+  if (mainFrame && info.Kind != TEventKind::Message && IsPassedOn(info.Id)) {
+    return IFrameWindow::Find(info);
+  }
+  return SearchTable(this, Table, info) || IFrameWindow::Find(info);
+}

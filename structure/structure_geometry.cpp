@@ -1,0 +1,212 @@
+// The structure editor's grid, box layout, connection points and wire bands.
+#include "structure/structure_geometry.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "model/ports.h"
+#include "model/smodul.h"
+#include "model/wire.h"
+
+namespace {
+
+constexpr int kNameRow = 16;
+constexpr int kMinHeight = 40;
+constexpr int kMinWidth = 32;
+constexpr int kIconBoxWidth = 88;
+constexpr int kIconX = 28;
+constexpr int kBandHalf = 4;
+constexpr int kTextMargin = 4;  // beside the name, and between the port labels
+
+// floor(a / b) for b > 0.
+int FloorDiv(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+int RoundUp8(int v) {
+  return (v + 7) / 8 * 8;
+}
+
+// Width of the single row of a group-1 source.
+int SourceWidth(int index) {
+  if (index == 0) return 64;
+  if (index == 1 || index == 17) return 72;
+  return 88;
+}
+
+int PortWidth(const KPort& port) {
+  return port.GetName().IsEmpty() ? kPortWidthPlain : kPortWidthLabelled;
+}
+
+int WidestPort(const KSModul& module, bool in) {
+  int widest = 0;
+  const int count = in ? module.GetInPortCount() : module.GetOutPortCount();
+  for (int i = 0; i < count; ++i) {
+    const KPort* port = in ? static_cast<const KPort*>(module.GetInPort(i)) : module.GetOutPort(i);
+    widest = std::max(widest, PortWidth(*port));
+  }
+  return widest;
+}
+
+// Out-port windows stand flush with the box's right edge, so every wire leaves from the edge.
+TRect OutPortRect(int boxWidth, int y, int width) {
+  return TRect(boxWidth - width, y, boxWidth, y + kPortHeight);
+}
+
+bool HasIcon(const KSModul& module) {
+  const ModuleDescriptor* d = module.GetDescriptor();
+  return d && d->iconId != 0;
+}
+
+TBoxLayout SourceLayout(const KSModul& module) {
+  TBoxLayout layout{};
+  const int width = SourceWidth(module.GetIndex());
+  layout.size = TSize(width, kPortHeight);
+  int right = width;
+  for (int i = 0; i < module.GetOutPortCount(); ++i) {
+    layout.outPorts.push_back(OutPortRect(width, 0, PortWidth(*module.GetOutPort(i))));
+    right = std::min(right, layout.outPorts.back().left);
+  }
+  int left = 0;
+  for (int i = 0; i < module.GetInPortCount(); ++i) {
+    const int w = PortWidth(*module.GetInPort(i));
+    layout.inPorts.emplace_back(left, 0, left + w, kPortHeight);
+    left += w;
+  }
+  layout.statePicture = HasStatePicture(module);
+  if (layout.statePicture) {
+    layout.statePlace = TPoint(left + 2, 1);
+    left += kStatePictureSize + 2;
+  }
+  layout.nameArea = TRect(left, 0, right, kPortHeight);
+  return layout;
+}
+
+}  // namespace
+
+TPoint SnapToGrid(TPoint point) {
+  return TPoint(FloorDiv(point.x + kGrid / 2, kGrid) * kGrid,
+                FloorDiv(point.y + kGrid / 2, kGrid) * kGrid);
+}
+
+TPoint SnapDrop(TPoint point) {
+  const auto snap = [](int v) {
+    const int magnitude = (std::abs(v) + kGrid / 2) / kGrid * kGrid;
+    return v < 0 ? -magnitude : magnitude;
+  };
+  return TPoint(snap(point.x), snap(point.y));
+}
+
+bool HasStatePicture(const KSModul& module) {
+  switch (module.GetGroup()) {
+    case kGroupProcessing:
+      return module.GetIndex() != 151;  // the comment has no "&Mute"
+    case kGroupSources:
+      return module.GetIndex() != 0 && module.GetIndex() != 1 && module.GetIndex() != 17;
+    case kGroupMacro:
+    case kGroupInTerminal:
+    case kGroupOutTerminal:
+    case kGroupSwitch:
+    case kGroupInstrument:
+      return true;
+    default:
+      return false;
+  }
+}
+
+TBoxLayout BoxLayout(const KSModul& module, const TTextWidth& textWidth) {
+  if (module.GetGroup() == kGroupSources) return SourceLayout(module);
+  TBoxLayout layout{};
+  layout.statePicture = HasStatePicture(module);
+  layout.icon = HasIcon(module);
+  const int rows = std::max(module.GetInPortCount(), module.GetOutPortCount());
+  // A strip below the last port keeps the box's bottom edge in sight.
+  int height = std::max(kMinHeight, RoundUp8(kNameRow + rows * kPortHeight + kTextMargin));
+  const int pictureWidth = layout.statePicture ? kStatePictureSize + 2 : 0;
+  int width =
+      std::max({kMinWidth, RoundUp8(pictureWidth + textWidth(module.GetName()) + 2 * kTextMargin),
+                RoundUp8(WidestPort(module, true) + WidestPort(module, false) + kTextMargin)});
+  if (layout.icon) {
+    width = std::max(width, kIconBoxWidth);
+    height = std::max(height, RoundUp8(kNameRow + kIconSize + kTextMargin));
+    layout.iconPlace = TPoint(kIconX, kNameRow + (height - kNameRow - kIconSize) / 2);
+  }
+  layout.size = TSize(width, height);
+  layout.statePlace = TPoint(2, 2);
+  layout.nameArea = TRect(pictureWidth, 0, width, kNameRow);
+  for (int i = 0; i < module.GetInPortCount(); ++i) {
+    const int y = kNameRow + i * kPortHeight;
+    layout.inPorts.emplace_back(0, y, PortWidth(*module.GetInPort(i)), y + kPortHeight);
+  }
+  for (int i = 0; i < module.GetOutPortCount(); ++i) {
+    layout.outPorts.push_back(
+        OutPortRect(width, kNameRow + i * kPortHeight, PortWidth(*module.GetOutPort(i))));
+  }
+  return layout;
+}
+
+TPoint InPortAttach() {
+  return TPoint(-1, kPortHeight / 2);
+}
+
+TPoint OutPortAttach(bool labelled) {
+  return TPoint((labelled ? kPortWidthLabelled : kPortWidthPlain) - 1, kPortHeight / 2);
+}
+
+TBand WireBand(TPoint inEnd, TPoint outEnd) {
+  const int dx = outEnd.x - inEnd.x;
+  const int dy = outEnd.y - inEnd.y;
+  const bool falling = (dx >= 0) == (dy >= 0) || dx == 0 || dy == 0;
+  const TPoint minus = falling ? TPoint(-kBandHalf, kBandHalf) : TPoint(kBandHalf, kBandHalf);
+  const TPoint plus = TPoint(-minus.x, -minus.y);
+  const auto at = [](TPoint p, TPoint d) { return TPoint(p.x + d.x, p.y + d.y); };
+  return {at(inEnd, minus), at(outEnd, minus), at(outEnd, plus), at(inEnd, plus)};
+}
+
+bool PointInBand(const TBand& band, TPoint point) {
+  int64_t area = 0;
+  int positive = 0;
+  int negative = 0;
+  for (int i = 0; i < 4; ++i) {
+    const TPoint a = band[i];
+    const TPoint b = band[(i + 1) % 4];
+    area += int64_t{a.x} * b.y - int64_t{b.x} * a.y;
+    const int64_t cross =
+        int64_t{b.x - a.x} * (point.y - a.y) - int64_t{b.y - a.y} * (point.x - a.x);
+    if (cross > 0) ++positive;
+    if (cross < 0) ++negative;
+  }
+  return area != 0 && (positive == 0 || negative == 0);
+}
+
+TRect BandBounds(const TBand& band) {
+  TRect bounds(band[0], TPoint(band[0].x + 1, band[0].y + 1));
+  for (const TPoint& p : band) bounds |= TRect(p, TPoint(p.x + 1, p.y + 1));
+  return bounds;
+}
+
+bool SelectWireAtPoint(KWire& wire, TPoint point) {
+  if (wire.IsPlaced()) wire.SetSelected(WireHitTest(wire, point));
+  return wire.IsSelected();
+}
+
+bool SelectWireInRect(KWire& wire, const TRect& rect) {
+  if (!wire.IsPlaced()) return wire.IsSelected();
+  const TRect bounds = BandBounds(WireBand(wire.GetInEnd(), wire.GetOutEnd()));
+  if (!bounds.Overlaps(rect)) {
+    wire.SetSelected(false);
+  } else if (rect.left <= bounds.left && rect.top <= bounds.top && bounds.right <= rect.right &&
+             bounds.bottom <= rect.bottom) {
+    wire.SetSelected(true);
+  }
+  return wire.IsSelected();
+}
+
+bool WireHitTest(const KWire& wire, TPoint point) {
+  return wire.IsPlaced() && PointInBand(WireBand(wire.GetInEnd(), wire.GetOutEnd()), point);
+}
+
+TRect WireInvalidRect(const KWire& wire) {
+  if (!wire.IsPlaced()) return NullRect;
+  return BandBounds(WireBand(wire.GetInEnd(), wire.GetOutEnd()));
+}

@@ -1,0 +1,89 @@
+// The geometry of the structure editor, as pure functions: the 4-pixel grid, the layout of a
+// module box and its port windows, the points where wires attach, and a wire's hit band.
+//
+// Nothing here draws or touches a window, so the rules are tested directly. Coordinates are
+// the structure window's client pixels unless a name says otherwise.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "model/geometry.h"
+#include "model/str.h"
+
+class KSModul;
+class KWire;
+
+// The grid that boxes and insert positions lie on.
+inline constexpr int kGrid = 4;
+
+// The nearest grid point, halves upward: a click at (13, 18) gives (12, 20), (-2, -2) gives
+// (0, 0). Insert positions.
+TPoint SnapToGrid(TPoint point);
+// The nearest grid point, halves away from zero: (2, -2) gives (4, -4). Dropped boxes.
+TPoint SnapDrop(TPoint point);
+
+// Port windows: 16 pixels high, 26 wide with a label and 10 without.
+inline constexpr int kPortHeight = 16;
+inline constexpr int kPortWidthLabelled = 26;
+inline constexpr int kPortWidthPlain = 10;
+// The state picture's side and the catalogue icons' size.
+inline constexpr int kStatePictureSize = 13;
+inline constexpr int kIconSize = 32;
+
+// Where a box puts its parts, in the box's own coordinates.
+struct TBoxLayout {
+  TSize size;
+  TRect nameArea;     // where the name is centred
+  bool statePicture;  // the 13 x 13 state picture at statePlace
+  TPoint statePlace;
+  bool icon;  // the catalogue icon at iconPlace
+  TPoint iconPlace;
+  std::vector<TRect> inPorts;  // the port windows, in port order
+  std::vector<TRect> outPorts;
+};
+
+// Measures a text in the boxes' font, in pixels.
+using TTextWidth = std::function<int(const TStr&)>;
+
+// The box of `module`: group-1 sources are one 16-pixel row of the fixed widths (constant
+// 64, Fader and Button 72, others 88) with the out-ports at the right end of the row; every
+// other kind has a 16-pixel name row and one 16-pixel row per port below it and a strip under
+// them, is at least 40 high and as wide as the least multiple of 8 (at least 32) holding the name
+// and the widest in-label beside the widest out-label; kinds with an icon are 88 wide with the icon
+// below the name.
+TBoxLayout BoxLayout(const KSModul& module, const TTextWidth& textWidth);
+
+// Whether the kind draws a state picture: the kinds whose box menu offers "&Mute".
+bool HasStatePicture(const KSModul& module);
+
+// A port window's connection point in its own coordinates: an in-port (-1, 8), one pixel left
+// of the box; an out-port the last pixel column of its window, (25, 8) with a label and (9, 8)
+// without. Out-port windows stand flush with the box's right edge, so both forms attach at
+// the box's last column.
+TPoint InPortAttach();
+TPoint OutPortAttach(bool labelled);
+
+// A wire's hit band: the four corners, the in-port end moved 4 pixels to both sides across
+// the line and the out-port end likewise, in the order in-, out-, out+, in+ (a convex
+// quadrilateral). Lines from upper left to lower right (or back), and horizontal and vertical
+// ones, move the ends by (-4, +4) and (+4, -4); the others by (+4, +4) and (-4, -4).
+using TBand = std::array<TPoint, 4>;
+TBand WireBand(TPoint inEnd, TPoint outEnd);
+// Whether the point lies in the band (edges included); a band without area holds no point.
+bool PointInBand(const TBand& band, TPoint point);
+// The smallest rectangle holding the band (right and bottom exclusive).
+TRect BandBounds(const TBand& band);
+
+// The wire's look, for the structure window: none of these draws.
+// Selects the wire when its band holds the point, deselects it otherwise; a wire whose band
+// was never built keeps its flag. Returns the flag.
+bool SelectWireAtPoint(KWire& wire, TPoint point);
+// Deselects the wire when its band's bounds miss `rect`, selects it when they lie wholly
+// inside; between, or without a band, the flag stays. Returns the flag.
+bool SelectWireInRect(KWire& wire, const TRect& rect);
+// True when the wire has a band and it holds the point.
+bool WireHitTest(const KWire& wire, TPoint point);
+// The rectangle to repaint when the wire's look changes (empty without a band).
+TRect WireInvalidRect(const KWire& wire);

@@ -1,0 +1,165 @@
+// Hint texts, and the hover of the structure window: what lies under the mouse.
+#include "structure/structure_hint.h"
+
+#include <algorithm>
+
+#include "engine/entry_access.h"
+#include "model/audio_in_out.h"
+#include "model/ensemble.h"
+#include "model/instr.h"
+#include "model/ports.h"
+#include "model/smodul.h"
+#include "model/wire.h"
+#include "structure/port_window.h"
+#include "structure/shape_window.h"
+#include "structure/structure_geometry.h"
+#include "structure/structure_window.h"
+
+namespace {
+
+constexpr int kNoNoteBelow = -299;
+constexpr int kValueWidth = 8;
+constexpr int kNoteWidth = 4;
+
+TStr ValueText(float value) {
+  TStr text;
+  text.FormatValue(value, 5);
+  text.Pad(kValueWidth, ' ', 1);
+  return text;
+}
+
+}  // namespace
+
+TStr InfoHintText(const TStr& info) {
+  return info.IsEmpty() ? TStr("No Info") : info;
+}
+
+TStr FormatHintValues(const std::vector<TVoiceValue>& voices) {
+  TStr text;
+  for (std::size_t v = 0; v < voices.size(); ++v) {
+    const TVoiceValue& voice = voices[v];
+    if (v > 0) text += "\n";
+    if (voices.size() > 1) {
+      if (voice.note < kNoNoteBelow) {
+        text += "Note: Off, ";
+      } else {
+        TStr note = StrPrintf("%d", voice.note);
+        note.Pad(kNoteWidth, ' ', 1);
+        text += "Note:" + note + ", ";
+      }
+    }
+    text += ValueText(voice.low);
+    if (voice.high != voice.low) text += " ..." + ValueText(voice.high);
+  }
+  return text;
+}
+
+TStr WireHintRefusal(const KInPort& in) {
+  const int sources = in.GetResolvedCount();
+  if (sources == 0) return "Muted";
+  if (sources > 1) return "Multiple Wiring";
+  const KOutPort* source = in.GetResolvedSource(0);
+  if (!source || !source->GetOwner().GetRuntime() || !in.GetOwner().GetRuntime()) return "Muted";
+  return TStr();
+}
+
+bool ReadHintValues(const KInPort& in, std::vector<TVoiceValue>& voices) {
+  const KSModul& owner = in.GetOwner();
+  KEnsemble& ensemble = owner.GetOwner();
+  TAudioLockGuard lock(ensemble.GetEngineCore());
+  const CtrlSourceRec* record = owner.GetRuntime();
+  if (!record || !in.IsAudio()) return false;
+  const TEntry entry = EntryOf(*record);
+  const int count = entry.Voices();
+  const bool fresh = int(voices.size()) != count;
+  if (fresh) voices.assign(count, TVoiceValue{KInstr::kNoNote, 0.0f, 0.0f});
+  const KInstr& instrument = owner.GetInstr();
+  for (int v = 0; v < count; ++v) {
+    const float value = entry.Inputs(v)[in.GetIndex()];
+    TVoiceValue& voice = voices[v];
+    voice.note = instrument.GetVoiceNote(v);
+    voice.low = fresh ? value : std::min(voice.low, value);
+    voice.high = fresh ? value : std::max(voice.high, value);
+  }
+  return true;
+}
+
+// --- The structure window's hover --------------------------------------------------------------
+
+void TStructureWindow::FindHover(const TPoint& screenPoint) {
+  hover = THover();
+  hoverValues.clear();
+  TWindow* under = TWindow::WindowFromPoint(screenPoint);
+  if (auto* port = dynamic_cast<PortWindow*>(under)) {
+    const KSModul& owner = port->GetBox().GetModule();
+    hover.moduleId = owner.GetId();
+    const KPort& p = port->GetPort();
+    (port->IsIn() ? hover.inPort : hover.outPort) =
+        port->IsIn() ? owner.PortNumber(static_cast<const KInPort*>(&p))
+                     : owner.PortNumber(static_cast<const KOutPort*>(&p));
+    hover.any = true;
+  } else if (auto* box = dynamic_cast<ShapeWindow*>(under)) {
+    hover.moduleId = box->GetModule().GetId();
+    hover.any = true;
+  } else if (under == this) {
+    const TPoint point = ScreenToClient(screenPoint);
+    for (KWire* wire : PlacedWires()) {
+      if (!WireHitTest(*wire, point)) continue;
+      const KInPort& in = wire->GetInPort();
+      hover.moduleId = in.GetOwner().GetId();
+      hover.inPort = in.GetOwner().PortNumber(&in);
+      hover.wire = 0;
+      hover.any = true;
+      break;
+    }
+  }
+}
+
+TStr TStructureWindow::HoverText() {
+  KSModul* owner = GetEnsemble().GetRoot().FindById(hover.moduleId);
+  if (!hover.any || !owner) return TStr();
+  if (hover.wire >= 0) {
+    const KInPort* in = owner->GetInPort(hover.inPort);
+    if (!in) return TStr();
+    const TStr refusal = WireHintRefusal(*in);
+    if (!refusal.IsEmpty()) return refusal;
+    if (!ReadHintValues(*in, hoverValues)) return InfoHintText(in->GetInfo());
+    return FormatHintValues(hoverValues);
+  }
+  if (hover.inPort >= 0) return InfoHintText(owner->GetInPort(hover.inPort)->GetInfo());
+  if (hover.outPort >= 0) return InfoHintText(owner->GetOutPort(hover.outPort)->GetInfo());
+  return InfoHintText(owner->GetInfo());
+}
+
+bool TStructureWindow::HintAt(const TPoint& screenPoint) {
+  FindHover(screenPoint);
+  return hover.any;
+}
+
+bool TStructureWindow::HintStillAt(const TPoint& screenPoint) {
+  const THover before = hover;
+  const std::vector<TVoiceValue> values = hoverValues;
+  FindHover(screenPoint);
+  const bool same = hover.any && hover.moduleId == before.moduleId &&
+                    hover.inPort == before.inPort && hover.outPort == before.outPort &&
+                    hover.wire == before.wire;
+  if (same) hoverValues = values;
+  return same;
+}
+
+bool TStructureWindow::GetHintText(TStr& text) {
+  text = HoverText();
+  return !text.IsEmpty();
+}
+
+bool TStructureWindow::UpdateHintText(TStr& text) {
+  const TStr now = HoverText();
+  if (now == text) return false;
+  text = now;
+  return true;
+}
+
+void TStructureWindow::HintHidden() {
+  hover = THover();
+  hoverValues.clear();
+}

@@ -1,0 +1,98 @@
+// The port properties dialog: its caption and type texts, what OK applies (only what changed),
+// and its picture.
+#include "structure/port_prop_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "model/ports.h"
+#include "platform/ui/dialog_qt.h"
+#include "platform/ui/window_qt.h"
+#include "tests/shell/app/app_fixture.h"
+#include "tests/ui_test_main.h"
+
+namespace {
+
+constexpr int kSawtooth = 88;  // in-ports "P" (event), "A"; out-port "Out"
+
+class PortPropDlgTest : public AppFixture {
+ protected:
+  void SetUp() override { Start(); }
+  void TearDown() override {
+    if (dialog) dialog->Destroy();
+  }
+  KSModul& Saw() { return AddModule(0, kSawtooth); }
+  TPortPropDlg& Open(KPort& port, bool in) {
+    dialog = new TPortPropDlg(nullptr, port, in);
+    EXPECT_TRUE(dialog->Create());
+    return *dialog;
+  }
+  QWidget* Item(int id) { return DialogItemWidget(*dialog, id); }
+  bool Ok() {
+    dialog->CloseWindow(IDOK);
+    return !dialog->IsWindow() && dialog->IsOk();
+  }
+
+  TPortPropDlg* dialog = nullptr;
+};
+
+TEST_F(PortPropDlgTest, CaptionsAndTypesFollowThePort) {
+  KSModul& saw = Saw();
+  KInPort& pitch = *saw.GetInPort(0);
+  KOutPort& out = *saw.GetOutPort(0);
+  EXPECT_EQ(TPortPropDlg::CaptionOf(pitch, true), pitch.GetName() + " - Properties");
+  EXPECT_EQ(TPortPropDlg::TypeOf(pitch, true), "Event In");
+  EXPECT_EQ(TPortPropDlg::TypeOf(*saw.GetInPort(1), true), "Audio In");
+  EXPECT_EQ(TPortPropDlg::TypeOf(out, false), "Audio Out");
+  pitch.SetName("");
+  out.SetName("");
+  EXPECT_EQ(TPortPropDlg::CaptionOf(pitch, true), "In - Properties");
+  EXPECT_EQ(TPortPropDlg::CaptionOf(out, false), "Out - Properties");
+  out.SetName("Gain");
+  EXPECT_EQ(TPortPropDlg::CaptionOf(out, false), "Gain - Properties");
+}
+
+TEST_F(PortPropDlgTest, OkWithoutChangesChangesNothing) {
+  KSModul& saw = Saw();
+  KInPort& port = *saw.GetInPort(1);
+  Ensemble().MarkSaved();
+  Open(port, true);
+  ASSERT_TRUE(Ok());
+  EXPECT_FALSE(dialog->Apply());
+  EXPECT_FALSE(port.IsMuted());
+  EXPECT_TRUE(Ensemble().IsUnmodified());
+}
+
+// Unchecking Mute on a muted in-port unmutes it; the change marks the ensemble changed.
+TEST_F(PortPropDlgTest, MuteFollowsTheBoxOnOk) {
+  KSModul& saw = Saw();
+  KInPort& port = *saw.GetInPort(1);
+  port.Mute();
+  Ensemble().MarkSaved();
+  Open(port, true);
+  auto* mute = qobject_cast<QCheckBox*>(Item(7904));
+  ASSERT_NE(mute, nullptr);
+  EXPECT_TRUE(mute->isChecked());
+  EXPECT_FALSE(Item(7902)->isEnabled());
+  EXPECT_FALSE(Item(7905)->isEnabled());
+  SaveScreenshot(dialog->GetWidget()->grab().toImage(), "port-properties");
+  mute->setChecked(false);
+  ASSERT_TRUE(Ok());
+  EXPECT_TRUE(dialog->Apply());
+  EXPECT_FALSE(port.IsMuted());
+  EXPECT_FALSE(Ensemble().IsUnmodified());
+}
+
+TEST_F(PortPropDlgTest, CancelChangesNothing) {
+  KSModul& saw = Saw();
+  KInPort& port = *saw.GetInPort(1);
+  Open(port, true);
+  qobject_cast<QCheckBox*>(Item(7904))->setChecked(true);
+  dialog->CloseWindow(IDCANCEL);
+  EXPECT_FALSE(dialog->IsOk());
+  EXPECT_FALSE(port.IsMuted());
+}
+
+}  // namespace

@@ -1,0 +1,524 @@
+// The structure window in the running application: inserting every kind, boxes, selection
+// by clicks and bands, dragging boxes and wires, the clipboard, delete, mute, the audio guard.
+#include "structure/structure_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QTest>
+#include <fstream>
+#include <string>
+
+#include "model/data_folder.h"
+#include "model/files.h"
+#include "model/ports.h"
+#include "model/undo.h"
+#include "model/wire.h"
+#include "platform/ui/window_qt.h"
+#include "resources/structure_menus.h"
+#include "structure/port_window.h"
+#include "structure/shape_window.h"
+#include "structure/structure_prefs.h"
+#include "tests/shell/app/app_fixture.h"
+#include "tests/ui_test_main.h"
+
+namespace {
+
+constexpr int kSawtooth = 88;  // group 0: "Sawtooth", out-port "Out"
+constexpr int kFilter = 42;    // group 0: "Multi 2-Pole"
+constexpr int kAudioAdd2 = 0;  // group 0: two audio in-ports
+
+class StructureWindowTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    Start();
+    Ensemble().SetUndoType(2);  // every step is recorded
+  }
+
+  TStructureWindow& Client() {
+    auto* client = dynamic_cast<TStructureWindow*>(Root().GetStructureWindow());
+    EXPECT_NE(client, nullptr);
+    return *client;
+  }
+  bool Command(int id) { return Client().RouteCommand(id); }
+  bool ClientEnabled(int id) {
+    TCommandEnabler enabler(id);
+    Client().RouteCommandEnable(enabler);
+    return enabler.IsEnabled();
+  }
+  KSModul& Insert(int group, int index, TPoint at) {
+    Root().SetInsertPosition(at);
+    KSModul* child = Root().InsertModule(group, index, kPlaceAtNewChild, false);
+    EXPECT_NE(child, nullptr);
+    Pump();
+    return *child;
+  }
+  ShapeWindow& Box(const KSModul& module) { return *Client().BoxOf(module); }
+  PortWindow& Port(const KSModul& module, bool in, int number) {
+    for (TWindow* child : Box(module).GetChildren()) {
+      auto* port = dynamic_cast<PortWindow*>(child);
+      if (port && port->IsIn() == in &&
+          &port->GetPort() ==
+              (in ? static_cast<KPort*>(module.GetInPort(number)) : module.GetOutPort(number))) {
+        return *port;
+      }
+    }
+    ADD_FAILURE() << "no port window";
+    return *static_cast<PortWindow*>(nullptr);
+  }
+  static QWidget* Widget(const TWindow& window) { return window.GetWidget()->Area(); }
+  static void Click(const TWindow& window, QPoint at, Qt::KeyboardModifiers keys = {}) {
+    QTest::mouseClick(Widget(window), Qt::LeftButton, keys, at);
+    Pump();
+  }
+  // Press in `window`, move to `to` (in its coordinates) with the button held, release there.
+  static void Drag(const TWindow& window, QPoint from, QPoint to) {
+    QWidget* widget = Widget(window);
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), widget->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+    Pump();
+  }
+  int UndoCount() { return Ensemble().GetUndoHistory().Count(); }
+};
+
+TEST_F(StructureWindowTest, TheClientShowsTheRootWithBoxesForItsChildren) {
+  EXPECT_EQ(&Client().GetModule(), &Root());
+  ASSERT_GT(Root().GetChildCount(), 0);  // the audio modules
+  for (int i = 0; i < Root().GetChildCount(); ++i) {
+    EXPECT_NE(Client().BoxOf(*Root().GetChild(i)), nullptr);
+  }
+}
+
+// Every insert command inserts its kind at the insert position with one "Insert Module" step.
+TEST_F(StructureWindowTest, EveryInsertCommandInsertsItsKindWithOneStep) {
+  KSModul& macro = Insert(kGroupMacro, 0, TPoint(400, 300));
+  macro.OpenStructure();
+  Pump();
+  auto* inside = dynamic_cast<TStructureWindow*>(macro.GetStructureWindow());
+  ASSERT_NE(inside, nullptr);
+  for (const TInsertBinding& binding : InsertBindings()) {
+    const bool terminal = binding.group == kGroupInTerminal || binding.group == kGroupOutTerminal;
+    TStructureWindow& window = terminal ? *inside : Client();
+    KSModul& module = window.GetModule();
+    const int before = module.GetChildCount();
+    Ensemble().MarkSaved();  // an empty history
+    module.SetInsertPosition(TPoint(120, 80));
+    ASSERT_TRUE(window.RouteCommand(binding.id)) << binding.text;
+    ASSERT_EQ(module.GetChildCount(), before + 1) << binding.text;
+    KSModul& child = *module.GetChild(before);
+    EXPECT_EQ(child.GetGroup(), binding.group) << binding.text;
+    EXPECT_EQ(child.GetIndex(), binding.index) << binding.text;
+    if (!terminal) EXPECT_EQ(child.GetBoxPosition(), TPoint(120, 80)) << binding.text;
+    EXPECT_EQ(UndoCount(), 1) << binding.text;
+    EXPECT_GE(MenuText(1090).Find("Insert Module"), 0) << binding.text;
+    EXPECT_NE(window.BoxOf(child), nullptr) << binding.text;
+    module.DeleteChild(&child, false);
+  }
+}
+
+TEST_F(StructureWindowTest, KnobIsAFaderNamedKnobWithStyleTwo) {
+  ASSERT_TRUE(Command(102));
+  KSModul& fader = *Root().GetChild(Root().GetChildCount() - 1);
+  ASSERT_TRUE(Command(kKnobInsertId));
+  KSModul& knob = *Root().GetChild(Root().GetChildCount() - 1);
+  EXPECT_TRUE(knob.IsType(fader.GetGroup(), fader.GetIndex()));
+  EXPECT_EQ(knob.GetName(), "Knob");
+  EXPECT_EQ(knob.GetCtrlStyle(), kStyleKnob);
+  EXPECT_NE(fader.GetName(), "Knob");
+}
+
+TEST_F(StructureWindowTest, TerminalsAreGreyAtTheRootSaveAsAndParentToo) {
+  for (int id : {248, 249, 250, 251, 273, 274}) EXPECT_FALSE(ClientEnabled(id)) << id;
+  EXPECT_TRUE(ClientEnabled(148));
+}
+
+// Box layout over every kind: multiples of 8, the name fits, ports inside and apart.
+TEST_F(StructureWindowTest, EveryBoxHoldsItsNameAndPortsOnTheGrid) {
+  for (const TInsertBinding& binding : InsertBindings()) {
+    if (binding.group == kGroupInTerminal || binding.group == kGroupOutTerminal) continue;
+    ASSERT_TRUE(Command(binding.id));
+    KSModul& child = *Root().GetChild(Root().GetChildCount() - 1);
+    const TBoxLayout& layout = Box(child).GetLayout();
+    EXPECT_EQ(layout.size.cx % 8, 0) << binding.text;
+    EXPECT_EQ(layout.size.cy % 8, 0) << binding.text;
+    if (binding.group != kGroupSources) {
+      EXPECT_LE(BoxTextWidth(child.GetName()), layout.nameArea.Width()) << binding.text;
+    }
+    std::vector<TRect> ports = layout.inPorts;
+    ports.insert(ports.end(), layout.outPorts.begin(), layout.outPorts.end());
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+      EXPECT_GE(ports[i].left, 0) << binding.text;
+      EXPECT_LE(ports[i].right, layout.size.cx) << binding.text;
+      EXPECT_LE(ports[i].bottom, layout.size.cy) << binding.text;
+      for (std::size_t j = i + 1; j < ports.size(); ++j) {
+        EXPECT_FALSE(ports[i].Overlaps(ports[j])) << binding.text << " ports " << i << ", " << j;
+      }
+    }
+    Root().DeleteChild(&child, false);
+  }
+}
+
+TEST_F(StructureWindowTest, ClicksSelectAndCtrlClicksAdd) {
+  KSModul& a = Insert(0, kSawtooth, TPoint(100, 100));
+  KSModul& b = Insert(0, kSawtooth, TPoint(200, 100));
+  KSModul& c = Insert(0, kSawtooth, TPoint(300, 100));
+  Root().DeselectAll();  // an inserted module comes selected
+  Click(Box(a), QPoint(20, 4));
+  EXPECT_TRUE(a.IsSelected());
+  Click(Box(b), QPoint(20, 4), Qt::ControlModifier);
+  EXPECT_TRUE(a.IsSelected());
+  EXPECT_TRUE(b.IsSelected());
+  Click(Box(c), QPoint(20, 4));
+  EXPECT_FALSE(a.IsSelected());
+  EXPECT_FALSE(b.IsSelected());
+  EXPECT_TRUE(c.IsSelected());
+  Click(Box(c), QPoint(20, 4), Qt::ControlModifier);
+  EXPECT_FALSE(c.IsSelected());
+}
+
+// A band selects the boxes wholly inside it, whichever way it is dragged; the click that
+// starts it sets the insert position on the grid.
+TEST_F(StructureWindowTest, BandsSelectInEveryDirection) {
+  KSModul& a = Insert(0, kSawtooth, TPoint(200, 200));
+  const TRect box(a.GetBoxPosition(), TPoint(a.GetBoxPosition().x + Box(a).GetLayout().size.cx,
+                                             a.GetBoxPosition().y + Box(a).GetLayout().size.cy));
+  const QPoint corners[2] = {QPoint(box.left - 10, box.top - 10),
+                             QPoint(box.right + 10, box.bottom + 10)};
+  const std::pair<QPoint, QPoint> bands[] = {
+      {corners[0], corners[1]},
+      {corners[1], corners[0]},
+      {QPoint(corners[1].x(), corners[0].y()), QPoint(corners[0].x(), corners[1].y())},
+      {QPoint(corners[0].x(), corners[1].y()), QPoint(corners[1].x(), corners[0].y())},
+  };
+  for (const auto& [from, to] : bands) {
+    Click(Client(), QPoint(13, 18));
+    EXPECT_FALSE(a.IsSelected());
+    EXPECT_EQ(Root().GetInsertPosition(), TPoint(12, 20));
+    Drag(Client(), from, to);
+    EXPECT_TRUE(a.IsSelected()) << from.x() << "," << from.y();
+    EXPECT_TRUE(Client().GetOverlay().empty());
+  }
+}
+
+TEST_F(StructureWindowTest, AGroupDragMovesEveryBoxByTheOffsetWithOneStep) {
+  KSModul& a = Insert(0, kSawtooth, TPoint(100, 100));
+  KSModul& b = Insert(0, kSawtooth, TPoint(100, 200));
+  KSModul& c = Insert(0, kSawtooth, TPoint(240, 160));
+  a.Select();
+  b.Select();
+  c.Select();
+  const int steps = UndoCount();
+  Drag(Box(a), QPoint(10, 5), QPoint(10 + 13, 5 - 6));
+  // 94 / 4 = 23.5 goes away from zero: 96.
+  EXPECT_EQ(a.GetBoxPosition(), TPoint(112, 96));
+  EXPECT_EQ(b.GetBoxPosition(), TPoint(112, 196));
+  EXPECT_EQ(c.GetBoxPosition(), TPoint(252, 156));
+  EXPECT_EQ(Box(c).GetPlace(), TPoint(252, 156));
+  EXPECT_EQ(UndoCount(), steps + 1);
+}
+
+// A click on an out-port and one on an in-port wire them; again, unwire them. A drop on a
+// port of the same direction wires nothing.
+TEST_F(StructureWindowTest, PortClicksWireAndUnwire) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(0, kAudioAdd2, TPoint(240, 40));
+  KSModul& other = Insert(0, kSawtooth, TPoint(40, 160));
+  KInPort& in = *add.GetInPort(0);
+  Ensemble().MarkSaved();
+  Click(Port(saw, false, 0), QPoint(3, 8));
+  EXPECT_TRUE(Client().IsWireDragging());
+  EXPECT_EQ(Client().GetOverlay().size(), 1u);
+  Click(Port(add, true, 0), QPoint(3, 8));
+  EXPECT_FALSE(Client().IsWireDragging());
+  EXPECT_TRUE(in.IsFedBy(*saw.GetOutPort(0)));
+  EXPECT_FALSE(Ensemble().IsUnmodified());  // Save is enabled: the wire counts as a change
+  Click(Port(saw, false, 0), QPoint(3, 8));
+  Click(Port(other, false, 0), QPoint(3, 8));  // the same direction: nothing
+  EXPECT_EQ(other.GetOutPort(0)->GetTargetCount(), 0);
+  Click(Port(saw, false, 0), QPoint(3, 8));
+  Click(Port(add, true, 0), QPoint(3, 8));
+  EXPECT_FALSE(in.IsFedBy(*saw.GetOutPort(0)));
+  // A click on the background ends a drag without a wire.
+  Click(Port(saw, false, 0), QPoint(3, 8));
+  Click(Client(), QPoint(500, 300));
+  EXPECT_FALSE(Client().IsWireDragging());
+  EXPECT_EQ(saw.GetOutPort(0)->GetTargetCount(), 0);
+}
+
+// A full out-port refuses the 21st wire with the model's message.
+TEST_F(StructureWindowTest, AFullPortRefusesWithTheModelsMessage) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  std::vector<KSModul*> adds;
+  for (int i = 0; i < KOutPort::kMaxTargets; ++i) {
+    adds.push_back(&Insert(0, kAudioAdd2, TPoint(200, 8 + 8 * i)));
+    ASSERT_EQ(saw.GetOutPort(0)->Connect(*adds.back()->GetInPort(0)), 0);
+  }
+  KSModul& last = Insert(0, kAudioAdd2, TPoint(400, 40));
+  Client().StartWireDrag(*saw.GetOutPort(0));
+  Client().EndWireDragOn(last.GetInPort(0));
+  EXPECT_FALSE(last.GetInPort(0)->IsFedBy(*saw.GetOutPort(0)));
+  EXPECT_EQ(prompter.texts.size(), 1u);
+}
+
+TEST_F(StructureWindowTest, TheAudioGuardRefusesAndDeletesNothing) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  saw.Select();
+  Ensemble().GetAudioOut()->Select();
+  const int children = Root().GetChildCount();
+  for (int id : {269, 270, 271}) {
+    prompter.texts.clear();
+    Command(id);
+    ASSERT_EQ(prompter.texts.size(), 1u) << id;
+    EXPECT_EQ(prompter.texts[0],
+              "You cannot use Cut, Copy, Delete or Save As with an Audio In or Out.");
+    EXPECT_EQ(Root().GetChildCount(), children);
+  }
+  EXPECT_FALSE(FileExists(ClipboardPath()));
+}
+
+// Copy writes only the selection; Paste brings exactly it back, in any window.
+TEST_F(StructureWindowTest, CopyThenPasteBringsBackTheSelectionOnly) {
+  DeleteFileIfExists(ClipboardPath());
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& filter = Insert(0, kFilter, TPoint(200, 40));
+  Insert(0, kAudioAdd2, TPoint(200, 200));
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*filter.GetInPort(3)), 0);
+  EXPECT_FALSE(ClientEnabled(268));
+  Root().DeselectAll();
+  saw.Select();
+  filter.Select();
+  Command(270);
+  EXPECT_TRUE(ClientEnabled(268));
+  EXPECT_TRUE(prompter.texts.empty());  // no message about audio modules
+  KSModul& macro = Insert(kGroupMacro, 0, TPoint(400, 300));
+  macro.OpenStructure();
+  Pump();
+  auto* inside = dynamic_cast<TStructureWindow*>(macro.GetStructureWindow());
+  ASSERT_NE(inside, nullptr);
+  TCommandEnabler paste(268);
+  inside->RouteCommandEnable(paste);
+  EXPECT_TRUE(paste.IsEnabled());
+  ASSERT_TRUE(inside->RouteCommand(268));
+  ASSERT_EQ(macro.GetChildCount(), 2);
+  EXPECT_TRUE(macro.GetChild(0)->IsType(0, kSawtooth));
+  EXPECT_TRUE(macro.GetChild(1)->IsType(0, kFilter));
+  EXPECT_TRUE(macro.GetChild(1)->GetInPort(3)->IsFedBy(*macro.GetChild(0)->GetOutPort(0)));
+}
+
+TEST_F(StructureWindowTest, CutDeleteMuteAndMonoWithNothingSelectedDoNothing) {
+  Insert(0, kSawtooth, TPoint(40, 40));
+  Root().DeselectAll();
+  const int steps = UndoCount();
+  for (int id : {269, 271, 276, 278}) Command(id);
+  EXPECT_EQ(UndoCount(), steps);
+}
+
+TEST_F(StructureWindowTest, DeleteRemovesSelectedBoxesAndWiresAsOneStep) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(0, kAudioAdd2, TPoint(240, 40));
+  KSModul& other = Insert(0, kSawtooth, TPoint(40, 160));
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*add.GetInPort(0)), 0);
+  Client().UpdateWires();
+  KWire& wire = *add.GetInPort(0)->GetWire(0);
+  // A click on the wire selects it.
+  const TPoint mid((wire.GetInEnd().x + wire.GetOutEnd().x) / 2, wire.GetInEnd().y + 2);
+  Click(Client(), QPoint(mid.x, mid.y));
+  EXPECT_TRUE(wire.IsSelected());
+  Click(Box(other), QPoint(20, 4), Qt::ControlModifier);
+  const int children = Root().GetChildCount();
+  const int steps = UndoCount();
+  Command(271);
+  EXPECT_EQ(Root().GetChildCount(), children - 1);
+  EXPECT_EQ(add.GetInPort(0)->GetWireCount(), 0);
+  EXPECT_EQ(UndoCount(), steps + 1);
+}
+
+// Delete from a box's own menu deletes the box inside its handler.
+TEST_F(StructureWindowTest, DeleteFromTheBoxMenu) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  const int children = Root().GetChildCount();
+  Click(Box(saw), QPoint(20, 4));
+  Box(saw).RouteCommand(403);
+  Pump();
+  EXPECT_EQ(Root().GetChildCount(), children - 1);
+}
+
+// Undo during a box drag replaces the tree; the drag ends with it.
+TEST_F(StructureWindowTest, UndoDuringABoxDragEndsTheDrag) {
+  Command(148);
+  KSModul& saw = *Root().GetChild(Root().GetChildCount() - 1);
+  ShapeWindow& box = Box(saw);
+  QWidget* widget = Widget(box);
+  QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(10, 5));
+  QMouseEvent move(QEvent::MouseMove, QPointF(30, 25), widget->mapToGlobal(QPointF(30, 25)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+  EXPECT_TRUE(Client().IsBoxDragging());
+  QTest::keyClick(Widget(Client()), Qt::Key_Z, Qt::ControlModifier);
+  Pump(5);
+  EXPECT_FALSE(Client().IsBoxDragging());
+}
+
+TEST_F(StructureWindowTest, MuteTogglesTheSelectionAsOneStep) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  saw.Select();
+  const int steps = UndoCount();
+  Command(278);
+  EXPECT_TRUE(saw.IsMuted());
+  EXPECT_EQ(UndoCount(), steps + 1);
+  Command(278);
+  EXPECT_FALSE(saw.IsMuted());
+}
+
+TEST_F(StructureWindowTest, CreateControlWiresANamedRangedFader) {
+  KSModul& filter = Insert(0, kFilter, TPoint(300, 100));
+  const int steps = UndoCount();
+  KInPort& port = *filter.GetInPort(1);
+  KSModul* control = CreateControlFor(port, TPoint(204, 100));
+  ASSERT_NE(control, nullptr);
+  EXPECT_TRUE(port.IsFedBy(*control->GetOutPort(0)));
+  EXPECT_EQ(control->GetBoxPosition(), TPoint(204, 100));
+  EXPECT_EQ(UndoCount(), steps);
+}
+
+TEST_F(StructureWindowTest, Screenshot) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 60));
+  KSModul& filter = Insert(0, kFilter, TPoint(180, 40));
+  KSModul& add = Insert(0, kAudioAdd2, TPoint(180, 160));
+  KSModul& out = *Ensemble().GetAudioOut();
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*filter.GetInPort(3)), 0);
+  ASSERT_EQ(filter.GetOutPort(2)->Connect(*out.GetInPort(2)), 0);
+  ASSERT_EQ(filter.GetOutPort(2)->Connect(*out.GetInPort(3)), 0);
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*add.GetInPort(1)), 0);
+  add.Select();
+  Client().UpdateWires();
+  Pump();
+  const QImage image = window->GetWidget()->grab().toImage();
+  EXPECT_TRUE(SaveScreenshot(image, "structure-window"));
+  // The same ensemble as a file, to open in the program (xvfb-run -a ./run <file>).
+  EXPECT_TRUE(
+      Ensemble().SaveEnsemble((ScreenshotDir() + "/structure-demo.ens").toUtf8().constData()));
+  // The names show in the window's picture too (text in child windows was once clipped away).
+  const QPoint origin = Widget(Box(saw))->mapTo(window->GetWidget(), QPoint(0, 0));
+  const TRect name = Box(saw).GetLayout().nameArea;
+  int ink = 0;
+  for (int y = name.top; y < name.bottom; ++y) {
+    for (int x = name.left; x < name.right - 2; ++x) {
+      ink += qGray(image.pixel(origin.x() + x, origin.y() + y)) < 140;
+    }
+  }
+  EXPECT_GT(ink, 20);
+}
+
+// The module keeps its file name until a save succeeded.
+TEST_F(StructureWindowTest, SaveAsNamesTheFileOnlyAfterItWasWritten) {
+  KSModul& macro = Insert(kGroupMacro, 0, TPoint(40, 40));
+  macro.SetFileName("old.mdl");
+  prompter.savePath = TStr((DataPath() / "missing" / "new.mdl").c_str());
+  Client().SaveModuleAs(macro);
+  EXPECT_EQ(macro.GetFileName(), "old.mdl");
+  EXPECT_FALSE(prompter.texts.empty());  // the failure was told
+  prompter.savePath = TStr((DataPath() / "new.mdl").c_str());
+  Client().SaveModuleAs(macro);
+  EXPECT_EQ(macro.GetFileName(), "new.mdl");
+  EXPECT_TRUE(FileExists(prompter.savePath));
+}
+
+// A selected wire is drawn in the highlight colour; deleted, it is gone from the picture.
+TEST_F(StructureWindowTest, SelectedWiresShowRedAndDeletedOnesVanish) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(0, kAudioAdd2, TPoint(240, 120));
+  Root().DeselectAll();
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*add.GetInPort(0)), 0);
+  Client().UpdateWires();
+  Pump();
+  KWire& wire = *add.GetInPort(0)->GetWire(0);
+  const auto count = [&](QRgb colour) {
+    const QImage image = Client().GetWidget()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x)
+        n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    }
+    return n;
+  };
+  const int blackBefore = count(qRgb(0, 0, 0));
+  EXPECT_EQ(count(qRgb(255, 0, 0)), 0);
+  const TPoint mid((wire.GetInEnd().x + wire.GetOutEnd().x) / 2,
+                   (wire.GetInEnd().y + wire.GetOutEnd().y) / 2);
+  Click(Client(), QPoint(mid.x, mid.y + 1));
+  ASSERT_TRUE(wire.IsSelected());
+  EXPECT_GT(count(qRgb(255, 0, 0)), 100);
+  Command(271);
+  Pump();
+  EXPECT_EQ(add.GetInPort(0)->GetWireCount(), 0);
+  EXPECT_EQ(count(qRgb(255, 0, 0)), 0);
+  EXPECT_LT(count(qRgb(0, 0, 0)), blackBefore - 100);
+}
+
+// The main window knows the structure on top; an undo snapshot read back reopens the windows
+// that were open.
+TEST_F(StructureWindowTest, UndoReopensTheOpenStructureWindows) {
+  EXPECT_EQ(window->TopStructure(), nullptr);
+  KSModul& macro = Insert(kGroupMacro, 0, TPoint(40, 40));
+  macro.OpenStructure();
+  Pump();
+  EXPECT_EQ(window->TopStructure(), &macro);
+  ASSERT_TRUE(Command(148));
+  Ensemble().Undo();
+  Pump();
+  KSModul* again = nullptr;
+  for (int i = 0; i < Root().GetChildCount(); ++i) {
+    if (Root().GetChild(i)->IsGroup(kGroupMacro)) again = Root().GetChild(i);
+  }
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again->GetStructureWindow(), nullptr);
+  EXPECT_EQ(window->TopStructure(), again);
+}
+
+// A copy that cannot be written leaves the clipboard as it was, and says so.
+TEST_F(StructureWindowTest, AFailedCopyKeepsTheOldClipboard) {
+  std::ofstream(ClipboardPath().CStr()) << "old";
+  fs::create_directories((ClipboardPath() + ".whole").CStr());  // the scratch file cannot be made
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  Root().DeselectAll();
+  saw.Select();
+  Command(270);
+  EXPECT_FALSE(prompter.texts.empty());
+  std::ifstream in(ClipboardPath().CStr());
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "old");
+  fs::remove_all((ClipboardPath() + ".whole").CStr());
+}
+
+// Create Control on a full level inserts nothing and changes nothing else.
+TEST_F(StructureWindowTest, CreateControlOnAFullLevelChangesNothing) {
+  KSModul& macro = Insert(kGroupMacro, 0, TPoint(40, 40));
+  KSModul* filter = macro.InsertModule(0, kFilter, kPlaceAtNewChild, false);
+  ASSERT_NE(filter, nullptr);
+  while (macro.InsertModule(0, kSawtooth, kPlaceAtNewChild, false)) {
+  }
+  ASSERT_EQ(macro.GetChildCount(), KSModul::kMaxInsertedChildren);
+  Ensemble().MarkSaved();
+  const TStr name = filter->GetInPort(1)->GetName();
+  EXPECT_EQ(CreateControlFor(*filter->GetInPort(1), TPoint(8, 8)), nullptr);
+  EXPECT_EQ(filter->GetInPort(1)->GetWireCount(), 0);
+  EXPECT_EQ(filter->GetInPort(1)->GetName(), name);
+  EXPECT_TRUE(Ensemble().IsUnmodified());
+}
+
+// The preferences reach the open windows: a new background colour shows at once.
+TEST_F(StructureWindowTest, ThePreferencesColourEveryOpenWindow) {
+  IStructurePrefs& prefs = StructureEditorPrefs();
+  const unsigned before = prefs.GetBkColor();
+  EXPECT_EQ(prefs.GetDefaultBkColor(), Rgb(176, 192, 208));
+  prefs.SetBkColor(Rgb(200, 180, 160));
+  EXPECT_EQ(Client().GetBkgndColor(), Rgb(200, 180, 160));
+  prefs.SetBkColor(before);
+}
+
+}  // namespace
