@@ -20,7 +20,7 @@ class TNoAudio final : public TAudioInOut {
   int GetNumInputs() const override { return kChannels; }
   bool HasBoardRates() const override { return false; }
   bool HasSettings() const override { return false; }
-  void ShowSettings() override {}
+  void ShowSettings(int) override {}
   void ResetBuffers() override {}
   void EnableInput(int) override {}
   void EnableOutput(int) override {}

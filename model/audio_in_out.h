@@ -146,7 +146,8 @@ class IAudioInOut : public virtual IAudioDescriptors {
   virtual void OrderEntries(std::span<KSModul* const> treeOrder) = 0;
 
   virtual bool HasSettings() const = 0;
-  virtual void ShowSettings() = 0;
+  // Shows the driver's settings dialog; `flag` 1 when the user asked for it from the menu.
+  virtual void ShowSettings(int flag) = 0;
 
   virtual ~IAudioInOut() = default;
   virtual void Destroy() = 0;

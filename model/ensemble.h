@@ -36,6 +36,7 @@
 class KSModul;
 class KInstr;
 class IEnsembleWindow;
+class IWindowMaker;
 class IEnsembleView;
 class ISampleStore;
 class IInStream;
@@ -124,6 +125,10 @@ class KEnsemble {
   // The main window, none while headless. The window outlives its attachment.
   void SetWindow(IEnsembleWindow* window) { this->window = window; }
   IEnsembleWindow* GetWindow() const { return window; }
+  // What makes structure windows and panel frames (model/views.h); none while headless. It
+  // outlives its attachment.
+  void SetWindowMaker(IWindowMaker* maker) { windowMaker = maker; }
+  IWindowMaker* GetWindowMaker() const { return windowMaker; }
   TSize GetClientSize() const;
 
   // Called by a module that is being destroyed: every reference to it is dropped.
@@ -179,6 +184,10 @@ class KEnsemble {
   int GetRateCommand() const { return rateCommand; }
   // Rate index 2 .. 15: the driver takes port rate code 15 - index, the view shows it.
   void SetSampleRate(int index);
+  // Selects the rate of a stored rate command again (after a load or a port switch): 1102
+  // gives 1103 on a port with board rates, 1103 .. 1115 their own; others change nothing, nor
+  // does the command already chosen unless `again` (a new port must be given the rate).
+  void SelectStoredRate(int command, bool again = false);
 
   // The save routine: writes the ensemble to `path` through a temporary file renamed over it
   // ("CreateBackups" keeps the old file as the backup) and marks the ensemble saved. On
@@ -249,7 +258,6 @@ class KEnsemble {
   bool RecoverFromLoadFailure(const TStr& path);
   // Empties the root for a new tree: children, panel frame and its KInstr go.
   void ClearRoot();
-  void SelectStoredRate(int command);
   void SetFileName(const TStr& name);
 
   const TEngineFactory factory;
@@ -267,6 +275,7 @@ class KEnsemble {
   TMidiActivity activity;
   std::atomic<IUiMailbox*> uiMailbox{nullptr};
   IEnsembleWindow* window = nullptr;
+  IWindowMaker* windowMaker = nullptr;
   uint32_t nextModuleId = 0;
   uint32_t reservedIds = 0;  // above every id an undo snapshot being read has used
   IEnsembleView* view = nullptr;

@@ -57,8 +57,8 @@ void KEnsemble::SetSampleRate(int index) {
 }
 
 // 1102 (132300 Hz) exists only on the wave list: a port with board rates takes 1103.
-void KEnsemble::SelectStoredRate(int command) {
-  if (command == rateCommand) return;
+void KEnsemble::SelectStoredRate(int command, bool again) {
+  if (command == rateCommand && !again) return;
   if (command == kLowestRateCommand) {
     SetSampleRate(driver->HasBoardRates() ? 3 : 2);
   } else if (command > kLowestRateCommand && command <= kHighestRateCommand) {
@@ -118,7 +118,7 @@ bool KEnsemble::Save() {
 
 bool KEnsemble::SaveAs() {
   TStr directory = DirOfPath(fileName);
-  if (directory.IsEmpty()) directory = ReadRegStr("WorkPath", TStr());
+  if (directory.IsEmpty()) directory = ReadRegStr("WorkPath", HomeFolder());
   TFileKind kind = kFileEnsemble;
   TStr chosen = fileName;
   if (!SaveFileDialog("Save Ensemble", directory, kind, chosen)) return false;

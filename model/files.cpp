@@ -130,8 +130,6 @@ void RenameFileIfExists(const TStr& from, const TStr& to) {
   if (FileExists(from)) std::rename(from.CStr(), to.CStr());
 }
 
-namespace {
-
 // The user's home folder: $HOME when it is absolute, else the account's; never relative, so
 // the data folder cannot move with the working directory.
 TStr HomeFolder() {
@@ -141,8 +139,6 @@ TStr HomeFolder() {
   if (account && account->pw_dir && account->pw_dir[0] == '/') return account->pw_dir;
   return "/tmp";
 }
-
-}  // namespace
 
 TStr UserDataDir() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");

@@ -38,6 +38,9 @@ int FileExists(const TStr& path);  // 1 when an entry of that name exists, else 
 void DeleteFileIfExists(const TStr& path);
 void RenameFileIfExists(const TStr& from, const TStr& to);
 
+// The user's home folder: $HOME when it is absolute, else the account's, else "/tmp"; the
+// file dialogs start there until the user chose another folder.
+TStr HomeFolder();
 // The per-user folder for undo snapshots, the clipboard file and the new-ensemble template:
 // $XDG_DATA_HOME/Zandorine15 (by default ~/.local/share/Zandorine15). Created when missing.
 TStr UserDataDir();

@@ -49,6 +49,9 @@ void KInstr::SetVoices(int newVoices, int newMaxUnison, int newMinUnison) {
     minUnison = std::clamp(newMinUnison, 1, maxUnison);
   }
   InitRing();
+  // The module's fields are what files, undo snapshots and the clipboard write: they keep the
+  // unison values as set, not the usable ones, so a reduction below them is not stored.
+  module.SetVoiceSettings(voices, maxUnison, minUnison);
   module.EndEdit();
 }
 

@@ -54,7 +54,8 @@ class KInstr {
   // reduction keeps them, and they apply again once the voices rise). The change is made
   // inside an edit bracket of the instrument module: every sounding note ends for the sources
   // that stand for the whole channel (as when its voice is stolen), the subtree leaves the
-  // engine, the ring is rebuilt, and the subtree re-enters with the new count.
+  // engine, the ring is rebuilt, and the subtree re-enters with the new count. The module's
+  // voice fields follow, so the count is saved with the instrument.
   void SetVoices(int voices, int maxUnison, int minUnison);
   int GetVoices() const { return voices; }
   // The unison settings in effect: never above the voices.

@@ -252,6 +252,8 @@ class KSModul {
   void DeselectAll();
   void UpdateInstrVoices();
   void ClosePanels();
+  // Brings every open panel frame of this subtree to the top, in tree order.
+  void RaisePanels();
   void CloseStructures();
   // Enables the ensemble's Audio In out-ports and Audio Out in-ports that the driver has.
   void UpdateAudioIOPorts();

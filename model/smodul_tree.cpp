@@ -335,6 +335,12 @@ void KSModul::ClosePanels() {
   Walk([](KSModul& m) { m.SetPanelFrame(nullptr); });
 }
 
+void KSModul::RaisePanels() {
+  Walk([](KSModul& m) {
+    if (m.panelFrame) m.panelFrame->BringToTop();
+  });
+}
+
 void KSModul::CloseStructures() {
   KSModul* root = &owner.GetRoot();
   Walk([root](KSModul& m) {

@@ -10,6 +10,8 @@
 // User-interface thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "model/geometry.h"
 
 class KSModul;
@@ -52,6 +54,13 @@ class IPanelDecFrame {
   // A new control for the panel entry `module`, owned by the module, or null.
   virtual ICtrlWnd* CreateControl(KSModul& module) = 0;
   virtual void Refresh() = 0;
+  // The instrument's current snapshot changed (a MIDI program change or a recall): the
+  // snapshot selector shows it. Nothing by default.
+  virtual void ShowSnapshot() {}
+  // MIDI learn caught a controller: the frame ends its learn mode. Nothing by default.
+  virtual void ShowMidiLearn() {}
+  // Raises the frame above the other windows. Nothing by default.
+  virtual void BringToTop() {}
   virtual ~IPanelDecFrame() = default;
   // Closes and destroys the frame; the module forgets it first.
   virtual void Destroy() = 0;
@@ -64,9 +73,30 @@ class IEnsembleWindow {
   virtual TSize GetClientSize() const = 0;
   // Tells the control box the voice count of the current instrument (0: none).
   virtual void ShowVoices(int voices) = 0;
+  // A key message of a window that plays notes (WM_KEYDOWN: `down` true, WM_KEYUP: false):
+  // the two note rows of the computer keyboard play the current instrument. `keyData` is the
+  // message's key data; a press carrying KD_REPEAT is the window system's auto-repeat.
+  virtual void NoteKey(unsigned virtualKey, std::uint32_t keyData, bool down) = 0;
+  // A window that plays notes lost the focus: every held note key ends.
+  virtual void NoteKeysLost() = 0;
 
  protected:
   ~IEnsembleWindow() = default;
+};
+
+// Makes the windows the model opens: a module's structure window and its panel frame. The
+// main window attaches one to the ensemble (KEnsemble::SetWindowMaker); headless ensembles
+// have none and open no window.
+class IWindowMaker {
+ public:
+  // The structure window showing `module`'s children, or null when none can be made. The
+  // module keeps it (SetStructureWindow); the root's is the main window's client.
+  virtual IStructureWindow* MakeStructureWindow(KSModul& module) = 0;
+  // The panel frame of the instrument or macro `module`, or null.
+  virtual IPanelDecFrame* MakePanelFrame(KSModul& module) = 0;
+
+ protected:
+  ~IWindowMaker() = default;
 };
 
 // The shared control window of every module that has no control of its own: it does nothing.

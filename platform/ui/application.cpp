@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <atomic>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/ui/toolkit_qt.h"
@@ -14,6 +16,25 @@ namespace {
 
 std::atomic<std::thread::id> uiThread;
 TApplication* current = nullptr;
+
+// The start failure of the next InitToolkit (SetStartFailure).
+const char* startFailureText = nullptr;
+int startFailureStatus = 0;
+bool starting = false;
+QtMessageHandler earlierHandler = nullptr;
+
+void StartMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg && starting && startFailureText) {
+    std::fprintf(stderr, "%s\n", startFailureText);
+    std::_Exit(startFailureStatus);
+  }
+  if (earlierHandler) {
+    earlierHandler(type, context, text);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+  if (type == QtFatalMsg) std::abort();
+}
 
 }  // namespace
 
@@ -35,12 +56,20 @@ void TApplication::InitToolkit() {
   static int argc = 1;
   static char name[] = "zandorine";
   static char* argv[] = {name, nullptr};
+  starting = true;
+  if (startFailureText) earlierHandler = qInstallMessageHandler(&StartMessageHandler);
   new TQtApplication(argc, argv);  // never deleted
+  starting = false;
   QApplication::setQuitOnLastWindowClosed(false);
   // The toolkit sets the process locale from the environment; numbers stay in the C form.
   std::setlocale(LC_NUMERIC, "C");
   uiThread.store(std::this_thread::get_id(), std::memory_order_release);
   StartMessageServices();
+}
+
+void TApplication::SetStartFailure(const char* message, int status) {
+  startFailureText = message;
+  startFailureStatus = status;
 }
 
 bool TApplication::IsUiThread() {

@@ -34,6 +34,9 @@ class TApplication : public TEventHandler {
   // the thread of the first call. Standalone runs use the X11 platform unless
   // QT_QPA_PLATFORM names another.
   static void InitToolkit();
+  // For the next InitToolkit: when the toolkit cannot start (no display it can reach), print
+  // `message` and a newline on stderr and end the process with `status`, instead of aborting.
+  static void SetStartFailure(const char* message, int status);
   // Whether the calling thread is the user-interface thread.
   static bool IsUiThread();
 

@@ -2,6 +2,8 @@
 #include "platform/ui/desktop.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QCursor>
 #include <QScreen>
 #include <QStyle>
@@ -36,6 +38,18 @@ class TQtDesktop : public IDesktop {
       default:
         return 0;
     }
+  }
+
+  bool IsOnScreen(const TRect& rect) override {
+    const QRect wanted(rect.left, rect.top, rect.Width(), rect.Height());
+    for (QScreen* screen : QGuiApplication::screens()) {
+      if (screen->geometry().intersects(wanted)) return true;
+    }
+    return false;
+  }
+
+  bool OpenDocument(const TStr& path) override {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromUtf8(path.CStr())));
   }
 };
 

@@ -41,7 +41,7 @@ class TCaptureDriver final : public TAudioInOut {
   int GetNumInputs() const override { return settings.inputs; }
   bool HasBoardRates() const override { return settings.boardRates; }
   bool HasSettings() const override { return false; }
-  void ShowSettings() override {}
+  void ShowSettings(int) override {}
   void ResetBuffers() override { ++resetBuffers; }
   void EnableInput(int) override {}
   void EnableOutput(int) override {}

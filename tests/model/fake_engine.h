@@ -154,7 +154,7 @@ class TFakeDriver final : public IAudioInOut {
   void SetMaxUsage(int) override {}
   int GetMaxUsage() const override { return 90; }
   bool HasSettings() const override { return false; }
-  void ShowSettings() override {}
+  void ShowSettings(int) override {}
   void Destroy() override { delete this; }
   void SaveKindAndDelete() override { delete this; }
 

@@ -1,0 +1,75 @@
+// The standalone program's entry.
+#include "drivers/standalone_main.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+#include "drivers/port_choice.h"
+#include "model/errors.h"
+#include "model/prompter.h"
+#include "model/settings.h"
+#include "platform/ui/prompter_qt.h"
+#include "resources/app_menus.h"
+#include "shell/app/zandori_app.h"
+
+namespace {
+
+constexpr const char* kAppKey = "Software\\Velloran\\Zandorine15";
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && value[0];
+}
+
+TAppSetup StandaloneSetup(const TStr& startupFile) {
+  TAppSetup setup;
+  setup.mode = TAppMode::Standalone;
+  setup.engine = &StandaloneEngineFactory();
+  setup.isAudioPortSupported = &IsAudioPortSupported;
+  setup.portKinds = {kDriverBoard, kDriverAudioWerk, kDriverMultiMedia};
+  setup.newMidiBackend = &NewMidiBackend;
+  setup.mainMenu = StandaloneMainMenu();
+  setup.startupFile = startupFile;
+  return setup;
+}
+
+int Run(const TStr& startupFile) {
+  TApplication::SetStartFailure(kNoDisplayMessage, kNoDisplayStatus);
+  TApplication::InitToolkit();
+  InstallQtPrompter();
+  const TAppSetup setup = StandaloneSetup(startupFile);
+  zandoriApp app(setup);
+  return app.Run();
+}
+
+}  // namespace
+
+TStr StartupFileOf(int argc, char* argv[]) {
+  if (argc < 2) return TStr();
+  TStr name = argv[1];
+  for (int i = 2; i < argc; ++i) name = name + " " + argv[i];
+  return std::filesystem::absolute(name.CStr()).c_str();
+}
+
+bool HasDisplay() {
+  return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+}
+
+int StandaloneMain(int argc, char* argv[]) {
+  if (!HasDisplay()) {
+    std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+    return kNoDisplayStatus;
+  }
+  const TStr startupFile = StartupFileOf(argc, argv);
+  OpenAppRegKey(kAppKey);
+  try {
+    return Run(startupFile);
+  } catch (const std::exception& error) {
+    GetPrompter()->MessageBox(error.what(), "Exception", MB_OK);
+  } catch (int) {
+    GetPrompter()->MessageBox(PendingErrorText(), "Exception", MB_OK);
+  }
+  return -1;
+}

@@ -1,0 +1,348 @@
+// The control box: its window, its state and its periodic status tick.
+#include "panels/ctrl_box.h"
+
+#include <array>
+#include <cstdio>
+
+#include "model/audio_in_out.h"
+#include "model/ensemble.h"
+#include "model/errors.h"
+#include "model/instr.h"
+#include "model/settings.h"
+#include "model/smodul.h"
+#include "model/undo.h"
+#include "model/views.h"
+#include "panels/ctrl_box_texts.h"
+#include "platform/ui/frame.h"
+#include "shell/hint.h"
+#include "shell/wnd.h"
+
+namespace {
+
+constexpr const char* kCaption = "Zandorine - Control Box";
+constexpr int kTickMs = 100;
+constexpr int kTicksPerUsage = 10;  // the usage text changes once a second
+constexpr int kHiddenShift = 5000;
+constexpr int kHiddenBelow = -500;
+constexpr int kWidth = 226;
+constexpr int kHeight = 71;
+constexpr int kGap = 16;
+constexpr int kCmStopAudio = 1005;
+constexpr int kCmShowControlBox = 1014;
+constexpr int kCmShowHints = 1018;
+constexpr int kCmUndo = 1090;
+constexpr int kCmRedo = 1091;
+constexpr int kUndoChangeVoices = 1;
+constexpr int kLampIds[] = {kLampAudioIn, kLampAudioOut, kLampMidi, kLampInstrMidi};
+
+class TCtrlBox final : public virtual TFrameWindow, public virtual TWnd, public ICtrlBox {
+ public:
+  TCtrlBox(TFrameWindow& mainFrame, KEnsemble& ensemble);
+  ~TCtrlBox() override;
+
+  void ToggleShow() override;
+  void ToggleAudio() override;
+  void ToggleHints() override;
+  void AllPanelsToFront() override { ensemble.GetRoot().RaisePanels(); }
+  void CloseAllStructures() override { ensemble.GetRoot().CloseStructures(); }
+  void PostOverload() override { PostWindowMessage(GetHandle(), WM_CTRLBOX_OVERLOAD); }
+  void SetVoices(int voices) override;
+  void SelectSampleRate(int code) override;
+  void FillSampleRates() override;
+  void SetRateTexts(std::span<const TStr> texts) override;
+
+  bool IsAudioRunning() const override { return running; }
+  bool IsShown() const override { return shown; }
+  bool AreHintsOn() const override { return hints; }
+  int GetLampState(int id) const override;
+  TStr GetUsageText() const override { return usageText; }
+  std::vector<TStr> GetRateItems() const override { return rateItems; }
+  int GetRateSelection() const override { return rateSelection; }
+  int GetVoicesSelection() const override { return voicesSelection; }
+  void Destroy() override { TWnd::Destroy(); }
+
+  void SetupWindow() override;
+  void OnTimer() override;
+  void EvClose() override;
+  void EvKeyDown(unsigned key, std::uint32_t keyData) override;
+  void EvKeyUp(unsigned key, std::uint32_t keyData) override;
+  void EvKillFocus() override;
+  bool Find(TEventInfo& info) override;
+
+  // Gadget handlers (the voices and rate selectors route their ids with the new item).
+  void VoicesChosen(int item);
+  void RateChosen(int item);
+
+ private:
+  void Forward(int id) { mainFrame.RouteCommand(id); }
+  void CmRunStop() { ToggleAudio(); }
+  void CmHints() { ToggleHints(); }
+  void CmUndo() { ensemble.Undo(); }
+  void CmRedo() { ensemble.Redo(); }
+  void EvOverload(TMsg& msg);
+  void SetLamp(int id, int state);
+  void SetUsageText(const TStr& text);
+  void SetMenuText(int id, const char* text);
+  void ShowStatus(IAudioInOut& driver);
+  void ShowUsage(IAudioInOut& driver);
+
+  TFrameWindow& mainFrame;
+  KEnsemble& ensemble;
+  bool running = true;
+  bool shown = true;
+  bool hints = true;
+  int ticks = 0;
+  std::array<int, 4> lamps{};
+  TStr usageText;
+  std::vector<TStr> rateItems;
+  int rateSelection = -1;
+  int voicesSelection = -1;
+  bool boardRates = false;
+
+  static const TResponseTable<TCtrlBox>::TEntry Table[];
+};
+
+TCtrlBox::TCtrlBox(TFrameWindow& mainFrame, KEnsemble& ensemble)
+    : mainFrame(mainFrame), ensemble(ensemble) {
+  TFrameWindow::Init(&mainFrame, kCaption, nullptr);
+  TWnd::Init(&mainFrame);
+  Attr.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  Attr.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+  // At first beside the main window, to its right.
+  const int x = ReadRegInt("ControlX", mainFrame.Attr.X + mainFrame.Attr.W + kGap);
+  const int y = ReadRegInt("ControlY", mainFrame.Attr.Y);
+  shown = x >= kHiddenBelow;
+  Attr.X = shown ? x : x + kHiddenShift;
+  Attr.Y = y;
+  Attr.W = kWidth;
+  Attr.H = kHeight;
+  // Hints are on unless stored off; the stored value is what the user chose last.
+  hints = ReadRegInt("ShowHints", 1) != 0;
+  LoadAccelerators(570);
+}
+
+TCtrlBox::~TCtrlBox() {
+  StopTimer();
+  WriteRegInt("ControlX", shown ? Attr.X : Attr.X - kHiddenShift);
+  WriteRegInt("ControlY", Attr.Y);
+  WriteRegInt("ShowHints", hints ? 1 : 0);
+}
+
+void TCtrlBox::SetupWindow() {
+  TFrameWindow::SetupWindow();
+  THint::SetShowHints(hints);
+  SetMenuText(kCmShowHints, hints ? kHideHintsText : kShowHintsText);
+  SetMenuText(kCmShowControlBox, shown ? kHideBoxText : kShowBoxText);
+  FillSampleRates();
+  KInstr* current = ensemble.GetCurrentInstr();
+  SetVoices(current ? current->GetVoices() : 0);
+  StartTimer(kTickMs);
+}
+
+void TCtrlBox::SetMenuText(int id, const char* text) {
+  if (const TMenuPtr& menu = mainFrame.GetMenu()) menu->SetMenuItemText(id, MF_BYCOMMAND, text);
+}
+
+// --- Show, audio, hints ----------------------------------------------------------------------
+
+void TCtrlBox::ToggleShow() {
+  shown = !shown;
+  if (shown) {
+    Show(SW_SHOWNA);
+  } else {
+    Show(SW_HIDE);
+  }
+  SetMenuText(kCmShowControlBox, shown ? kHideBoxText : kShowBoxText);
+}
+
+void TCtrlBox::EvClose() {
+  if (shown) ToggleShow();
+}
+
+// Stopping suspends the port. Running puts the whole ensemble back through one edit bracket
+// on the root: the modules leave the engine inside it, and its end puts them back, connects
+// the in-ports and refreshes the values, with the MIDI thread kept out by the engine lock.
+void TCtrlBox::ToggleAudio() {
+  IAudioInOut& driver = ensemble.GetAudioInOut();
+  if (running) {
+    driver.Suspend();
+    SetLamp(kLampAudioIn, kLampOff);
+    SetLamp(kLampAudioOut, kLampOff);
+  } else {
+    KSModul& root = ensemble.GetRoot();
+    root.BeginEdit();
+    root.RemoveFromEngine();
+    root.EndEdit();
+    driver.Resume();
+  }
+  running = !running;
+  SetMenuText(kCmStopAudio, running ? kStopAudioText : kRunAudioText);
+  mainFrame.DrawMenuBar();
+}
+
+void TCtrlBox::ToggleHints() {
+  hints = !hints;
+  SetMenuText(kCmShowHints, hints ? kHideHintsText : kShowHintsText);
+  THint::SetShowHints(hints);
+}
+
+// --- Selectors -------------------------------------------------------------------------------
+
+void TCtrlBox::SetVoices(int voices) {
+  voicesSelection = voices > 0 ? voices - 1 : -1;
+}
+
+void TCtrlBox::VoicesChosen(int item) {
+  KInstr* current = ensemble.GetCurrentInstr();
+  if (!current || item < 0 || item >= KInstr::kMaxVoices) return;
+  ensemble.AddUndo(kUndoChangeVoices, &current->GetModule(), current->GetVoices());
+  current->SetVoices(item + 1, -1, -1);
+  SetVoices(current->GetVoices());
+}
+
+void TCtrlBox::RateChosen(int item) {
+  const int command = RateCommandOfItem(boardRates, item);
+  if (command) Forward(command);
+}
+
+void TCtrlBox::SelectSampleRate(int code) {
+  const int item = RateItemOfCode(boardRates, code);
+  if (item >= 0 && item < int(rateItems.size())) rateSelection = item;
+}
+
+void TCtrlBox::FillSampleRates() {
+  IAudioInOut& driver = ensemble.GetAudioInOut();
+  boardRates = driver.HasBoardRates();
+  rateItems.clear();
+  for (const char* text : boardRates ? BoardRateTexts() : WaveRateTexts()) {
+    rateItems.emplace_back(text);
+  }
+  rateSelection = -1;
+  SelectSampleRate(driver.GetRate());
+}
+
+void TCtrlBox::SetRateTexts(std::span<const TStr> texts) {
+  rateItems.assign(texts.begin(), texts.end());
+  if (rateSelection >= int(rateItems.size())) rateSelection = -1;
+}
+
+// --- Status ----------------------------------------------------------------------------------
+
+int TCtrlBox::GetLampState(int id) const {
+  for (size_t i = 0; i < std::size(kLampIds); ++i) {
+    if (kLampIds[i] == id) return lamps[i];
+  }
+  return kLampOff;
+}
+
+void TCtrlBox::SetLamp(int id, int state) {
+  for (size_t i = 0; i < std::size(kLampIds); ++i) {
+    if (kLampIds[i] == id) lamps[i] = state;
+  }
+}
+
+void TCtrlBox::SetUsageText(const TStr& text) {
+  usageText = text;
+}
+
+void TCtrlBox::OnTimer() {
+  TMidiActivity& activity = ensemble.GetMidiActivity();
+  SetLamp(kLampMidi, activity.TakeMidi() ? kLampActive : kLampOff);
+  SetLamp(kLampInstrMidi, activity.TakeCurrentInstrument() ? kLampActive : kLampOff);
+  IAudioInOut& driver = ensemble.GetAudioInOut();
+  if (driver.TakeOverloadNotice()) PostMessage(WM_CTRLBOX_OVERLOAD);
+  ShowStatus(driver);
+}
+
+void TCtrlBox::ShowStatus(IAudioInOut& driver) {
+  if (driver.GetNumOutputs() == 0) {
+    SetLamp(kLampAudioIn, kLampOff);
+    SetLamp(kLampAudioOut, kLampOff);
+    SetUsageText("Off");
+    return;
+  }
+  const bool inputs = driver.GetNumInputs() > 0;
+  if (!inputs) SetLamp(kLampAudioIn, kLampOff);
+  if (!running) {
+    SetLamp(kLampAudioIn, kLampOff);
+    SetLamp(kLampAudioOut, kLampOff);
+    SetUsageText(TStr());
+    driver.ResetUsage();
+    ticks = 0;
+    return;
+  }
+  if (driver.IsOverloaded()) {
+    if (inputs) SetLamp(kLampAudioIn, kLampOverload);
+    SetLamp(kLampAudioOut, kLampOverload);
+    if (++ticks >= kTicksPerUsage) {
+      driver.ResetUsage();
+      ticks = 0;
+    }
+    SetUsageText("Over");
+    return;
+  }
+  if (inputs) SetLamp(kLampAudioIn, driver.TakeInputClipFlag() ? kLampClipping : kLampActive);
+  SetLamp(kLampAudioOut, driver.TakeOutputClipFlag() ? kLampClipping : kLampActive);
+  if (++ticks >= kTicksPerUsage) ShowUsage(driver);
+}
+
+void TCtrlBox::ShowUsage(IAudioInOut& driver) {
+  float usage = driver.GetUsage();
+  if (driver.IsMeasuring()) {
+    ensemble.GetRoot().UpdateUsage(driver);
+    usage = ensemble.GetRoot().GetUsage();
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%5.1f", double(usage));
+  SetUsageText(text);
+  driver.ResetUsage();
+  ticks = 0;
+}
+
+// An overload the ensemble absorbs by losing a voice shows nothing; otherwise audio stops.
+void TCtrlBox::EvOverload(TMsg&) {
+  if (!running) return;
+  if (ensemble.ReduceVoices()) return;
+  ErrorBox(kOverloadText);
+  if (running) ToggleAudio();
+}
+
+// --- Keys ------------------------------------------------------------------------------------
+
+void TCtrlBox::EvKeyDown(unsigned key, std::uint32_t keyData) {
+  if (IEnsembleWindow* window = ensemble.GetWindow()) window->NoteKey(key, keyData, true);
+}
+
+void TCtrlBox::EvKeyUp(unsigned key, std::uint32_t keyData) {
+  if (IEnsembleWindow* window = ensemble.GetWindow()) window->NoteKey(key, keyData, false);
+}
+
+void TCtrlBox::EvKillFocus() {
+  if (IEnsembleWindow* window = ensemble.GetWindow()) window->NoteKeysLost();
+}
+
+// Stop/run audio, CPU usage, the control box, panels, structures and hints: the main frame
+// carries them out for the box's accelerators.
+const TResponseTable<TCtrlBox>::TEntry TCtrlBox::Table[] = {
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmRunStop>(kGadgetRunStop),
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmHints>(kGadgetHints),
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmUndo>(kCmUndo),
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmRedo>(kCmRedo),
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::Forward>(1005),
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::Forward>(1099),
+    TResponseTable<TCtrlBox>::CommandRange<&TCtrlBox::Forward>(1014, 1018),
+    TResponseTable<TCtrlBox>::Message<&TCtrlBox::EvOverload>(WM_CTRLBOX_OVERLOAD),
+};
+
+bool TCtrlBox::Find(TEventInfo& info) {
+  return SearchTable(this, Table, info) || TWnd::Find(info) || TFrameWindow::Find(info);
+}
+
+}  // namespace
+
+ICtrlBox* CreateCtrlBox(TFrameWindow& mainFrame, KEnsemble& ensemble) {
+  auto* box = new TCtrlBox(mainFrame, ensemble);
+  box->Create();
+  if (box->IsShown()) box->Show(SW_SHOWNA);
+  return box;
+}

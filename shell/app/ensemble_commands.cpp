@@ -1,0 +1,278 @@
+// The main window's menu commands and their enablers: files, edit commands of the client, the
+// sample rate, the audio port, the control box's commands, help.
+#include <string>
+
+#include "model/audio_in_out.h"
+#include "model/data_folder.h"
+#include "model/ensemble.h"
+#include "model/files.h"
+#include "model/settings.h"
+#include "model/smodul.h"
+#include "panels/ctrl_box.h"
+#include "shell/app/ensemble_window.h"
+#include "shell/app/help.h"
+
+namespace {
+
+constexpr int kRateIndexBase = 1100;
+constexpr int kFirstPortItem = 1006;
+constexpr int kCmFirstRecent = 5000;
+constexpr int kUndoSampleRate = 0;
+constexpr int kIndexAudioIn = 113;
+constexpr int kIndexAudioOut = 114;
+
+// The client's own edit commands, in the order of 1092 .. 1096 (Cut, Copy, Paste, Delete,
+// Select All).
+constexpr int kClientEditCommands[] = {269, 270, 268, 271, 272};
+
+// Cut, Copy and Delete need a selection without the Audio In and Audio Out modules.
+bool HasMovableSelection(const KSModul& root) {
+  bool selected = false;
+  for (int i = 0; i < root.GetChildCount(); ++i) {
+    const KSModul& child = *root.GetChild(i);
+    if (!child.IsSelected()) continue;
+    if (child.GetGroup() == 0 &&
+        (child.GetIndex() == kIndexAudioIn || child.GetIndex() == kIndexAudioOut)) {
+      return false;
+    }
+    selected = true;
+  }
+  return selected;
+}
+
+}  // namespace
+
+// --- Files -----------------------------------------------------------------------------------
+
+void TEnsembleWindow::CmNew() {
+  ensemble->NewEnsemble();
+}
+
+// The dialog starts in "WorkPath" (the home folder at first) and keeps the folder chosen.
+void TEnsembleWindow::CmOpen() {
+  const TStr workPath = ReadRegStr("WorkPath", HomeFolder());
+  TStr directory = workPath;
+  TFileKind kind = kFileDocuments;
+  TStr fileName;
+  if (!OpenFileDialog("Open", directory, kind, fileName)) return;
+  if (directory != workPath) WriteRegStr("WorkPath", directory);
+  ensemble->OpenEnsemble(fileName, kind);
+}
+
+void TEnsembleWindow::CmSave() {
+  ensemble->Save();
+}
+
+void TEnsembleWindow::CmSaveAs() {
+  ensemble->SaveAs();
+}
+
+void TEnsembleWindow::CeSave(TCommandEnabler& ce) {
+  ce.Enable(!ensemble->IsUnmodified());
+}
+
+void TEnsembleWindow::CmRecentFile(int id) {
+  const TStr name = ensemble->GetRecentFiles().GetEntry(id - kCmFirstRecent);
+  if (!name.IsEmpty()) ensemble->OpenEnsemble(name, kFileEnsemble);
+}
+
+// --- Edit ------------------------------------------------------------------------------------
+
+void TEnsembleWindow::CmUndo() {
+  ensemble->Undo();
+}
+
+void TEnsembleWindow::CmRedo() {
+  ensemble->Redo();
+}
+
+void TEnsembleWindow::CeUndo(TCommandEnabler& ce) {
+  ce.Enable(ensemble->CanUndo());
+}
+
+void TEnsembleWindow::CeRedo(TCommandEnabler& ce) {
+  ce.Enable(ensemble->CanRedo());
+}
+
+void TEnsembleWindow::CmClientEdit(int id) {
+  TWindow* client = GetClientWindow();
+  if (!client) return;
+  TMsg msg;
+  msg.Message = WM_COMMAND;
+  msg.WParam = std::uint64_t(kClientEditCommands[id - 1092]);
+  client->Dispatch(msg);
+}
+
+void TEnsembleWindow::CeSelection(TCommandEnabler& ce) {
+  ce.Enable(HasMovableSelection(ensemble->GetRoot()));
+}
+
+void TEnsembleWindow::CePaste(TCommandEnabler& ce) {
+  ce.Enable(FileExists(ClipboardPath()) != 0);
+}
+
+// --- Sample rate -----------------------------------------------------------------------------
+
+void TEnsembleWindow::CmSampleRate(int id) {
+  ensemble->AddUndo(kUndoSampleRate, nullptr, 0);
+  SetSampleRate(id - kRateIndexBase);
+}
+
+void TEnsembleWindow::SetSampleRate(int index) {
+  ensemble->SetSampleRate(index);
+}
+
+void TEnsembleWindow::CheckSampleRateItem(int commandId) {
+  if (rateMenu) {
+    if (checkedRate) rateMenu->CheckMenuItem(checkedRate, MF_BYCOMMAND | MF_UNCHECKED);
+    rateMenu->CheckMenuItem(commandId, MF_BYCOMMAND | MF_CHECKED);
+  }
+  checkedRate = commandId;
+  DrawMenuBar();
+}
+
+void TEnsembleWindow::SetSampleRateNames(std::span<const TStr> texts) {
+  static constexpr int kWaveItems[] = {1113, 1109, 1106, 1104, 1103, 1102};
+  if (!rateMenu) return;
+  for (int id : kWaveItems) rateMenu->DeleteMenu(id, MF_BYCOMMAND);
+  for (size_t i = 0; i < std::size(kWaveItems) && i < texts.size(); ++i) {
+    rateMenu->AppendMenu(texts[i], kWaveItems[i]);
+  }
+  checkedRate = 0;
+  CheckSampleRateItem(1106);
+}
+
+// --- Audio -----------------------------------------------------------------------------------
+
+void TEnsembleWindow::CmStopAudio() {
+  ctrlBox->ToggleAudio();
+}
+
+void TEnsembleWindow::CmMeasureCpuUsage() {
+  IAudioInOut& driver = ensemble->GetAudioInOut();
+  const bool measure = !driver.IsMeasuring();
+  driver.SetMeasuring(measure);
+  if (!measure) ensemble->GetRoot().UpdateUsage(driver);
+}
+
+void TEnsembleWindow::CeMeasureCpuUsage(TCommandEnabler& ce) {
+  IAudioInOut& driver = ensemble->GetAudioInOut();
+  ce.Enable(!driver.IsSuspended());
+  ce.SetCheck(driver.IsMeasuring() ? 1 : 0);
+}
+
+bool TEnsembleWindow::PortHasMenuItem(int kind) const {
+  for (int k : setup.portKinds) {
+    if (k == kind) return true;
+  }
+  return false;
+}
+
+// A switch to another port kind; the rate menu and the box's list then follow the new port,
+// which takes the ensemble's rate again.
+void TEnsembleWindow::CmAudioPort(int id) {
+  const int kind = id - kFirstPortItem;
+  if (!PortHasMenuItem(kind)) return;
+  if (kind != ensemble->GetAudioInOut().GetKind()) ensemble->SetAudioPort(kind);
+  if (waveList == ensemble->GetAudioInOut().HasBoardRates()) {
+    InsertRateMenu();
+    ctrlBox->FillSampleRates();
+  }
+  ensemble->SelectStoredRate(ensemble->GetRateCommand(), true);
+}
+
+// Usable ports are enabled; the one in use is checked.
+void TEnsembleWindow::CeAudioPort(TCommandEnabler& ce) {
+  const int kind = ce.GetId() - kFirstPortItem;
+  const int current = ensemble->GetAudioInOut().GetKind();
+  ce.Enable(PortHasMenuItem(kind) && setup.isAudioPortSupported &&
+            setup.isAudioPortSupported(kind, current));
+  ce.SetCheck(kind == current ? 1 : 0);
+}
+
+void TEnsembleWindow::AudioSettings(int flag) {
+  IAudioInOut& driver = ensemble->GetAudioInOut();
+  if (driver.HasSettings()) driver.ShowSettings(flag);
+}
+
+void TEnsembleWindow::CmAudioSettings() {
+  AudioSettings(1);
+}
+
+void TEnsembleWindow::CeAudioSettings(TCommandEnabler& ce) {
+  ce.Enable(ensemble->GetAudioInOut().HasSettings());
+}
+
+// --- View ------------------------------------------------------------------------------------
+
+void TEnsembleWindow::CmShowControlBox() {
+  ctrlBox->ToggleShow();
+}
+
+void TEnsembleWindow::CmShowHints() {
+  ctrlBox->ToggleHints();
+}
+
+void TEnsembleWindow::CmAllPanelsToFront() {
+  ctrlBox->AllPanelsToFront();
+}
+
+void TEnsembleWindow::CmCloseAllPanels() {
+  ensemble->GetRoot().ClosePanels();
+}
+
+void TEnsembleWindow::CmCloseAllStructures() {
+  ctrlBox->CloseAllStructures();
+}
+
+void TEnsembleWindow::CmHelp() {
+  OpenHelp(DataFolder());
+}
+
+// --- Messages --------------------------------------------------------------------------------
+
+void TEnsembleWindow::EvMailbox(TMsg& msg) {
+  DeliverUiRequest(*ensemble, msg);
+}
+
+using TTable = TResponseTable<TEnsembleWindow>;
+const TTable::TEntry TEnsembleWindow::Table[] = {
+    TTable::Command<&TEnsembleWindow::CmNew>(1001),
+    TTable::Command<&TEnsembleWindow::CmOpen>(1002),
+    TTable::Command<&TEnsembleWindow::CmSave>(1003),
+    TTable::Enabler<&TEnsembleWindow::CeSave>(1003),
+    TTable::Command<&TEnsembleWindow::CmSaveAs>(1004),
+    TTable::Command<&TEnsembleWindow::CmUndo>(1090),
+    TTable::Enabler<&TEnsembleWindow::CeUndo>(1090),
+    TTable::Command<&TEnsembleWindow::CmRedo>(1091),
+    TTable::Enabler<&TEnsembleWindow::CeRedo>(1091),
+    TTable::CommandRange<&TEnsembleWindow::CmClientEdit>(1092, 1096),
+    TTable::Enabler<&TEnsembleWindow::CeSelection>(1092),
+    TTable::Enabler<&TEnsembleWindow::CeSelection>(1093),
+    TTable::Enabler<&TEnsembleWindow::CePaste>(1094),
+    TTable::Enabler<&TEnsembleWindow::CeSelection>(1095),
+    TTable::CommandRange<&TEnsembleWindow::CmRecentFile>(5000, 5009),
+    TTable::CommandRange<&TEnsembleWindow::CmSampleRate>(1102, 1115),
+    TTable::Command<&TEnsembleWindow::CmStopAudio>(1005),
+    TTable::Command<&TEnsembleWindow::CmMeasureCpuUsage>(1099),
+    TTable::Enabler<&TEnsembleWindow::CeMeasureCpuUsage>(1099),
+    TTable::CommandRange<&TEnsembleWindow::CmAudioPort>(1007, 1010),
+    TTable::EnablerRange<&TEnsembleWindow::CeAudioPort>(1007, 1010),
+    TTable::Command<&TEnsembleWindow::CmAudioSettings>(1011),
+    TTable::Enabler<&TEnsembleWindow::CeAudioSettings>(1011),
+    TTable::Command<&TEnsembleWindow::CmShowControlBox>(1014),
+    TTable::Command<&TEnsembleWindow::CmShowHints>(1018),
+    TTable::Command<&TEnsembleWindow::CmAllPanelsToFront>(1015),
+    TTable::Command<&TEnsembleWindow::CmCloseAllPanels>(1016),
+    TTable::Command<&TEnsembleWindow::CmCloseAllStructures>(1017),
+    TTable::Command<&TEnsembleWindow::CmHelp>(1020),
+    TTable::Message<&TEnsembleWindow::EvStartup>(WM_ENSEMBLE_STARTUP),
+    TTable::Message<&TEnsembleWindow::EvMailbox>(WM_UI_REDRAW),
+    TTable::Message<&TEnsembleWindow::EvMailbox>(WM_UI_SNAPSHOT),
+    TTable::Message<&TEnsembleWindow::EvMailbox>(WM_UI_SWITCH_MOVE),
+    TTable::Message<&TEnsembleWindow::EvMailbox>(WM_UI_LEARNT_CONTROLLER),
+};
+
+bool TEnsembleWindow::Find(TEventInfo& info) {
+  return SearchTable(this, Table, info) || TWnd::Find(info) || TFrameWindow::Find(info);
+}

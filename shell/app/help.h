@@ -1,0 +1,22 @@
+// The program's data files and its help.
+//
+// The data folder ("HelpPath", by default the per-user data folder) holds the new-ensemble
+// template "new.ens" and the help pages under "help/". Both ship inside the program and are
+// written there at start when missing or different from the shipped ones (an older program
+// wrote them), so that New and Help always find them; the module reference page is written
+// from the module catalogue's help texts. Help opens "help/index.html" in the desktop's browser.
+//
+// User-interface thread.
+#pragma once
+
+#include "model/str.h"
+
+// Writes the shipped data files and the module reference into `folder` where missing or
+// different; false when one could not be written.
+bool InstallDataFiles(const TStr& folder);
+// The module reference page: every kind of the catalogue with its help text and ports' help.
+TStr ModuleReferencePage();
+// The help's first page under `folder`.
+TStr HelpIndexPath(const TStr& folder);
+// Opens the help's first page in the desktop's browser; a box names the file when that fails.
+void OpenHelp(const TStr& folder);

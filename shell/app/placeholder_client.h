@@ -1,0 +1,33 @@
+// The main window's client until the structure editor replaces it: it lists the modules at
+// the top of the ensemble and plays the computer keyboard's note rows.
+//
+// User-interface thread only.
+#pragma once
+
+#include "model/views.h"
+#include "shell/wnd.h"
+
+class KEnsemble;
+class TFrameWindow;
+
+class TPlaceholderClient final : public virtual TWnd, public IStructureWindow {
+ public:
+  // A client of `frame` showing `ensemble`'s root; it makes itself the frame's client.
+  TPlaceholderClient(TFrameWindow& frame, KEnsemble& ensemble);
+
+  IShapeWindow* CreateShapeWindow(KSModul&) override { return nullptr; }
+  void Refresh() override { Invalidate(); }
+  // Leaves the frame, then goes like any window.
+  void Destroy() override;
+
+  void Draw(IDrawContext& dc, const TRect& rect) override;
+  void EvKeyDown(unsigned key, std::uint32_t keyData) override;
+  void EvKeyUp(unsigned key, std::uint32_t keyData) override;
+  void EvKillFocus() override;
+  using TWnd::EvLButtonDown;
+  void EvLButtonDown(const TPoint& point) override;
+
+ private:
+  TFrameWindow& frame;
+  KEnsemble& ensemble;
+};

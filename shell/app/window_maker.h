@@ -1,0 +1,32 @@
+// TWindowMaker: the main window's maker of the windows the model opens.
+//
+// The root's structure window is the main window's client. Until the structure editor is
+// built, the client is a placeholder that lists the root's modules and plays the note keys;
+// no panel frame can be made before the panels are built.
+//
+// User-interface thread only.
+#pragma once
+
+#include <memory>
+
+#include "model/views.h"
+
+class KEnsemble;
+class TFrameWindow;
+
+class TWindowMaker : public IWindowMaker {
+ public:
+  TWindowMaker(TFrameWindow& mainWindow, KEnsemble& ensemble);
+  virtual ~TWindowMaker() = default;
+
+  // The root's window becomes the main window's client; other modules get none yet.
+  IStructureWindow* MakeStructureWindow(KSModul& module) override;
+  // None yet.
+  IPanelDecFrame* MakePanelFrame(KSModul& module) override;
+
+ protected:
+  TFrameWindow& mainWindow;
+  KEnsemble& ensemble;
+};
+
+std::unique_ptr<TWindowMaker> NewAppWindowMaker(TFrameWindow& mainWindow, KEnsemble& ensemble);

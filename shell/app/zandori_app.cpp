@@ -1,0 +1,43 @@
+// The application object: tables, data files and the main window.
+#include "shell/app/zandori_app.h"
+
+#include "model/data_folder.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/prompter_qt.h"
+#include "resources/app_menus.h"
+#include "shell/app/ensemble_window.h"
+#include "shell/app/help.h"
+
+namespace {
+
+constexpr int kIconId = 10001;
+
+}  // namespace
+
+void RegisterAppResources(std::span<const TMenuRecord> mainMenu) {
+  static TMenuResource menus[] = {
+      {kMainMenuId, {}},
+      {kBoardRateMenuId, BoardRateMenu()},
+      {kWaveRateMenuId, WaveRateMenu()},
+  };
+  menus[0].lines = mainMenu;
+  RegisterMenuResources(menus);
+  static const TAccelResource accelerators[] = {{kCtrlBoxAccelId, CtrlBoxAccelerators()}};
+  RegisterAccelResources(accelerators);
+}
+
+zandoriApp::zandoriApp(const TAppSetup& setup) : TApplication(kName), setup(setup) {}
+
+void zandoriApp::InitMainWindow() {
+  nCmdShow = SW_SHOWNORMAL;
+  RegisterAppResources(setup.mainMenu);
+  InstallDataFiles(DataFolder());
+  auto* window = new TEnsembleWindow(GetName(), setup);
+  window->SetIconResource(kIconId);
+  window->AssignMenu(kMainMenuId);
+  SetMainWindow(window);
+}
+
+TEnsembleWindow* zandoriApp::GetEnsembleWindow() const {
+  return dynamic_cast<TEnsembleWindow*>(GetMainWindow());
+}

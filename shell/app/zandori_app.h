@@ -1,0 +1,32 @@
+// zandoriApp: the application object of both deliverables.
+//
+// It registers the program's tables (menus, accelerators), writes the data files into the
+// data folder, and makes the main window (TEnsembleWindow) from the deliverable's setup. Its
+// name is the main window's first caption.
+//
+// User-interface thread only.
+#pragma once
+
+#include "platform/ui/application.h"
+#include "shell/app/app_setup.h"
+
+class TEnsembleWindow;
+
+class zandoriApp : public TApplication {
+ public:
+  static constexpr const char* kName = "Zandorine - Untitled.ens";
+
+  // `setup` must outlive the application.
+  explicit zandoriApp(const TAppSetup& setup);
+
+  void InitMainWindow() override;
+  // The main window while it exists, else null.
+  TEnsembleWindow* GetEnsembleWindow() const;
+
+ private:
+  const TAppSetup& setup;
+};
+
+// Registers the application's tables: `mainMenu` as menu 1000, the rate menus, accelerator
+// table 570.
+void RegisterAppResources(std::span<const TMenuRecord> mainMenu);

@@ -1,0 +1,147 @@
+// Fixtures of the application tests: a private home (settings and data folders), a prompter
+// that answers as scripted and records every box, a fake MIDI backend, a fake audio port whose
+// kind, board rates, channels, settings dialog and usage flags a test sets, and a main window
+// made the way the application makes it (without running its message loop).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio_in_out.h"
+#include "model/ensemble.h"
+#include "model/prompter.h"
+#include "model/smodul.h"
+#include "platform/midi/fake_backend.h"
+#include "platform/ui/desktop.h"
+#include "shell/app/ensemble_window.h"
+#include "shell/app/zandori_app.h"
+#include "tests/model/temp_home.h"
+
+// What the next fake port is made with.
+struct TFakePortSettings {
+  int kind = kDriverNone;
+  bool boardRates = false;
+  int inputs = 2;
+  int outputs = 2;
+  bool settingsDialog = false;
+  // Usage flags the control box polls.
+  bool overloaded = false;
+  bool overloadNotice = false;
+  bool inputClip = false;
+  bool outputClip = false;
+  float usage = 0.0f;
+};
+TFakePortSettings& FakePortSettings();
+
+class TFakePort final : public TAudioInOut {
+ public:
+  explicit TFakePort(KEnsemble& ensemble);
+
+  int GetKind() const override { return settings.kind; }
+  int GetNumOutputs() const override { return settings.outputs; }
+  int GetNumInputs() const override { return settings.inputs; }
+  bool HasBoardRates() const override { return settings.boardRates; }
+  bool HasSettings() const override { return settings.settingsDialog; }
+  void ShowSettings(int flag) override { settingsShown.push_back(flag); }
+  void ResetBuffers() override {}
+  void EnableInput(int) override {}
+  void EnableOutput(int) override {}
+  void DisableInput(int) override {}
+  void DisableOutput(int) override {}
+  bool IsOverloaded() const override { return FakePortSettings().overloaded; }
+  bool TakeOverloadNotice() override {
+    return std::exchange(FakePortSettings().overloadNotice, false);
+  }
+  bool TakeInputClipFlag() override { return FakePortSettings().inputClip; }
+  bool TakeOutputClipFlag() override { return FakePortSettings().outputClip; }
+  float GetUsage() const override { return FakePortSettings().usage; }
+
+  std::vector<int> settingsShown;
+
+ protected:
+  void DeviceStart() override {}
+  void DeviceStop() override {}
+  void DevicePause() override {}
+  void DeviceResume() override {}
+  void DeviceRateChanged() override {}
+  void DeviceBlockDone() override {}
+
+ private:
+  const TFakePortSettings settings;
+};
+
+// Kind 0 and every kind listed in UsableFakeKinds make a fake port of that kind; the board's
+// (kind 1) has board rates.
+const TEngineFactory& FakePortFactory();
+std::vector<int>& UsableFakeKinds();
+
+// Answers message boxes from a queue (IDNO when empty), save dialogs with `savePath` (cancelled
+// when empty) and open dialogs with `openPath`.
+class TScriptedPrompter final : public IPrompter {
+ public:
+  int MessageBox(const TStr& text, const TStr& caption, unsigned style) override;
+  bool OpenFileDialog(const TFileDialogRequest& request, TStr& path) override;
+  bool SaveFileDialog(const TFileDialogRequest& request, TStr& path) override;
+  // The texts of the boxes shown that start with `start`.
+  int Count(const std::string& start) const;
+
+  std::deque<int> answers;
+  std::vector<std::string> texts;
+  std::vector<std::string> captions;
+  std::vector<unsigned> styles;
+  TStr savePath;
+  TStr openPath;
+  TStr openedIn;  // the folder the last open dialog started in
+};
+
+// A desktop whose screens are one 1024 x 768 screen at (0, 0) and which records documents.
+class TFakeDesktop final : public IDesktop {
+ public:
+  TPoint GetCursorPos() override { return TPoint(); }
+  int GetSystemMetrics(int) override { return 0; }
+  bool IsOnScreen(const TRect& rect) override;
+  bool OpenDocument(const TStr& path) override;
+
+  std::vector<std::string> opened;
+  bool opens = true;
+};
+
+class AppFixture : public ::testing::Test, protected TempHome {
+ protected:
+  AppFixture();
+  ~AppFixture() override;
+
+  // Makes the main window as the application does, creates it and runs the start-up.
+  TEnsembleWindow& Start();
+  // Closes the window (the save query may refuse) and deletes it when it closed.
+  bool Close();
+  // Lets posted messages and timers run.
+  static void Pump(int rounds = 3);
+  bool Enabled(int command);
+  // Checked in the menu, or by the command's enabler.
+  int Checked(int command);
+  TStr MenuText(int command);
+
+  KEnsemble& Ensemble() { return window->GetEnsemble(); }
+  KSModul& Root() { return Ensemble().GetRoot(); }
+  // Adds a module to the root and marks the ensemble changed, as an edit would.
+  KSModul& AddModule(int group = 0, int index = 88);
+
+  TAppSetup setup;
+  TScriptedPrompter prompter;
+  TFakeDesktop desktop;
+  std::vector<std::string> midiInputs;
+  TFakeMidiBackend* midi = nullptr;  // owned by the window
+  std::unique_ptr<zandoriApp> app;
+  TEnsembleWindow* window = nullptr;
+
+ private:
+  IPrompter* oldPrompter;
+  IDesktop* oldDesktop;
+};

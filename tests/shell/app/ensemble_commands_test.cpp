@@ -1,0 +1,261 @@
+// The main window's commands: enablers, the sample rate, the audio port, files and recent
+// files, the client's edit commands, the single-port menu, help.
+#include <filesystem>
+#include <fstream>
+
+#include "model/data_folder.h"
+#include "model/files.h"
+#include "model/settings.h"
+#include "panels/ctrl_box.h"
+#include "platform/ui/menu.h"
+#include "resources/app_menus.h"
+#include "shell/app/help.h"
+#include "shell/app/window_maker.h"
+#include "tests/shell/app/app_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EnsembleCommands : public AppFixture {
+ protected:
+  IAudioInOut& Port() { return Ensemble().GetAudioInOut(); }
+  TMenuPtr RateMenu() { return window->GetMenu()->GetSubMenu(3)->GetSubMenu(3); }
+};
+
+// Save needs a change; Undo a step; Cut, Copy and Delete a selection without the audio
+// modules; Paste the clipboard file; CPU usage a running port; the port items a usable port.
+TEST_F(EnsembleCommands, Enablers) {
+  Start();
+  EXPECT_FALSE(Enabled(1003));
+  EXPECT_FALSE(Enabled(1090));
+  EXPECT_FALSE(Enabled(1092));
+  KSModul& saw = AddModule();
+  EXPECT_TRUE(Enabled(1003));
+  EXPECT_TRUE(Enabled(1090));
+  EXPECT_FALSE(Enabled(1091));
+  Root().DeselectAll();
+  saw.Select();
+  for (int id : {1092, 1093, 1095}) EXPECT_TRUE(Enabled(id)) << id;
+  Ensemble().GetAudioIn()->Select();
+  for (int id : {1092, 1093, 1095}) EXPECT_FALSE(Enabled(id)) << id;
+  EXPECT_TRUE(Enabled(1096));
+
+  EXPECT_FALSE(Enabled(1094));
+  std::ofstream(ClipboardPath().CStr()) << "x";
+  EXPECT_TRUE(Enabled(1094));
+
+  EXPECT_TRUE(Enabled(1099));
+  Port().Suspend();
+  EXPECT_FALSE(Enabled(1099));
+  Port().Resume();
+
+  EXPECT_FALSE(Enabled(1011));  // the silent port has no settings dialog
+  for (int id : {1007, 1008, 1009}) EXPECT_FALSE(Enabled(id)) << id;
+  EXPECT_FALSE(Enabled(1012));  // MIDI settings and preferences come with their dialogs
+  EXPECT_FALSE(Enabled(1013));
+  EXPECT_TRUE(Enabled(1020));
+}
+
+// Rate command 1109 on the wave list: port code 6 (33075 Hz), checked in the menu, selected
+// in the control box, an undo step.
+TEST_F(EnsembleCommands, RateCommandSetsPortMenuAndBox) {
+  Start();
+  window->RouteCommand(1109);
+  EXPECT_EQ(Port().GetRate(), 6);
+  EXPECT_EQ(Checked(1109), 1);
+  EXPECT_EQ(Checked(1106), 0);
+  EXPECT_EQ(window->GetCtrlBox()->GetRateSelection(), 1);
+  EXPECT_EQ(Ensemble().GetRateCommand(), 1109);
+  EXPECT_TRUE(Enabled(1090));
+  window->RouteCommand(1102);
+  EXPECT_EQ(Port().GetRate(), 13);
+  EXPECT_EQ(window->GetCtrlBox()->GetRateSelection(), 5);
+}
+
+// A switch to a port with board rates: the rate menu and the box's list show the 13 board
+// rates, 132300 Hz (1102) becomes 80000 Hz (1103), the port item is checked; CPU usage is
+// measured on demand.
+TEST_F(EnsembleCommands, SwitchingToABoardRatePort) {
+  UsableFakeKinds() = {kDriverBoard};
+  Start();
+  EXPECT_TRUE(Enabled(1007));
+  EXPECT_FALSE(Enabled(1008));
+  EXPECT_EQ(RateMenu()->GetMenuItemCount(), 6);
+  window->RouteCommand(1102);
+  window->RouteCommand(1007);
+  EXPECT_EQ(Port().GetKind(), kDriverBoard);
+  EXPECT_EQ(Checked(1007), 1);
+  EXPECT_TRUE(window->ShowsBoardRates());
+  EXPECT_EQ(RateMenu()->GetMenuItemCount(), 13);
+  EXPECT_EQ(window->GetCtrlBox()->GetRateItems().size(), 13u);
+  EXPECT_EQ(Ensemble().GetRateCommand(), 1103);
+  EXPECT_EQ(Checked(1103), 1);
+  EXPECT_EQ(Port().GetRate(), 12);
+  EXPECT_EQ(window->GetCtrlBox()->GetRateSelection(), 12);
+
+  EXPECT_EQ(Checked(1099), 0);
+  window->RouteCommand(1099);
+  EXPECT_EQ(Checked(1099), 1);
+  window->RouteCommand(1099);
+  EXPECT_EQ(Checked(1099), 0);
+}
+
+// The plug-in names the six wave rates after the host's rate; 1106 is checked.
+TEST_F(EnsembleCommands, HostRateNames) {
+  Start();
+  const TStr texts[] = {"24000 Hz", "36000 Hz", "48000 Hz", "72000 Hz", "96000 Hz", "144000 Hz"};
+  window->SetSampleRateNames(texts);
+  EXPECT_EQ(MenuText(1106), "48000 Hz");
+  EXPECT_EQ(MenuText(1102), "144000 Hz");
+  EXPECT_EQ(Checked(1106), 1);
+  EXPECT_EQ(RateMenu()->GetMenuItemCount(), 6);
+  window->GetCtrlBox()->SetRateTexts(texts);
+  EXPECT_EQ(window->GetCtrlBox()->GetRateItems()[2], "48000 Hz");
+}
+
+// A port with a settings dialog offers it from the menu, with the flag set.
+TEST_F(EnsembleCommands, AudioSettingsOpenThePortsDialog) {
+  FakePortSettings().settingsDialog = true;
+  Start();
+  EXPECT_TRUE(Enabled(1011));
+  window->RouteCommand(1011);
+  EXPECT_EQ(dynamic_cast<TFakePort&>(Port()).settingsShown, std::vector<int>{1});
+}
+
+// Save of an untitled ensemble runs Save As; the name then heads the recent files, shows in
+// the caption and the File menu, and reopens from there; 5008 and 5009 do nothing.
+TEST_F(EnsembleCommands, SaveAsAndRecentFiles) {
+  Start();
+  AddModule();
+  prompter.savePath = PathOf("song.ens");
+  window->RouteCommand(1003);
+  EXPECT_TRUE(FileExists(PathOf("song.ens")));
+  EXPECT_EQ(window->GetCaption(), "Zandorine - song.ens");
+  EXPECT_NE(std::string(MenuText(5000).CStr()).find("song.ens"), std::string::npos);
+  EXPECT_EQ(ReadRegStr("ActPath", ""), PathOf("song.ens"));
+
+  window->RouteCommand(1001);
+  EXPECT_EQ(Root().GetChildCount(), 2);
+  window->RouteCommand(5008);
+  window->RouteCommand(5009);
+  EXPECT_EQ(Root().GetChildCount(), 2);
+  window->RouteCommand(5000);
+  EXPECT_EQ(Root().GetChildCount(), 3);
+  EXPECT_EQ(Ensemble().GetFileName(), PathOf("song.ens"));
+  EXPECT_EQ(prompter.texts.size(), 0u);
+}
+
+// Open starts in the home folder, then in the folder chosen last.
+TEST_F(EnsembleCommands, OpenKeepsItsFolder) {
+  Start();
+  AddModule();
+  ASSERT_TRUE(Ensemble().SaveEnsemble(PathOf("a.ens")));
+  prompter.openPath = PathOf("a.ens");
+  window->RouteCommand(1002);
+  EXPECT_EQ(prompter.openedIn, HomeFolder());
+  EXPECT_EQ(Ensemble().GetFileName(), PathOf("a.ens"));
+  EXPECT_EQ(ReadRegStr("WorkPath", ""), DirOfPath(PathOf("a.ens")));
+  window->RouteCommand(1002);
+  EXPECT_EQ(prompter.openedIn, DirOfPath(PathOf("a.ens")));
+}
+
+// The edit commands go to the client as its own commands.
+class RecordingClient final : public TWindow, public IStructureWindow {
+ public:
+  explicit RecordingClient(TFrameWindow& frame) : TWindow(&frame) { frame.SetClientWindow(this); }
+  IShapeWindow* CreateShapeWindow(KSModul&) override { return nullptr; }
+  void Refresh() override {}
+  void Destroy() override {
+    dynamic_cast<TFrameWindow*>(GetParent())->SetClientWindow(nullptr);
+    ShutDownWindow();
+  }
+  bool Find(TEventInfo& info) override {
+    if (info.Kind == TEventKind::Command && info.Id >= 268 && info.Id <= 272) {
+      info.Self = this;
+      info.Thunk = [](void* self, TEventInfo& i) {
+        static_cast<RecordingClient*>(self)->commands.push_back(i.Id);
+      };
+      return true;
+    }
+    return TWindow::Find(info);
+  }
+  std::vector<int> commands;
+};
+
+class RecordingMaker final : public TWindowMaker {
+ public:
+  using TWindowMaker::TWindowMaker;
+  IStructureWindow* MakeStructureWindow(KSModul&) override {
+    client = new RecordingClient(mainWindow);
+    client->Create();
+    return client;
+  }
+  RecordingClient* client = nullptr;
+};
+
+TEST_F(EnsembleCommands, EditCommandsGoToTheClient) {
+  RecordingMaker* maker = nullptr;
+  setup.newWindowMaker = [&](TFrameWindow& frame, KEnsemble& e) {
+    auto made = std::make_unique<RecordingMaker>(frame, e);
+    maker = made.get();
+    return made;
+  };
+  Start();
+  for (int id = 1092; id <= 1096; ++id) window->RouteCommand(id);
+  EXPECT_EQ(maker->client->commands, (std::vector<int>{269, 270, 268, 271, 272}));
+}
+
+// A build with one port kind has no "Audio &Port" pop-up and, for a port without settings,
+// no "Au&dio Settings..."; "&Undo" stays. The standalone keeps the item (greyed).
+TEST_F(EnsembleCommands, SinglePortMenu) {
+  setup.mode = TAppMode::PlugIn;
+  setup.portKinds = {kDriverHost};
+  setup.mainMenu = PlugInMainMenu();
+  Start();
+  const TMenuPtr system = window->GetMenu()->GetSubMenu(3);
+  EXPECT_EQ(window->GetMenu()->GetMenuState(1010, MF_BYCOMMAND), kNoMenuItem);
+  EXPECT_EQ(window->GetMenu()->GetMenuState(1011, MF_BYCOMMAND), kNoMenuItem);
+  EXPECT_NE(window->GetMenu()->GetMenuState(1090, MF_BYCOMMAND), kNoMenuItem);
+  EXPECT_NE(window->GetMenu()->GetMenuState(1012, MF_BYCOMMAND), kNoMenuItem);
+  EXPECT_EQ(system->GetMenuString(3, MF_BYPOSITION), "&Sample Rate");
+  window->AllowClose();
+  ASSERT_TRUE(Close());
+
+  setup.mode = TAppMode::Standalone;
+  setup.portKinds = {kDriverBoard, kDriverAudioWerk, kDriverMultiMedia};
+  setup.mainMenu = StandaloneMainMenu();
+  Start();
+  EXPECT_NE(window->GetMenu()->GetMenuState(1011, MF_BYCOMMAND), kNoMenuItem);
+  EXPECT_NE(window->GetMenu()->GetMenuState(1009, MF_BYCOMMAND), kNoMenuItem);
+}
+
+// Help opens the first page in the browser; when that fails a box names the file.
+TEST_F(EnsembleCommands, HelpOpensTheIndexPage) {
+  Start();
+  window->RouteCommand(1020);
+  ASSERT_EQ(desktop.opened.size(), 1u);
+  EXPECT_EQ(desktop.opened[0], std::string(DataFolder().CStr()) + "/help/index.html");
+  desktop.opens = false;
+  window->RouteCommand(1020);
+  ASSERT_EQ(prompter.texts.size(), 1u);
+  EXPECT_NE(prompter.texts[0].find("/help/index.html"), std::string::npos);
+}
+
+// The data files are written when missing or different, and left alone when equal.
+TEST_F(EnsembleCommands, DataFilesAreRefreshed) {
+  const TStr folder = PathOf("data");
+  ASSERT_TRUE(InstallDataFiles(folder));
+  const fs::path index = fs::path(folder.CStr()) / "help/index.html";
+  std::ofstream(index) << "old";
+  const fs::path keys = fs::path(folder.CStr()) / "help/keys.html";
+  const auto keysTime = fs::last_write_time(keys);
+  ASSERT_TRUE(InstallDataFiles(folder));
+  EXPECT_GT(fs::file_size(index), 100u);
+  EXPECT_EQ(fs::last_write_time(keys), keysTime);
+  std::ifstream modules(fs::path(folder.CStr()) / "help/modules.html");
+  const std::string page((std::istreambuf_iterator<char>(modules)), {});
+  EXPECT_NE(page.find("<h3>Sawtooth</h3>"), std::string::npos);
+}
+
+}  // namespace
