@@ -254,6 +254,11 @@ class KSModul {
   void ClosePanels();
   // Brings every open panel frame of this subtree to the top, in tree order.
   void RaisePanels();
+  // Opens this instrument's or macro's panel frame through the ensemble's window maker, or
+  // brings the open one to the top; nothing without a window maker.
+  void OpenPanel();
+  // Opens the panel of every module of this subtree whose panel-open mark is set.
+  void ReopenPanels();
   void CloseStructures();
   // Enables the ensemble's Audio In out-ports and Audio Out in-ports that the driver has.
   void UpdateAudioIOPorts();
@@ -395,6 +400,8 @@ class KSModul {
   TPoint GetBoxPosition() const { return boxPosition; }
   void SetBoxPosition(TPoint p) { boxPosition = p; }
   TPoint GetPosition() const { return panelPosition; }  // of the panel control
+  // Where the panel puts the next control inserted into this instrument (its insert point).
+  void SetNewControlPosition(TPoint p) { newControlPosition = p; }
   void SetPosition(TPoint p) { panelPosition = p; }
   int GetCtrlStyle() const { return ctrlStyle; }
   void SetCtrlStyle(int style);

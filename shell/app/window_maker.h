@@ -2,7 +2,7 @@
 //
 // The root's structure window is the main window's client. Until the structure editor is
 // built, the client is a placeholder that lists the root's modules and plays the note keys;
-// no panel frame can be made before the panels are built.
+// panel frames are the panels' TPanelDecFrame, owned by the main window.
 //
 // User-interface thread only.
 #pragma once
@@ -21,7 +21,7 @@ class TWindowMaker : public IWindowMaker {
 
   // The root's window becomes the main window's client; other modules get none yet.
   IStructureWindow* MakeStructureWindow(KSModul& module) override;
-  // None yet.
+  // A shown panel frame.
   IPanelDecFrame* MakePanelFrame(KSModul& module) override;
 
  protected:
