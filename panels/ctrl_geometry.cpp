@@ -232,6 +232,13 @@ int StoredSlotAt(const KInstr& instr, int index) {
   return -1;
 }
 
+int StoredIndexOf(const KInstr& instr, int n) {
+  if (!instr.IsSnapshotStored(n)) return -1;
+  int index = 0;
+  for (int k = 0; k < n; ++k) index += instr.IsSnapshotStored(k) ? 1 : 0;
+  return index;
+}
+
 TSnapshotProposal ProposeSnapshot(const KInstr& instr) {
   const int last = instr.GetLastSnapshot();
   if (last == KInstr::kSnapshots - 1) {

@@ -99,6 +99,8 @@ int SnapshotSelection(const KInstr& instr);
 TStr SnapshotText(const KInstr& instr, int n);
 // The slot of the selector's entry `index` (the index-th stored slot from slot 0), or -1.
 int StoredSlotAt(const KInstr& instr, int index);
+// The selector's entry of slot n: how many stored slots lie below it; -1 when n is not stored.
+int StoredIndexOf(const KInstr& instr, int n);
 struct TSnapshotProposal {
   int number;  // 1..128
   TStr name;

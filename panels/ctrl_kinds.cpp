@@ -7,9 +7,11 @@
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/files.h"
+#include "model/ports.h"
 #include "model/smodul.h"
 #include "model/undo.h"
 #include "panels/panel_wnd.h"
+#include "platform/ui/gdi.h"
 
 namespace {
 
@@ -24,6 +26,20 @@ constexpr int kRowHeight = 16;
 constexpr int kPositionPressed = 64;
 constexpr int kStyleLevelMeter = 154;  // group 0 index of the Level Meter
 constexpr int kIndexAudioLamp = 152;
+
+constexpr int kKnobNormalSource = 11299;
+constexpr int kKnobSmallSource = 11499;
+
+// The knob frames are rendered from one picture per size at the first knob drawn: frame i
+// turns the pointer from -135 to +135 degrees.
+void MakeKnobFrames() {
+  static const bool made = [] {
+    RegisterRotatedFrames(kKnobNormalSource, kKnobNormalLast, kKnobFrames, -135.0, 270.0);
+    RegisterRotatedFrames(kKnobSmallSource, kKnobSmallLast, kKnobFrames, -135.0, 270.0);
+    return true;
+  }();
+  (void)made;
+}
 
 const ExpTable& SharedExpTable() {
   static const ExpTable table;
@@ -84,6 +100,7 @@ TRect TFaderWnd::HandleRect(int shown) const {
 void TFaderWnd::DrawKind(IDrawContext& dc) {
   const int shown = Shown();
   if (IsKnob()) {
+    MakeKnobFrames();
     const int frame = KnobFrame(shown, module.GetLowPosition(), module.GetHighPosition());
     dc.DrawBitmap(PanelPicture((small ? kKnobSmallLast : kKnobNormalLast) - frame),
                   areas.control.TopLeft());

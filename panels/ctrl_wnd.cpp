@@ -8,6 +8,7 @@
 #include "model/data_folder.h"
 #include "model/ensemble.h"
 #include "model/files.h"
+#include "model/instr.h"
 #include "model/smodul.h"
 #include "model/undo.h"
 #include "panels/ctrl_kinds.h"
@@ -207,14 +208,19 @@ void TCtrlWnd::SelectByClick() {
     panel.DeselectAll();
     Select(true, true);
   }
-  if (IsLearnable()) module.GetOwnerInstr().GetInstr().SetLearnTarget(module.GetId());
+  ArmLearn();
+}
+
+// MIDI learn's target is the fader, button or switch last clicked on the instrument's panel.
+void TCtrlWnd::ArmLearn() {
+  if (IsLearnable()) module.GetInstr().SetLearnTarget(module.GetId());
 }
 
 // --- Mouse ---------------------------------------------------------------------------------------
 
 void TCtrlWnd::EvLButtonDown(const TPoint& point) {
   if (areas.value.Contains(point) || (areas.control.Contains(point) && IsLearnable())) {
-    if (IsLearnable()) module.GetOwnerInstr().GetInstr().SetLearnTarget(module.GetId());
+    ArmLearn();
     editing = true;
     SetCapture();
     OnValuePress(point);
@@ -320,6 +326,14 @@ void TCtrlWnd::CmDelete() {
   panel.DeleteSelected();
 }
 
+void TCtrlWnd::CmCopy() {
+  panel.CopySelected();
+}
+
+void TCtrlWnd::CmCut() {
+  panel.CutSelected();
+}
+
 void TCtrlWnd::CmPaste() {
   panel.PasteInto(module);
 }
@@ -362,6 +376,8 @@ void TCtrlWnd::CeHasSampleFile(TCommandEnabler& ce) {
 const TResponseTable<TCtrlWnd>::TEntry TCtrlWnd::Table[] = {
     TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmDelete>(kCmDelete),
     TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmProperties>(kCmProperties),
+    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmCopy>(775),
+    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmCut>(776),
     TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmWavImport>(777),
     TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmWavExport>(778),
     TResponseTable<TCtrlWnd>::Enabler<&TCtrlWnd::CeHasSample>(778),

@@ -140,9 +140,12 @@ class TCtrlWnd : public virtual TWnd, public ICtrlWnd {
   void MoveSelected(const TPoint& point);
   void EndMove();
   void SelectByClick();
+  void ArmLearn();
   // Context menu commands.
   void CmDelete();
   void CmProperties() { OpenProperties(); }
+  void CmCopy();
+  void CmCut();
   void CmWavImport();
   void CmWavExport();
   void CmWavReload();

@@ -11,6 +11,7 @@
 #include "platform/ui/menu.h"
 #include "resources/panel_menus.h"
 #include "shell/combo_box_gadget.h"
+#include "shell/ui_resources.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ constexpr TButtonRow kButtons[] = {
 
 void RegisterPanelResources() {
   static const bool registered = [] {
+    RegisterUiResources();
     RegisterMenuResources(PanelMenus());
     RegisterAccelResources(PanelAccelerators());
     return true;
@@ -110,6 +112,7 @@ ICtrlWnd* TPanelDecFrame::CreateControl(KSModul& control) {
 }
 
 void TPanelDecFrame::Refresh() {
+  panel->FitFrames();
   panel->UpdateScrollBars();
 }
 
@@ -140,11 +143,11 @@ void TPanelDecFrame::FillSelector() {
   for (int n = 0; n < KInstr::kSnapshots; ++n) {
     if (instr.IsSnapshotStored(n)) selector->AddString(SnapshotText(instr, n));
   }
-  selector->SetText(SnapshotText(instr, selection));
+  selector->SetSelIndex(StoredIndexOf(instr, selection));
 }
 
 void TPanelDecFrame::ShowSnapshot() {
-  if (selector) selector->SetText(SnapshotText(Instr(), Instr().GetSnapshot()));
+  if (selector) selector->SetSelIndex(StoredIndexOf(Instr(), Instr().GetSnapshot()));
 }
 
 void TPanelDecFrame::CmRecall() {

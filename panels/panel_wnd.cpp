@@ -37,6 +37,7 @@ constexpr TInsertRow kInsertTable[] = {
 };
 // clang-format on
 constexpr int kKnobOffset = 1;
+constexpr const char* kMacroFrameError = "You cannot use Cut or Copy with a Macro-Frame.";
 
 bool IsSteppable(const KSModul& m) {
   const int code = m.GetClassCode();
@@ -108,7 +109,17 @@ void IPanelWindow::Refresh() {
     KSModul& control = *module.GetPanelControl(i);
     control.SetCtrlWnd(CreateControl(control));
   }
+  FitFrames();
   UpdateScrollBars();
+}
+
+// A macro's controls follow it in the panel list, so the list read backwards fits each frame
+// after the frames inside it.
+void IPanelWindow::FitFrames() {
+  std::vector<TCtrlWnd*> controls = GetControls();
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+    if ((*it)->IsMacroFrame()) (*it)->Place();
+  }
 }
 
 void IPanelWindow::Draw(IDrawContext& dc, const TRect& rect) {
@@ -327,18 +338,47 @@ bool IPanelWindow::GetHintText(TStr& text) {
 // Deletes the first selected control again and again; its window goes when it is deleted, so
 // a control whose menu asked for this is not touched afterwards.
 void IPanelWindow::DeleteSelected() {
-  auto firstSelected = [this]() -> KSModul* {
-    for (int i = 0; i < module.GetPanelControlCount(); ++i) {
-      if (module.GetPanelControl(i)->IsSelected()) return module.GetPanelControl(i);
-    }
-    return nullptr;
-  };
-  if (!firstSelected()) return;
+  if (SelectedControls().empty()) return;
   GetEnsemble().AddUndo(kUndoDeleteControls, &module, 0);
+  DeleteSelectedControls();
+}
+
+void IPanelWindow::DeleteSelectedControls() {
   module.BeginEdit();
-  while (KSModul* doomed = firstSelected()) module.DeleteChild(doomed, false);
+  for (std::vector<KSModul*> doomed = SelectedControls(); !doomed.empty();
+       doomed = SelectedControls()) {
+    module.DeleteChild(doomed.front(), false);
+  }
   module.EndEdit();
   UpdateScrollBars();
+}
+
+std::vector<KSModul*> IPanelWindow::SelectedControls() const {
+  std::vector<KSModul*> selected;
+  for (int i = 0; i < module.GetPanelControlCount(); ++i) {
+    if (module.GetPanelControl(i)->IsSelected()) selected.push_back(module.GetPanelControl(i));
+  }
+  return selected;
+}
+
+// The guard comes first: a refused Cut or Copy, or one with nothing selected, records and
+// writes nothing.
+bool IPanelWindow::CopySelected() {
+  const std::vector<KSModul*> selected = SelectedControls();
+  if (selected.empty()) return false;
+  for (const KSModul* control : selected) {
+    if (control->GetClassCode() == kCtrlMacro) {
+      ErrorBox(kMacroFrameError);
+      return false;
+    }
+  }
+  return module.SaveControlCopies(selected, ClipboardPath());
+}
+
+void IPanelWindow::CutSelected() {
+  if (!CopySelected()) return;
+  GetEnsemble().AddUndo(kUndoCutControls, &module, 0);
+  DeleteSelectedControls();
 }
 
 void IPanelWindow::PasteInto(KSModul& macro) {
@@ -471,6 +511,8 @@ const TResponseTable<IPanelWindow>::TEntry IPanelWindow::Table[] = {
     TResponseTable<IPanelWindow>::CommandRange<&IPanelWindow::CmInsert>(601, 622),
     TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmPaste>(629),
     TResponseTable<IPanelWindow>::Enabler<&IPanelWindow::CePaste>(629),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmCopy>(632),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmCut>(633),
     TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmDelete>(630),
     TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmSelectAll>(631),
     TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmLock>(kLock),

@@ -3,10 +3,10 @@
 //
 // Background clicks draw a rubber band that selects the controls it holds and set the
 // instrument's insert point for new controls; the context menu inserts controls, pastes,
-// selects all, deletes, saves the instrument, locks the panel and opens the structure. The keys step
+// selects all, saves the instrument, locks the panel and opens the structure. The keys step
 // the selected faders, buttons and switches (Page Up/Down by 10, Up/Down by 1; one undo step
 // per run) and move the selection (Left/Right, wrapping). The controls call back here to move
-// the selection on the grid, delete and paste.
+// the selection on the grid, delete, cut, copy and paste.
 //
 // What lives in other folders (the module and port property dialogs, the structure window,
 // the sample commands) is reached through PanelHooks(), which the application fills as those
@@ -51,6 +51,8 @@ class IPanelWindow : public virtual IFrameWindow {
   ICtrlWnd* CreateControl(KSModul& control);
   // Makes every control again and lets the scroll range follow.
   void Refresh();
+  // The macro frames fit their controls again, inner frames first.
+  void FitFrames();
 
   // --- What the controls ask -------------------------------------------------------------------
   void DeselectAll();
@@ -63,6 +65,11 @@ class IPanelWindow : public virtual IFrameWindow {
   // of a drag records "Move Control(s)". True when a control moved.
   bool MoveSelected(const TPoint& delta, KSModul& by);
   void DeleteSelected();
+  // Writes copies of the selected controls to the clipboard; refused (with the message) when a
+  // macro frame is among them. False when nothing was written.
+  bool CopySelected();
+  // Copy, then delete with one "Cut Control(s)" step.
+  void CutSelected();
   void PasteInto(KSModul& macro);
   // Inserts module number `offset` of the insert table (0: Fader ... 21: Meter) into `parent`.
   void InsertControl(KSModul& parent, int offset);
@@ -108,6 +115,10 @@ class IPanelWindow : public virtual IFrameWindow {
   void CmPaste();
   void CePaste(TCommandEnabler& ce);
   void CmDelete() { DeleteSelected(); }
+  void CmCopy() { CopySelected(); }
+  void CmCut() { CutSelected(); }
+  std::vector<KSModul*> SelectedControls() const;
+  void DeleteSelectedControls();
   void CmSelectAll();
   void CmLock();
   void CmMidiLearn();

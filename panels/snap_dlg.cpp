@@ -1,4 +1,5 @@
 // TSnapPropDlg: stores, overwrites, deletes and names the snapshots of a panel's instrument.
+#include "model/ensemble.h"
 #include "model/errors.h"
 #include "model/instr.h"
 #include "model/smodul.h"
@@ -39,7 +40,7 @@ class TSnapPropDlg : public TDialog {
       for (int n = 0; n < KInstr::kSnapshots; ++n) {
         if (instr.IsSnapshotStored(n)) list.AddString(SnapshotText(instr, n));
       }
-      list.SetText(SnapshotText(instr, selection));
+      list.SetSelIndex(StoredIndexOf(instr, selection));
     }
     const TSnapshotProposal proposal = ProposeSnapshot(instr);
     ShowSlot(proposal.number, proposal.name);
