@@ -12,7 +12,9 @@
 #include "model/settings.h"
 #include "platform/ui/prompter_qt.h"
 #include "resources/app_menus.h"
+#include "shell/app/start_dlg.h"
 #include "shell/app/zandori_app.h"
+#include "shell/ui_resources.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ int Run(const TStr& startupFile) {
   TApplication::SetStartFailure(kNoDisplayMessage, kNoDisplayStatus);
   TApplication::InitToolkit();
   InstallQtPrompter();
+  RegisterUiResources();
+  ShowStartDlg();
   const TAppSetup setup = StandaloneSetup(startupFile);
   zandoriApp app(setup);
   return app.Run();

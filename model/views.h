@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "model/geometry.h"
+#include "model/str.h"
 
 class KSModul;
 
@@ -33,6 +34,8 @@ class IStructureWindow {
   virtual IShapeWindow* CreateShapeWindow(KSModul& child) = 0;
   // Shows changes after boxes came or went.
   virtual void Refresh() = 0;
+  // The window's title ("<name> - Structure" after the module was renamed).
+  virtual void SetCaption(const TStr& caption) = 0;
   virtual ~IStructureWindow() = default;
   // Closes and destroys the window; the module forgets it first.
   virtual void Destroy() = 0;
@@ -61,6 +64,8 @@ class IPanelDecFrame {
   virtual void ShowMidiLearn() {}
   // Raises the frame above the other windows. Nothing by default.
   virtual void BringToTop() {}
+  // The frame's title (after the instrument or macro was renamed).
+  virtual void SetCaption(const TStr& caption) = 0;
   virtual ~IPanelDecFrame() = default;
   // Closes and destroys the frame; the module forgets it first.
   virtual void Destroy() = 0;

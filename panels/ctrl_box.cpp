@@ -1,8 +1,8 @@
 // The control box: its window, its state and its periodic status tick.
 #include "panels/ctrl_box.h"
 
-#include <array>
 #include <cstdio>
+#include <string>
 
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
@@ -13,7 +13,9 @@
 #include "model/undo.h"
 #include "model/views.h"
 #include "panels/ctrl_box_texts.h"
-#include "platform/ui/frame.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/decorated_frame.h"
+#include "shell/combo_box_gadget.h"
 #include "shell/hint.h"
 #include "shell/wnd.h"
 
@@ -24,18 +26,26 @@ constexpr int kTickMs = 100;
 constexpr int kTicksPerUsage = 10;  // the usage text changes once a second
 constexpr int kHiddenShift = 5000;
 constexpr int kHiddenBelow = -500;
-constexpr int kWidth = 226;
-constexpr int kHeight = 71;
 constexpr int kGap = 16;
+constexpr int kUsageId = 101;
+constexpr int kUsageWidth = 44;  // "100.0" in the gadget font, within its sunken edge
+constexpr int kUsageHeight = 18;
+constexpr int kRateWidth = 78;
+constexpr int kVoicesWidth = 73;
+constexpr int kListHeight = 200;
+// Bitmaps of the lamps and buttons, with their states.
+constexpr int kLampBitmaps[][3] = {
+    {kLampAudioIn, 503, 4}, {kLampAudioOut, 502, 4}, {kLampMidi, 501, 2}, {kLampInstrMidi, 500, 2}};
+constexpr int kRunStopBitmap = 504;
+constexpr int kHintsBitmap = 507;
 constexpr int kCmStopAudio = 1005;
 constexpr int kCmShowControlBox = 1014;
 constexpr int kCmShowHints = 1018;
 constexpr int kCmUndo = 1090;
 constexpr int kCmRedo = 1091;
 constexpr int kUndoChangeVoices = 1;
-constexpr int kLampIds[] = {kLampAudioIn, kLampAudioOut, kLampMidi, kLampInstrMidi};
 
-class TCtrlBox final : public virtual TFrameWindow, public virtual TWnd, public ICtrlBox {
+class TCtrlBox final : public virtual TDecoratedFrame, public virtual TWnd, public ICtrlBox {
  public:
   TCtrlBox(TFrameWindow& mainFrame, KEnsemble& ensemble);
   ~TCtrlBox() override;
@@ -69,11 +79,12 @@ class TCtrlBox final : public virtual TFrameWindow, public virtual TWnd, public 
   void EvKillFocus() override;
   bool Find(TEventInfo& info) override;
 
-  // Gadget handlers (the voices and rate selectors route their ids with the new item).
-  void VoicesChosen(int item);
-  void RateChosen(int item);
 
  private:
+  void MakeBars();
+  // The voices and rate selectors route their ids when the user chose an item.
+  void CmVoicesChosen();
+  void CmRateChosen();
   void Forward(int id) { mainFrame.RouteCommand(id); }
   void CmRunStop() { ToggleAudio(); }
   void CmHints() { ToggleHints(); }
@@ -82,6 +93,9 @@ class TCtrlBox final : public virtual TFrameWindow, public virtual TWnd, public 
   void EvOverload(TMsg& msg);
   void SetLamp(int id, int state);
   void SetUsageText(const TStr& text);
+  void ShowRateItems();
+  void ShowVoicesSelection();
+  TButtonGadget& Button(int id) const;
   void SetMenuText(int id, const char* text);
   void ShowStatus(IAudioInOut& driver);
   void ShowUsage(IAudioInOut& driver);
@@ -92,7 +106,11 @@ class TCtrlBox final : public virtual TFrameWindow, public virtual TWnd, public 
   bool shown = true;
   bool hints = true;
   int ticks = 0;
-  std::array<int, 4> lamps{};
+  TControlBar* statusBar;  // lamps and usage
+  TControlBar* controlBar;  // buttons and selectors
+  TEdit* usage;
+  TComboBoxAsGadget* rateBox;
+  TComboBoxAsGadget* voicesBox;
   TStr usageText;
   std::vector<TStr> rateItems;
   int rateSelection = -1;
@@ -108,17 +126,48 @@ TCtrlBox::TCtrlBox(TFrameWindow& mainFrame, KEnsemble& ensemble)
   TWnd::Init(&mainFrame);
   Attr.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   Attr.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+  Attr.W = 0;  // sized by its bars
+  Attr.H = 0;
   // At first beside the main window, to its right.
   const int x = ReadRegInt("ControlX", mainFrame.Attr.X + mainFrame.Attr.W + kGap);
   const int y = ReadRegInt("ControlY", mainFrame.Attr.Y);
   shown = x >= kHiddenBelow;
   Attr.X = shown ? x : x + kHiddenShift;
   Attr.Y = y;
-  Attr.W = kWidth;
-  Attr.H = kHeight;
   // Hints are on unless stored off; the stored value is what the user chose last.
   hints = ReadRegInt("ShowHints", 1) != 0;
   LoadAccelerators(570);
+  MakeBars();
+}
+
+// The status bar: audio input and output, MIDI and instrument MIDI lamps, the usage text.
+// The control bar: Run/Stop, Hints, the sample rate and the voices.
+void TCtrlBox::MakeBars() {
+  const TFontSpec font{.face = "MS Sans Serif", .height = 8, .width = 6, .weight = 400};
+  statusBar = new TControlBar(this);
+  statusBar->SetGadgetFont(font);
+  for (const auto& lamp : kLampBitmaps) {
+    statusBar->Insert(std::make_unique<TLampGadget>(lamp[0], lamp[1], lamp[2]));
+  }
+  statusBar->Insert(std::make_unique<TSeparatorGadget>());
+  usage = new TEdit(statusBar, kUsageId, 0, 0, kUsageWidth, kUsageHeight, false);
+  statusBar->Insert(std::make_unique<TControlGadget>(*usage));
+  controlBar = new TControlBar(this);
+  controlBar->SetGadgetFont(font);
+  controlBar->Insert(std::make_unique<TButtonGadget>(kRunStopBitmap, kGadgetRunStop,
+                                                     TButtonGadget::TType::Toggle, true));
+  controlBar->Insert(std::make_unique<TButtonGadget>(kHintsBitmap, kGadgetHints,
+                                                     TButtonGadget::TType::Toggle, hints));
+  rateBox = new TComboBoxAsGadget(controlBar, kGadgetSampleRate, kRateWidth, kListHeight);
+  controlBar->Insert(std::make_unique<TControlGadget>(*rateBox));
+  voicesBox = new TComboBoxAsGadget(controlBar, kGadgetVoices, kVoicesWidth, kListHeight);
+  controlBar->Insert(std::make_unique<TControlGadget>(*voicesBox));
+  Insert(*statusBar, TBarLocation::Top);
+  Insert(*controlBar, TBarLocation::Top);
+}
+
+TButtonGadget& TCtrlBox::Button(int id) const {
+  return static_cast<TButtonGadget&>(*controlBar->GadgetWithId(id));
 }
 
 TCtrlBox::~TCtrlBox() {
@@ -129,7 +178,11 @@ TCtrlBox::~TCtrlBox() {
 }
 
 void TCtrlBox::SetupWindow() {
-  TFrameWindow::SetupWindow();
+  TDecoratedFrame::SetupWindow();
+  usage->SetReadOnly(true);
+  for (int i = 1; i <= KInstr::kMaxVoices; ++i) {
+    voicesBox->AddString(TStr(std::to_string(i).c_str()) + (i == 1 ? " Voice" : " Voices"));
+  }
   THint::SetShowHints(hints);
   SetMenuText(kCmShowHints, hints ? kHideHintsText : kShowHintsText);
   SetMenuText(kCmShowControlBox, shown ? kHideBoxText : kShowBoxText);
@@ -176,12 +229,14 @@ void TCtrlBox::ToggleAudio() {
     driver.Resume();
   }
   running = !running;
+  Button(kGadgetRunStop).SetPressed(running);
   SetMenuText(kCmStopAudio, running ? kStopAudioText : kRunAudioText);
   mainFrame.DrawMenuBar();
 }
 
 void TCtrlBox::ToggleHints() {
   hints = !hints;
+  Button(kGadgetHints).SetPressed(hints);
   SetMenuText(kCmShowHints, hints ? kHideHintsText : kShowHintsText);
   THint::SetShowHints(hints);
 }
@@ -190,9 +245,17 @@ void TCtrlBox::ToggleHints() {
 
 void TCtrlBox::SetVoices(int voices) {
   voicesSelection = voices > 0 ? voices - 1 : -1;
+  ShowVoicesSelection();
 }
 
-void TCtrlBox::VoicesChosen(int item) {
+void TCtrlBox::ShowVoicesSelection() {
+  if (!voicesBox->GetHandle()) return;
+  voicesBox->SetSelIndex(voicesSelection);
+  voicesBox->EnableWindow(voicesSelection >= 0);
+}
+
+void TCtrlBox::CmVoicesChosen() {
+  const int item = voicesBox->GetSelIndex();
   KInstr* current = ensemble.GetCurrentInstr();
   if (!current || item < 0 || item >= KInstr::kMaxVoices) return;
   ensemble.AddUndo(kUndoChangeVoices, &current->GetModule(), current->GetVoices());
@@ -200,14 +263,23 @@ void TCtrlBox::VoicesChosen(int item) {
   SetVoices(current->GetVoices());
 }
 
-void TCtrlBox::RateChosen(int item) {
-  const int command = RateCommandOfItem(boardRates, item);
+void TCtrlBox::CmRateChosen() {
+  const int command = RateCommandOfItem(boardRates, rateBox->GetSelIndex());
   if (command) Forward(command);
 }
 
 void TCtrlBox::SelectSampleRate(int code) {
   const int item = RateItemOfCode(boardRates, code);
-  if (item >= 0 && item < int(rateItems.size())) rateSelection = item;
+  if (item < 0 || item >= int(rateItems.size())) return;
+  rateSelection = item;
+  if (rateBox->GetHandle()) rateBox->SetSelIndex(item);
+}
+
+void TCtrlBox::ShowRateItems() {
+  if (!rateBox->GetHandle()) return;
+  rateBox->ClearList();
+  for (const TStr& item : rateItems) rateBox->AddString(item);
+  rateBox->SetSelIndex(rateSelection);
 }
 
 void TCtrlBox::FillSampleRates() {
@@ -218,31 +290,32 @@ void TCtrlBox::FillSampleRates() {
     rateItems.emplace_back(text);
   }
   rateSelection = -1;
+  ShowRateItems();
   SelectSampleRate(driver.GetRate());
 }
 
 void TCtrlBox::SetRateTexts(std::span<const TStr> texts) {
   rateItems.assign(texts.begin(), texts.end());
   if (rateSelection >= int(rateItems.size())) rateSelection = -1;
+  ShowRateItems();
 }
 
 // --- Status ----------------------------------------------------------------------------------
 
 int TCtrlBox::GetLampState(int id) const {
-  for (size_t i = 0; i < std::size(kLampIds); ++i) {
-    if (kLampIds[i] == id) return lamps[i];
-  }
-  return kLampOff;
+  auto* lamp = dynamic_cast<TLampGadget*>(statusBar->GadgetWithId(id));
+  return lamp ? lamp->GetState() : kLampOff;
 }
 
+// A lamp changes its picture only when its state changes.
 void TCtrlBox::SetLamp(int id, int state) {
-  for (size_t i = 0; i < std::size(kLampIds); ++i) {
-    if (kLampIds[i] == id) lamps[i] = state;
-  }
+  if (auto* lamp = dynamic_cast<TLampGadget*>(statusBar->GadgetWithId(id))) lamp->SetState(state);
 }
 
 void TCtrlBox::SetUsageText(const TStr& text) {
+  if (text == usageText) return;
   usageText = text;
+  if (usage->GetHandle()) usage->SetText(text);
 }
 
 void TCtrlBox::OnTimer() {
@@ -326,6 +399,8 @@ void TCtrlBox::EvKillFocus() {
 const TResponseTable<TCtrlBox>::TEntry TCtrlBox::Table[] = {
     TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmRunStop>(kGadgetRunStop),
     TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmHints>(kGadgetHints),
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmVoicesChosen>(kGadgetVoices),
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmRateChosen>(kGadgetSampleRate),
     TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmUndo>(kCmUndo),
     TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmRedo>(kCmRedo),
     TResponseTable<TCtrlBox>::Command<&TCtrlBox::Forward>(1005),
@@ -335,7 +410,7 @@ const TResponseTable<TCtrlBox>::TEntry TCtrlBox::Table[] = {
 };
 
 bool TCtrlBox::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWnd::Find(info) || TFrameWindow::Find(info);
+  return SearchTable(this, Table, info) || TWnd::Find(info) || TDecoratedFrame::Find(info);
 }
 
 }  // namespace

@@ -2,5 +2,5 @@
 #include "resources/resources.h"
 
 std::vector<std::span<const TDialogTemplate>> DialogTables() {
-  return {ShellDialogTemplates(), PanelDialogTemplates()};
+  return {ShellDialogTemplates(), ModuleDialogTemplates(), PanelDialogTemplates()};
 }

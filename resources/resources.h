@@ -10,6 +10,7 @@
 // The dialog templates, one table per topic (dialogs_<topic>.cpp).
 std::span<const TDialogTemplate> ShellDialogTemplates();
 std::span<const TDialogTemplate> PanelDialogTemplates();
+std::span<const TDialogTemplate> ModuleDialogTemplates();
 // Every table of dialog templates.
 std::vector<std::span<const TDialogTemplate>> DialogTables();
 // The string table (strings.cpp).

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMenuBar>
 #include <QPixmap>
+#include <algorithm>
 #include <functional>
 
 #include "platform/ui/decorated_frame.h"
@@ -56,7 +57,26 @@ void TFrameWidget::RefreshMenu() {
 
 void TFrameWidget::AddBar(QWidget* bar, bool top) {
   bars.push_back({bar, top});
+  FitBars();
   LayoutArea();
+}
+
+// A window is at least as wide as its widest bar and as high as its menu and bars, so that no
+// gadget is cut off (a window sized only by its bars gives no size of its own).
+void TFrameWidget::FitBars() {
+  if (!isWindow()) return;
+  const QMargins reserved = ReservedMargins();
+  QSize wanted = size();
+  for (const TBarPlace& place : bars) {
+    if (place.bar) wanted.setWidth(std::max(wanted.width(), place.bar->sizeHint().width()));
+  }
+  wanted.setHeight(std::max(wanted.height(), reserved.top() + reserved.bottom()));
+  if (wanted == size()) return;
+  if (minimumSize() == maximumSize()) {
+    setFixedSize(wanted);
+  } else {
+    resize(wanted);
+  }
 }
 
 QWidget* TFrameWidget::ParentWidgetFor(const TWindow& child) {

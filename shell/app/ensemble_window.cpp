@@ -17,7 +17,9 @@
 #include "panels/ctrl_box.h"
 #include "platform/ui/desktop.h"
 #include "resources/app_menus.h"
+#include "shell/app/start_dlg.h"
 #include "shell/app/window_maker.h"
+#include "shell/trace_wnd.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ TEnsembleWindow::TEnsembleWindow(const TStr& caption, const TAppSetup& setup) : 
   TFrameWindow::Init(nullptr, caption.CStr(), nullptr);
   TWnd::Init(nullptr);
   Attr.Style = WS_OVERLAPPEDWINDOW;
+  CreateTraceWnd();
   midiBackend = setup.newMidiBackend ? setup.newMidiBackend() : NewMidiBackend();
   ensemble = std::make_unique<KEnsemble>(setup.engine ? *setup.engine : EngineFactory());
   AttachMidi(*ensemble, *midiBackend);
@@ -75,6 +78,7 @@ TEnsembleWindow::~TEnsembleWindow() {
   ensemble->SetWindowMaker(nullptr);
   ensemble.reset();  // stops the MIDI thread before the mailbox and the backend go
   maker.reset();
+  DestroyTraceWnd();
 }
 
 // "Midi1", "Midi2", ... up to the first empty name; a device that no longer opens is dropped.
@@ -177,7 +181,8 @@ void TEnsembleWindow::InsertRateMenu() {
 }
 
 // Start-up, once the window is on screen: the restore after an abnormal end, else the file of
-// the command line, the last ensemble ("ReloadLastEns") or a new one.
+// the command line, the last ensemble ("ReloadLastEns") or a new one; then the deliverable's
+// hook, and the start dialog may close.
 void TEnsembleWindow::EvStartup(TMsg&) {
   if (!ensemble->OfferRestore()) {
     if (setup.startupFile.IsEmpty()) {
@@ -193,6 +198,7 @@ void TEnsembleWindow::EvStartup(TMsg&) {
   }
   WriteRegStr("ActPath", ensemble->GetFileName());
   if (setup.started) setup.started(*this);
+  StartDlgDone();
 }
 
 // --- Closing ---------------------------------------------------------------------------------

@@ -6,11 +6,14 @@
 #include "platform/ui/prompter_qt.h"
 #include "resources/app_menus.h"
 #include "shell/app/ensemble_window.h"
+#include "shell/about_dlg.h"
 #include "shell/app/help.h"
+#include "shell/ui_resources.h"
 
 namespace {
 
 constexpr int kIconId = 10001;
+constexpr int kCmAbout = 1019;
 
 }  // namespace
 
@@ -30,6 +33,7 @@ zandoriApp::zandoriApp(const TAppSetup& setup) : TApplication(kName), setup(setu
 
 void zandoriApp::InitMainWindow() {
   nCmdShow = SW_SHOWNORMAL;
+  RegisterUiResources();
   RegisterAppResources(setup.mainMenu);
   InstallDataFiles(DataFolder());
   auto* window = new TEnsembleWindow(GetName(), setup);
@@ -40,4 +44,16 @@ void zandoriApp::InitMainWindow() {
 
 TEnsembleWindow* zandoriApp::GetEnsembleWindow() const {
   return dynamic_cast<TEnsembleWindow*>(GetMainWindow());
+}
+
+void zandoriApp::CmAbout() {
+  RunAboutDlg(GetMainWindow());
+}
+
+const TResponseTable<zandoriApp>::TEntry zandoriApp::Table[] = {
+    TResponseTable<zandoriApp>::Command<&zandoriApp::CmAbout>(kCmAbout),
+};
+
+bool zandoriApp::Find(TEventInfo& info) {
+  return SearchTable(this, Table, info) || TApplication::Find(info);
 }

@@ -1,7 +1,7 @@
 // zandoriApp: the application object of both deliverables.
 //
-// It registers the program's tables (menus, accelerators), writes the data files into the
-// data folder, and makes the main window (TEnsembleWindow) from the deliverable's setup. Its
+// It registers the program's tables (menus, accelerators, dialog templates, strings,
+// pictures), writes the data files into the data folder, makes the main window (TEnsembleWindow) from the deliverable's setup. Its
 // name is the main window's first caption.
 //
 // User-interface thread only.
@@ -23,8 +23,15 @@ class zandoriApp : public TApplication {
   // The main window while it exists, else null.
   TEnsembleWindow* GetEnsembleWindow() const;
 
+  bool Find(TEventInfo& info) override;
+
  private:
+  // "&About": the about box over the main window.
+  void CmAbout();
+
   const TAppSetup& setup;
+
+  static const TResponseTable<zandoriApp>::TEntry Table[];
 };
 
 // Registers the application's tables: `mainMenu` as menu 1000, the rate menus, accelerator

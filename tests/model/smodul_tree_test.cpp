@@ -49,6 +49,7 @@ class FakeStructure final : public IStructureWindow {
     return new FakeBox(log);
   }
   void Refresh() override { ++log.refreshes; }
+  void SetCaption(const TStr&) override {}
   void Destroy() override { delete this; }
   ViewLog& log;
 };
@@ -72,6 +73,7 @@ class FakePanel final : public IPanelDecFrame {
     return new FakeControl(log);
   }
   void Refresh() override {}
+  void SetCaption(const TStr&) override {}
   void Destroy() override { delete this; }
   ViewLog& log;
 };

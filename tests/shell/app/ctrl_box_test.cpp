@@ -7,9 +7,11 @@
 
 #include "model/instr.h"
 #include "model/ports.h"
+#include "model/views.h"
 #include "model/settings.h"
 #include "panels/ctrl_box.h"
 #include "panels/ctrl_box_texts.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/window_qt.h"
 #include "shell/hint.h"
 #include "shell/wnd.h"
@@ -19,6 +21,22 @@
 namespace {
 
 constexpr int kLeftPort = 2;  // the Audio Out's first output channel
+
+// The drop-down list with `id` among the window's descendants, or null.
+TComboBox* FindComboIn(TWindow& window, int id) {
+  for (TWindow* child : window.GetChildren()) {
+    auto* combo = dynamic_cast<TComboBox*>(child);
+    if (combo && combo->GetId() == id) return combo;
+    if (TComboBox* found = FindComboIn(*child, id)) return found;
+  }
+  return nullptr;
+}
+
+TComboBox& FindCombo(TWindow& window, int id) {
+  TComboBox* combo = FindComboIn(window, id);
+  EXPECT_NE(combo, nullptr) << id;
+  return *combo;
+}
 
 class CtrlBox : public AppFixture {
  protected:
@@ -183,6 +201,51 @@ TEST_F(CtrlBox, VoicesSelector) {
   EXPECT_EQ(Box().GetVoicesSelection(), instrument.GetInstr().GetVoices() - 1);
   Ensemble().SetCurrentInstr(nullptr);
   EXPECT_EQ(Box().GetVoicesSelection(), -1);
+}
+
+// The selectors as the user works them: a voice count for the current instrument (an undo
+// step), a rate for the port.
+TEST_F(CtrlBox, SelectorsRouteTheirChoice) {
+  Start();
+  KSModul& instrument = AddModule(kGroupInstrument, 0);
+  Ensemble().SetCurrentInstr(&instrument.GetInstr());
+  auto& voices = FindCombo(BoxWindow(), kGadgetVoices);
+  voices.SetSelIndex(7);
+  BoxWindow().RouteCommand(kGadgetVoices);
+  EXPECT_EQ(instrument.GetInstr().GetVoices(), 8);
+  EXPECT_EQ(instrument.GetVoices(), 8);
+  EXPECT_TRUE(Ensemble().CanUndo());
+
+  auto& rates = FindCombo(BoxWindow(), kGadgetSampleRate);
+  EXPECT_EQ(rates.GetCount(), 6);
+  EXPECT_EQ(rates.GetString(5), "132300 Hz");
+  rates.SetSelIndex(1);
+  BoxWindow().RouteCommand(kGadgetSampleRate);
+  EXPECT_EQ(Ensemble().GetRateCommand(), 1109);
+  EXPECT_EQ(Ensemble().GetAudioInOut().GetRate(), 6);
+  EXPECT_EQ(Checked(1109), 1);
+}
+
+// All Panels to Front raises every open panel of the tree.
+TEST_F(CtrlBox, AllPanelsToFront) {
+  struct RaisedPanel final : IPanelDecFrame {
+    ICtrlWnd* CreateControl(KSModul&) override { return nullptr; }
+    void Refresh() override {}
+    void BringToTop() override { ++raised; }
+    void Destroy() override {}
+    int raised = 0;
+  };
+  Start();
+  KSModul& outer = AddModule(kGroupInstrument, 0);
+  RaisedPanel outerPanel, rootPanel;
+  outer.SetPanelFrame(&outerPanel);
+  Root().SetPanelFrame(&rootPanel);
+  window->RouteCommand(1015);
+  EXPECT_EQ(outerPanel.raised, 1);
+  EXPECT_EQ(rootPanel.raised, 1);
+  window->RouteCommand(1016);  // Close All Panels
+  EXPECT_EQ(outer.GetPanelFrame(), nullptr);
+  EXPECT_EQ(Root().GetPanelFrame(), nullptr);
 }
 
 // The rate lists map items to rate commands and port codes as the menus do.

@@ -85,18 +85,22 @@ TEST_F(EnsembleWindow, StartUpOpensTheCommandLineFile) {
 TEST_F(EnsembleWindow, StartUpOffersTheCrashRestore) {
   const TStr path = SavedEnsemble("worked.ens");
   WriteRegStr("ActPath", path);
-  // A run that ends abnormally leaves its newest snapshot and its number behind.
+  // A run that ends abnormally leaves its newest snapshot, its number and the name of its
+  // document behind.
   Start();
   AddModule();  // the snapshot before the insert holds the file's three modules
   const int newest = ReadRegInt("Undo", -1);
   const TStr snapshot = DataFolder() + "/undo" + TStr(std::to_string(newest).c_str()) + ".ens";
+  const TStr document = DataFolder() + "/undo.path";
   ASSERT_TRUE(FileExists(snapshot));
+  ASSERT_TRUE(FileExists(document));
   fs::copy_file(snapshot.CStr(), PathOf("kept.ens").CStr());
+  fs::copy_file(document.CStr(), PathOf("kept.path").CStr());
   prompter.answers = {IDNO};
   ASSERT_TRUE(Close());
   fs::copy_file(PathOf("kept.ens").CStr(), snapshot.CStr());
+  fs::copy_file(PathOf("kept.path").CStr(), document.CStr());
   WriteRegInt("Undo", newest);
-  WriteRegStr("ActPath", path);
 
   prompter.texts.clear();
   prompter.answers = {IDOK};

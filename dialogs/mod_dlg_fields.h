@@ -1,0 +1,111 @@
+// The check-box and radio-run fields of the module dialogs as tables: for each, its builder
+// (which names its slot too), its control ids, how the value is read from the module and written
+// back, and what a change leaves to do after the fields (redraws, the control-style refresh).
+// Shared by the builders (dialogs/mod_dlg.cpp) and the apply (dialogs/mod_dlg_apply.cpp), in the
+// order the apply writes them.
+#pragma once
+
+#include "dialogs/mod_dlg.h"
+#include "engine/sources.h"
+#include "model/audio_in_out.h"
+#include "model/ensemble.h"
+#include "model/smodul.h"
+
+// What a change marks for after the fields.
+inline constexpr unsigned kMarkBox = 0x1;        // the module's box is redrawn
+inline constexpr unsigned kMarkParentBox = 0x2;  // the parent's box is redrawn
+inline constexpr unsigned kMarkStyle = 0x4;      // the control style is refreshed
+inline constexpr unsigned kMarkRange = 0x8;      // the value range is recomputed
+
+struct TOptionField {
+  TModBuilder builder;
+  int id;
+  bool (*get)(const KSModul&);
+  void (*set)(KSModul&, bool);
+  unsigned marks = 0;
+};
+
+struct TSwitchField {
+  TModBuilder builder;
+  int firstId;
+  int count;
+  int (*get)(const KSModul&);
+  void (*set)(KSModul&, int);
+  unsigned marks = 0;
+};
+
+namespace mod_fields {
+
+// "Soft Takeover" (for "Start": whether Continue starts it): the runtime record's option word
+// while the module is in the engine, else the module's.
+inline bool SoftTakeover(const KSModul& m) {
+  const CtrlSourceRec* record = m.GetRuntime();
+  return (record ? record->option : m.GetSourceOption()) != 0;
+}
+// Both words, under the engine lock: the MIDI thread reads the record's.
+inline void SetSoftTakeover(KSModul& m, bool on) {
+  TAudioLockGuard lock(m.GetOwner().GetEngineCore());
+  if (CtrlSourceRec* record = m.GetRuntime()) record->option = on;
+  m.SetSourceOption(on);
+}
+
+using B = TModBuilder;
+
+inline constexpr TOptionField kOptions[] = {
+    {B::Mono, 7006, [](const KSModul& m) { return m.IsMono(); },
+     [](KSModul& m, bool on) { on ? m.SetMono() : m.SetPoly(); }},
+    {B::Mute, 7007, [](const KSModul& m) { return m.IsMuted(); },
+     [](KSModul& m, bool on) { on ? m.Mute() : m.Unmute(); }},
+    {B::Remote, 7017, [](const KSModul& m) { return m.IsRemote(); },
+     [](KSModul& m, bool on) { m.SetRemote(on); }},
+    {B::PanelToMidiOut, 7027, [](const KSModul& m) { return m.IsPanelToMidiOut(); },
+     [](KSModul& m, bool on) { m.SetPanelToMidiOut(on); }},
+    {B::RemoteToMidiOut, 7028, [](const KSModul& m) { return m.IsRemoteToMidiOut(); },
+     [](KSModul& m, bool on) { m.SetRemoteToMidiOut(on); }},
+    {B::SoftTakeover, 7021, &SoftTakeover, &SetSoftTakeover},
+    {B::Incremental, 7029, [](const KSModul& m) { return m.IsIncremental(); },
+     [](KSModul& m, bool on) { m.SetIncremental(on); }},
+    {B::SnapIsolate, 7022, [](const KSModul& m) { return m.IsSnapIsolate(); },
+     [](KSModul& m, bool on) { SetSnapIsolate(m, on); }},
+    {B::ShowLabel, 7026, [](const KSModul& m) { return m.IsLabelShown(); },
+     [](KSModul& m, bool on) { m.SetLabelShown(on); }},
+    {B::ShowValue, 7025, [](const KSModul& m) { return m.IsValueShown(); },
+     [](KSModul& m, bool on) { m.SetValueShown(on); }},
+    {B::Loop, 7033, [](const KSModul& m) { return m.IsLoop(); },
+     [](KSModul& m, bool on) { m.SetLoop(on); }},
+    {B::LoopedWaveform, 7034, [](const KSModul& m) { return m.IsLoopedWaveform(); },
+     [](KSModul& m, bool on) { m.SetLoopedWaveform(on); }},
+    {B::SaveSample, 7038, [](const KSModul& m) { return m.IsSaveSample(); },
+     [](KSModul& m, bool on) { m.SetSaveSample(on); }},
+    {B::ShowControl, 7040, [](const KSModul& m) { return m.IsControlShown(); },
+     [](KSModul& m, bool on) { m.SetControlShown(on); }, kMarkStyle},
+    {B::SmallDesign, 7041, [](const KSModul& m) { return m.IsSmallDesign(); },
+     [](KSModul& m, bool on) { m.SetSmallDesign(on); }, kMarkStyle},
+};
+
+inline constexpr TSwitchField kSwitches[] = {
+    // Trigger, Gate, Toggle.
+    {B::ButtonMode, 7014, 3, [](const KSModul& m) { return m.GetCtrlStyle() - kStyleTrigger; },
+     [](KSModul& m, int i) { m.SetCtrlStyle(i + kStyleTrigger); }, kMarkStyle},
+    // Fader, Knob.
+    {B::FaderStyle, 7023, 2, [](const KSModul& m) { return m.GetCtrlStyle() - kStyleFader; },
+     [](KSModul& m, int i) { m.SetCtrlStyle(i + kStyleFader); }, kMarkStyle | kMarkBox},
+    // Red, Green, Blue, Yellow.
+    {B::LampColour, 7044, 4, [](const KSModul& m) { return m.GetCtrlStyle() - kStyleLampRed; },
+     [](KSModul& m, int i) { m.SetCtrlStyle(i + kStyleLampRed); }, kMarkStyle},
+    // Controller, Poly Aftertouch (, Note On/Off).
+    {B::RemoteTypeTwo, 7018, 2, [](const KSModul& m) { return m.GetRemoteType(); },
+     [](KSModul& m, int i) { m.SetRemoteType(i); }},
+    {B::RemoteTypeThree, 7018, 3, [](const KSModul& m) { return m.GetRemoteType(); },
+     [](KSModul& m, int i) { m.SetRemoteType(i); }},
+    // None, Linear (, a third form no class offers).
+    {B::InterpolationTwo, 7030, 2, [](const KSModul& m) { return m.GetInterpolation(); },
+     [](KSModul& m, int i) { m.SetInterpolation(i); }},
+    {B::InterpolationThree, 7030, 3, [](const KSModul& m) { return m.GetInterpolation(); },
+     [](KSModul& m, int i) { m.SetInterpolation(i); }},
+    // Forward, Backward, Alternating.
+    {B::PlayDirection, 7035, 3, [](const KSModul& m) { return m.GetPlayDirection(); },
+     [](KSModul& m, int i) { m.SetPlayDirection(i); }},
+};
+
+}  // namespace mod_fields
