@@ -17,6 +17,8 @@ class TPlaceholderClient final : public virtual TWnd, public IStructureWindow {
 
   IShapeWindow* CreateShapeWindow(KSModul&) override { return nullptr; }
   void Refresh() override { Invalidate(); }
+  // The main window's caption names the ensemble; the client has none of its own.
+  void SetCaption(const TStr&) override {}
   // Leaves the frame, then goes like any window.
   void Destroy() override;
 

@@ -232,6 +232,7 @@ TEST_F(CtrlBox, AllPanelsToFront) {
     ICtrlWnd* CreateControl(KSModul&) override { return nullptr; }
     void Refresh() override {}
     void BringToTop() override { ++raised; }
+    void SetCaption(const TStr&) override {}
     void Destroy() override {}
     int raised = 0;
   };

@@ -15,6 +15,7 @@ class CountingPanel final : public IPanelDecFrame {
   void Refresh() override {}
   void ShowSnapshot() override { ++snapshots; }
   void ShowMidiLearn() override { ++learns; }
+  void SetCaption(const TStr&) override {}
   void Destroy() override {}
   int snapshots = 0;
   int learns = 0;
