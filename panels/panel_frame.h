@@ -33,6 +33,7 @@ class TPanelDecFrame : public virtual TDecoratedFrame, public virtual TWnd, publ
   void ShowSnapshot() override;
   void ShowMidiLearn() override;
   void BringToTop() override { TWnd::BringToTop(); }
+  void SetCaption(const TStr& caption) override { TWindow::SetCaption(caption); }
   void Destroy() override { TWnd::Destroy(); }
 
   KSModul& GetModule() const { return module; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/display_values.h"
+#include "dialogs/mod_dlg.h"
 #include "engine/sources.h"
 #include "model/data_folder.h"
 #include "model/ensemble.h"
@@ -418,8 +419,8 @@ void IPanelWindow::OpenStructureOf(KSModul& target) {
 void IPanelWindow::RunProperties(KSModul& target) {
   if (target.IsGroup(kGroupInstrument)) {
     if (PanelHooks().editInstrument) PanelHooks().editInstrument(frame, target);
-  } else if (PanelHooks().runModuleDialog) {
-    PanelHooks().runModuleDialog(frame, target);
+  } else {
+    RunModuleDialog(target, &frame);
   }
 }
 

@@ -8,9 +8,10 @@
 // per run) and move the selection (Left/Right, wrapping). The controls call back here to move
 // the selection on the grid, delete, cut, copy and paste.
 //
-// What lives in other folders (the module and port property dialogs, the structure window,
-// the sample commands) is reached through PanelHooks(), which the application fills as those
-// land; an unset hook does nothing.
+// The module property dialogs are the dialogs folder's (RunModuleDialog). What lives in
+// folders not built yet (the port and instrument dialogs, the structure window, the sample
+// commands) is reached through PanelHooks(), which the application fills as those land; an
+// unset hook does nothing.
 //
 // User-interface thread only.
 #pragma once
@@ -26,7 +27,6 @@ class TCtrlWnd;
 class TPanelDecFrame;
 
 struct TPanelHooks {
-  void (*runModuleDialog)(TWindow& parent, KSModul& module) = nullptr;
   void (*runPortDialog)(TWindow& parent, KSModul& module, int port) = nullptr;
   void (*editInstrument)(TWindow& parent, KSModul& instrument) = nullptr;
   void (*openStructure)(KSModul& module) = nullptr;
