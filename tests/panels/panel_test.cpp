@@ -3,6 +3,7 @@
 // and MIDI learn, each with its undo steps.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QWidget>
 
 #include "engine/sources.h"
@@ -11,6 +12,8 @@
 #include "panels/ctrl_kinds.h"
 #include "panels/panel_frame.h"
 #include "panels/panel_wnd.h"
+#include "panels/snap_dlg.h"
+#include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
 #include "shell/combo_box_gadget.h"
 #include "tests/shell/app/app_fixture.h"
@@ -318,6 +321,36 @@ TEST_F(PanelTest, MidiLearnWithoutAnArmedElementChangesNothing) {
   Root().GetInstr().SetLearnTarget(0);
   ApplyLearntController(Root(), 7);
   EXPECT_TRUE(modules[2]->IsRemote());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelTest, SnapshotDialogRefusesNumbersOutsideItsRangeAndStores) {
+  TSnapPropDlg dialog(*frame);
+  ASSERT_TRUE(dialog.Create());
+  auto* number = qobject_cast<QLineEdit*>(DialogItemWidget(dialog, 1804));
+  auto* name = qobject_cast<QLineEdit*>(DialogItemWidget(dialog, 1805));
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->text(), "1");
+  EXPECT_EQ(name->text(), "Snap 1");
+  SaveScreenshot(dialog.GetWidget()->grab().toImage(), "panel-snapshots");
+  const int before = Steps();
+  for (const char* bad : {"0", "129"}) {
+    number->setText(bad);
+    dialog.Store();
+    EXPECT_TRUE(dialog.IsWindow()) << bad;
+  }
+  EXPECT_EQ(prompter.Count("The snapshot number has to be between 1 and 128."), 2);
+  EXPECT_EQ(Steps(), before);
+  number->setText("3");
+  name->setText("Bright");
+  dialog.Store();
+  EXPECT_TRUE(Root().GetInstr().IsSnapshotStored(2));
+  EXPECT_STREQ(Root().GetInstr().GetSnapshotName(2).CStr(), "Bright");
+  EXPECT_EQ(Steps(), before + 1);
+  EXPECT_STREQ(frame->GetSelector().GetText().CStr(), "3 - Bright");
 }
 
 }  // namespace
