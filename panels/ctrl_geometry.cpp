@@ -92,7 +92,8 @@ TCtrlLayout FixedLayout(TCtrlShape shape, bool small, int l) {
 TCtrlLayout LayoutControl(TCtrlShape shape, bool small, bool label, bool value, int rows) {
   const int l = label ? (small ? 10 : 16) : 0;
   const int kind = static_cast<int>(shape);
-  if (shape <= TCtrlShape::Button) return TableLayout((small ? kSmallRows : kNormalRows)[kind], l, value);
+  if (shape <= TCtrlShape::Button)
+    return TableLayout((small ? kSmallRows : kNormalRows)[kind], l, value);
   TCtrlLayout layout = FixedLayout(shape, small, l);
   if (shape == TCtrlShape::Switch) {
     const int width = small ? 24 : 48;

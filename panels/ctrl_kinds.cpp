@@ -75,8 +75,8 @@ void TFaderWnd::Layout() {
 }
 
 int TFaderWnd::Shown() const {
-  return ShownPosition(GetCtrlPosition(module), module.GetLowPosition(),
-                       module.GetHighPosition(), module.GetValueTable());
+  return ShownPosition(GetCtrlPosition(module), module.GetLowPosition(), module.GetHighPosition(),
+                       module.GetValueTable());
 }
 
 bool TFaderWnd::ValueChanged() {
@@ -148,9 +148,9 @@ void TButtonWnd::OnValueRelease(const TPoint&) {
 }
 
 void TButtonWnd::DrawKind(IDrawContext& dc) {
-  dc.DrawBitmap(PanelPicture(ButtonPicture(module.GetCtrlStyle(), pressed,
-                                           GetCtrlPosition(module), small)),
-                areas.control.TopLeft());
+  dc.DrawBitmap(
+      PanelPicture(ButtonPicture(module.GetCtrlStyle(), pressed, GetCtrlPosition(module), small)),
+      areas.control.TopLeft());
 }
 
 // --- Switch --------------------------------------------------------------------------------------
@@ -164,7 +164,8 @@ int TSwitchWnd::Rows() const {
 }
 
 TCtrlLayout TSwitchWnd::KindLayout() const {
-  TCtrlLayout layout = LayoutControl(TCtrlShape::Switch, small, module.IsLabelShown(), false, Rows());
+  TCtrlLayout layout =
+      LayoutControl(TCtrlShape::Switch, small, module.IsLabelShown(), false, Rows());
   // The rows are the switch's value: a press anywhere on them plays it.
   layout.value = layout.control;
   return layout;
@@ -378,9 +379,9 @@ void TMacroWnd::DrawKind(IDrawContext& dc) {
   dc.LineTo(f.right - 1, f.top, color);
   dc.LineTo(f.left, f.top, color);
   const int textWidth = dc.GetTextWidth(module.GetName());
-  dc.FillRect({areas.label.left - 2, areas.label.top, areas.label.left + textWidth + 2,
-               areas.label.bottom},
-              PanelPaint().face);
+  dc.FillRect(
+      {areas.label.left - 2, areas.label.top, areas.label.left + textWidth + 2, areas.label.bottom},
+      PanelPaint().face);
   dc.TextLeft(areas.label.TopLeft(), areas.label, module.GetName(), color, StdColors().none);
 }
 

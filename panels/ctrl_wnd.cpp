@@ -46,9 +46,12 @@ int ContextMenuOf(const KSModul& module) {
 }  // namespace
 
 const TPanelPaint& PanelPaint() {
-  static const TPanelPaint paint{CreateColor(200, 215, 230), CreateColor(222, 81, 0),
-                                 CreateColor(50, 50, 50),    StdColors().white,
-                                 StdColors().grey,           CreateFnt("MS Sans Serif", 8, 6),
+  static const TPanelPaint paint{CreateColor(200, 215, 230),
+                                 CreateColor(222, 81, 0),
+                                 CreateColor(50, 50, 50),
+                                 StdColors().white,
+                                 StdColors().grey,
+                                 CreateFnt("MS Sans Serif", 8, 6),
                                  CreateFnt("Small Fonts", 10, 5)};
   return paint;
 }
@@ -158,8 +161,8 @@ void TCtrlWnd::DrawLabel(IDrawContext& dc) {
   const TPanelPaint& paint = PanelPaint();
   const TRect& l = areas.label;
   const int y = l.top + (l.Height() - (small && smallFont ? 9 : 13)) / 2;
-  dc.TextCenter(y + 1, {l.left + 1, l.top, l.right + 1, l.bottom}, module.GetName(),
-                paint.shadow, StdColors().none);
+  dc.TextCenter(y + 1, {l.left + 1, l.top, l.right + 1, l.bottom}, module.GetName(), paint.shadow,
+                StdColors().none);
   dc.TextCenter(y, l, module.GetName(), module.IsSelected() ? paint.accent : paint.text,
                 StdColors().none);
 }

@@ -223,7 +223,8 @@ const TResponseTable<TPanelDecFrame>::TEntry TPanelDecFrame::Table[] = {
     TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmReload>(kReload),
     TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmLearn>(kLearn),
     TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmLock>(kLockButton),
-    TResponseTable<TPanelDecFrame>::CommandRange<&TPanelDecFrame::ForwardToPanel>(kStructure, kSave),
+    TResponseTable<TPanelDecFrame>::CommandRange<&TPanelDecFrame::ForwardToPanel>(kStructure,
+                                                                                  kSave),
     TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmOnTop>(kOnTop),
 };
 

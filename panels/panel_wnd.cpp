@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/display_values.h"
 #include "dialogs/mod_dlg.h"
+#include "engine/display_values.h"
 #include "engine/sources.h"
 #include "model/data_folder.h"
 #include "model/ensemble.h"
@@ -139,7 +139,8 @@ void IPanelWindow::DeselectAll() {
 void IPanelWindow::KeepOnlySelected(TCtrlWnd& control) {
   for (TCtrlWnd* c : GetControls()) {
     if (c == &control || !c->GetModule().IsSelected()) continue;
-    const bool frameAround = c->IsMacroFrame() && control.GetModule().GetParent() == &c->GetModule();
+    const bool frameAround =
+        c->IsMacroFrame() && control.GetModule().GetParent() == &c->GetModule();
     if (!frameAround) c->Select(false, true);
   }
 }

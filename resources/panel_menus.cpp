@@ -2,6 +2,11 @@
 // accelerator table 600 of the panel frames.
 #include "resources/panel_menus.h"
 
+#include <iterator>
+#include <vector>
+
+#include "resources/app_menus.h"
+
 namespace {
 
 // clang-format off
@@ -89,7 +94,6 @@ constexpr TMenuRecord kMenu703[] = {
 };
 #undef ZAN_NEW_CONTROLS
 
-constexpr unsigned short kNumPad0 = 0x60;
 constexpr unsigned short kReturn = 0x0D;
 constexpr unsigned short kDelete = 0x2E;
 constexpr unsigned short kBack = 0x08;
@@ -103,36 +107,32 @@ constexpr TAccelRecord kAccel600[] = {
     {FVIRTKEY | FCONTROL, 'A', 631},
     {FVIRTKEY | FCONTROL, 'T', 624},
     {FVIRTKEY | FCONTROL, 'I', 635},
-    {FVIRTKEY | FCONTROL, 'Z', 1090},
-    {FVIRTKEY | FCONTROL, 'Y', 1091},
     {FVIRTKEY | FCONTROL, 'X', 633},
     {FVIRTKEY | FCONTROL, 'C', 632},
     {FVIRTKEY | FCONTROL, 'V', 629},
     {FVIRTKEY | FALT, kReturn, 628},
     {FVIRTKEY, kDelete, 630},
     {FVIRTKEY, kBack, 630},
-    {FVIRTKEY | FCONTROL, 'U', 1099},
-    {FVIRTKEY | FCONTROL, '0', 1005},
-    {FVIRTKEY, kNumPad0, 1005},
-    {FVIRTKEY | FCONTROL, 'B', 1014},
-    {FVIRTKEY | FCONTROL, 'H', 1018},
-    {FVIRTKEY | FCONTROL, 'F', 1015},
-    {FVIRTKEY | FCONTROL, 'W', 1016},
-    {FVIRTKEY | FCONTROL, 'Q', 1017},
 };
 // clang-format on
 
 constexpr TMenuResource kMenus[] = {
     {600, kMenu600}, {700, kMenu700}, {701, kMenu701}, {702, kMenu702}, {703, kMenu703},
 };
-constexpr TAccelResource kAccels[] = {{600, kAccel600}};
-
 }  // namespace
 
 std::span<const TMenuResource> PanelMenus() {
   return kMenus;
 }
 
+// The panel's own keys, then the main window's (undo, redo, audio, CPU usage, control box,
+// hints, panels and structures), which the panel passes on.
 std::span<const TAccelResource> PanelAccelerators() {
-  return kAccels;
+  static const std::vector<TAccelRecord> entries = [] {
+    std::vector<TAccelRecord> all(std::begin(kAccel600), std::end(kAccel600));
+    for (const TAccelRecord& entry : CtrlBoxAccelerators()) all.push_back(entry);
+    return all;
+  }();
+  static const TAccelResource tables[] = {{600, entries}};
+  return tables;
 }

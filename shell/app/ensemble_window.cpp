@@ -266,6 +266,10 @@ void TEnsembleWindow::ShowFileName(const TStr& fileName) {
   SetCaption(TStr(kCaptionPrefix) + FileNameOfPath(fileName));
 }
 
+void TEnsembleWindow::ReopenPanels(KSModul& root) {
+  root.ReopenPanels();
+}
+
 void TEnsembleWindow::ShowNewTree(KSModul& root) {
   if (IStructureWindow* window = root.GetStructureWindow()) window->Refresh();
 }

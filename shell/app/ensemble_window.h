@@ -83,7 +83,8 @@ class TEnsembleWindow final : public virtual TFrameWindow,
   void ShowSampleRate(int index) override;
   void ShowUndoMenu(const TStr& undoText, const TStr& redoText) override;
   KSModul* TopStructure() override { return nullptr; }
-  void ReopenPanels(KSModul&) override {}
+  // The panels that were open when the file was saved open again.
+  void ReopenPanels(KSModul& root) override;
   void ReopenWindows(KSModul&) override {}
   void StorePlacements(KSModul&) override {}
 

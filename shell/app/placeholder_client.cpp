@@ -55,3 +55,7 @@ void TPlaceholderClient::EvKillFocus() {
 void TPlaceholderClient::EvLButtonDown(const TPoint&) {
   SetFocus();
 }
+
+void TPlaceholderClient::EvLButtonDblClk(const TPoint&) {
+  ensemble.GetRoot().OpenPanel();
+}

@@ -1,5 +1,6 @@
 // The main window's client until the structure editor replaces it: it lists the modules at
-// the top of the ensemble and plays the computer keyboard's note rows.
+// the top of the ensemble, plays the computer keyboard's note rows and opens the ensemble's
+// panel on a double click.
 //
 // User-interface thread only.
 #pragma once
@@ -28,6 +29,9 @@ class TPlaceholderClient final : public virtual TWnd, public IStructureWindow {
   void EvKillFocus() override;
   using TWnd::EvLButtonDown;
   void EvLButtonDown(const TPoint& point) override;
+  // Opens the ensemble's panel (the structure editor will open any module's).
+  using TWnd::EvLButtonDblClk;
+  void EvLButtonDblClk(const TPoint& point) override;
 
  private:
   TFrameWindow& frame;

@@ -20,21 +20,45 @@ struct LayoutCase {
 
 TEST(CtrlGeometry, LayoutsFollowTheTable) {
   const LayoutCase cases[] = {
-      {TCtrlShape::Fader, false, true, true,
+      {TCtrlShape::Fader,
+       false,
+       true,
+       true,
        {{0, 0, 48, 144}, {4, 22, 44, 122}, {0, 0, 48, 16}, {}, {4, 127, 44, 140}}},
-      {TCtrlShape::Fader, true, true, false,
+      {TCtrlShape::Fader,
+       true,
+       true,
+       false,
        {{0, 0, 24, 62}, {1, 11, 23, 61}, {0, 0, 24, 10}, {}, {}}},
-      {TCtrlShape::Knob, false, false, true,
+      {TCtrlShape::Knob,
+       false,
+       false,
+       true,
        {{0, 0, 48, 56}, {5, 2, 42, 37}, {}, {}, {4, 39, 44, 52}}},
-      {TCtrlShape::Knob, true, true, true,
+      {TCtrlShape::Knob,
+       true,
+       true,
+       true,
        {{0, 0, 24, 42}, {1, 11, 23, 32}, {0, 0, 24, 10}, {}, {1, 32, 23, 41}}},
-      {TCtrlShape::Button, false, true, true,
+      {TCtrlShape::Button,
+       false,
+       true,
+       true,
        {{0, 0, 48, 52}, {5, 17, 42, 33}, {0, 0, 48, 16}, {}, {4, 35, 44, 48}}},
-      {TCtrlShape::Button, true, true, false,
+      {TCtrlShape::Button,
+       true,
+       true,
+       false,
        {{0, 0, 24, 22}, {1, 11, 23, 20}, {0, 0, 24, 10}, {}, {}}},
-      {TCtrlShape::Meter, false, true, false,
+      {TCtrlShape::Meter,
+       false,
+       true,
+       false,
        {{0, 0, 24, 104}, {4, 17, 18, 104}, {0, 3, 24, 16}, {}, {}}},
-      {TCtrlShape::Instrument, false, true, false,
+      {TCtrlShape::Instrument,
+       false,
+       true,
+       false,
        {{0, 0, 48, 48}, {3, 3, 44, 16}, {0, 3, 48, 16}, {}, {}}},
   };
   for (const LayoutCase& c : cases) {
@@ -87,9 +111,9 @@ TEST(CtrlGeometry, ButtonPictures) {
     int normal;
   };
   const Case cases[] = {
-      {3, true, 0, 11201},   {3, false, 64, 11202}, {4, false, 0, 11202}, {4, true, 0, 11201},
-      {4, false, 64, 11201}, {5, true, 0, 11203},   {5, false, 0, 11202}, {5, true, 64, 11201},
-      {5, false, 64, 11200},
+      {3, true, 0, 11201},  {3, false, 64, 11202}, {4, false, 0, 11202},
+      {4, true, 0, 11201},  {4, false, 64, 11201}, {5, true, 0, 11203},
+      {5, false, 0, 11202}, {5, true, 64, 11201},  {5, false, 64, 11200},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ButtonPicture(c.style, c.pressed, c.position, false), c.normal) << c.style;
@@ -131,7 +155,7 @@ TEST(CtrlGeometry, MeterThresholdsFallAndReset) {
   const TMeterThresholds loud = MeterThresholds(5.0f, 9.0f, true, exp);
   EXPECT_EQ(MeterCount(kMeterReset, loud), 0);
   EXPECT_GT(MeterCount(5.0f - 1.0f, loud), 0);  // what writing min - 1 would have lit
-  EXPECT_EQ(MeterFall(3, 5, false), 3);           // the event Meter jumps
+  EXPECT_EQ(MeterFall(3, 5, false), 3);         // the event Meter jumps
 }
 
 TEST(CtrlGeometry, LampAndSelection) {

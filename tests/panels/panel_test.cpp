@@ -29,9 +29,11 @@ struct TKindRow {
 // Fader, knob, three button styles, a two- and a three-row switch, the four lamps, both
 // meters, a sampler and (last) a macro.
 constexpr TKindRow kKinds[] = {
-    {1, 1, 0},     {1, 1, kStyleKnob}, {1, 17, kStyleTrigger}, {1, 17, kStyleGate},
-    {1, 17, kStyleToggle}, {7, 1, 0}, {7, 2, 0},    {0, 152, 300}, {0, 153, 301},
-    {0, 152, 302}, {0, 153, 303},      {0, 154, 0},  {0, 155, 0},  {0, 130, 0},
+    {1, 1, 0},           {1, 1, kStyleKnob},    {1, 17, kStyleTrigger},
+    {1, 17, kStyleGate}, {1, 17, kStyleToggle}, {7, 1, 0},
+    {7, 2, 0},           {0, 152, 300},         {0, 153, 301},
+    {0, 152, 302},       {0, 153, 303},         {0, 154, 0},
+    {0, 155, 0},         {0, 130, 0},
 };
 
 class PanelTest : public AppFixture {

@@ -29,9 +29,9 @@ class PanelThreads : public AppFixture {
 TEST_F(PanelThreads, MidiFloodWhileThePanelOpensClosesAndLosesControls) {
   Start();
   for (int i = 0; i < 4; ++i) {
-    AddModule(1, 1);      // Fader
-    AddModule(0, 153);    // Event Lamp
-    AddModule(0, 155);    // Meter
+    AddModule(1, 1);    // Fader
+    AddModule(0, 153);  // Event Lamp
+    AddModule(0, 155);  // Meter
   }
   KInstr& instr = Root().GetInstr();
   for (int n = 0; n < 4; ++n) instr.StoreSnapshot(n, "");
@@ -46,6 +46,9 @@ TEST_F(PanelThreads, MidiFloodWhileThePanelOpensClosesAndLosesControls) {
     Root().OpenPanel();
     auto* frame = dynamic_cast<TPanelDecFrame*>(Root().GetPanelFrame());
     ASSERT_NE(frame, nullptr);
+    // Hidden: the toolkit's painting runs its own worker threads, which the sanitizer cannot
+    // see into; the controls still take every update.
+    frame->Show(SW_HIDE);
     Pump(2);
     frame->ToggleMidiLearn();
     if (round % 4 == 0) {
@@ -69,6 +72,7 @@ TEST_F(PanelThreads, LampsAndMetersPollWhileAWriterRuns) {
   KSModul& lamp = AddModule(0, 152);   // Audio Lamp
   KSModul& meter = AddModule(0, 154);  // Level Meter
   Root().OpenPanel();
+  dynamic_cast<TPanelDecFrame&>(*Root().GetPanelFrame()).Show(SW_HIDE);
   Pump(2);
   CtrlSourceRec* lampRecord = lamp.GetRuntime();
   CtrlSourceRec* meterRecord = meter.GetRuntime();
