@@ -356,3 +356,39 @@ TEST_F(PanelTest, SnapshotDialogRefusesNumbersOutsideItsRangeAndStores) {
 }
 
 }  // namespace
+
+namespace {
+
+// The instrument takes the file's name only when the file was written.
+TEST_F(PanelTest, SaveInstrumentNamesTheModuleOnlyAfterSuccess) {
+  KSModul& instrument = AddModule(kGroupInstrument, 0);
+  prompter.savePath = PathOf("no such folder/piano.ins");
+  Panel().SaveModule(instrument);
+  EXPECT_TRUE(instrument.GetFileName().IsEmpty());
+  prompter.savePath = PathOf("piano.ins");
+  Panel().SaveModule(instrument);
+  EXPECT_STREQ(instrument.GetFileName().CStr(), "piano.ins");
+}
+
+}  // namespace
+
+namespace {
+
+class EmptyPanel : public AppFixture {};
+
+TEST_F(EmptyPanel, ArrowsAndDeleteOnAPanelWithoutControlsDoNothing) {
+  Start();
+  Root().OpenPanel();
+  auto* frame = dynamic_cast<TPanelDecFrame*>(Root().GetPanelFrame());
+  ASSERT_NE(frame, nullptr);
+  const int steps = Ensemble().GetUndoHistory().Count();
+  frame->GetPanel().MoveSelection(1);
+  frame->GetPanel().MoveSelection(-1);
+  frame->GetPanel().DeleteSelected();
+  frame->GetPanel().CutSelected();
+  EXPECT_TRUE(frame->GetPanel().GetControls().empty());
+  EXPECT_EQ(Ensemble().GetUndoHistory().Count(), steps);
+  EXPECT_FALSE(frame->GetPanel().CopySelected());
+}
+
+}  // namespace
