@@ -9,6 +9,7 @@
 #include "model/ensemble.h"
 #include "model/files.h"
 #include "model/instr.h"
+#include "model/list.h"
 #include "model/smodul.h"
 #include "model/undo.h"
 #include "panels/ctrl_kinds.h"
@@ -45,25 +46,27 @@ int ContextMenuOf(const KSModul& module) {
 
 }  // namespace
 
+// The drawing objects live until the process ends (static destruction frees them).
 const TPanelPaint& PanelPaint() {
-  static const TPanelPaint paint{CreateColor(200, 215, 230),
-                                 CreateColor(222, 81, 0),
-                                 CreateColor(50, 50, 50),
-                                 StdColors().white,
-                                 StdColors().grey,
-                                 CreateFnt("MS Sans Serif", 8, 6),
-                                 CreateFnt("Small Fonts", 10, 5)};
+  static const IPtr<IColor> face(CreateColor(200, 215, 230));
+  static const IPtr<IColor> accent(CreateColor(222, 81, 0));
+  static const IPtr<IColor> text(CreateColor(50, 50, 50));
+  static const IPtr<IFnt> normalFont(CreateFnt("MS Sans Serif", 8, 6));
+  static const IPtr<IFnt> smallFont(CreateFnt("Small Fonts", 10, 5));
+  static const TPanelPaint paint{face.Get(),        accent.Get(),     text.Get(),
+                                 StdColors().white, StdColors().grey, normalFont.Get(),
+                                 smallFont.Get()};
   return paint;
 }
 
 IBmp* PanelPicture(int resourceId) {
-  static std::map<int, IBmp*> pictures;
-  IBmp*& picture = pictures[resourceId];
+  static std::map<int, IPtr<IBmp>> pictures;
+  IPtr<IBmp>& picture = pictures[resourceId];
   if (!picture) {
-    picture = CreateBmp();
+    picture.Reset(CreateBmp());
     picture->LoadResource(nullptr, resourceId);
   }
-  return picture;
+  return picture.Get();
 }
 
 TCtrlWnd::TCtrlWnd(IPanelWindow& panel, KSModul& module) : panel(panel), module(module) {
