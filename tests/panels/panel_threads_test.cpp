@@ -3,6 +3,7 @@
 // opens and closes the panel, arms MIDI learn and deletes controls; lamps and meters poll their
 // display words while the engine writes them.
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,34 @@ TEST_F(PanelThreads, LampsAndMetersPollWhileAWriterRuns) {
   }
   stop = true;
   writer.join();
+  Root().ClosePanels();
+}
+
+}  // namespace
+
+namespace {
+
+// MIDI learn through the device: the fader clicked last gets the controller that arrives.
+TEST_F(PanelThreads, AControllerFromTheDeviceIsLearntByTheLastClickedFader) {
+  Start();
+  KSModul& fader = AddModule(1, 1);
+  Root().OpenPanel();
+  auto* frame = dynamic_cast<TPanelDecFrame*>(Root().GetPanelFrame());
+  ASSERT_NE(frame, nullptr);
+  frame->Show(SW_HIDE);
+  auto& control = dynamic_cast<TCtrlWnd&>(fader.GetCtrlWnd());
+  control.EvLButtonDown(control.GetAreas().control.TopLeft());
+  control.EvLButtonUp(control.GetAreas().control.TopLeft());
+  frame->ToggleMidiLearn();
+  ASSERT_TRUE(frame->IsButtonPressed(414));
+  midi->Inject(kDevice, {0xB0, 21, 64});
+  for (int round = 0; round < 200 && !fader.IsRemote(); ++round) {
+    Pump(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(fader.IsRemote());
+  EXPECT_FALSE(Root().GetInstr().IsMidiLearn());
+  EXPECT_FALSE(frame->IsButtonPressed(414));
   Root().ClosePanels();
 }
 
