@@ -68,12 +68,23 @@ IDlg* CreateDlg(TWindow* parent, int templateId) {
 }
 
 std::optional<TDialogItemKind> DialogItemKindOf(int templateId, int id) {
+  const TDialogItem* item = FindDialogItem(templateId, id);
+  if (!item) return std::nullopt;
+  return item->kind;
+}
+
+const TDialogItem* FindDialogItem(int templateId, int id) {
   const TDialogTemplate* tmpl = FindDialogTemplate(templateId);
-  if (!tmpl) return std::nullopt;
+  if (!tmpl) return nullptr;
   for (const TDialogGroup& group : tmpl->groups) {
     for (const TDialogItem& item : group.items) {
-      if (item.id == id) return item.kind;
+      if (item.id == id) return &item;
     }
   }
-  return std::nullopt;
+  return nullptr;
+}
+
+int DialogItemLimit(int templateId, int id) {
+  const TDialogItem* item = FindDialogItem(templateId, id);
+  return item ? item->limit : 0;
 }

@@ -86,3 +86,7 @@ IDlg* CreateDlg(TWindow* parent, int templateId);
 // The kind of control `id` in the registered template `templateId`; none when either is
 // missing. Builders' tests check their wrappers against their templates with it.
 std::optional<TDialogItemKind> DialogItemKindOf(int templateId, int id);
+// The record of control `id` in the registered template `templateId`, or null.
+const TDialogItem* FindDialogItem(int templateId, int id);
+// The text limit of that control (0: none, or no such control).
+int DialogItemLimit(int templateId, int id);

@@ -15,6 +15,7 @@
 // DeviceResume and DeviceRateChanged must never wait for the audio thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -68,6 +69,10 @@ class TAudioInOut : public virtual IAudioInOut {
   // denormals flushed. No allocation, no lock beyond the one, no virtual call per voice.
   // Audio thread.
   void ProcessBlock();
+  // The same block, unless `stop` is raised while it waits for the engine lock: then it gives
+  // up and returns false, having touched nothing. For device threads whose owner stops them
+  // while holding the lock. Audio thread.
+  bool ProcessBlockUnless(const std::atomic<bool>& stop);
   // Frames of the next block; the driver sets it before each ProcessBlock.
   void SetBlockLength(uint32_t frames) { blockLength = frames; }
   uint32_t GetBlockLength() const { return blockLength; }
@@ -125,6 +130,7 @@ class TAudioInOut : public virtual IAudioInOut {
   void ApplyMissedKeyUp(KSModul& module, CtrlSourceRec& record);
   void ApplyRateCode(int code);
   bool IsOutputLastLocked() const;
+  void RunBlockLocked();
   void RunFrames(uint32_t frames);
   void RunMeasured(uint32_t frames);
   void AccountBlock(uint32_t frames, uint64_t start, uint64_t end);

@@ -118,7 +118,7 @@ void TMidiOut::ClosePorts() {
 TMidiPortList TMidiOut::EnumPorts() {
   const std::vector<std::string> devices = backend.OutputDevices();
   TMidiPortList list;
-  for (size_t i = 0; i < devices.size() && list.size() < kMaxMidiPorts; ++i) {
+  for (size_t i = 0; i < devices.size(); ++i) {
     const bool opens = backend.OpenOutput(devices[i]) != nullptr;
     list.push_back({devices[i].c_str(), static_cast<int>(i), opens});
   }

@@ -109,6 +109,14 @@ std::vector<std::string> KMidiThread::GetOpenInputs() const {
   return names;
 }
 
+std::vector<std::string> KMidiThread::AvailableInputs() {
+  std::vector<std::string> names;
+  for (std::string& name : backend.InputDevices()) {
+    if (backend.OpenInput(name, queue)) names.push_back(std::move(name));  // closed at once
+  }
+  return names;
+}
+
 void KMidiThread::CloseInputs() {
   for (TSlot& slot : slots) {
     slot.input->DriverMessage(kMidiDrvRemovePort);

@@ -72,6 +72,10 @@ class KMidiThread final : public IMidiThread {
   void ForgetRememberedInputs() { remembered.reset(); }
   // The names of the inputs open now, in slot order. User-interface thread.
   std::vector<std::string> GetOpenInputs() const;
+  // The input devices that can be opened now, each opened and closed again to find out. With
+  // the inputs closed (CloseInputs), so that none is refused for being open already.
+  // User-interface thread.
+  std::vector<std::string> AvailableInputs();
 
   // Dispatches one packed short message exactly as the thread does, taking the engine lock
   // for it. The thread's own loop; tests call it directly.

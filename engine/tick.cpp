@@ -56,6 +56,19 @@ double Percent(const TEngineCore& core, const WindowReading& window) {
 
 void TAudioInOut::ProcessBlock() {
   core.lock.Enter();
+  RunBlockLocked();
+  core.lock.Leave();
+}
+
+bool TAudioInOut::ProcessBlockUnless(const std::atomic<bool>& stop) {
+  if (!core.lock.EnterUnless(stop)) return false;
+  RunBlockLocked();
+  core.lock.Leave();
+  return true;
+}
+
+// The body of every entry to the tick; the caller holds the engine lock.
+void TAudioInOut::RunBlockLocked() {
   const TUnderflowState floatingPoint = SetUnderflow();
   TUsageState& usage = core.usage;
   if (usage.hold.load(kRelaxed)) {
@@ -73,7 +86,6 @@ void TAudioInOut::ProcessBlock() {
     if (usage.frames.load(kRelaxed) > kEvaluateFrames) EvaluateUsage();
   }
   UnSetUnderflow(floatingPoint);
-  core.lock.Leave();
 }
 
 // Frame by frame, every routine entry in list order. The routine count is read again after

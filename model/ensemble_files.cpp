@@ -197,7 +197,7 @@ bool KEnsemble::OpenEnsemble(const TStr& name, int kind) {
   WriteRegStr("ActPath", fileName);
   GetView().ShowNewTree(*root);
   AddAudioModules(!loaded);
-  if (!snapshot && ReadRegInt("OpenPanelWhenLoadEns", 1)) GetView().ReopenPanels(*root);
+  if (!snapshot && KSModul::GetOpenPanelWhenLoadEns()) GetView().ReopenPanels(*root);
   MarkSaved();
   driver->Resume();
   return loaded;

@@ -180,7 +180,7 @@ struct MidiOutDevStruct {
   int deviceId = 0;   // its position in the enumeration that listed it; -1 when absent
   bool open = false;  // it could be opened
 };
-// At most 10 ports (kMaxMidiPorts).
+// A chosen list holds at most 10 ports (kMaxMidiPorts); an enumeration lists every device.
 using TMidiPortList = std::vector<MidiOutDevStruct>;
 inline constexpr int kMaxMidiPorts = 10;
 

@@ -14,6 +14,7 @@
 #include "model/instr.h"
 #include "model/kind_defaults.h"
 #include "model/ports.h"
+#include "model/settings.h"
 #include "model/value_table.h"
 #include "model/views.h"
 
@@ -384,4 +385,30 @@ void KSModul::SetVoiceSettings(int voiceCount, int newMaxUnison, int newMinUniso
   voices = voiceCount;
   maxUnison = newMaxUnison;
   minUnison = newMinUnison;
+}
+
+// --- Options of the whole program --------------------------------------------------------
+
+bool KSModul::GetCreateBackups() {
+  return ReadRegInt("CreateBackups", 1) != 0;
+}
+
+void KSModul::SetCreateBackups(bool on) {
+  WriteRegInt("CreateBackups", on ? 1 : 0);
+}
+
+bool KSModul::GetReloadLastEns() {
+  return ReadRegInt("ReloadLastEns", 1) != 0;
+}
+
+void KSModul::SetReloadLastEns(bool on) {
+  WriteRegInt("ReloadLastEns", on ? 1 : 0);
+}
+
+bool KSModul::GetOpenPanelWhenLoadEns() {
+  return ReadRegInt("OpenPanelWhenLoadEns", 1) != 0;
+}
+
+void KSModul::SetOpenPanelWhenLoadEns(bool on) {
+  WriteRegInt("OpenPanelWhenLoadEns", on ? 1 : 0);
 }

@@ -228,6 +228,18 @@ class KSModul {
   // from a switch's position (only the routed input on).
   void DerivePortFlags();
 
+  // --- Options of the whole program ---------------------------------------------------------
+  // "CreateBackups" (saving keeps the old file as the backup), "ReloadLastEns" (the last
+  // ensemble opens at start) and "OpenPanelWhenLoadEns" (opening an ensemble reopens the panels
+  // that were open when it was saved): settings values, default on, read whenever asked and
+  // written at once. User-interface thread.
+  static bool GetCreateBackups();
+  static void SetCreateBackups(bool on);
+  static bool GetReloadLastEns();
+  static void SetReloadLastEns(bool on);
+  static bool GetOpenPanelWhenLoadEns();
+  static void SetOpenPanelWhenLoadEns(bool on);
+
   // --- Mono, poly, mute -------------------------------------------------------------------
   // Each acts on the module and its subtree inside one edit bracket.
   void SetMono();
@@ -484,8 +496,11 @@ class KSModul {
   void SetStepSize(double step) { stepSize = step; }
   uint8_t GetFlagByte(int i) const { return flags[i & 3]; }
 
-  // Instrument voice settings, passed to the KInstr by UpdateInstrVoices.
+  // Instrument voice settings, passed to the KInstr by UpdateInstrVoices and stored back by
+  // KInstr::SetVoices. The unison values may stand above the voices after a voice reduction.
   int GetVoices() const { return voices; }
+  int GetMaxUnison() const { return maxUnison; }
+  int GetMinUnison() const { return minUnison; }
   void SetVoiceSettings(int voiceCount, int maxUnison, int minUnison);
 
  private:

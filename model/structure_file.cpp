@@ -24,7 +24,6 @@
 #include "model/instr.h"
 #include "model/module_record.h"
 #include "model/ports.h"
-#include "model/settings.h"
 #include "model/smodul.h"
 #include "model/undo.h"
 #include "model/views.h"
@@ -51,7 +50,7 @@ using TScratch = std::unique_ptr<KSModul, TSubtreeDeleter>;
 // --- Shared helpers --------------------------------------------------------------------------
 
 TStr BackupPathOf(const TStr& path) {
-  if (!ReadRegInt("CreateBackups", 1)) return TStr();
+  if (!KSModul::GetCreateBackups()) return TStr();
   const int slash = std::max(path.FindChar('/', 0), path.FindChar('\\', 0));
   const int dot = path.FindChar('.', 0);
   const TStr base = dot > slash ? path.SubStr(0, dot) : path;

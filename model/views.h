@@ -34,8 +34,8 @@ class IStructureWindow {
   virtual IShapeWindow* CreateShapeWindow(KSModul& child) = 0;
   // Shows changes after boxes came or went.
   virtual void Refresh() = 0;
-  // The window's title ("<name> - Structure" after the module was renamed).
-  virtual void SetCaption(const TStr& caption) = 0;
+  // Replaces the window's caption (after the module was renamed). Nothing by default.
+  virtual void SetCaption(const TStr&) {}
   virtual ~IStructureWindow() = default;
   // Closes and destroys the window; the module forgets it first.
   virtual void Destroy() = 0;
@@ -64,8 +64,8 @@ class IPanelDecFrame {
   virtual void ShowMidiLearn() {}
   // Raises the frame above the other windows. Nothing by default.
   virtual void BringToTop() {}
-  // The frame's title (after the instrument or macro was renamed).
-  virtual void SetCaption(const TStr& caption) = 0;
+  // Replaces the frame's caption (after the module was renamed). Nothing by default.
+  virtual void SetCaption(const TStr&) {}
   virtual ~IPanelDecFrame() = default;
   // Closes and destroys the frame; the module forgets it first.
   virtual void Destroy() = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "dialogs/instr_dlg.h"
 #include "dialogs/mod_dlg.h"
 #include "engine/display_values.h"
 #include "engine/sources.h"
@@ -419,7 +420,7 @@ void IPanelWindow::OpenStructureOf(KSModul& target) {
 
 void IPanelWindow::RunProperties(KSModul& target) {
   if (target.IsGroup(kGroupInstrument)) {
-    if (PanelHooks().editInstrument) PanelHooks().editInstrument(frame, target);
+    EditInstrumentProperties(target, &frame);
   } else {
     RunModuleDialog(target, &frame);
   }
@@ -498,7 +499,7 @@ void IPanelWindow::CmParent() {
 }
 
 void IPanelWindow::CmProperties() {
-  if (PanelHooks().editInstrument) PanelHooks().editInstrument(frame, module);
+  EditInstrumentProperties(module, &frame);
 }
 
 void IPanelWindow::CeLocked(TCommandEnabler& ce) {

@@ -8,9 +8,9 @@
 // per run) and move the selection (Left/Right, wrapping). The controls call back here to move
 // the selection on the grid, delete, cut, copy and paste.
 //
-// The module property dialogs are the dialogs folder's (RunModuleDialog). What lives in
-// folders not built yet (the port and instrument dialogs, the structure window, the sample
-// commands) is reached through PanelHooks(), which the application fills as those land; an
+// The module and instrument property dialogs are the dialogs folder's (RunModuleDialog,
+// EditInstrumentProperties). What lives in folders not built yet (the port dialog, the
+// structure window, the sample commands) is reached through PanelHooks(), which the application fills as those land; an
 // unset hook does nothing.
 //
 // User-interface thread only.
@@ -28,7 +28,6 @@ class TPanelDecFrame;
 
 struct TPanelHooks {
   void (*runPortDialog)(TWindow& parent, KSModul& module, int port) = nullptr;
-  void (*editInstrument)(TWindow& parent, KSModul& instrument) = nullptr;
   void (*openStructure)(KSModul& module) = nullptr;
   // 777 import, 778 export, 779 reload, 780 overwrite of a sample module's WAV file.
   void (*wavCommand)(TWindow& parent, KSModul& module, int command) = nullptr;

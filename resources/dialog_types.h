@@ -21,7 +21,7 @@
 
 // The kinds of template controls.
 enum class TDialogItemKind : unsigned char {
-  Static,              // a text line of its own
+  Static,              // a text line of its own; with a width, wrapped within it
   Picture,             // text: the image resource number ("22003")
   Edit,                // text: the row label
   MultiLineEdit,       // text: the row label; lines: rows shown

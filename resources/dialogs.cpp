@@ -2,5 +2,6 @@
 #include "resources/resources.h"
 
 std::vector<std::span<const TDialogTemplate>> DialogTables() {
-  return {ShellDialogTemplates(), ModuleDialogTemplates(), PanelDialogTemplates()};
+  return {ShellDialogTemplates(), ModuleDialogTemplates(), DriverDialogTemplates(),
+          SettingsDialogTemplates(), PanelDialogTemplates()};
 }

@@ -11,6 +11,9 @@
 std::span<const TDialogTemplate> ShellDialogTemplates();
 std::span<const TDialogTemplate> PanelDialogTemplates();
 std::span<const TDialogTemplate> ModuleDialogTemplates();
+std::span<const TDialogTemplate> DriverDialogTemplates();
+// The instrument properties, preferences pages and MIDI port dialog.
+std::span<const TDialogTemplate> SettingsDialogTemplates();
 // Every table of dialog templates.
 std::vector<std::span<const TDialogTemplate>> DialogTables();
 // The string table (strings.cpp).

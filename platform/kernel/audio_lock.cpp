@@ -2,6 +2,7 @@
 #include "platform/kernel/audio_lock.h"
 
 #include <cassert>
+#include <ctime>
 
 TAudioLock::TAudioLock() {
   pthread_mutexattr_t attributes;
@@ -38,6 +39,24 @@ bool TAudioLock::TryEnter() {
   if (pthread_mutex_trylock(&mutex) != 0) return false;
   NoteEntered();
   return true;
+}
+
+bool TAudioLock::EnterUnless(const std::atomic<bool>& stop) {
+  constexpr long kSliceNs = 2'000'000;
+  while (!stop.load(std::memory_order_acquire)) {
+    timespec deadline;
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    deadline.tv_nsec += kSliceNs;
+    if (deadline.tv_nsec >= 1'000'000'000) {
+      deadline.tv_nsec -= 1'000'000'000;
+      ++deadline.tv_sec;
+    }
+    if (pthread_mutex_timedlock(&mutex, &deadline) == 0) {
+      NoteEntered();
+      return true;
+    }
+  }
+  return false;
 }
 
 void TAudioLock::Leave() {

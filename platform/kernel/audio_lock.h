@@ -31,6 +31,10 @@ class TAudioLock {
   void Enter();
   // Takes the mutex only when no other thread holds it; true when taken.
   bool TryEnter();
+  // Waits for the mutex in short slices and gives up as soon as `stop` is raised: true when
+  // taken, false (not held) when stopped. For a device thread whose owner may stop it while
+  // holding the lock.
+  bool EnterUnless(const std::atomic<bool>& stop);
   void Leave();
 
   // Counted entry: enters the mutex and returns the calling thread's new nesting count of

@@ -157,6 +157,8 @@ QWidget* TDialogForm::MakeItem(const TDialogItem& item) {
   switch (item.kind) {
     case TDialogItemKind::Static: {
       auto* label = new QLabel(Text(item.text), this);
+      // A text given a width wraps within it.
+      label->setWordWrap(item.width > 0);
       made = label;
       break;
     }

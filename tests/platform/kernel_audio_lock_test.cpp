@@ -79,4 +79,31 @@ TEST(KernelAudioLockThreads, DirectAndCountedEntriesExcludeEachOther) {
   EXPECT_EQ(shared, 2 * kRounds);
 }
 
+// A device thread waiting for the lock gives up once its owner, holding the lock, stops it;
+// it enters normally when the lock comes free first.
+TEST(KernelAudioLockThreads, EnterUnlessGivesUpWhenStopped) {
+  TAudioLock lock;
+  std::atomic<bool> stop{false};
+  lock.Enter();
+  std::atomic<int> result{-1};
+  std::thread waiter([&] { result = lock.EnterUnless(stop) ? 1 : 0; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(result.load(), -1);  // still waiting
+  stop = true;
+  waiter.join();  // returns although the lock is still held
+  EXPECT_EQ(result.load(), 0);
+  lock.Leave();
+
+  stop = false;
+  lock.Enter();
+  std::thread enterer([&] {
+    result = lock.EnterUnless(stop) ? 1 : 0;
+    if (result == 1) lock.Leave();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  lock.Leave();
+  enterer.join();
+  EXPECT_EQ(result.load(), 1);
+}
+
 }  // namespace

@@ -1,0 +1,53 @@
+// InstrumentPropertiesDlg: the properties dialog of an Instrument module, and the command that
+// runs it.
+//
+// The dialog shows an InstrumentPropertiesXfer (model/instr_properties.h) in the controls of
+// template 8500 and, when closed with OK, reads them back into it; it checks nothing (the
+// record's apply clamps what it reads). Label and info show the whole stored text even where it
+// is longer than the template's limit.
+//
+// EditInstrumentProperties is what the structure window's and the panel's Properties commands
+// run for an Instrument module: the dialog captioned with the module's name, and on OK the
+// record applied as one undo step.
+//
+// User-interface thread only.
+#pragma once
+
+#include <vector>
+
+#include "model/instr_properties.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
+
+class KSModul;
+
+inline constexpr int kInstrumentPropertiesTemplate = 8500;
+
+class InstrumentPropertiesDlg : public TDialog {
+ public:
+  // The dialog on `templateId` showing `record`, which must outlive it; OK writes into it.
+  InstrumentPropertiesDlg(TWindow* parent, int templateId, InstrumentPropertiesXfer& record);
+
+  // Writes the record into the controls.
+  void SetupWindow() override;
+  // OK reads the controls into the record first.
+  void CloseWindow(int retVal = IDOK) override;
+
+ private:
+  struct TTextControl {
+    TEdit* edit;
+    TStr InstrumentPropertiesXfer::*field;
+  };
+  struct TCheckControl {
+    TCheckBox* box;
+    bool* value;
+  };
+
+  InstrumentPropertiesXfer& record;
+  std::vector<TTextControl> texts;
+  std::vector<TCheckControl> checks;
+};
+
+// Runs the dialog for the Instrument module (or the root) and applies it on OK; true when
+// applied.
+bool EditInstrumentProperties(KSModul& module, TWindow* parent);

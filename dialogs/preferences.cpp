@@ -1,0 +1,149 @@
+// The preferences sheet and its four pages.
+#include "dialogs/preferences.h"
+
+#include <array>
+
+#include "dialogs/dlg.h"
+#include "dialogs/structure_prefs.h"
+#include "model/audio_in_out.h"
+#include "model/decimal_text.h"
+#include "model/ensemble.h"
+#include "model/prompter.h"
+#include "model/settings.h"
+#include "model/smodul.h"
+
+namespace {
+
+// A text edit of the page's template with the template's limit.
+TEdit* PageEdit(TPrpPage& page, int id) {
+  return new TEdit(&page, id, DialogItemLimit(page.GetTemplateId(), id));
+}
+
+// Undo modes and the radio buttons that stand for them.
+constexpr int kNoUndo = 0, kImportantUndo = 1, kAllUndo = 2;
+
+}  // namespace
+
+// --- Directories ---------------------------------------------------------------------------------
+
+TDirPage::TDirPage(TPrpSheet& sheet, KEnsemble& ensemble, IStructurePrefs& prefs)
+    : TPrpPage(sheet, 1900),
+      ensemble(ensemble),
+      prefs(prefs),
+      instruments(PageEdit(*this, 1901)),
+      macros(PageEdit(*this, 1902)) {}
+
+void TDirPage::SetupWindow() {
+  TPrpPage::SetupWindow();
+  instruments->SetText(prefs.GetLibraryFolder(kFileInstrument));
+  macros->SetText(prefs.GetLibraryFolder(kFileMacro));
+}
+
+void TDirPage::TransferOut() {
+  const TStr newInstruments = instruments->GetText();
+  const TStr newMacros = macros->GetText();
+  if (newInstruments == prefs.GetLibraryFolder(kFileInstrument) &&
+      newMacros == prefs.GetLibraryFolder(kFileMacro)) {
+    return;
+  }
+  prefs.SetLibraryFolders(newInstruments, newMacros);
+  WriteRegStr("MacroPath", newMacros);
+  WriteRegStr("InstrPath", newInstruments);
+  prefs.RefreshLibraryMenus(ensemble.GetRoot());
+}
+
+// --- Appearance ----------------------------------------------------------------------------------
+
+TAppearancePage::TAppearancePage(TPrpSheet& sheet, KEnsemble& ensemble, IStructurePrefs& prefs)
+    : TPrpPage(sheet, 1910), ensemble(ensemble), prefs(prefs), color(prefs.GetBkColor()) {}
+
+void TAppearancePage::CmChange() {
+  std::array<unsigned, 16> custom;
+  custom.fill(0xFFFFFFu);
+  custom[0] = color;
+  unsigned chosen = color;
+  if (GetPrompter()->ChooseColor(chosen, custom)) color = chosen;
+}
+
+void TAppearancePage::CmReset() {
+  color = prefs.GetDefaultBkColor();
+}
+
+void TAppearancePage::TransferOut() {
+  if (color == prefs.GetBkColor()) return;
+  prefs.SetBkColor(color);
+  prefs.UpdateStructureColors(ensemble.GetRoot());
+}
+
+const TResponseTable<TAppearancePage>::TEntry TAppearancePage::Table[] = {
+    TResponseTable<TAppearancePage>::Command<&TAppearancePage::CmChange>(1911),
+    TResponseTable<TAppearancePage>::Command<&TAppearancePage::CmReset>(1912),
+};
+
+bool TAppearancePage::Find(TEventInfo& info) {
+  return SearchTable(this, Table, info) || TPrpPage::Find(info);
+}
+
+// --- Files ---------------------------------------------------------------------------------------
+
+TFilePage::TFilePage(TPrpSheet& sheet, KEnsemble& ensemble)
+    : TPrpPage(sheet, 1920),
+      ensemble(ensemble),
+      backups(new TCheckBox(this, 1921)),
+      reload(new TCheckBox(this, 1922)),
+      openPanels(new TCheckBox(this, 1923)),
+      noUndo(new TRadioButton(this, 1924)),
+      importantUndo(new TRadioButton(this, 1926)),
+      allUndo(new TRadioButton(this, 1925)),
+      undoNumber(PageEdit(*this, 1927)) {}
+
+void TFilePage::SetupWindow() {
+  TPrpPage::SetupWindow();
+  backups->SetCheck(KSModul::GetCreateBackups());
+  reload->SetCheck(KSModul::GetReloadLastEns());
+  openPanels->SetCheck(KSModul::GetOpenPanelWhenLoadEns());
+  const int type = ensemble.GetUndoType();
+  noUndo->SetCheck(type == kNoUndo);
+  importantUndo->SetCheck(type == kImportantUndo);
+  allUndo->SetCheck(type == kAllUndo);
+  undoNumber->SetText(DecimalText(ensemble.GetUndoNumber()));
+}
+
+void TFilePage::TransferOut() {
+  KSModul::SetCreateBackups(backups->GetCheck());
+  KSModul::SetReloadLastEns(reload->GetCheck());
+  KSModul::SetOpenPanelWhenLoadEns(openPanels->GetCheck());
+  ensemble.SetUndoType(noUndo->GetCheck()          ? kNoUndo
+                       : importantUndo->GetCheck() ? kImportantUndo
+                                                   : kAllUndo);
+  ensemble.SetUndoNumber(ReadDecimal(undoNumber->GetText()));
+}
+
+// --- Processor usage -----------------------------------------------------------------------------
+
+TUsagePage::TUsagePage(TPrpSheet& sheet, KEnsemble& ensemble)
+    : TPrpPage(sheet, 1930), ensemble(ensemble), maxUsage(PageEdit(*this, 1931)) {}
+
+void TUsagePage::SetupWindow() {
+  TPrpPage::SetupWindow();
+  maxUsage->SetText(DecimalText(ensemble.GetAudioInOut().GetMaxUsage()));
+}
+
+void TUsagePage::TransferOut() {
+  ensemble.GetAudioInOut().SetMaxUsage(ReadDecimal(maxUsage->GetText()));
+}
+
+// --- The sheet -----------------------------------------------------------------------------------
+
+void AddPreferencesPages(TPrpSheet& sheet, KEnsemble& ensemble, IStructurePrefs& prefs) {
+  sheet.AddPage(*new TDirPage(sheet, ensemble, prefs));
+  sheet.AddPage(*new TAppearancePage(sheet, ensemble, prefs));
+  sheet.AddPage(*new TFilePage(sheet, ensemble));
+  sheet.AddPage(*new TUsagePage(sheet, ensemble));
+}
+
+void RunPreferencesSheet(TWindow* parent, KEnsemble& ensemble, IStructurePrefs& prefs) {
+  TPrpSheet sheet(parent, "Preferences");
+  AddPreferencesPages(sheet, ensemble, prefs);
+  sheet.Execute();
+}

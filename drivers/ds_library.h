@@ -1,0 +1,36 @@
+// TDsLibrary: libzands.so, loaded at run time, with its nine entry points.
+//
+// The sound-card port lists and opens the library's devices only when the library loads and
+// all nine entry points are there. A missing library is reported to the user; a library that
+// lacks an entry point is left unused without a message.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/str.h"
+#include "platform/dsound/zands.h"
+
+inline constexpr char kDsLibraryName[] = "libzands.so";
+inline constexpr char kDsMissingText[] =
+    "libzands.so is missing. Please install this version again. If problem persits contact "
+    "us: https://zandorine.invalid/support";
+
+struct TDsLibrary {
+  int (*GetNumDevices)();
+  const char* (*GetDeviceName)(int);
+  int (*Open)(int, void*);
+  void (*Close)();
+  void (*Start)();
+  void (*Stop)();
+  TDsRegion* (*Lock)(int);
+  void (*UnLock)();
+  int (*GetNumSamplesAhead)();
+  void* handle = nullptr;
+
+  ~TDsLibrary();
+};
+
+// Loads libzands.so from `folder` (empty: the executable's folder). Null when it is missing
+// (then `message` holds kDsMissingText) or lacks an entry point (then `message` stays empty).
+std::unique_ptr<TDsLibrary> LoadDirectSoundSupport(const std::string& folder, TStr& message);

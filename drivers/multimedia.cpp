@@ -1,0 +1,422 @@
+// TMultiMedia: the device lists, settings, the settings dialog's operations and the opening
+// loop with its fall-back. The pumps and the streaming are in multimedia_pump.cpp.
+#include "drivers/multimedia.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "drivers/ds_library.h"
+#include "model/ensemble.h"
+#include "model/errors.h"
+#include "model/settings.h"
+#include "model/smodul.h"
+
+namespace {
+
+constexpr char kWavePrefix[] = "ALSA: ";
+constexpr char kMmapPrefix[] = "ALSA mmap: ";
+constexpr char kInBusy[] = "Audio inport is in use by another application.";
+constexpr char kOutBusy[] = "Audio outport is in use by another application.";
+constexpr char kNoDuplex[] = "Soundcard doesn't support full duplex mode.";
+constexpr int kDefaultResolution = 5;
+constexpr int kDefaultDelay = 400;
+
+// The lists of the run, built by EnumDevices.
+struct TDeviceLists {
+  std::vector<TMultiMedia::TEntry> inputs;
+  std::vector<TMultiMedia::TEntry> outputs;
+  int lastWaveOutput = 0;  // outputs above it are libzands.so devices
+  bool usable = false;
+  std::unique_ptr<IWaveBackend> ownBackend;
+  std::unique_ptr<TDsLibrary> ds;
+};
+
+TDeviceLists& Lists() {
+  static TDeviceLists lists;
+  return lists;
+}
+
+IWaveBackend& Backend() {
+  TDeviceLists& lists = Lists();
+  if (IWaveBackend* backend = MultiMediaEnv().backend) return *backend;
+  if (!lists.ownBackend) lists.ownBackend = NewAlsaWaveBackend();
+  return *lists.ownBackend;
+}
+
+TMultiMedia::TEntry NoneEntry() {
+  return {"None", -1, {}};
+}
+
+void AddWaveDevices(std::vector<TMultiMedia::TEntry>& list, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (list.size() >= TMultiMedia::kMaxEntries) return;
+    list.push_back({TStr(kWavePrefix) + name.c_str(), static_cast<int>(list.size()), name});
+  }
+}
+
+// The first entry named `stored`, with or without the wave prefix; `fallback` when none is.
+int FindEntry(const std::vector<TMultiMedia::TEntry>& list, const TStr& stored) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].display == stored || list[i].display == TStr(kWavePrefix) + stored) {
+      return static_cast<int>(i);
+    }
+  }
+  return list.size() > 1 ? 1 : 0;
+}
+
+// A resolution the buffers can hold: 5, 10, 15 or 20 ms; anything else gives 5.
+int CheckedResolution(int ms) {
+  return ms == 5 || ms == 10 || ms == 15 || ms == 20 ? ms : kDefaultResolution;
+}
+
+}  // namespace
+
+TMultiMediaEnv& MultiMediaEnv() {
+  static TMultiMediaEnv env;
+  return env;
+}
+
+// --- Device lists ------------------------------------------------------------------------
+
+bool TMultiMedia::EnumDevices() {
+  TDeviceLists& lists = Lists();
+  if (!lists.inputs.empty()) return lists.usable;
+  IWaveBackend& backend = Backend();
+  lists.inputs = {NoneEntry()};
+  AddWaveDevices(lists.inputs, backend.InputDevices());
+  lists.outputs = {NoneEntry()};
+  AddWaveDevices(lists.outputs, backend.OutputDevices());
+  lists.lastWaveOutput = static_cast<int>(lists.outputs.size()) - 1;
+  TStr message;
+  lists.ds = LoadDirectSoundSupport(MultiMediaEnv().dsFolder, message);
+  if (!message.IsEmpty()) MsgBox(message);
+  if (lists.ds) {
+    const int count = lists.ds->GetNumDevices();
+    for (int i = 0; i < count && lists.outputs.size() < kMaxEntries; ++i) {
+      const char* name = lists.ds->GetDeviceName(i);
+      if (!name || !*name) continue;
+      lists.outputs.push_back({TStr(kMmapPrefix) + name, i, name});
+    }
+  }
+  lists.usable = lists.outputs.size() > 1;
+  return lists.usable;
+}
+
+void TMultiMedia::ResetDeviceLists() {
+  TDeviceLists& lists = Lists();
+  lists.inputs.clear();
+  lists.outputs.clear();
+  lists.lastWaveOutput = 0;
+  lists.usable = false;
+  lists.ds.reset();
+  lists.ownBackend.reset();
+}
+
+const std::vector<TMultiMedia::TEntry>& TMultiMedia::InputList() {
+  return Lists().inputs;
+}
+const std::vector<TMultiMedia::TEntry>& TMultiMedia::OutputList() {
+  return Lists().outputs;
+}
+
+IAudioInOut* NewMultiMedia(KEnsemble& ensemble) {
+  return new TMultiMedia(ensemble);
+}
+
+// --- Construction and settings -------------------------------------------------------------
+
+TMultiMedia::TMultiMedia(KEnsemble& ensemble) : TSampleDriver(ensemble) {
+  EnumDevices();
+  for (std::vector<TWaveBuffer>& pool : pools) pool = std::vector<TWaveBuffer>(kPoolBuffers);
+  UseConverters(RingConverters());
+  cursor.ring = &ring;
+  SetStartRate(33075.0f, 0.75f);
+  ReadSettings();
+}
+
+TMultiMedia::~TMultiMedia() {
+  if (notifier.joinable()) DeviceStop();
+  WriteRegStr("MmeInPort", GetInputName(inIndex));
+  WriteRegInt("MmeInDelay", GetInDelay());
+  WriteRegStr("MmeOutPort", GetOutputName(outIndex));
+  WriteRegInt("MmeOutDelay", GetOutDelay());
+  WriteRegInt("MmeResolution", resolution);
+}
+
+void TMultiMedia::ReadSettings() {
+  const auto& inputs = InputList();
+  const auto& outputs = OutputList();
+  resolution = CheckedResolution(ReadRegInt("MmeResolution", kDefaultResolution));
+  const TStr inName = ReadRegStr("MmeInPort", inputs[0].display);
+  inTarget =
+      std::clamp(ReadRegInt("MmeInDelay", kDefaultDelay) / resolution, kMinTarget, kMaxTarget);
+  const TStr outName = ReadRegStr("MmeOutPort", outputs[outputs.size() > 1 ? 1 : 0].display);
+  outTarget =
+      std::clamp(ReadRegInt("MmeOutDelay", kDefaultDelay) / resolution, kMinTarget, kMaxTarget);
+  inIndex = FindEntry(inputs, inName);
+  outIndex = FindEntry(outputs, outName);
+  prevIn = prevOut = 0;
+}
+
+int TMultiMedia::GetNumInputDevices() const {
+  return static_cast<int>(InputList().size());
+}
+int TMultiMedia::GetNumOutputDevices() const {
+  return static_cast<int>(OutputList().size());
+}
+TStr TMultiMedia::GetInputName(int i) const {
+  return i >= 0 && i < GetNumInputDevices() ? InputList()[i].display : TStr();
+}
+TStr TMultiMedia::GetOutputName(int i) const {
+  return i >= 0 && i < GetNumOutputDevices() ? OutputList()[i].display : TStr();
+}
+
+bool TMultiMedia::IsUsingMmap() const {
+  return outIndex > Lists().lastWaveOutput;
+}
+
+void TMultiMedia::ShowSettings(int flag) {
+  if (MultiMediaEnv().settingsDialog) MultiMediaEnv().settingsDialog(*this, flag != 0);
+}
+
+// --- The settings dialog's operations ------------------------------------------------------
+
+void TMultiMedia::SetResolution(int ms) {
+  ms = CheckedResolution(ms);
+  if (ms == resolution) return;
+  Suspend();
+  const int old = resolution;
+  outTarget = std::clamp(outTarget.load() * old / ms, kMinTarget, kMaxTarget);
+  inTarget = std::clamp(inTarget * old / ms, kMinTarget, kMaxTarget);
+  outLagSum = outLagSum.load() * old / ms;
+  inLagSum = inLagSum.load() * old / ms;
+  resolution = ms;
+  Resume();
+  ShowNotices();
+}
+
+void TMultiMedia::SetInDelay(int ms) {
+  const int target = std::clamp(ms / resolution, kMinTarget, kMaxTarget);
+  if (target == inTarget) return;
+  Suspend();
+  inTarget = target;
+  Resume();
+  ShowNotices();
+}
+
+// Without suspending: a longer delay writes silent blocks at the next period, a shorter one
+// skips periods until the queue has shrunk.
+void TMultiMedia::SetOutDelay(int ms) {
+  const int target = std::clamp(ms / resolution, kMinTarget, kMaxTarget);
+  adjust.fetch_add(outTarget.exchange(target) - target);
+}
+
+int TMultiMedia::GetAvgInLatency() {
+  const int64_t count = inLagCount.exchange(0);
+  const int64_t sum = inLagSum.exchange(0);
+  return count ? static_cast<int>(sum * resolution / count) : 0;
+}
+
+int TMultiMedia::GetAvgOutLatency() {
+  const int64_t count = outLagCount.exchange(0);
+  const int64_t sum = outLagSum.exchange(0);
+  return count ? static_cast<int>(sum * resolution / count) : 0;
+}
+
+// Switches to device `i` of a list of `count`: 1 when the port now uses it, 0 when the opening
+// fell back to the pair before.
+int TMultiMedia::ChangeDevice(int& index, int count, int i) {
+  if (i < 0 || i >= count) return 0;
+  if (i == index) return 1;
+  Suspend();
+  prevIn = inIndex;
+  prevOut = outIndex;
+  index = i;
+  Resume();
+  Suspend();
+  GetEnsemble().GetRoot().UpdateAudioIOPorts();
+  Resume();
+  ShowNotices();
+  if (index == i) return 1;
+  GetEnsemble().GetRoot().UpdateAudioIOPorts();
+  return 0;
+}
+
+int TMultiMedia::SetInputIndex(int i) {
+  return ChangeDevice(inIndex, GetNumInputDevices(), i);
+}
+
+int TMultiMedia::SetOutputIndex(int i) {
+  return ChangeDevice(outIndex, GetNumOutputDevices(), i);
+}
+
+void TMultiMedia::SetInputForced(int forced) {
+  inputForced = forced != 0;
+  if (inIndex > 0) {
+    Suspend();
+    Resume();
+    ShowNotices();
+  }
+}
+
+void TMultiMedia::ShowNotices() {
+  if (GetCore().lock.IsHeldByThisThread()) return;
+  std::vector<TStr> shown;
+  shown.swap(notices);
+  for (const TStr& text : shown) {
+    if (MultiMediaEnv().notice) {
+      MultiMediaEnv().notice(text);
+    } else {
+      MsgBox(text);
+    }
+  }
+}
+
+// --- Opening -----------------------------------------------------------------------------
+
+void TMultiMedia::ComputeLengths() {
+  const uint32_t n = static_cast<uint32_t>(resolution / 5);
+  shortFrames = 216 * n;
+  longFrames = 224 * n;
+  DeviceRateChanged();
+  SetBlockLength(engineLong);
+}
+
+// The pump sets the block length from these before every block (it alone writes it while it
+// runs); a rate change under the engine lock only recomputes them.
+void TMultiMedia::DeviceRateChanged() {
+  const double factor = GetRateFactor();
+  engineShort = static_cast<uint32_t>(shortFrames * factor);
+  engineLong = static_cast<uint32_t>(longFrames * factor);
+}
+
+// Opens the chosen pair, falling back to the previous pair, and to "None" when the same pair
+// fails twice. The loop always ends: each round either succeeds or moves closer to "None".
+void TMultiMedia::Open() {
+  notifierStop = false;
+  pumpStop = false;
+  ResetUsage();
+  adjust = 0;
+  ComputeLengths();
+  OpenDevices();
+}
+
+// One direction of the opening loop.
+struct TMultiMedia::TDirection {
+  bool (TMultiMedia::*open)();
+  void (TMultiMedia::*close)();
+  const char* busy;
+};
+
+void TMultiMedia::OpenDevices() {
+  static constexpr TDirection kInput{&TMultiMedia::OpenInput, &TMultiMedia::CloseInput, kInBusy};
+  static constexpr TDirection kOutput{&TMultiMedia::OpenOutput, &TMultiMedia::CloseOutput,
+                                      kOutBusy};
+  for (;;) {
+    const bool inputFirst = !ReadRegStr("MmeInputFirst", "").IsEmpty();
+    const TDirection& first = inputFirst ? kInput : kOutput;
+    const TDirection& second = inputFirst ? kOutput : kInput;
+    const char* failure = first.busy;
+    if ((this->*first.open)()) {
+      if ((this->*second.open)()) return;
+      // Does the second open alone? Then the card cannot do both at once.
+      (this->*first.close)();
+      const bool alone = (this->*second.open)();
+      if (alone) (this->*second.close)();
+      failure = alone ? kNoDuplex : second.busy;
+    }
+    Report(failure);
+  }
+}
+
+void TMultiMedia::Report(const char* text) {
+  if (inIndex == prevIn && outIndex == prevOut) {
+    inIndex = outIndex = prevIn = prevOut = 0;
+    return;
+  }
+  notices.push_back(text);
+  inIndex = prevIn;
+  outIndex = prevOut;
+}
+
+bool TMultiMedia::OpenInput() {
+  inputOpen = false;
+  if (inIndex <= 0 || !(IsInputFirst() || inputForced)) return true;
+  std::string error;
+  waveIn = Backend().OpenInput(InputList()[inIndex].device, queue, error);
+  if (!waveIn) return false;
+  for (Pool pool : {kInShort, kInLong}) {
+    for (TWaveBuffer& buffer : pools[pool]) {
+      if (buffer.data) std::fill(buffer.data, buffer.data + kBufferBytes / 2, int16_t(0));
+      buffer.bytes = (pool == kInShort ? shortFrames : longFrames) * kWaveFrameBytes;
+      buffer.done = true;
+      buffer.queued = false;
+    }
+  }
+  inputOpen = true;
+  return true;
+}
+
+bool TMultiMedia::OpenOutput() {
+  outputOpen = false;
+  mmapOpen = false;
+  if (outIndex <= 0) return true;
+  const TEntry& entry = OutputList()[outIndex];
+  if (IsUsingMmap()) {
+    TDsLibrary* ds = Ds();
+    if (!ds || !ds->Open(entry.id, nullptr)) return false;
+    mmapOpen = true;
+  } else {
+    std::string error;
+    waveOut = Backend().OpenOutput(entry.device, queue, error);
+    if (!waveOut) return false;
+    for (Pool pool : {kOutShort, kOutLong}) {
+      for (TWaveBuffer& buffer : pools[pool]) {
+        buffer.bytes = (pool == kOutShort ? shortFrames : longFrames) * kWaveFrameBytes;
+        buffer.done = true;
+        buffer.queued = false;
+      }
+    }
+  }
+  outputOpen = true;
+  ResetBuffers();
+  return true;
+}
+
+void TMultiMedia::CloseInput() {
+  if (waveIn) waveIn->Reset();
+  waveIn.reset();
+  inputOpen = false;
+}
+
+void TMultiMedia::CloseOutput() {
+  if (mmapOpen) {
+    Ds()->Close();
+    mmapOpen = false;
+  }
+  if (waveOut) waveOut->Reset();
+  waveOut.reset();
+  outputOpen = false;
+}
+
+// Clears the pools of the open directions, only while the port is not streaming: a buffer
+// the device holds must not change under it, and every block the pump hands over is written
+// in full (by the output converter, or cleared by DeviceBlockDone).
+void TMultiMedia::ResetBuffers() {
+  if (timer) return;
+  for (Pool pool : {kInShort, kInLong, kOutShort, kOutLong}) {
+    const bool open = pool <= kInLong ? inputOpen : outputOpen;
+    if (!open) continue;
+    for (TWaveBuffer& buffer : pools[pool]) {
+      if (buffer.data) std::fill(buffer.data, buffer.data + kBufferBytes / 2, int16_t(0));
+    }
+  }
+}
+
+int TMultiMedia::XrunCount() const {
+  return (waveIn ? waveIn->Xruns() : 0) + (waveOut ? waveOut->Xruns() : 0);
+}
+
+TDsLibrary* TMultiMedia::Ds() {
+  return Lists().ds.get();
+}

@@ -1,0 +1,48 @@
+/* libzands.so: the low-latency output library of the sound-card port.
+ *
+ * Nine plain C functions over ALSA playback devices opened for mmap access. The program loads
+ * the library by name at run time (dlopen) and takes the nine entry points; it works only
+ * when all nine are there. One device is open at a time.
+ *
+ * DsLock hands out a region of `frames` 16-bit stereo frames to be filled, valid until
+ * DsUnLock commits it; the region is always one contiguous, zero-filled staging block (second
+ * is null). DsGetNumSamplesAhead counts the frames committed and not yet played. No call
+ * blocks: what the device cannot take yet stays staged and goes out with the next call.
+ * One thread at a time (the port's pump, or its user-interface thread while the pump is
+ * stopped). */
+#ifndef ZANDORINE_ZANDS_H
+#define ZANDORINE_ZANDS_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct TDsRegion {
+  void* first;
+  int32_t firstFrames;
+  void* second;
+  int32_t secondFrames;
+} TDsRegion;
+
+/* Devices that take 16-bit stereo at 44100 Hz. */
+int DsGetNumDevices(void);
+/* The device's name; "" for an index outside the list. */
+const char* DsGetDeviceName(int index);
+/* Opens device `id` (its index in the list); non-zero on success. `unused` is ignored. */
+int DsOpen(int id, void* unused);
+void DsClose(void);
+void DsStart(void);
+void DsStop(void);
+/* A region of `frames` frames (clamped to the staging size); null when no device is open. */
+TDsRegion* DsLock(int frames);
+/* Commits the region of the last DsLock. */
+void DsUnLock(void);
+int DsGetNumSamplesAhead(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,136 @@
+// Wave input and output devices behind one small interface, and the periodic timer.
+//
+// The sound-card driver sees wave devices as two lists of names, inputs and outputs, each
+// device able to take 16-bit stereo PCM at 44100 Hz, and opens them by name. The format is
+// fixed. A device plays or records the TWaveBuffers handed to it, in order; when it has
+// finished a buffer it marks it done and posts a message into the thread queue given at
+// opening: kMsgWaveOutDone for a played buffer, kMsgWaveInData for a recorded one. Destroying
+// an open output posts kMsgWaveOutClose once it has let go of every buffer.
+//
+// Backends, one file each:
+// - ALSA PCM (alsa_backend.cpp): every PCM name that ALSA hints (and "default" first) that
+//   takes the format in its direction; PipeWire and PulseAudio through their ALSA plugins;
+// - the scripted fake (fake_backend.h) for tests.
+// The timer: a clock thread (periodic_timer.cpp) and, for tests, a manual timer.
+//
+// Ownership: the backend outlives every device opened from it; buffers handed to a device
+// stay valid until the device has marked them done (Reset and destruction mark every buffer
+// done before they return). Thread-safe: the driver's pump and the user-interface thread may
+// call devices while their worker threads post.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TThreadQueue;
+
+// Messages of open wave devices; wParam is the buffer's address (0 for kMsgWaveOutClose).
+inline constexpr uint32_t kMsgWaveOutClose = 956;
+inline constexpr uint32_t kMsgWaveOutDone = 957;
+inline constexpr uint32_t kMsgWaveInData = 960;
+
+// The one wave format: 16-bit signed little-endian stereo at 44100 Hz.
+inline constexpr int kWaveRate = 44100;
+inline constexpr int kWaveChannels = 2;
+inline constexpr int kWaveFrameBytes = 4;
+
+// One block of samples handed to a device. `done` is set by the device when it has finished
+// with the buffer (and at creation: a new buffer is free); `queued` while a device holds it.
+struct TWaveBuffer {
+  int16_t* data = nullptr;
+  uint32_t bytes = 0;  // bytes to play or record, whole frames
+  std::atomic<bool> done{true};
+  std::atomic<bool> queued{false};
+};
+
+// An open wave output. Destroying it stops playback, marks every buffer done and posts
+// kMsgWaveOutClose.
+class IWaveOut {
+ public:
+  virtual ~IWaveOut() = default;
+  // Queues a buffer for playback (done cleared, queued set). False when the buffer is still
+  // queued or has no whole frame: it is then left alone.
+  virtual bool Write(TWaveBuffer& buffer) = 0;
+  // Holds playback: queued buffers wait. Restart plays on.
+  virtual void Pause() = 0;
+  virtual void Restart() = 0;
+  // Drops every queued buffer: each is marked done and posted.
+  virtual void Reset() = 0;
+  // Underruns recovered since opening.
+  virtual int Xruns() const = 0;
+  // True once the device has gone away; what it held was completed and later writes are
+  // completed at once, unplayed.
+  virtual bool IsLost() const = 0;
+};
+
+// An open wave input.
+class IWaveIn {
+ public:
+  virtual ~IWaveIn() = default;
+  // Queues an empty buffer to be recorded into. False when it is still queued.
+  virtual bool AddBuffer(TWaveBuffer& buffer) = 0;
+  // Starts recording into the queued buffers, in order.
+  virtual void Start() = 0;
+  // Stops recording; every queued buffer is marked done and posted (recorded as far as it
+  // got, the rest silence).
+  virtual void Reset() = 0;
+  virtual int Xruns() const = 0;
+  virtual bool IsLost() const = 0;
+};
+
+class IWaveBackend {
+ public:
+  virtual ~IWaveBackend() = default;
+  // Names of the devices that take the format, in a stable order ("default" first).
+  virtual std::vector<std::string> InputDevices() = 0;
+  virtual std::vector<std::string> OutputDevices() = 0;
+  // Opens the device `name`; its messages go into `queue`, which outlives the device. Null
+  // on failure, with `error` "busy" (another program holds it) or "absent".
+  virtual std::unique_ptr<IWaveOut> OpenOutput(std::string_view name, TThreadQueue& queue,
+                                               std::string& error) = 0;
+  virtual std::unique_ptr<IWaveIn> OpenInput(std::string_view name, TThreadQueue& queue,
+                                             std::string& error) = 0;
+};
+
+// The ALSA backend.
+std::unique_ptr<IWaveBackend> NewAlsaWaveBackend();
+
+// A periodic timer: calls its callback every period in a thread of its own.
+class IPeriodicTimer {
+ public:
+  virtual ~IPeriodicTimer() = default;
+  // Starts calling `tick` every `periodMs` ms. A running timer is stopped first.
+  virtual void Start(int periodMs, std::function<void()> tick) = 0;
+  // Stops the timer; returns once a running callback has ended. Never call it from the
+  // callback itself.
+  virtual void Stop() = 0;
+};
+
+// The clock thread on absolute CLOCK_MONOTONIC deadlines; a late period is not repeated.
+std::unique_ptr<IPeriodicTimer> NewClockTimer();
+
+// A timer turned by hand: Tick() runs the callback once, in the calling thread, while started.
+class TManualTimer final : public IPeriodicTimer {
+ public:
+  void Start(int periodMs, std::function<void()> tick) override {
+    period = periodMs;
+    callback = std::move(tick);
+  }
+  void Stop() override { callback = nullptr; }
+  bool Tick() {
+    if (!callback) return false;
+    callback();
+    return true;
+  }
+  bool IsRunning() const { return static_cast<bool>(callback); }
+  int Period() const { return period; }
+
+ private:
+  std::function<void()> callback;
+  int period = 0;
+};

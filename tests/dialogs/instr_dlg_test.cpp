@@ -1,0 +1,130 @@
+// The instrument properties dialog: the record in the controls and back, long texts shown
+// whole and kept, the read-only file, and the command's modal run with its caption.
+#include "dialogs/instr_dlg.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "model/instr.h"
+#include "model/smodul.h"
+#include "platform/ui/dialog_qt.h"
+#include "platform/ui/window_qt.h"
+#include "settings_fixture.h"
+#include "tests/ui_test_main.h"
+
+namespace {
+
+class InstrDlgTest : public SettingsFixture {
+ protected:
+  InstrDlgTest()
+      : instrument(*ensemble.GetRoot().InsertModule(kGroupInstrument, 0, kPlaceAtNewChild, false)) {
+  }
+  KSModul& instrument;
+};
+
+QLineEdit* Edit(const TDialog& d, int id) {
+  return qobject_cast<QLineEdit*>(DialogItemWidget(d, id));
+}
+QCheckBox* Box(const TDialog& d, int id) {
+  return qobject_cast<QCheckBox*>(DialogItemWidget(d, id));
+}
+
+TEST_F(InstrDlgTest, RecordGoesIntoTheControlsAndBack) {
+  instrument.SetName("Strings");
+  instrument.SetFileName("/home/user/strings.ism");
+  instrument.GetInstr().AddReceiveChannel(0);
+  instrument.GetInstr().AddReceiveChannel(15);
+  instrument.GetInstr().SetSoftTakeover(true);
+  InstrumentPropertiesXfer record = FillInstrumentProperties(instrument);
+  InstrumentPropertiesDlg dialog(nullptr, kInstrumentPropertiesTemplate, record);
+  ASSERT_TRUE(dialog.Create());
+
+  EXPECT_EQ(Edit(dialog, 8501)->text(), "Strings");
+  EXPECT_EQ(Edit(dialog, 8505)->text(), "6");
+  EXPECT_EQ(Edit(dialog, 8534)->text(), "0");
+  EXPECT_EQ(Edit(dialog, 8502)->text(), "/home/user/strings.ism");
+  EXPECT_TRUE(Edit(dialog, 8502)->isReadOnly());
+  EXPECT_TRUE(Box(dialog, 8511)->isChecked());
+  EXPECT_FALSE(Box(dialog, 8512)->isChecked());
+  EXPECT_TRUE(Box(dialog, 8526)->isChecked());
+  EXPECT_TRUE(Box(dialog, 8536)->isChecked());
+  EXPECT_TRUE(SaveScreenshot(dialog.GetWidget()->grab().toImage(), "instrument-properties"));
+
+  Edit(dialog, 8505)->setText("12");
+  Edit(dialog, 8510)->setText("-3");
+  Edit(dialog, 8502)->setText("typed into a read-only field");
+  Box(dialog, 8511)->setChecked(false);
+  Box(dialog, 8513)->setChecked(true);
+  Box(dialog, 8504)->setChecked(true);
+  dialog.CloseWindow(IDOK);
+  EXPECT_FALSE(dialog.IsWindow());
+
+  EXPECT_EQ(record.voices, "12");
+  EXPECT_EQ(record.noteShift, "-3");
+  EXPECT_EQ(record.file, "/home/user/strings.ism");
+  EXPECT_TRUE(record.mute);
+  EXPECT_FALSE(record.channels[0]);
+  EXPECT_TRUE(record.channels[2]);
+  EXPECT_TRUE(record.channels[15]);
+  EXPECT_TRUE(record.softTakeover);
+}
+
+TEST_F(InstrDlgTest, CancelLeavesTheRecordAlone) {
+  InstrumentPropertiesXfer record = FillInstrumentProperties(instrument);
+  InstrumentPropertiesDlg dialog(nullptr, kInstrumentPropertiesTemplate, record);
+  ASSERT_TRUE(dialog.Create());
+  Edit(dialog, 8505)->setText("12");
+  dialog.CloseWindow(IDCANCEL);
+  EXPECT_EQ(record.voices, "6");
+}
+
+TEST_F(InstrDlgTest, LongTextsAreShownWholeAndTypingStopsAtTheLimit) {
+  const std::string name(40, 'n');
+  const std::string info(5000, 'i');
+  instrument.SetName(name.c_str());
+  instrument.SetInfo(info.c_str());
+  InstrumentPropertiesXfer record = FillInstrumentProperties(instrument);
+  InstrumentPropertiesDlg dialog(nullptr, kInstrumentPropertiesTemplate, record);
+  ASSERT_TRUE(dialog.Create());
+  EXPECT_EQ(Edit(dialog, 8501)->text().size(), 40);
+  auto* infoEdit = qobject_cast<QPlainTextEdit*>(DialogItemWidget(dialog, 8503));
+  EXPECT_EQ(infoEdit->toPlainText().size(), 5000);
+  dialog.CloseWindow(IDOK);
+  EXPECT_EQ(record.label, name.c_str());
+  EXPECT_EQ(record.info, info.c_str());
+
+  InstrumentPropertiesXfer shortRecord;
+  InstrumentPropertiesDlg fresh(nullptr, kInstrumentPropertiesTemplate, shortRecord);
+  ASSERT_TRUE(fresh.Create());
+  Edit(fresh, 8501)->selectAll();
+  QTest::keyClicks(Edit(fresh, 8501), QString(30, 'x'));
+  EXPECT_EQ(Edit(fresh, 8501)->text().size(), 19);
+  fresh.CloseWindow(IDCANCEL);
+}
+
+TEST_F(InstrDlgTest, CommandRunsModallyAndAppliesOnOk) {
+  instrument.SetName("Pad");
+  QString caption;
+  WhileModal(
+      [&](QWidget& modal) {
+        caption = modal.windowTitle();
+        modal.findChild<QLineEdit*>()->setText("Pad 2");  // the label comes first
+        for (QLineEdit* edit : modal.findChildren<QLineEdit*>()) {
+          if (edit->text() == "6") edit->setText("9");
+        }
+        EXPECT_TRUE(ClickButton(modal, "OK"));
+      },
+      [&] { EXPECT_TRUE(EditInstrumentProperties(instrument, nullptr)); });
+  EXPECT_EQ(caption, "Pad - Properties");
+  EXPECT_EQ(instrument.GetName(), "Pad 2");
+  EXPECT_EQ(instrument.GetInstr().GetVoices(), 9);
+
+  WhileModal([](QWidget& modal) { modal.close(); },
+             [&] { EXPECT_FALSE(EditInstrumentProperties(instrument, nullptr)); });
+  EXPECT_EQ(instrument.GetName(), "Pad 2");
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// The preferences sheet: pages that were never shown write nothing, the folders only when
+// changed (both, with one rebuild of the library menus), the background by Reset and Change
+// only on OK, the file and undo options, and the usage limit, numbers read as typed.
+#include "dialogs/preferences.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "dialogs/structure_prefs.h"
+#include "model/audio_in_out.h"
+#include "model/settings.h"
+#include "model/smodul.h"
+#include "platform/ui/dialog_qt.h"
+#include "platform/ui/window_qt.h"
+#include "settings_fixture.h"
+#include "tests/ui_test_main.h"
+
+namespace {
+
+class TRecordingPrefs final : public IStructurePrefs {
+ public:
+  unsigned GetBkColor() const override { return color; }
+  void SetBkColor(unsigned rgb) override {
+    color = rgb;
+    ++colorsSet;
+  }
+  unsigned GetDefaultBkColor() const override { return 0x00D8E9ECu; }
+  TStr GetLibraryFolder(TFileKind kind) const override {
+    return kind == kFileMacro ? macros : instruments;
+  }
+  void SetLibraryFolders(const TStr& i, const TStr& m) override {
+    instruments = i;
+    macros = m;
+  }
+  void RefreshLibraryMenus(KSModul&) override { ++menuRebuilds; }
+  void UpdateStructureColors(KSModul&) override { ++colorUpdates; }
+
+  unsigned color = 0x00334455u;
+  TStr instruments = "/lib/instruments";
+  TStr macros = "/lib/macros";
+  int colorsSet = 0;
+  int menuRebuilds = 0;
+  int colorUpdates = 0;
+};
+
+enum { kDirectories, kAppearance, kFiles, kUsage };
+
+class PreferencesTest : public SettingsFixture {
+ protected:
+  // Runs the sheet; `script` gets it while it is open and closes it.
+  void Run(const std::function<void(TPrpSheet&)>& script) {
+    TPrpSheet sheet(nullptr, "Preferences");
+    AddPreferencesPages(sheet, ensemble, prefs);
+    pages.clear();
+    for (TWindow* child : sheet.GetChildren()) {
+      if (auto* page = dynamic_cast<TPrpPage*>(child)) pages.push_back(page);
+    }
+    ASSERT_EQ(pages.size(), 4u);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      ran = true;
+      script(sheet);
+    });
+    sheet.Execute();
+    EXPECT_TRUE(ran);
+  }
+  // Shows page `index` of the open sheet.
+  TPrpPage& Show(TPrpSheet& sheet, int index) {
+    sheet.SelectPage(index);
+    QApplication::processEvents();
+    return *pages[index];
+  }
+  static void Type(TPrpPage& page, int id, const char* text) {
+    qobject_cast<QLineEdit*>(DialogItemWidget(page, id))->setText(QString::fromUtf8(text));
+  }
+  static QAbstractButton* Button(TPrpPage& page, int id) {
+    return qobject_cast<QAbstractButton*>(DialogItemWidget(page, id));
+  }
+
+  TRecordingPrefs prefs;
+  std::vector<TPrpPage*> pages;
+};
+
+TEST_F(PreferencesTest, PagesShowTheCurrentSettings) {
+  const char* const names[] = {"preferences-directories", "preferences-appearance",
+                               "preferences-files", "preferences-usage"};
+  ensemble.SetUndoNumber(35);
+  KSModul::SetReloadLastEns(false);
+  Run([&](TPrpSheet& sheet) {
+    for (int i = 0; i < 4; ++i) {
+      Show(sheet, i);
+      EXPECT_TRUE(SaveScreenshot(sheet.GetWidget()->grab().toImage(), names[i]));
+    }
+    EXPECT_EQ(qobject_cast<QLineEdit*>(DialogItemWidget(*pages[kDirectories], 1902))->text(),
+              "/lib/macros");
+    EXPECT_TRUE(Button(*pages[kFiles], 1921)->isChecked());
+    EXPECT_FALSE(Button(*pages[kFiles], 1922)->isChecked());
+    EXPECT_TRUE(Button(*pages[kFiles], 1925)->isChecked());  // all commands
+    EXPECT_FALSE(Button(*pages[kFiles], 1926)->isChecked());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(DialogItemWidget(*pages[kFiles], 1927))->text(), "35");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(DialogItemWidget(*pages[kUsage], 1931))->text(), "90");
+    sheet.CloseWindow(IDCANCEL);
+  });
+}
+
+TEST_F(PreferencesTest, OkWithOnlyTheFirstPageShownAndNothingChangedWritesNothing) {
+  ensemble.SetUndoNumber(35);
+  Run([](TPrpSheet& sheet) { sheet.CloseWindow(IDOK); });
+  EXPECT_EQ(ReadRegStr("MacroPath", "none"), "none");
+  EXPECT_EQ(ReadRegStr("InstrPath", "none"), "none");
+  EXPECT_EQ(ReadRegInt("CreateBackups", -7), -7);
+  EXPECT_EQ(prefs.menuRebuilds, 0);
+  EXPECT_EQ(prefs.colorsSet, 0);
+  EXPECT_EQ(ensemble.GetUndoType(), 2);
+  EXPECT_EQ(ensemble.GetUndoNumber(), 35);
+}
+
+TEST_F(PreferencesTest, OneChangedFolderWritesBothAndRebuildsTheMenusOnce) {
+  Run([&](TPrpSheet& sheet) {
+    Type(*pages[kDirectories], 1902, "/new/macros");
+    sheet.CloseWindow(IDOK);
+  });
+  EXPECT_EQ(ReadRegStr("MacroPath", "none"), "/new/macros");
+  EXPECT_EQ(ReadRegStr("InstrPath", "none"), "/lib/instruments");
+  EXPECT_EQ(prefs.macros, "/new/macros");
+  EXPECT_EQ(prefs.menuRebuilds, 1);
+}
+
+TEST_F(PreferencesTest, FolderEditsTakeWhatIsReadBack) {
+  Run([&](TPrpSheet& sheet) {
+    auto* edit = qobject_cast<QLineEdit*>(DialogItemWidget(*pages[kDirectories], 1901));
+    EXPECT_EQ(edit->maxLength(), 998);
+    sheet.CloseWindow(IDCANCEL);
+  });
+}
+
+TEST_F(PreferencesTest, ResetTakesEffectOnOkOnly) {
+  for (int close : {IDCANCEL, IDOK}) {
+    Run([&](TPrpSheet& sheet) {
+      Button(Show(sheet, kAppearance), 1912)->click();
+      sheet.CloseWindow(close);
+    });
+  }
+  EXPECT_EQ(prefs.colorsSet, 1);
+  EXPECT_EQ(prefs.color, 0x00D8E9ECu);
+  EXPECT_EQ(prefs.colorUpdates, 1);
+}
+
+TEST_F(PreferencesTest, ChangeOffersTheKeptColourAndFifteenWhites) {
+  prompter.chosen = 0x00102030u;
+  Run([&](TPrpSheet& sheet) {
+    Button(Show(sheet, kAppearance), 1911)->click();
+    sheet.CloseWindow(IDOK);
+  });
+  EXPECT_EQ(prompter.offered, 0x00334455u);
+  std::vector<unsigned> custom(16, 0xFFFFFFu);
+  custom[0] = 0x00334455u;
+  EXPECT_EQ(prompter.custom, custom);
+  EXPECT_EQ(prefs.color, 0x00102030u);
+  EXPECT_EQ(prefs.colorUpdates, 1);
+
+  prompter.chosen.reset();  // the colour dialog cancelled: nothing to set
+  Run([&](TPrpSheet& sheet) {
+    Button(Show(sheet, kAppearance), 1911)->click();
+    sheet.CloseWindow(IDOK);
+  });
+  EXPECT_EQ(prefs.colorsSet, 1);
+}
+
+struct TFilesCase {
+  const char* depth;
+  int expectedDepth;
+};
+
+TEST_F(PreferencesTest, FilesPageStoresOptionsUndoModeAndDepth) {
+  const TFilesCase cases[] = {{"abc", 0}, {"4294967297", 1000}, {" 12x", 12}, {"-5", 0}};
+  for (const TFilesCase& c : cases) {
+    ensemble.SetUndoType(2);
+    Run([&](TPrpSheet& sheet) {
+      TPrpPage& page = Show(sheet, kFiles);
+      Button(page, 1921)->click();  // backups off
+      Button(page, 1926)->click();  // important commands
+      Type(page, 1927, c.depth);
+      sheet.CloseWindow(IDOK);
+    });
+    EXPECT_EQ(ensemble.GetUndoType(), 1) << c.depth;
+    EXPECT_EQ(ensemble.GetUndoNumber(), c.expectedDepth) << c.depth;
+    EXPECT_FALSE(KSModul::GetCreateBackups());
+    EXPECT_EQ(ReadRegInt("CreateBackups", -7), 0);
+    EXPECT_EQ(ReadRegInt("ReloadLastEns", -7), 1);
+    KSModul::SetCreateBackups(true);
+  }
+}
+
+TEST_F(PreferencesTest, UsageLimitReadAsTyped) {
+  const TFilesCase cases[] = {{"-5", 0}, {"75", 75}, {"abc", 0}};
+  for (const TFilesCase& c : cases) {
+    Run([&](TPrpSheet& sheet) {
+      Type(Show(sheet, kUsage), 1931, c.depth);
+      sheet.CloseWindow(IDOK);
+    });
+    EXPECT_EQ(ensemble.GetAudioInOut().GetMaxUsage(), c.expectedDepth) << c.depth;
+  }
+}
+
+TEST(StructurePrefsTest, SettingsStandInKeepsTheColour) {
+  TempHome home;
+  IStructurePrefs& prefs = SettingsStructurePrefs();
+  prefs.SetBkColor(0x00ABCDEFu);
+  EXPECT_EQ(prefs.GetBkColor(), 0x00ABCDEFu);
+  EXPECT_EQ(ReadRegInt("StructBG", -1), 0x00ABCDEF);
+  prefs.SetLibraryFolders("/i", "/m");
+  EXPECT_EQ(prefs.GetLibraryFolder(kFileMacro), "/m");
+  EXPECT_EQ(prefs.GetLibraryFolder(kFileInstrument), "/i");
+}
+
+}  // namespace

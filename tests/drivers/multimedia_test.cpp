@@ -1,0 +1,278 @@
+// The sound-card port on the fake wave backend and a manual timer: device lists and stored
+// names, settings checks, block lengths and the queue, delay changes, clearing, the opening
+// loop with its fall-back, and a device lost while it plays.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "model/settings.h"
+#include "multimedia_fixture.h"
+
+namespace {
+
+class MultiMedia : public MultiMediaFixture {
+ protected:
+  int64_t Queued() { return Port().BlocksWritten() - Port().OutputBlocksDone(); }
+};
+
+TEST_F(MultiMedia, ListsNoneThenPrefixedDevicesAndFindsStoredNames) {
+  WriteRegStr("MmeInPort", "mic");                 // stored without the prefix
+  WriteRegStr("MmeOutPort", "ALSA: gone device");  // vanished
+  Make();
+  EXPECT_EQ(Port().GetNumInputDevices(), 3);
+  EXPECT_EQ(Port().GetInputName(0), "None");
+  EXPECT_EQ(Port().GetInputName(2), "ALSA: mic");
+  EXPECT_EQ(Port().GetOutputName(2), "ALSA: usb");
+  EXPECT_EQ(Port().GetInputIndex(), 2);
+  EXPECT_EQ(Port().GetOutputIndex(), 1);  // the first device
+  EXPECT_EQ(Port().GetNumInputs(), 2);
+  ensemble.reset();
+  EXPECT_EQ(ReadRegStr("MmeInPort", ""), "ALSA: mic");
+  EXPECT_EQ(ReadRegStr("MmeOutPort", ""), "ALSA: default");
+}
+
+TEST_F(MultiMedia, WithoutDevicesTheKindIsNotUsableAndOnlyNoneIsListed) {
+  fake.SetInputDevices({});
+  fake.SetOutputDevices({});
+  EXPECT_FALSE(TMultiMedia::EnumDevices());
+  Make();
+  EXPECT_EQ(Port().GetOutputIndex(), 0);
+  EXPECT_EQ(Port().GetNumOutputs(), 0);
+}
+
+TEST_F(MultiMedia, UncheckedSettingsAreBroughtIntoRange) {
+  struct Case {
+    int resolution, inDelay, outDelay;
+    int wantResolution, wantIn, wantOut;
+  };
+  const Case cases[] = {
+      {0, 400, 400, 5, 400, 400},   // would divide by zero
+      {7, 400, 400, 5, 400, 400},   // would play 5 ms per 7 ms period
+      {25, 400, 400, 5, 400, 400},  // would overflow the buffers
+      {15, 90, 6000, 15, 90, 15 * 279},
+      {20, 0, 100000, 20, 40, 20 * 279},  // queue targets 2 .. 279
+  };
+  for (const Case& c : cases) {
+    WriteRegInt("MmeResolution", c.resolution);
+    WriteRegInt("MmeInDelay", c.inDelay);
+    WriteRegInt("MmeOutDelay", c.outDelay);
+    Make();
+    EXPECT_EQ(Port().GetResolution(), c.wantResolution) << c.resolution;
+    EXPECT_EQ(Port().GetInDelay(), c.wantIn) << c.inDelay;
+    EXPECT_EQ(Port().GetOutDelay(), c.wantOut) << c.outDelay;
+    ensemble.reset();
+  }
+}
+
+TEST_F(MultiMedia, BlocksFollowTheResolutionAndTheFactor) {
+  for (int resolution : {5, 10, 20}) {
+    WriteRegInt("MmeResolution", resolution);
+    Make();
+    StartSaw();
+    const uint32_t n = resolution / 5;
+    EXPECT_EQ(Port().ShortFrames(), 216 * n);
+    EXPECT_EQ(Port().LongFrames(), 224 * n);
+    if (resolution == 5) {
+      Port().SetRate(6);  // factor 0.75: 162 or 168 engine frames per block
+      Tick();             // the queue is above its target: a short block
+      EXPECT_EQ(Port().GetBlockLength(), 162u);
+      Complete();
+      Tick();  // an empty queue: a long one
+      EXPECT_EQ(Port().GetBlockLength(), 168u);
+    }
+    ensemble->GetAudioInOut().StopAudio();
+    ensemble.reset();
+  }
+}
+
+TEST_F(MultiMedia, QueueDecidesLongOrShortAndSkipsBeyondTwentyBlocks) {
+  Make();
+  StartSaw();
+  Complete();  // the silent target blocks played
+  const int target = Port().GetOutDelay() / Port().GetResolution();
+  EXPECT_EQ(target, 80);
+  std::vector<int16_t> before = fake.Played();
+  // The queue is empty: long blocks until it holds the target.
+  Tick(target);
+  EXPECT_EQ(Queued(), target);
+  Tick();  // above the target: a short block
+  EXPECT_EQ(Queued(), target + 1);
+  Complete(target + 1);
+  const size_t firstBlocks = fake.Played().size() - before.size();
+  EXPECT_EQ(firstBlocks, size_t(target * 224 + 216) * 2);
+  // Nothing completes: 20 blocks beyond the target are written, then periods are skipped.
+  Tick(150);
+  EXPECT_EQ(Queued(), target + 20 + 1);
+  ensemble->GetAudioInOut().StopAudio();
+}
+
+TEST_F(MultiMedia, LongerPlayAheadWritesSilenceShorterSkipsPeriods) {
+  Make();
+  StartSaw();
+  const int64_t start = Port().BlocksWritten();
+  Port().SetOutDelay(500);  // +100 ms at 5 ms: 20 silent blocks and a normal one
+  EXPECT_EQ(Port().GetAdjustment(), -20);
+  Tick();
+  EXPECT_EQ(Port().BlocksWritten(), start + 21);
+  EXPECT_EQ(Port().GetAdjustment(), 0);
+  Port().SetOutDelay(400);  // -100 ms: 20 periods skipped
+  Complete();
+  const int64_t after = Port().BlocksWritten();
+  Tick(20);
+  EXPECT_EQ(Port().BlocksWritten(), after);
+  Tick();
+  EXPECT_EQ(Port().BlocksWritten(), after + 1);
+  ensemble->GetAudioInOut().StopAudio();
+}
+
+// While measuring, the tick reports every computed block done: that clears nothing the output
+// converter wrote, and nothing beyond the block. Without an Audio Out the block is silence.
+TEST_F(MultiMedia, BlockDoneClearsOnlyWhatTheConverterLeft) {
+  WriteRegInt("MmeResolution", 20);
+  WriteRegInt("MmeOutDelay", 40);
+  Make();
+  StartSaw();
+  Port().SetMeasuring(true);
+  Complete();
+  const size_t silent = fake.Played().size();
+  Tick();
+  Complete();
+  const std::vector<int16_t> played = fake.Played();
+  ASSERT_EQ(played.size() - silent, size_t(896 * 2));
+  const auto nonZero =
+      std::count_if(played.begin() + silent, played.end(), [](int16_t s) { return s != 0; });
+  EXPECT_GT(nonZero, 896);  // the sawtooth survived
+  EXPECT_EQ(Port().cursor.out, Port().cursor.outEnd);
+  ensemble->GetAudioInOut().StopAudio();
+}
+
+TEST_F(MultiMedia, ADeviceLostWhilePlayingLeavesTheEnsembleRunning) {
+  Make();
+  StartSaw();
+  Tick(5);
+  fake.AddXruns(2);
+  EXPECT_EQ(Port().XrunCount(), 2);
+  fake.Lose("default");
+  Tick(200);  // every write completes at once: the pump runs on
+  EXPECT_GT(Port().BlocksWritten(), 100);
+  ensemble->GetAudioInOut().StopAudio();
+  EXPECT_FALSE(Port().IsOutputOpen());
+  // Choosing it again (it came back) opens it anew.
+  fake.SetOutputDevices({"default", "usb"});
+  ensemble->GetAudioInOut().StartAudio();
+  EXPECT_TRUE(Port().IsOutputOpen());
+  ensemble->GetAudioInOut().StopAudio();
+}
+
+// Play-ahead raised twice while the device completes nothing: the pools would come round to
+// buffers the device still holds; those periods are skipped instead.
+TEST_F(MultiMedia, PoolsNeverHandOverABufferStillQueued) {
+  WriteRegInt("MmeOutDelay", 10);
+  Make();
+  StartSaw();
+  for (int round = 0; round < 2; ++round) {
+    Port().SetOutDelay(1395);  // 279 blocks
+    Tick();
+    Port().SetOutDelay(10);
+    Tick(300);
+  }
+  Port().SetOutDelay(1395);
+  Tick(50);
+  EXPECT_LE(Queued(), 2 * TMultiMedia::kPoolBuffers);
+  EXPECT_EQ(fake.HeldOutputs(), Queued());  // every block written is a buffer of its own
+  ensemble->GetAudioInOut().StopAudio();
+}
+
+TEST_F(MultiMedia, AStalledInputDoesNotHoldTheStop) {
+  WriteRegStr("MmeInPort", "mic");
+  Make();
+  Port().SetInputForced(1);
+  StartSaw();
+  Tick(10);  // the input never records anything
+  EXPECT_GT(fake.HeldInputs(), 0);
+  const auto start = std::chrono::steady_clock::now();
+  ensemble->GetAudioInOut().StopAudio();
+  // Waiting for the input would take the whole bounded wait (a second).
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+  EXPECT_EQ(fake.HeldInputs(), 0);
+}
+
+TEST_F(MultiMedia, ResolutionChangesKeepTheDelays) {
+  Make();
+  StartSaw();
+  Port().SetResolution(10);
+  EXPECT_EQ(Port().GetOutDelay(), 400);
+  EXPECT_EQ(Port().GetInDelay(), 400);
+  EXPECT_EQ(Port().LongFrames(), 448u);
+  Port().SetResolution(7);  // no such resolution: 5
+  EXPECT_EQ(Port().GetResolution(), 5);
+  EXPECT_EQ(Port().GetOutDelay(), 400);
+  ensemble->GetAudioInOut().StopAudio();
+}
+
+// --- The opening loop ----------------------------------------------------------------------
+
+struct OpenCase {
+  bool inputFirst;
+  bool inFails;
+  bool outFails;
+  std::vector<std::string> notices;
+  int in, out;  // indices afterwards
+};
+
+class OpenFailures : public MultiMediaFixture, public ::testing::WithParamInterface<OpenCase> {};
+
+// From the working pair (mic, default) the user chooses usb for output while mic stays the
+// input; the devices named fail as scripted.
+TEST_P(OpenFailures, ReportAndFallBack) {
+  const OpenCase& c = GetParam();
+  if (c.inputFirst) WriteRegStr("MmeInputFirst", "1");
+  WriteRegStr("MmeInPort", "mic");
+  Make();
+  Port().SetInputForced(1);
+  Port().StartAudio();
+  ASSERT_TRUE(Port().IsInputOpen() && Port().IsOutputOpen());
+  // The input is held by the port itself, so a failing open means the pair cannot run.
+  if (c.inFails) fake.FailOpen("mic");
+  if (c.outFails) fake.FailOpen("usb");
+  const int changed = Port().SetOutputIndex(2);
+  EXPECT_EQ(notices, c.notices);
+  EXPECT_EQ(changed, c.notices.empty() ? 1 : 0);
+  EXPECT_EQ(Port().GetInputIndex(), c.in);
+  EXPECT_EQ(Port().GetOutputIndex(), c.out);
+  Port().StopAudio();
+}
+
+const char kIn[] = "Audio inport is in use by another application.";
+const char kOut[] = "Audio outport is in use by another application.";
+
+// The fall-back pair (mic, default) has mic failing too when the input fails: the same pair
+// failing again gives "None" for both, silently.
+INSTANTIATE_TEST_SUITE_P(Matrix, OpenFailures,
+                         ::testing::Values(OpenCase{false, false, false, {}, 2, 2},
+                                           OpenCase{false, false, true, {kOut}, 2, 1},
+                                           OpenCase{false, true, false, {kIn}, 0, 0},
+                                           OpenCase{false, true, true, {kOut}, 0, 0},
+                                           OpenCase{true, false, false, {}, 2, 2},
+                                           OpenCase{true, false, true, {kOut}, 2, 1},
+                                           OpenCase{true, true, false, {kIn}, 0, 0},
+                                           OpenCase{true, true, true, {kIn}, 0, 0}));
+
+// Each device opens alone but not both: the card cannot do full duplex, and the port falls
+// back to the pair it had.
+TEST_F(MultiMedia, DevicesThatOpenOnlyAloneReportNoFullDuplex) {
+  WriteRegStr("MmeInPort", "mic");
+  Make();
+  Port().SetInputForced(1);
+  Port().StartAudio();
+  fake.Exclusive("mic", "usb");
+  EXPECT_EQ(Port().SetOutputIndex(2), 0);
+  EXPECT_EQ(notices, std::vector<std::string>{"Soundcard doesn't support full duplex mode."});
+  EXPECT_EQ(Port().GetInputIndex(), 2);
+  EXPECT_EQ(Port().GetOutputIndex(), 1);
+  EXPECT_TRUE(Port().IsInputOpen() && Port().IsOutputOpen());
+  Port().StopAudio();
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Test builds of libzands.so: one device, "fake0", whose regions are always split in two
+// separately allocated parts (so ASan sees a write past either), and whose play position the
+// test moves by hand. Built twice: complete, and (ZANDS_INCOMPLETE) without
+// DsGetNumSamplesAhead. The test reads what was committed through FakeDsPlayed.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/dsound/zands.h"
+
+namespace {
+
+std::vector<int16_t> played;
+std::vector<int16_t> first, second;
+TDsRegion region;
+int ahead = 0;
+bool open = false;
+
+}  // namespace
+
+extern "C" {
+
+int DsGetNumDevices(void) {
+  return 2;
+}
+const char* DsGetDeviceName(int index) {
+  return index == 0 ? "fake0" : "";  // the second device has no name: not listed
+}
+int DsOpen(int id, void*) {
+  open = id == 0;
+  return open;
+}
+void DsClose(void) {
+  open = false;
+}
+void DsStart(void) {}
+void DsStop(void) {
+  ahead = 0;
+}
+TDsRegion* DsLock(int frames) {
+  const int firstFrames = frames / 3;
+  first.assign(static_cast<size_t>(firstFrames) * 2, 0);
+  second.assign(static_cast<size_t>(frames - firstFrames) * 2, 0);
+  first.shrink_to_fit();
+  second.shrink_to_fit();
+  region = {first.data(), firstFrames, second.data(), frames - firstFrames};
+  return &region;
+}
+void DsUnLock(void) {
+  played.insert(played.end(), first.begin(), first.end());
+  played.insert(played.end(), second.begin(), second.end());
+  ahead += region.firstFrames + region.secondFrames;
+}
+#ifndef ZANDS_INCOMPLETE
+int DsGetNumSamplesAhead(void) {
+  return ahead;
+}
+#endif
+
+// For the test: what was committed, and the play position.
+const std::vector<int16_t>* FakeDsPlayed(void) {
+  return &played;
+}
+void FakeDsPlay(int frames) {
+  ahead = ahead > frames ? ahead - frames : 0;
+}
+}

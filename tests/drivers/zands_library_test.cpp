@@ -1,0 +1,104 @@
+// The sound-card port with test builds of libzands.so: a missing library, one that lacks an
+// entry point, and one whose regions always come in two parts; and the low-latency pump's
+// recovery after the queue ran empty.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/settings.h"
+#include "multimedia_fixture.h"
+
+namespace {
+
+std::vector<std::string> OutputNames() {
+  std::vector<std::string> names;
+  for (const TMultiMedia::TEntry& e : TMultiMedia::OutputList()) names.push_back(e.display.CStr());
+  return names;
+}
+
+const std::vector<std::string> kWaveOnly = {"None", "ALSA: default", "ALSA: usb"};
+
+class MissingLibrary : public MultiMediaFixture {
+ protected:
+  MissingLibrary() : MultiMediaFixture(nullptr, ZAN_BUILD_DIR "/no_such_folder") {}
+};
+
+TEST_F(MissingLibrary, SaysSoAndListsWaveDevicesOnly) {
+  EXPECT_TRUE(TMultiMedia::EnumDevices());
+  EXPECT_EQ(OutputNames(), kWaveOnly);
+  ASSERT_EQ(prompter.texts.size(), 1u);
+  EXPECT_EQ(prompter.texts[0].rfind("libzands.so is missing.", 0), 0u);
+}
+
+class IncompleteLibrary : public MultiMediaFixture {
+ protected:
+  IncompleteLibrary() : MultiMediaFixture(nullptr, ZAN_BUILD_DIR "/zands_incomplete") {}
+};
+
+TEST_F(IncompleteLibrary, IsLeftUnusedWithoutAMessage) {
+  EXPECT_TRUE(TMultiMedia::EnumDevices());
+  EXPECT_EQ(OutputNames(), kWaveOnly);
+  EXPECT_TRUE(prompter.texts.empty());
+}
+
+class SplitLibrary : public MultiMediaFixture {
+ protected:
+  SplitLibrary() : MultiMediaFixture(nullptr, ZAN_BUILD_DIR "/zands_split") {}
+  void SetUp() override {
+    handle = dlopen(ZAN_BUILD_DIR "/zands_split/libzands.so", RTLD_NOW);
+    ASSERT_NE(handle, nullptr);
+    played = reinterpret_cast<const std::vector<int16_t>* (*)()>(dlsym(handle, "FakeDsPlayed"))();
+    play = reinterpret_cast<void (*)(int)>(dlsym(handle, "FakeDsPlay"));
+  }
+  void TearDown() override { dlclose(handle); }
+
+  // Saw -> Audio Out on the library's device at 44100 Hz, `aheadMs` ahead.
+  void Start(int aheadMs = 10) {
+    WriteRegStr("MmeOutPort", "ALSA mmap: fake0");
+    WriteRegInt("MmeOutDelay", aheadMs);
+    Make();
+    ASSERT_EQ(Port().GetOutputIndex(), 3);
+    ASSERT_TRUE(Port().IsUsingMmap());
+    StartSaw();
+  }
+
+  void* handle = nullptr;
+  const std::vector<int16_t>* played = nullptr;
+  void (*play)(int) = nullptr;
+};
+
+TEST_F(SplitLibrary, ListsItsNamedDevicesAfterTheWaveDevices) {
+  TMultiMedia::EnumDevices();
+  EXPECT_EQ(OutputNames(),
+            (std::vector<std::string>{"None", "ALSA: default", "ALSA: usb", "ALSA mmap: fake0"}));
+}
+
+// Every block is written in two parts, each bounded by its own length; together they carry
+// the sawtooth without a gap, as the capture driver computes it.
+TEST_F(SplitLibrary, SplitRegionsStayBoundedAndCarryTheSignal) {
+  Start();
+  const size_t silent = played->size();
+  EXPECT_EQ(silent, 2u * 224 * 2);
+  for (int i = 0; i < 50; ++i) {
+    Tick();
+    play(224);
+  }
+  Port().StopAudio();
+  const std::vector<int16_t> signal(played->begin() + silent, played->end());
+  ASSERT_GE(signal.size(), 50u * 216 * 2);
+
+  EXPECT_EQ(signal, SawReference(static_cast<uint32_t>(signal.size() / 2)));
+}
+
+// The queue ran empty (an underrun): far below the target, the pump fills it again.
+TEST_F(SplitLibrary, AnEmptiedQueueIsFilledAgain) {
+  Start(400);
+  play(1 << 20);  // everything played: 0 frames ahead, 80 blocks below the target
+  const int64_t before = Port().BlocksWritten();
+  Tick(3);
+  EXPECT_EQ(Port().BlocksWritten(), before + 3);
+  Port().StopAudio();
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The wave layer: the ALSA backend on a private configuration (file and null PCMs, no device),
+// the fake backend's scripting, and the clock timer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <numeric>
+#include <thread>
+
+#include "alsa_config.h"
+#include "platform/kernel/thread_queue.h"
+#include "platform/wave/fake_backend.h"
+#include "platform/wave/wave_backend.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Buffers of `frames` frames each, filled by the test.
+struct Buffers {
+  Buffers(int count, int frames) : samples(count * frames * 2), buffers(count) {
+    for (int i = 0; i < count; ++i) {
+      buffers[i].data = samples.data() + i * frames * 2;
+      buffers[i].bytes = frames * kWaveFrameBytes;
+    }
+  }
+  std::vector<int16_t> samples;
+  std::vector<TWaveBuffer> buffers;
+};
+
+// Waits for `count` messages `message` in the queue; false after a second without one.
+bool Expect(TThreadQueue& queue, uint32_t message, int count) {
+  for (int seen = 0; seen < count;) {
+    TThreadMsg msg;
+    if (!queue.GetFor(msg, 1s)) return false;
+    if (msg.message == message) ++seen;
+  }
+  return true;
+}
+
+TEST(AlsaWave, ListsDefaultFirstAndOnlyDevicesThatOpen) {
+  TAlsaTestConfig config;
+  auto backend = NewAlsaWaveBackend();
+  EXPECT_EQ(backend->OutputDevices(), (std::vector<std::string>{"default", "null", "zanout"}));
+  EXPECT_EQ(backend->InputDevices(), (std::vector<std::string>{"default", "null", "zanin"}));
+  TThreadQueue queue;
+  std::string error;
+  EXPECT_EQ(backend->OpenOutput("card9", queue, error), nullptr);
+  EXPECT_EQ(error, "absent");
+  EXPECT_EQ(backend->OpenInput("nothing here", queue, error), nullptr);
+  EXPECT_EQ(error, "absent");
+}
+
+TEST(AlsaWave, PlaysBuffersInOrderIntoTheFile) {
+  TAlsaTestConfig config;
+  auto backend = NewAlsaWaveBackend();
+  TThreadQueue queue;
+  std::string error;
+  Buffers played(4, 224);
+  std::iota(played.samples.begin(), played.samples.end(), int16_t(-900));
+  {
+    auto out = backend->OpenOutput("zanout", queue, error);
+    ASSERT_NE(out, nullptr) << error;
+    out->Pause();
+    for (TWaveBuffer& b : played.buffers) EXPECT_TRUE(out->Write(b));
+    EXPECT_FALSE(out->Write(played.buffers[0]));  // still queued
+    out->Restart();
+    EXPECT_TRUE(Expect(queue, kMsgWaveOutDone, 4));
+    for (TWaveBuffer& b : played.buffers) EXPECT_TRUE(b.done.load());
+    EXPECT_FALSE(out->IsLost());
+  }
+  EXPECT_TRUE(Expect(queue, kMsgWaveOutClose, 1));
+  EXPECT_EQ(config.Read("out.raw"), played.samples);
+}
+
+TEST(AlsaWave, RecordsTheCaptureFileAndResetsWithoutWaiting) {
+  std::vector<int16_t> recorded(3 * 216 * 2);
+  std::iota(recorded.begin(), recorded.end(), int16_t(5));
+  TAlsaTestConfig config(recorded);
+  auto backend = NewAlsaWaveBackend();
+  TThreadQueue queue;
+  std::string error;
+  auto in = backend->OpenInput("zanin", queue, error);
+  ASSERT_NE(in, nullptr) << error;
+  Buffers buffers(3, 216);
+  std::fill(buffers.samples.begin(), buffers.samples.end(), int16_t(-1));
+  for (TWaveBuffer& b : buffers.buffers) EXPECT_TRUE(in->AddBuffer(b));
+  in->Start();
+  EXPECT_TRUE(Expect(queue, kMsgWaveInData, 3));
+  EXPECT_EQ(buffers.samples, recorded);
+  // Buffers still queued come back done at once on a reset.
+  Buffers more(2, 216);
+  for (TWaveBuffer& b : more.buffers) in->AddBuffer(b);
+  in->Reset();
+  for (TWaveBuffer& b : more.buffers) EXPECT_TRUE(b.done.load());
+}
+
+TEST(FakeWave, ScriptsOpensCompletionsAndLostDevices) {
+  TFakeWaveBackend backend({"default", "mic"}, {"default", "usb"});
+  TThreadQueue queue;
+  std::string error;
+  backend.FailOpen("mic", "busy");
+  EXPECT_EQ(backend.OpenInput("mic", queue, error), nullptr);
+  EXPECT_EQ(error, "busy");
+  auto out = backend.OpenOutput("usb", queue, error);
+  ASSERT_NE(out, nullptr);
+  Buffers buffers(3, 4);
+  buffers.samples.assign(buffers.samples.size(), 9);
+  out->Write(buffers.buffers[0]);
+  out->Write(buffers.buffers[1]);
+  EXPECT_EQ(backend.CompleteOutputs(1), 1);
+  EXPECT_TRUE(buffers.buffers[0].done.load());
+  EXPECT_FALSE(buffers.buffers[1].done.load());
+  backend.Lose("usb");
+  EXPECT_TRUE(out->IsLost());
+  EXPECT_TRUE(buffers.buffers[1].done.load());
+  EXPECT_TRUE(out->Write(buffers.buffers[2]));
+  EXPECT_TRUE(buffers.buffers[2].done.load());  // completed at once, unplayed
+  EXPECT_EQ(backend.OutputDevices(), (std::vector<std::string>{"default"}));
+  out.reset();
+  EXPECT_TRUE(Expect(queue, kMsgWaveOutDone, 3));
+  EXPECT_TRUE(Expect(queue, kMsgWaveOutClose, 1));
+  EXPECT_EQ(backend.Log(), (std::vector<std::string>{"open in mic failed: busy", "open out usb",
+                                                     "close out usb"}));
+}
+
+TEST(ClockTimer, TicksPeriodicallyAndStopWaitsForARunningTick) {
+  auto timer = NewClockTimer();
+  std::atomic<int> ticks{0};
+  std::atomic<bool> inside{false};
+  timer->Start(2, [&] {
+    inside = true;
+    std::this_thread::sleep_for(5ms);
+    ++ticks;
+    inside = false;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (ticks.load() < 3 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  timer->Stop();
+  EXPECT_FALSE(inside.load());
+  const int seen = ticks.load();
+  EXPECT_GE(seen, 3);
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(ticks.load(), seen);
+}
+
+}  // namespace
