@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "drivers/multimedia.h"
 #include "engine/engine_core.h"
 #include "model/settings.h"
 
@@ -11,10 +12,16 @@ namespace {
 // The silent driver's channel counts, the fallback of the maxima.
 constexpr int kSilentChannels = 2;
 
-// The hardware ports in the order of the automatic choice. No hardware driver is built yet:
-// without a probe a row is never usable, so every ensemble runs on the silent driver.
+// The sound card's channel counts, in and out.
+int SoundCardChannels() {
+  return 2;
+}
+
+// The hardware ports in the order of the automatic choice. A row without a probe (the cards
+// not built yet) is never usable.
 constexpr TPortRow kRows[] = {
-    {kDriverMultiMedia, "MultiMedia", nullptr, nullptr, nullptr, nullptr},
+    {kDriverMultiMedia, "MultiMedia", &TMultiMedia::EnumDevices, &NewMultiMedia,
+     &SoundCardChannels, &SoundCardChannels},
     {kDriverBoard, "ZanBoard", nullptr, nullptr, nullptr, nullptr},
     {kDriverAudioWerk, "AudioWerk", nullptr, nullptr, nullptr, nullptr},
 };

@@ -6,6 +6,8 @@
 #include <exception>
 #include <filesystem>
 
+#include "drivers/multimedia.h"
+#include "drivers/multimedia_dlg.h"
 #include "drivers/port_choice.h"
 #include "model/errors.h"
 #include "model/prompter.h"
@@ -37,11 +39,20 @@ TAppSetup StandaloneSetup(const TStr& startupFile) {
   return setup;
 }
 
+// The sound-card port's settings command runs its dialog over the main window.
+void InstallSoundCardDialog() {
+  MultiMediaEnv().settingsDialog = [](IMultiMediaPort& port, bool focusOutput) {
+    TApplication* app = TApplication::Current();
+    RunMultiMediaPropDlg(app ? app->GetMainWindow() : nullptr, port, focusOutput);
+  };
+}
+
 int Run(const TStr& startupFile) {
   TApplication::SetStartFailure(kNoDisplayMessage, kNoDisplayStatus);
   TApplication::InitToolkit();
   InstallQtPrompter();
   RegisterUiResources();
+  InstallSoundCardDialog();
   ShowStartDlg();
   const TAppSetup setup = StandaloneSetup(startupFile);
   zandoriApp app(setup);

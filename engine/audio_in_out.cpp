@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/buffers.h"
-#include "engine/routines_sequencers.h"
 #include "engine/routines_shapers.h"
+#include "engine/sequencers.h"
 #include "engine/setters.h"
 #include "engine/sources_common.h"
 #include "model/ensemble.h"
@@ -41,27 +41,6 @@ const char* DriverKindName(int kind) {
     default:
       return nullptr;
   }
-}
-
-// A panel element under remote control of a note that follows the key: on while it is down,
-// as its release leaves it once it is up. A toggle Button keeps what the press made of it.
-bool FollowsItsKey(const KSModul& m) {
-  return IsPanelElement(m) && m.IsRemote() && m.GetRemoteType() == kRemoteNote &&
-         !(m.IsType(kGroupSources, kSourceButton) && m.GetCtrlStyle() == kStyleToggle);
-}
-
-// True while a voice of `instr` plays `note` as the first of its unison voices: the voice whose
-// release moves the elements remote-controlled by the note.
-bool NoteSounds(const KInstr& instr, int note) {
-  for (int v = 0; v < instr.GetVoices(); ++v) {
-    if (instr.GetVoiceNote(v) == note && instr.GetVoiceUnison(v) == 0) return true;
-  }
-  return false;
-}
-
-// The position a key's release gives an element: 0 (a one-input switch: 1, nothing routed).
-int KeyUpPosition(const KSModul& m) {
-  return m.IsSwitch() && m.GetInPortCount() <= 1 ? 1 : 0;
 }
 
 }  // namespace
@@ -272,12 +251,10 @@ void TAudioInOut::SetUpKind(KSModul& module, int entry) {
     return;
   }
   if (module.IsGroup(kGroupSwitch) || module.IsGroup(kGroupSources)) {
-    ApplyMissedKeyUp(module, record);
     record.ownerControl = nullptr;
     record.position = module.GetStoredPosition();
     record.positionTable = module.GetPositionTable();
     record.valueTable = module.GetValueTable();
-    module.GetInstr().AddSource(module);
     // "ST Gate" starts with no voice holding the gate.
     if (module.IsType(kGroupSources, 3) && list.state[entry] && module.GetStateValues() > 1) {
       list.state[entry][0][1] = -1.0f;
@@ -285,14 +262,15 @@ void TAudioInOut::SetUpKind(KSModul& module, int entry) {
     return;
   }
   if (!processing) return;
-  if (index == 24 || index == 25 || index == 68) {
+  if (index == kIndexNoise || index == kIndexRandom || index == kIndexRandomize) {
     list.noiseSeed[entry] = kRandomSeed;  // "Noise", "Random", "Randomize"
-  } else if (index == 139) {
+  } else if (index == kIndexTimer) {
     list.noiseSeed[entry] = kTimerStartFrame;  // "Timer": its frame count
-  } else if (index >= 26 && index <= 29) {
+  } else if (index >= kIndexSequencer6 && index <= kIndexSequencer16) {
     list.noiseSeed[entry] = kSequencerNoStep;  // "Sequencer": its current step
-  } else if ((index == 12 || index == 14 || index == 102) && list.state[entry] &&
-             module.GetStateValues() > 4) {
+  } else if ((index == kIndexEventMult3 || index == kIndexEventMult2 ||
+              index == kIndexEventMult4) &&
+             list.state[entry] && module.GetStateValues() > 4) {
     // The event multipliers start with every factor at 1.
     for (int v = 0; v < list.voices[entry]; ++v) {
       for (int k = 1; k <= 4; ++k) list.state[entry][v][k] = 1.0f;
@@ -316,10 +294,8 @@ void TAudioInOut::RemoveModule(KSModul& module) {
   // A tape keeps what it recorded while it is outside the engine.
   core.moduleBuffers.LeaveEngine(module);
   if (module.IsGroup(kGroupSwitch) || module.IsGroup(kGroupSources)) {
-    RememberKeyHeld(module, *record);
     module.SetStoredPosition(record->position);
     module.SetLastControllerValue(record->lastControllerValue);  // e.g. whether "Sync" runs
-    module.GetInstr().RemoveSource(*record);
   }
   ForgetDestination(*record);
   TProcessList& list = core.list;
@@ -332,38 +308,6 @@ void TAudioInOut::RemoveModule(KSModul& module) {
   delete record;
   core.lock.Leave();
   if (audioIn) Resume();
-}
-
-// Outside the engine the element hears no note-off: the instrument's voices tell at its return
-// whether the key went up meanwhile.
-void TAudioInOut::RememberKeyHeld(const KSModul& module, const CtrlSourceRec& record) {
-  if (!FollowsItsKey(module) || !NoteSounds(module.GetInstr(), record.number)) return;
-  if (std::ranges::find(keyHeldOutside, module.GetId()) == keyHeldOutside.end()) {
-    keyHeldOutside.push_back(module.GetId());
-  }
-}
-
-// Called before the entry takes the module's stored position and controller value. A switch
-// is not rerouted here: the live analysis that brings it back has already judged what its
-// position makes live, so the move goes to the user-interface thread as a MIDI move does, to
-// be routed in a bracket of its own.
-void TAudioInOut::ApplyMissedKeyUp(KSModul& module, CtrlSourceRec& record) {
-  const auto held = std::ranges::find(keyHeldOutside, module.GetId());
-  if (held == keyHeldOutside.end()) return;
-  keyHeldOutside.erase(held);
-  if (!FollowsItsKey(module) || NoteSounds(module.GetInstr(), module.GetCtrlNumber())) return;
-  const int position = KeyUpPosition(module);
-  module.SetStoredPosition(position);
-  // A switch's controller word marks a move the mailbox refused (tried again by the next
-  // value); for the others it is the release's remote value, which a Fader's soft takeover
-  // compares with the next one.
-  int controllerWord = 0;
-  if (module.IsSwitch()) {
-    controllerWord = module.GetOwner().GetUiMailbox().PostSwitchMove(module.GetId()) ? 0 : 1;
-  }
-  module.SetLastControllerValue(controllerWord);
-  record.lastControllerValue = controllerWord;
-  sources::RequestRedraw(module);
 }
 
 void TAudioInOut::SetModuleRoutine(KSModul& module, AudioRoutine routine) {
@@ -382,18 +326,7 @@ void TAudioInOut::ForgetDestination(const CtrlSourceRec& record) {
   for (int e = 0; e < list.count; ++e) {
     CtrlSourceRec* source = list.record[e];
     for (int slot = 0; source && slot < source->eventOutputs; ++slot) {
-      EventFanOut& fan = source->fanOut[slot];
-      int kept = 0;
-      for (int i = 0; i < fan.count; ++i) {
-        if (fan.destinations[i] == &record) continue;
-        fan.routines[kept] = fan.routines[i];
-        fan.destinations[kept++] = fan.destinations[i];
-      }
-      for (int i = kept; i < fan.count; ++i) {
-        fan.routines[i] = nullptr;
-        fan.destinations[i] = nullptr;
-      }
-      fan.count = kept;
+      source->fanOut[slot].Remove(&record, nullptr);
     }
   }
 }

@@ -126,8 +126,6 @@ class TAudioInOut : public virtual IAudioInOut {
   void SetUpKind(KSModul& module, int entry);
   // A note-remote panel element leaving while its key holds it is remembered; coming back
   // after the key went up meanwhile, it takes the position the key's release gives it.
-  void RememberKeyHeld(const KSModul& module, const CtrlSourceRec& record);
-  void ApplyMissedKeyUp(KSModul& module, CtrlSourceRec& record);
   void ApplyRateCode(int code);
   bool IsOutputLastLocked() const;
   void RunBlockLocked();
@@ -146,5 +144,4 @@ class TAudioInOut : public virtual IAudioInOut {
   uint32_t blockLength = 0;
   float outputHistoryStart = 0.0f;
   // Module ids of the note-remote elements that left the engine while their key held them.
-  std::vector<uint32_t> keyHeldOutside;
 };

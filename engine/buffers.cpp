@@ -14,24 +14,25 @@ constexpr int64_t kProbeFloor = 1000;  // frames
 }  // namespace
 
 bool IsDelayBufferKind(int index) {
-  return index == 79 || index == 120 || index == 166 || index == 169;
+  return index == kIndexStaticDelay || index == kIndexModDelay || index == kIndexDiffuserDelay ||
+         index == kIndexGrainDelay;
 }
 
 bool IsTapeKind(int index) {
-  return index == 80 || index == 81;
+  return index == kIndexTapedeck1 || index == kIndexTapedeck2;
 }
 
 bool IsSampleBufferKind(int index) {
   switch (index) {
-    case 80:
-    case 81:
-    case 170:
-    case 130:
-    case 131:
-    case 135:
-    case 136:
-    case 137:
-    case 144:
+    case kIndexTapedeck1:
+    case kIndexTapedeck2:
+    case kIndexBeatLoop:
+    case kIndexSampler:
+    case kIndexSamplerFm:
+    case kIndexSamplerLoop:
+    case kIndexScrub:
+    case kIndexShuttle:
+    case kIndexShuttle8:
       return true;
     default:
       return false;

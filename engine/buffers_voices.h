@@ -17,6 +17,11 @@
 #include <cstdint>
 
 #include "engine/entry_access.h"
+#include "model/kind_ids.h"
+
+// The pitch word (Hz, from "Pitch") of the sample players and "GrainDelay": the state word
+// their routines add their frequency input to.
+inline constexpr int kSamplePitchWord = 10;
 
 // Frames of silence after the sample data of a sampler buffer: the interpolating reads at the
 // last playable frame look up to three frames further (the cubic form).
@@ -102,18 +107,18 @@ struct TBeatLoopVoice {
 // The input slot of `kind` (group 0) that holds a voice's record; -1 for kinds without one.
 constexpr int VoiceSlotOfKind(int kind) {
   switch (kind) {
-    case 130:  // "Sampler": A
+    case kIndexSampler:  // "Sampler": A
       return 1;
-    case 131:  // "Sampler FM": A, F, Strt
-    case 135:  // "Sampler Loop"
+    case kIndexSamplerFm:    // "Sampler FM": A, F, Strt
+    case kIndexSamplerLoop:  // "Sampler Loop"
       return 3;
-    case 136:  // "Scrub": A, Pos
-    case 170:  // "BeatLoop": L, R
+    case kIndexScrub:     // "Scrub": A, Pos
+    case kIndexBeatLoop:  // "BeatLoop": L, R
       return 2;
-    case 137:  // "Shuttle": A, Pos, F, GrP, XFd, Pan
-    case 144:  // "Shuttle8"
+    case kIndexShuttle:   // "Shuttle": A, Pos, F, GrP, XFd, Pan
+    case kIndexShuttle8:  // "Shuttle8"
       return 6;
-    case 169:  // "GrainDelay": A, Dly, F, GrP, XFd, Pan, In
+    case kIndexGrainDelay:  // "GrainDelay": A, Dly, F, GrP, XFd, Pan, In
       return 7;
     default:
       return -1;

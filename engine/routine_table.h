@@ -8,15 +8,13 @@
 #pragma once
 
 #include "engine/process_list.h"
+#include "model/kind_ids.h"
 
-inline constexpr int kAudioRoutineSlots = 171;
-inline constexpr int kAudioInSlot = 113;
-inline constexpr int kAudioOutSlot = 114;
+inline constexpr int kAudioRoutineSlots = kProcessingKindCount;
+inline constexpr int kAudioInSlot = kIndexAudioIn;
+inline constexpr int kAudioOutSlot = kIndexAudioOut;
 
 // The routine of group-0 kind `index`; null for kinds without one and for any index outside
 // 0..170 (never an out-of-range read).
 AudioRoutine KindRoutine(int index);
 
-// Stands in for the routines of the kinds whose computation is not written yet: it leaves the
-// entry's state as it is (outputs stay 0.0).
-void PlaceholderRoutine(TEngineCore& engine);

@@ -20,41 +20,41 @@ constexpr float kLevelStepsOffset = 1200.0f;
 
 // The footprint of each kind's routine: kind, highest state word, highest audio input.
 constexpr RoutineSlotUse kArithSlotUse[] = {
-    {0, 0, 1},    // "+" 2
-    {1, 0, 2},    // "+" 3
-    {2, 0, 3},    // "+" 4
-    {4, 0, 5},    // "+" 6
-    {5, 0, 7},    // "+" 8
-    {9, 0, 1},    // "X" 2
-    {10, 0, 2},   // "X" 3
-    {11, 0, 3},   // "X" 4
-    {13, 0, 5},   // "X" 6
-    {41, 2, 1},   // "Mixer 2"
-    {48, 3, 2},   // "Mixer 3"
-    {86, 4, 3},   // "Mixer 4"
-    {160, 5, 4},  // "Mixer 5"
-    {161, 6, 5},  // "Mixer 6"
-    {162, 8, 7},  // "Mixer 8"
-    {7, 0, 0},    // "-1"
-    {115, 0, 0},  // "1/x"
-    {116, 0, 1},  // "/"
-    {87, 1, 0},   // "Amp"
-    {78, 0, 2},   // "Crossfade"
-    {98, 1, 1},   // "Stereo Pan"
-    {163, 3, 0},  // "Stereo Amp"
-    {76, 0, 1},   // "Relay 1"
-    {77, 0, 2},   // "Relay 2"
-    {56, 0, 2},   // "Chopper"
-    {119, 1, 0},  // "Rectifier"
-    {133, 1, 0},  // "Peak Detect."
-    {124, 1, 0},  // "Differentiator"
-    {125, 0, 0},  // "Integrator"
-    {147, 1, 0},  // "T"
-    {69, 0, 0},   // "}"
-    {103, 0, 0},  // "Exp" (pitch)
-    {75, 0, 0},   // "Exp" (level)
-    {152, 0, 0},  // "Lmp"
-    {154, 0, 0},  // "Mtr"
+    {kIndexAdd2, 0, 1},            // "+" 2
+    {kIndexAdd3, 0, 2},            // "+" 3
+    {kIndexAdd4, 0, 3},            // "+" 4
+    {kIndexAdd6, 0, 5},            // "+" 6
+    {kIndexAdd8, 0, 7},            // "+" 8
+    {kIndexMult2, 0, 1},           // "X" 2
+    {kIndexMult3, 0, 2},           // "X" 3
+    {kIndexMult4, 0, 3},           // "X" 4
+    {kIndexMult6, 0, 5},           // "X" 6
+    {kIndexMixer2, 2, 1},          // "Mixer 2"
+    {kIndexMixer3, 3, 2},          // "Mixer 3"
+    {kIndexMixer4, 4, 3},          // "Mixer 4"
+    {kIndexMixer5, 5, 4},          // "Mixer 5"
+    {kIndexMixer6, 6, 5},          // "Mixer 6"
+    {kIndexMixer8, 8, 7},          // "Mixer 8"
+    {kIndexInvert, 0, 0},          // "-1"
+    {kIndexReciprocal, 0, 0},      // "1/x"
+    {kIndexDivide, 0, 1},          // "/"
+    {kIndexAmp, 1, 0},             // "Amp"
+    {kIndexCrossfade, 0, 2},       // "Crossfade"
+    {kIndexStereoPan, 1, 1},       // "Stereo Pan"
+    {kIndexStereoAmp, 3, 0},       // "Stereo Amp"
+    {kIndexRelay1, 0, 1},          // "Relay 1"
+    {kIndexRelay2, 0, 2},          // "Relay 2"
+    {kIndexChopper, 0, 2},         // "Chopper"
+    {kIndexRectifier, 1, 0},       // "Rectifier"
+    {kIndexPeakDetector, 1, 0},    // "Peak Detect."
+    {kIndexDifferentiator, 1, 0},  // "Differentiator"
+    {kIndexIntegrator, 0, 0},      // "Integrator"
+    {kIndexUnitDelay, 1, 0},       // "T"
+    {kIndexVoiceCombiner, 0, 0},   // "}"
+    {kIndexPitchToFreq, 0, 0},     // "Exp" (pitch)
+    {kIndexLevelToAmpl, 0, 0},     // "Exp" (level)
+    {kIndexAudioLamp, 0, 0},       // "Lmp"
+    {kIndexAudioMeter, 0, 0},      // "Mtr"
 };
 
 // The exponential conversion of both "Exp" kinds: the table read at steps × in0 + offset,

@@ -20,6 +20,8 @@
 
 #include "engine/entry_access.h"
 #include "engine/voice_lanes.h"
+#include "model/kind_ids.h"
+#include "model/numbered_table.h"
 
 // Added at each step of a decaying recursion so that it settles above the subnormal range.
 inline constexpr float kDecayBias = 1e-12f;
@@ -68,6 +70,9 @@ inline void ForEachVoiceStateInLanes(TEngineCore& core, VoiceStep voiceStep) {
 // The footprint of a kind's routine: the highest state word and the highest audio-input slot
 // it reads or writes (-1: none). Each routine family lists its kinds; a test runs every listed
 // routine with guard words past these slots and checks them against the catalogue's counts.
+// One row of the routine table: a kind and its routine.
+using KindRoutineRow = NumberedRow<AudioRoutine>;
+
 struct RoutineSlotUse {
   int kind;       // group-0 kind index
   int lastState;  // highest state word touched
@@ -110,3 +115,42 @@ void PitchToFreqRoutine(TEngineCore& core);     // "Exp" (pitch in semitones to 
 void LevelToAmpRoutine(TEngineCore& core);      // "Exp" (level in dB to amplitude)
 void AudioLampRoutine(TEngineCore& core);       // "Lmp" (audio)
 void AudioMeterRoutine(TEngineCore& core);      // "Mtr" (audio)
+
+// The routine of each kind of this family, for the routine table.
+inline constexpr KindRoutineRow kArithRoutines[] = {
+    {kIndexAdd2, &AddRoutine<2>},
+    {kIndexAdd3, &AddRoutine<3>},
+    {kIndexAdd4, &AddRoutine<4>},
+    {kIndexAdd6, &AddRoutine<6>},
+    {kIndexAdd8, &AddRoutine<8>},
+    {kIndexInvert, &InvertRoutine},
+    {kIndexMult2, &MultRoutine<2>},
+    {kIndexMult3, &MultRoutine<3>},
+    {kIndexMult4, &MultRoutine<4>},
+    {kIndexMult6, &MultRoutine<6>},
+    {kIndexMixer2, &MixerRoutine<2>},
+    {kIndexMixer3, &MixerRoutine<3>},
+    {kIndexMixer4, &MixerRoutine<4>},
+    {kIndexMixer5, &MixerRoutine<5>},
+    {kIndexMixer6, &MixerRoutine<6>},
+    {kIndexMixer8, &MixerRoutine<8>},
+    {kIndexVoiceCombiner, &VoiceSumRoutine},
+    {kIndexLevelToAmpl, &LevelToAmpRoutine},
+    {kIndexPitchToFreq, &PitchToFreqRoutine},
+    {kIndexRelay1, &Relay1Routine},
+    {kIndexRelay2, &Relay2Routine},
+    {kIndexCrossfade, &CrossfadeRoutine},
+    {kIndexAmp, &AmpRoutine},
+    {kIndexStereoPan, &StereoPanRoutine},
+    {kIndexReciprocal, &ReciprocalRoutine},
+    {kIndexDivide, &DivideRoutine},
+    {kIndexRectifier, &RectifierRoutine},
+    {kIndexDifferentiator, &DifferentiatorRoutine},
+    {kIndexIntegrator, &IntegratorRoutine},
+    {kIndexPeakDetector, &PeakDetectRoutine},
+    {kIndexUnitDelay, &UnitDelayRoutine},
+    {kIndexChopper, &ChopperRoutine},
+    {kIndexAudioLamp, &AudioLampRoutine},
+    {kIndexAudioMeter, &AudioMeterRoutine},
+    {kIndexStereoAmp, &StereoAmpRoutine},
+};

@@ -10,12 +10,12 @@
 namespace {
 
 constexpr RoutineSlotUse kConverterSlotUse[] = {
-    {53, 3, 0},    // "Event Delay"
-    {99, 1, 1},    // "A to E Trig"
-    {108, 1, 1},   // "A to Gate"
-    {112, 1, 1},   // "A to E Perm"
-    {167, 2, -1},  // "S" (audio)
-    {168, 4, -1},  // "S" (event)
+    {kIndexEventDelay, 3, 0},            // "Event Delay"
+    {kIndexAudioToEventTrig, 1, 1},      // "A to E Trig"
+    {kIndexAudioToGate, 1, 1},           // "A to Gate"
+    {kIndexAudioToEventPeriodic, 1, 1},  // "A to E Perm"
+    {kIndexSmoother, 2, -1},             // "S" (audio)
+    {kIndexEventSmoother, 4, -1},        // "S" (event)
 };
 
 constexpr int kOutput = 0;

@@ -24,3 +24,10 @@ void EventSmootherRoutine(TEngineCore& engine);   // "S" (event) (168)
 
 // The slots these routines touch, for the test against the catalogue's counts.
 std::span<const RoutineSlotUse> ConverterSlotUse();
+
+// The routine of each kind of this family, for the routine table.
+inline constexpr KindRoutineRow kConverterRoutines[] = {
+    {kIndexEventDelay, &EventDelayRoutine},   {kIndexAudioToEventTrig, &AudioToTriggerRoutine},
+    {kIndexAudioToGate, &AudioToGateRoutine}, {kIndexAudioToEventPeriodic, &AudioToEventsRoutine},
+    {kIndexSmoother, &AudioSmootherRoutine},  {kIndexEventSmoother, &EventSmootherRoutine},
+};

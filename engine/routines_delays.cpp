@@ -16,16 +16,16 @@
 namespace {
 
 constexpr RoutineSlotUse kTestModuleSlotUse[] = {
-    {129, 9, -1},  // "Test Module"
+    {kIndexTestModule, 9, -1},  // "Test Module"
 };
 
 constexpr RoutineSlotUse kDelaySlotUse[] = {
-    {79, 0, 4},    // "Static Delay"
-    {120, 0, 4},   // "Mod. Delay"
-    {166, 1, 4},   // "Diffuser Delay"
-    {80, 1, 5},    // "Tapedeck 1"
-    {81, 2, 6},    // "Tapedeck 2"
-    {169, 10, 7},  // "GrainDelay"
+    {kIndexStaticDelay, 0, 4},    // "Static Delay"
+    {kIndexModDelay, 0, 4},       // "Mod. Delay"
+    {kIndexDiffuserDelay, 1, 4},  // "Diffuser Delay"
+    {kIndexTapedeck1, 1, 5},      // "Tapedeck 1"
+    {kIndexTapedeck2, 2, 6},      // "Tapedeck 2"
+    {kIndexGrainDelay, 10, 7},    // "GrainDelay"
 };
 
 // The largest sample a tape records: just below 1.0, so that 1.0 records as 32767.
@@ -286,7 +286,7 @@ void GrainDelayRoutine(TEngineCore& engine) {
     const float frequency = in[2];
     const float input = in[6];
     if (StepGrainClock(g->clock)) {
-      StartDelayGrain(*g, in, s[10], rates, unit);
+      StartDelayGrain(*g, in, s[kSamplePitchWord], rates, unit);
       Emit(entry.Record(), 0, v, in[1]);  // the delay of the new grain, in ms
     }
     g->ring[static_cast<uint64_t>(g->written) & g->mask] = input;

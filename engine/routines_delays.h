@@ -30,3 +30,11 @@ void Tapedeck1Routine(TEngineCore& engine);   // "Tapedeck 1"
 void Tapedeck2Routine(TEngineCore& engine);   // "Tapedeck 2"
 void GrainDelayRoutine(TEngineCore& engine);  // "GrainDelay"
 void TestModuleRoutine(TEngineCore& engine);  // "Test Module"
+
+// The routine of each kind of this family, for the routine table.
+inline constexpr KindRoutineRow kDelayRoutines[] = {
+    {kIndexStaticDelay, &StaticDelayRoutine}, {kIndexTapedeck1, &Tapedeck1Routine},
+    {kIndexTapedeck2, &Tapedeck2Routine},     {kIndexModDelay, &ModDelayRoutine},
+    {kIndexTestModule, &TestModuleRoutine},   {kIndexDiffuserDelay, &DiffuserDelayRoutine},
+    {kIndexGrainDelay, &GrainDelayRoutine},
+};

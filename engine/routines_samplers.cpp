@@ -15,16 +15,16 @@
 namespace {
 
 constexpr RoutineSlotUse kSamplerSlotUse[] = {
-    {130, 10, 1},  // "Sampler"
-    {131, 10, 3},  // "Sampler FM"
-    {135, 18, 3},  // "Sampler Loop"
-    {136, 3, 2},   // "Scrub"
-    {137, 10, 6},  // "Shuttle"
-    {144, 31, 6},  // "Shuttle8"
-    {170, 3, 2},   // "BeatLoop"
+    {kIndexSampler, 10, 1},      // "Sampler"
+    {kIndexSamplerFm, 10, 3},    // "Sampler FM"
+    {kIndexSamplerLoop, 18, 3},  // "Sampler Loop"
+    {kIndexScrub, 3, 2},         // "Scrub"
+    {kIndexShuttle, 10, 6},      // "Shuttle"
+    {kIndexShuttle8, 31, 6},     // "Shuttle8"
+    {kIndexBeatLoop, 3, 2},      // "BeatLoop"
 };
 
-constexpr int kPitch = 10;
+constexpr int kPitch = kSamplePitchWord;
 constexpr int kHit = 18;
 constexpr int kShuttleOutputs = 24;        // "Ot0" .. "Ot7"
 constexpr int kPositionOutput = 1;         // event output "Pos"
@@ -379,15 +379,15 @@ AudioRoutine SampleRoutineOf(int kind, int mode, bool loopedWaveform) {
                                     &ShuttleRoutine<TInterp::kLinear>,
                                     &ShuttleRoutine<TInterp::kCubic>};
   switch (kind) {
-    case 130:
+    case kIndexSampler:
       return sampler[mode];
-    case 131:
+    case kIndexSamplerFm:
       return samplerFm[mode];
-    case 135:
+    case kIndexSamplerLoop:
       return loopedWaveform ? samplerLoopWaveform[mode] : samplerLoop[mode];
-    case 136:
+    case kIndexScrub:
       return scrub[mode];
-    case 137:
+    case kIndexShuttle:
       return shuttle[mode];
     default:
       return nullptr;

@@ -59,3 +59,14 @@ void SetSampleLoop(TSampleVoice& voice, float startMs, float lengthMs);
 // "BeatLoop" freeze: captures the loop (at most 10000 frames, halved until it fits) ending at
 // the newest frame and returns its length in frames; 0 when it cannot (no memory).
 int64_t FreezeBeatLoop(TBeatLoopVoice& voice);
+
+// The routine of each kind of this family, for the routine table.
+inline constexpr KindRoutineRow kSamplerRoutines[] = {
+    {kIndexSampler, &SamplerRoutine<TInterp::kLinear>},
+    {kIndexSamplerFm, &SamplerFmRoutine<TInterp::kLinear>},
+    {kIndexSamplerLoop, &SamplerLoopRoutine<TInterp::kLinear>},
+    {kIndexScrub, &ScrubRoutine<TInterp::kLinear>},
+    {kIndexShuttle, &ShuttleRoutine<TInterp::kLinear>},
+    {kIndexShuttle8, &Shuttle8Routine},
+    {kIndexBeatLoop, &BeatLoopRoutine},
+};

@@ -8,22 +8,35 @@
 
 namespace {
 
+// The state words: the output of most kinds, and the words of the kinds that keep more.
+enum ShaperWord : int {
+  kOut = 0,
+  kQuantError = 1,   // "Quantizer": the rounding error
+  kLastTrigger = 0,  // "Sample & H.": the previous trigger and the held sample
+  kHeld = 1,
+  kLastSign = 0,    // "Freq. Divider": the trigger's last sign, the output, the direction and
+  kDividedOut = 1,  // the edge counters of the two half-waves
+  kDirection = 2,
+  kUpEdges = 3,
+  kDownEdges = 4,
+};
+
 constexpr RoutineSlotUse kShaperSlotUse[] = {
-    {50, 1, 1},     // "Quantizer"
-    {54, 0, 2},     // "Slew Limiter"
-    {55, 4, 3},     // "Freq. Divider"
-    {57, 0, 2},     // "Clipper"
-    {58, 0, 1},     // "Mod. Clipper"
-    {59, 0, 1},     // "Mirror 1"
-    {60, 0, 2},     // "Mirror 2"
-    {61, 0, 0},     // "Saturator"
-    {62, 0, 2},     // "Shaper 1 BP"
-    {63, 0, 4},     // "Shaper 2 BP"
-    {64, 0, 6},     // "Shaper 3 BP"
-    {66, 0, 2},     // "Parabol Shp"
-    {67, 0, 3},     // "Cubic Shp"
-    {109, 1, 1},    // "Sample & H."
-    {139, -1, -1},  // "Timer": the noise-seed word only
+    {kIndexQuantizer, kQuantError, 1},   // "Quantizer"
+    {kIndexSlewLimiter, kOut, 2},        // "Slew Limiter"
+    {kIndexFreqDivider, kDownEdges, 3},  // "Freq. Divider"
+    {kIndexClipper, kOut, 2},            // "Clipper"
+    {kIndexModClipper, kOut, 1},         // "Mod. Clipper"
+    {kIndexMirror1, kOut, 1},            // "Mirror 1"
+    {kIndexMirror2, kOut, 2},            // "Mirror 2"
+    {kIndexSaturator, kOut, 0},          // "Saturator"
+    {kIndexShaper1Bp, kOut, 2},          // "Shaper 1 BP"
+    {kIndexShaper2Bp, kOut, 4},          // "Shaper 2 BP"
+    {kIndexShaper3Bp, kOut, 6},          // "Shaper 3 BP"
+    {kIndexParabolShaper, kOut, 2},      // "Parabol Shp"
+    {kIndexCubicShaper, kOut, 3},        // "Cubic Shp"
+    {kIndexSampleAndHold, kHeld, 1},     // "Sample & H."
+    {kIndexTimer, -1, -1},               // "Timer": the noise-seed word only
 };
 
 // From this magnitude on every float is a whole number.
@@ -49,9 +62,9 @@ void SaturatorRoutine(TEngineCore& engine) {
   ForEachVoice(engine, [](const TVoiceInputs& in, const TVoiceState& s) {
     const float x = in[0];
     if (IsPositive(x)) {
-      s[0] = x < 4.0f ? x * (1.0f - 0.125f * x) : 2.0f;
+      s[kOut] = x < 4.0f ? x * (1.0f - 0.125f * x) : 2.0f;
     } else {
-      s[0] = x <= -4.0f ? -2.0f : x * (1.0f + 0.125f * x);
+      s[kOut] = x <= -4.0f ? -2.0f : x * (1.0f + 0.125f * x);
     }
   });
 }
@@ -62,7 +75,7 @@ void ClipperRoutine(TEngineCore& engine) {
     const float x = in[0];
     const float upper = in[1];
     const float lower = in[2];
-    s[0] = x > upper ? upper : (x < lower ? lower : x);
+    s[kOut] = x > upper ? upper : (x < lower ? lower : x);
   });
 }
 
@@ -83,7 +96,7 @@ void ModClipperRoutine(TEngineCore& engine) {
     } else {
       out = v > -limit ? v : -limit;
     }
-    s[0] = out;
+    s[kOut] = out;
   });
 }
 
@@ -92,7 +105,7 @@ void Mirror1Routine(TEngineCore& engine) {
   ForEachVoice(engine, [](const TVoiceInputs& in, const TVoiceState& s) {
     const float x = in[0];
     const float upper = in[1];
-    s[0] = upper >= x ? x : 2.0f * upper - x;
+    s[kOut] = upper >= x ? x : 2.0f * upper - x;
   });
 }
 
@@ -103,11 +116,11 @@ void Mirror2Routine(TEngineCore& engine) {
     const float upper = in[1];
     const float lower = in[2];
     if (x > upper) {
-      s[0] = 2.0f * upper - x;
+      s[kOut] = 2.0f * upper - x;
     } else if (x < lower) {
-      s[0] = 2.0f * lower - x;
+      s[kOut] = 2.0f * lower - x;
     } else {
-      s[0] = x;
+      s[kOut] = x;
     }
   });
 }
@@ -118,7 +131,7 @@ void Shaper1BpRoutine(TEngineCore& engine) {
     const float x = in[0];
     const float breakpoint = in[1];
     const float slope = in[2];
-    s[0] = breakpoint >= x ? x : breakpoint + (x - breakpoint) * slope;
+    s[kOut] = breakpoint >= x ? x : breakpoint + (x - breakpoint) * slope;
   });
 }
 
@@ -130,7 +143,7 @@ void Shaper2BpRoutine(TEngineCore& engine) {
     const float upperSlope = in[2];
     const float lower = in[3];
     const float lowerSlope = in[4];
-    s[0] = TwoBreakpoints(x, upper, upperSlope, lower, lowerSlope);
+    s[kOut] = TwoBreakpoints(x, upper, upperSlope, lower, lowerSlope);
   });
 }
 
@@ -145,7 +158,7 @@ void Shaper3BpRoutine(TEngineCore& engine) {
     const float positiveGain = in[5];
     const float negativeGain = in[6];
     const float d = TwoBreakpoints(x, upper, upperSlope, lower, lowerSlope);
-    s[0] = IsPositive(d) ? d * positiveGain : d * negativeGain;
+    s[kOut] = IsPositive(d) ? d * positiveGain : d * negativeGain;
   });
 }
 
@@ -153,7 +166,7 @@ void Shaper3BpRoutine(TEngineCore& engine) {
 void ParabolShaperRoutine(TEngineCore& engine) {
   ForEachVoice(engine, [](const TVoiceInputs& in, const TVoiceState& s) {
     const float x = in[0];
-    s[0] = x * (x * in[2] + in[1]);
+    s[kOut] = x * (x * in[2] + in[1]);
   });
 }
 
@@ -161,7 +174,7 @@ void ParabolShaperRoutine(TEngineCore& engine) {
 void CubicShaperRoutine(TEngineCore& engine) {
   ForEachVoice(engine, [](const TVoiceInputs& in, const TVoiceState& s) {
     const float x = in[0];
-    s[0] = x * (in[1] + x * (x * in[3] + in[2]));
+    s[kOut] = x * (in[1] + x * (x * in[3] + in[2]));
   });
 }
 
@@ -174,7 +187,7 @@ void SlewLimiterRoutine(TEngineCore& engine) {
     const float target = in[0];
     const float rise = in[1];
     const float fall = in[2];
-    const float out = Finite(s[0]);
+    const float out = Finite(s[kOut]);
     const float up = period * rise;
     const float diff = target - out;
     float next = out;
@@ -188,7 +201,7 @@ void SlewLimiterRoutine(TEngineCore& engine) {
         next = out + down;
       }
     }
-    s[0] = next;
+    s[kOut] = next;
   });
 }
 
@@ -207,8 +220,8 @@ void QuantizerRoutine(TEngineCore& engine) {
       q = step * std::trunc(IsPositive(e) ? e + 0.5f : e - 0.5f);
       error = q - x;
     }
-    s[0] = q;
-    s[1] = error;
+    s[kOut] = q;
+    s[kQuantError] = error;
   });
 }
 
@@ -218,8 +231,8 @@ void SampleHoldRoutine(TEngineCore& engine) {
   ForEachVoice(engine, [](const TVoiceInputs& in, const TVoiceState& s) {
     const float trigger = in[0];
     const float signal = in[1];
-    if (Rises(trigger, s[0])) s[1] = signal;
-    s[0] = trigger;
+    if (Rises(trigger, s[kLastTrigger])) s[kHeld] = signal;
+    s[kLastTrigger] = trigger;
   });
 }
 
@@ -233,27 +246,27 @@ void FreqDividerRoutine(TEngineCore& engine) {
     const float upEdges = in[1];
     const float downEdges = in[2];
     const float amplitude = in[3];
-    const bool wasAbove = IsPositive(s[0]);
+    const bool wasAbove = IsPositive(s[kLastSign]);
     const bool above = IsPositive(trigger);
-    float direction = s[2];
+    float direction = s[kDirection];
     if (wasAbove != above) {
-      s[0] = above ? 1.0f : -1.0f;
+      s[kLastSign] = above ? 1.0f : -1.0f;
       if (IsPositive(direction)) {
-        if (upEdges >= s[3]) {
-          s[3] = s[3] + 1.0f;
+        if (upEdges >= s[kUpEdges]) {
+          s[kUpEdges] = s[kUpEdges] + 1.0f;
         } else {
-          s[3] = 2.0f;
+          s[kUpEdges] = 2.0f;
           direction = -1.0f;
         }
-      } else if (downEdges >= s[4]) {
-        s[4] = s[4] + 1.0f;
+      } else if (downEdges >= s[kDownEdges]) {
+        s[kDownEdges] = s[kDownEdges] + 1.0f;
       } else {
-        s[4] = 2.0f;
+        s[kDownEdges] = 2.0f;
         direction = 1.0f;
       }
-      s[2] = direction;
+      s[kDirection] = direction;
     }
-    s[1] = amplitude * direction;
+    s[kDividedOut] = amplitude * direction;
   });
 }
 

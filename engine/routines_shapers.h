@@ -33,3 +33,22 @@ std::span<const RoutineSlotUse> ShaperSlotUse();
 // The noise-seed word of a "Timer" that has just entered the engine: its frame count starts
 // at 0. Set by AddModule.
 inline constexpr uint32_t kTimerStartFrame = 0;
+
+// The routine of each kind of this family, for the routine table.
+inline constexpr KindRoutineRow kShaperRoutines[] = {
+    {kIndexQuantizer, &QuantizerRoutine},
+    {kIndexSlewLimiter, &SlewLimiterRoutine},
+    {kIndexFreqDivider, &FreqDividerRoutine},
+    {kIndexClipper, &ClipperRoutine},
+    {kIndexModClipper, &ModClipperRoutine},
+    {kIndexMirror1, &Mirror1Routine},
+    {kIndexMirror2, &Mirror2Routine},
+    {kIndexSaturator, &SaturatorRoutine},
+    {kIndexShaper1Bp, &Shaper1BpRoutine},
+    {kIndexShaper2Bp, &Shaper2BpRoutine},
+    {kIndexShaper3Bp, &Shaper3BpRoutine},
+    {kIndexParabolShaper, &ParabolShaperRoutine},
+    {kIndexCubicShaper, &CubicShaperRoutine},
+    {kIndexSampleAndHold, &SampleHoldRoutine},
+    {kIndexTimer, &TimerRoutine},
+};

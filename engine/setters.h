@@ -8,6 +8,15 @@
 #pragma once
 
 #include "model/audio_in_out.h"
+#include "model/numbered_table.h"
+#include "model/setter_ids.h"
+
+// One row of the setter table: a setter number and its routine. Each family lists its rows
+// after its declarations.
+using SetterRow = NumberedRow<SetterRoutine>;
+
+// The routine of the numbers that do nothing (and of every number without a routine).
+void IgnoreEvent(CtrlSourceRec* r, int voice, float value) noexcept;
 
 // Arithmetic and conversions (setters_arith.cpp).
 void VoiceCombinerIn(CtrlSourceRec* r, int voice, float value) noexcept;
@@ -49,46 +58,45 @@ void RandomizeIn(CtrlSourceRec* r, int voice, float value) noexcept;
 void SpreadIn(CtrlSourceRec* r, int voice, float amount) noexcept;
 void RateScale(CtrlSourceRec* r, int voice, float x) noexcept;
 
-// Oscillators, filters, equalisers and ramps (setters_oscillators.cpp).
-void PitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept;
-void SamplePitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept;
-void PitchIncrement2(CtrlSourceRec* r, int voice, float pitch) noexcept;
-void PitchIncrement4(CtrlSourceRec* r, int voice, float pitch) noexcept;
-void TriPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept;
-void ParPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept;
-void FilterResonance(CtrlSourceRec* r, int voice, float resonance) noexcept;
-void HiShelfBoost(CtrlSourceRec* r, int voice, float db) noexcept;
-void LoShelfBoost(CtrlSourceRec* r, int voice, float db) noexcept;
-void PeakEqBoost(CtrlSourceRec* r, int voice, float db) noexcept;
-// Step values of the N-ramp kinds: RampNStepK for a step that only N-ramps have (the first
-// and the last, whose neighbours wrap), RampStepK for a step with the same neighbours in
-// every ramp that has it.
-void Ramp4Step1(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp5Step1(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp6Step1(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp8Step1(CtrlSourceRec* r, int voice, float value) noexcept;
-void RampStep2(CtrlSourceRec* r, int voice, float value) noexcept;
-void RampStep3(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp4Step4(CtrlSourceRec* r, int voice, float value) noexcept;
-void RampStep4(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp5Step5(CtrlSourceRec* r, int voice, float value) noexcept;
-void RampStep5(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp6Step6(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp8Step6(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp8Step7(CtrlSourceRec* r, int voice, float value) noexcept;
-void Ramp8Step8(CtrlSourceRec* r, int voice, float value) noexcept;
-
-// Envelopes (setters_envelopes.cpp).
-void EnvelopeHold(CtrlSourceRec* r, int voice, float time) noexcept;
-void EnvelopeAttack(CtrlSourceRec* r, int voice, float time) noexcept;
-void EnvelopeDecay(CtrlSourceRec* r, int voice, float time) noexcept;
-void EnvelopeDecay2(CtrlSourceRec* r, int voice, float time) noexcept;
-void EnvelopeRelease(CtrlSourceRec* r, int voice, float time) noexcept;
-void EnvelopeSustain(CtrlSourceRec* r, int voice, float share) noexcept;
-void EnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept;
-void DecayEnvelopeGate(CtrlSourceRec* r, int voice, float gate) noexcept;
-void TestModuleGate(CtrlSourceRec* r, int voice, float gate) noexcept;
-void TestModuleDecay(CtrlSourceRec* r, int voice, float time) noexcept;
+inline constexpr SetterRow kArithSetters[] = {
+    {kSetVoiceCombinerIn, &VoiceCombinerIn},
+    {kSetEventAdd1, &EventAdd1},
+    {kSetEventAdd2, &EventAdd2},
+    {kSetEventInvert, &EventInvert},
+    {kSetEventMultiply1, &EventMultiply1},
+    {kSetEventMultiply2, &EventMultiply2},
+    {kSetEventAdd3, &EventAdd3},
+    {kSetEventAdd4, &EventAdd4},
+    {kSetLevelGain1, &LevelGain1},
+    {kSetEventToAudioIn, &EventToAudioIn},
+    {kSetLevelGain2, &LevelGain2},
+    {kSetControlShape2, &ControlShape2},
+    {kSetControlShape3, &ControlShape3},
+    {kSetControlShape4, &ControlShape4},
+    {kSetRandomizeIn, &RandomizeIn},
+    {kSetLevelToAmplitude, &LevelToAmplitude},
+    {kSetEventReciprocal, &EventReciprocal},
+    {kSetLevelGain3, &LevelGain3},
+    {kSetLevelGain4, &LevelGain4},
+    {kSetRateScale, &RateScale},
+    {kSetEventAdd5, &EventAdd5},
+    {kSetEventAdd6, &EventAdd6},
+    {kSetEventMultiply3, &EventMultiply3},
+    {kSetEventMultiply4, &EventMultiply4},
+    {kSetEventDivideX, &EventDivideX},
+    {kSetEventDivideY, &EventDivideY},
+    {kSetPitchToFrequency, &PitchToFrequency},
+    {kSetAmplitudeToLevel, &AmplitudeToLevel},
+    {kSetFrequencyToPitch, &FrequencyToPitch},
+    {kSetIntegratorSet, &IntegratorSet},
+    {kSetSpreadIn, &SpreadIn},
+    {kSetLevelGain5, &LevelGain5},
+    {kSetLevelGain6, &LevelGain6},
+    {kSetLevelGain7, &LevelGain7},
+    {kSetLevelGain8, &LevelGain8},
+    {kSetStereoAmpLevel, &StereoAmpLevel},
+    {kSetStereoAmpPan, &StereoAmpPan},
+};
 
 // Event processing (setters_events.cpp).
 void SelectMaxIn(CtrlSourceRec* r, int voice, float value) noexcept;
@@ -108,18 +116,53 @@ void EventMeterIn(CtrlSourceRec* r, int voice, float value) noexcept;
 void SmootherToAudioIn(CtrlSourceRec* r, int voice, float target) noexcept;
 void SmootherToEventIn(CtrlSourceRec* r, int voice, float target) noexcept;
 
+inline constexpr SetterRow kEventSetters[] = {
+    {kSetSelectMaxIn, &SelectMaxIn},
+    {kSetSelectMinIn, &SelectMinIn},
+    {kSetEventDelayIn, &EventDelayIn},
+    {kSetSelectMaxGate, &SelectMaxGate},
+    {kSetSelectMinGate, &SelectMinGate},
+    {kSetDividerIn, &DividerIn},
+    {kSetDividerReset, &DividerReset},
+    {kSetQuantizerIn, &QuantizerIn},
+    {kSetTimerIn, &TimerIn},
+    {kSetRelayIn, &RelayIn},
+    {kSetRelayIn2, &RelayIn2},
+    {kSetSeparatorIn, &SeparatorIn},
+    {kSetEventLampIn, &EventLampIn},
+    {kSetEventMeterIn, &EventMeterIn},
+    {kSetSmootherToAudioIn, &SmootherToAudioIn},
+    {kSetSmootherToEventIn, &SmootherToEventIn},
+};
+
 // Delays, tapes, samplers and BeatLoop (setters_buffers.cpp).
 void DelayTime(CtrlSourceRec* r, int voice, float ms) noexcept;
 void DelayDiffusion(CtrlSourceRec* r, int voice, float diffusion) noexcept;
 void TapeRecord(CtrlSourceRec* r, int voice, float value) noexcept;
 void TapePlay(CtrlSourceRec* r, int voice, float value) noexcept;
 void TapeLoop(CtrlSourceRec* r, int voice, float value) noexcept;
+void SamplePitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept;
 void SamplerTrigger(CtrlSourceRec* r, int voice, float value) noexcept;
 void SamplerFmTrigger(CtrlSourceRec* r, int voice, float value) noexcept;
 void SamplerLoopTrigger(CtrlSourceRec* r, int voice, float value) noexcept;
 void SamplerLoopStart(CtrlSourceRec* r, int voice, float ms) noexcept;
 void SamplerLoopLength(CtrlSourceRec* r, int voice, float ms) noexcept;
 void BeatLoopFreeze(CtrlSourceRec* r, int voice, float value) noexcept;
+
+inline constexpr SetterRow kBufferSetters[] = {
+    {kSetSamplePitchHz, &SamplePitchHz},
+    {kSetDelayTime, &DelayTime},
+    {kSetTapeRecord, &TapeRecord},
+    {kSetTapePlay, &TapePlay},
+    {kSetTapeLoop, &TapeLoop},
+    {kSetSamplerTrigger, &SamplerTrigger},
+    {kSetSamplerFmTrigger, &SamplerFmTrigger},
+    {kSetSamplerLoopStart, &SamplerLoopStart},
+    {kSetSamplerLoopLength, &SamplerLoopLength},
+    {kSetSamplerLoopTrigger, &SamplerLoopTrigger},
+    {kSetDelayDiffusion, &DelayDiffusion},
+    {kSetBeatLoopFreeze, &BeatLoopFreeze},
+};
 
 // MIDI output (setters_midi_out.cpp).
 void MidiOutController(CtrlSourceRec* r, int voice, float value) noexcept;
@@ -132,5 +175,9 @@ void MidiOutPitchBend(CtrlSourceRec* r, int voice, float value) noexcept;
 // (deleted, muted, made inactive, made again for a new voice count). Under the engine lock.
 void ReleaseMidiOutNotes(CtrlSourceRec& r) noexcept;
 
-// The routine of the numbers that do nothing (and of every number without a routine).
-void IgnoreEvent(CtrlSourceRec* r, int voice, float value) noexcept;
+inline constexpr SetterRow kMidiOutSetters[] = {
+    {kSetMidiOutController, &MidiOutController},
+    {kSetMidiOutPolyAT, &MidiOutPolyAT},
+    {kSetMidiOutNoteGate, &MidiOutNoteGate},
+    {kSetMidiOutPitchBend, &MidiOutPitchBend},
+};

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "engine/buffer_events.h"
+#include "engine/buffers_voices.h"
 #include "engine/setter_access.h"
 #include "engine/setters.h"
 
@@ -124,4 +125,8 @@ void SamplerLoopLength(CtrlSourceRec* r, int voice, float ms) noexcept {
 void BeatLoopFreeze(CtrlSourceRec* r, int, float value) noexcept {
   const bool on = IsPositive(value);
   if (StateOf(*r, 0) && !(on && IsReplaying(*r))) BuffersOf(*r).SetFreeze(*r, on);
+}
+
+void SamplePitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept {
+  if (const TVoiceState s = StateOf(*r, voice)) s[kSamplePitchWord] = PitchToHz(*r, pitch);
 }

@@ -38,6 +38,23 @@ struct EventFanOut {
   int count = 0;
   SetterRoutine routines[kMaxFanOut] = {};
   CtrlSourceRec* destinations[kMaxFanOut] = {};
+
+  // Takes out every pair that calls `setter` on `destination` (every pair of `destination` when
+  // `setter` is null), keeping the others in their order; the places freed become null.
+  // Engine lock held.
+  void Remove(const CtrlSourceRec* destination, SetterRoutine setter) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+      if (destinations[i] == destination && (!setter || routines[i] == setter)) continue;
+      routines[kept] = routines[i];
+      destinations[kept++] = destinations[i];
+    }
+    for (int i = kept; i < count; ++i) {
+      routines[i] = nullptr;
+      destinations[i] = nullptr;
+    }
+    count = kept;
+  }
 };
 
 // The record the engine makes for a module when the module enters the processing list, and
@@ -135,7 +152,8 @@ class IAudioInOut : public virtual IAudioDescriptors {
   // The processing list. AddModule gives the module an entry and its runtime record; it
   // returns false, and the module stays outside the engine, when the list is full or the
   // engine heap cannot hold its arrays. RemoveModule takes out a module that has an entry.
-  // Both take the engine lock.
+  // Both take the engine lock. The instrument's bookkeeping of sources and switches is the
+  // model's (KSModul::JoinInstrument, LeaveInstrument).
   virtual bool AddModule(KSModul& module) = 0;
   virtual void RemoveModule(KSModul& module) = 0;
   // Puts the entries in the order they would have if `treeOrder` (the modules that have an

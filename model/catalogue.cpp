@@ -34,14 +34,14 @@ const ModuleDescriptor* SwitchOrMacro(int index) {
 }
 
 // Group 0, falling back to group 7 and then to Macro. The driver answers its own kinds.
-const ModuleDescriptor* ProcessingKind(const IAudioDescriptors* driver, int index) {
+const ModuleDescriptor* ProcessingDescriptor(const IAudioDescriptors* driver, int index) {
   switch (index) {
-    case 82:
-    case 83:
-    case 85:
-    case 114:
+    case kIndexOldAudioOut1:
+    case kIndexOldAudioOut2:
+    case kIndexOldAudioOut8:
+    case kIndexAudioOut:
       return driver ? driver->GetAudioOutDescriptor() : nullptr;
-    case 113:
+    case kIndexAudioIn:
       return driver ? driver->GetAudioInDescriptor() : nullptr;
     default:
       break;
@@ -60,21 +60,21 @@ const PortDescriptor* PortAt(std::span<const PortDescriptor> ports, int i) {
 const ModuleDescriptor* FindModuleDescriptor(const IAudioDescriptors* driver, int group,
                                              int index) {
   switch (group) {
-    case 0:
-      return ProcessingKind(driver, index);
-    case 1: {
+    case kGroupProcessing:
+      return ProcessingDescriptor(driver, index);
+    case kGroupSources: {
       const ModuleDescriptor* d = Entry(catalogue::kGroup1Kinds, index);
-      return d ? d : ProcessingKind(driver, index);
+      return d ? d : ProcessingDescriptor(driver, index);
     }
-    case 4:
+    case kGroupMacro:
       return &catalogue::kMacro;
-    case 5:
+    case kGroupInTerminal:
       return Terminal(catalogue::kAudioInTerminal, catalogue::kEventInTerminal, index);
-    case 6:
+    case kGroupOutTerminal:
       return Terminal(catalogue::kAudioOutTerminal, catalogue::kEventOutTerminal, index);
-    case 7:
+    case kGroupSwitch:
       return SwitchOrMacro(index);
-    case 9:
+    case kGroupInstrument:
       return &catalogue::kInstrument;
     default:  // 2, 3, 8, negative or above 9: no kinds
       return nullptr;

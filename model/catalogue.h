@@ -17,16 +17,20 @@ enum PortKind : int {
   kPolyEvent = 3,
 };
 
-inline bool IsAudioKind(int kind) { return kind == kMonoAudio || kind == kPolyAudio; }
-inline bool IsEventKind(int kind) { return kind == kMonoEvent || kind == kPolyEvent; }
+constexpr bool IsAudioKind(int kind) {
+  return kind == kMonoAudio || kind == kPolyAudio;
+}
+constexpr bool IsEventKind(int kind) {
+  return kind == kMonoEvent || kind == kPolyEvent;
+}
 
 // Value codes classing a port's value.
 enum ValueCode : int {
-  kValueLevelDb = 1,   // levels in dB and the crossfade control
-  kValuePlain = 2,     // most ports
-  kValueClock = 3,     // clock and reset inputs
-  kValueGate = 4,      // gate inputs
-  kValueSwitch = 5,    // relay controls and record inputs
+  kValueLevelDb = 1,  // levels in dB and the crossfade control
+  kValuePlain = 2,    // most ports
+  kValueClock = 3,    // clock and reset inputs
+  kValueGate = 4,     // gate inputs
+  kValueSwitch = 5,   // relay controls and record inputs
 };
 
 // Panel-control classes of a kind (word "class code").
@@ -45,35 +49,57 @@ enum ModuleClass : int {
 // One port record of a kind. In-ports use every field; out-ports use name, nameEditable,
 // kind, index, infoEditable and help only (the others stay 0 / empty).
 struct PortDescriptor {
-  const char* name;       // short name drawn at the box (may be empty); out-port name
-  bool nameEditable;      // the port keeps a user-given name across loads
-  int kind;               // PortKind
-  int index;              // audio: input or output slot; event in-port: setter number; -1: none
-  const char* longName;   // in-ports: name shown in dialogs and panels
-  float minimum;          // in-ports: value range, step (0 = continuous) and default
+  const char* name;      // short name drawn at the box (may be empty); out-port name
+  bool nameEditable;     // the port keeps a user-given name across loads
+  int kind;              // PortKind
+  int index;             // audio: input or output slot; event in-port: setter number; -1: none
+  const char* longName;  // in-ports: name shown in dialogs and panels
+  float minimum;         // in-ports: value range, step (0 = continuous) and default
   float maximum;
   float step;
   float defaultValue;
-  int valueCode;          // in-ports: ValueCode
-  bool infoEditable;      // the port keeps a user-given info text across loads
-  const char* help;       // help text, also the default info text
+  int valueCode;      // in-ports: ValueCode
+  bool infoEditable;  // the port keeps a user-given info text across loads
+  const char* help;   // help text, also the default info text
 };
 
+// The event out-ports of a list that send from a record of their own (index 0 or more; the
+// terminals' and switches' ports pass events on): the event records of a runtime entry.
+constexpr int EventPortCount(std::span<const PortDescriptor> ports) {
+  int count = 0;
+  for (const PortDescriptor& p : ports) count += IsEventKind(p.kind) && p.index >= 0 ? 1 : 0;
+  return count;
+}
+
+// One input slot per audio in-port index, 0 to the highest: a kind's audio inputs by default.
+constexpr int AudioSlotCount(std::span<const PortDescriptor> ports) {
+  int count = 0;
+  for (const PortDescriptor& p : ports) {
+    if (IsAudioKind(p.kind) && p.index >= count) count = p.index + 1;
+  }
+  return count;
+}
+
+// A kind's description. Every field has the value most kinds have, so a descriptor names only
+// what is special about its kind; the engine counts follow from the ports unless given.
 struct ModuleDescriptor {
-  const char* name;       // default module name, also the insert-menu label
-  bool nameEditable;      // a module keeps a user-given name
-  int iconId;             // icon resource id, 0: the box shows the name as text
-  std::span<const PortDescriptor> inPorts;
-  std::span<const PortDescriptor> outPorts;
-  int classCode;          // ModuleClass
-  int eventRecords;       // engine counts for the runtime entry
-  int audioInputs;
-  int stateValues;
-  bool monoDefault;       // a new module is mono
-  bool monoSwitchable;    // the user may switch between mono and poly
-  bool fixedPorts;        // ports are made from the lists (false only for Instrument)
-  bool infoEditable;      // a module keeps a user-given info text
-  const char* help;       // help text of the kind, default info text (may be empty)
+  const char* name;          // default module name, also the insert-menu label
+  bool nameEditable = true;  // a module keeps a user-given name
+  int iconId = 0;            // icon resource id, 0: the box shows the name as text
+  std::span<const PortDescriptor> inPorts = {};
+  std::span<const PortDescriptor> outPorts = {};
+  int classCode = kClassOrdinary;  // ModuleClass
+  // Engine counts for the runtime entry: event records (one per event out-port that sends),
+  // audio-input slots (one per audio in-port index unless the kind keeps more, e.g. buffer
+  // pointers) and state words.
+  int eventRecords = EventPortCount(outPorts);
+  int audioInputs = AudioSlotCount(inPorts);
+  int stateValues = 0;
+  bool monoDefault = false;    // a new module is mono
+  bool monoSwitchable = true;  // the user may switch between mono and poly
+  bool fixedPorts = true;      // ports are made from the lists (false only for Instrument)
+  bool infoEditable = false;   // a module keeps a user-given info text
+  const char* help = "";       // help text of the kind, default info text (may be empty)
 };
 
 // The audio driver's half that the catalogue needs: the descriptors of the Audio In and
@@ -91,8 +117,7 @@ class IAudioDescriptors {
 
 // The descriptor of kind (group, index), or nullptr. `driver` answers the audio kinds
 // (group 0, indices 82, 83, 85, 113, 114); without a driver they give none.
-const ModuleDescriptor* FindModuleDescriptor(const IAudioDescriptors* driver, int group,
-                                             int index);
+const ModuleDescriptor* FindModuleDescriptor(const IAudioDescriptors* driver, int group, int index);
 
 // Port i of a kind's in-port or out-port list, or nullptr when i lies outside the list.
 const PortDescriptor* InPortDescriptor(const ModuleDescriptor* d, int i);

@@ -30,58 +30,34 @@ constexpr PortDescriptor kSumOut[] = {
 // Group 0, index 0: "+".
 constexpr ModuleDescriptor kAdd2{.name = "+",
                                  .nameEditable = false,
-                                 .iconId = 0,
                                  .inPorts = std::span(kAdd8In).first(2),
                                  .outPorts = kSumOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 0,
-                                 .audioInputs = 2,
                                  .stateValues = 1,
-                                 .monoDefault = false,
-                                 .monoSwitchable = true,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help = "Adder for two audio signals."};
 
 // Group 0, index 1: "+".
 constexpr ModuleDescriptor kAdd3{.name = "+",
                                  .nameEditable = false,
-                                 .iconId = 0,
                                  .inPorts = std::span(kAdd8In).first(3),
                                  .outPorts = kSumOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 0,
-                                 .audioInputs = 3,
                                  .stateValues = 1,
-                                 .monoDefault = false,
-                                 .monoSwitchable = true,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help = "Adder for three audio signals."};
 
 // Group 0, index 2: "+".
 constexpr ModuleDescriptor kAdd4{.name = "+",
                                  .nameEditable = false,
-                                 .iconId = 0,
                                  .inPorts = std::span(kAdd8In).first(4),
                                  .outPorts = kSumOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 0,
-                                 .audioInputs = 4,
                                  .stateValues = 1,
-                                 .monoDefault = false,
-                                 .monoSwitchable = true,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help = "Adder for four audio signals."};
 
 constexpr PortDescriptor kEventAdd6In[] = {
-    InPort("", kPolyEvent, 3, "Add 1", kSignal, "Input 1 of the sum (-1 to 1)."),
-    InPort("", kPolyEvent, 4, "Add 2", kSignal, "Input 2 of the sum (-1 to 1)."),
-    InPort("", kPolyEvent, 8, "Add 3", kSignal, "Input 3 of the sum (-1 to 1)."),
-    InPort("", kPolyEvent, 9, "Add 4", kSignal, "Input 4 of the sum (-1 to 1)."),
-    InPort("", kPolyEvent, 37, "Add 5", kSignal, "Input 5 of the sum (-1 to 1)."),
-    InPort("", kPolyEvent, 38, "Add 6", kSignal, "Input 6 of the sum (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventAdd1, "Add 1", kSignal, "Input 1 of the sum (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventAdd2, "Add 2", kSignal, "Input 2 of the sum (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventAdd3, "Add 3", kSignal, "Input 3 of the sum (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventAdd4, "Add 4", kSignal, "Input 4 of the sum (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventAdd5, "Add 5", kSignal, "Input 5 of the sum (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventAdd6, "Add 6", kSignal, "Input 6 of the sum (-1 to 1)."),
 };
 constexpr PortDescriptor kEventSumOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the sum signal."),
@@ -89,65 +65,33 @@ constexpr PortDescriptor kEventSumOut[] = {
 // Group 0, index 3: "+".
 constexpr ModuleDescriptor kEventAdd3{.name = "+",
                                       .nameEditable = false,
-                                      .iconId = 0,
                                       .inPorts = std::span(kEventAdd6In).first(3),
                                       .outPorts = kEventSumOut,
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 1,
-                                      .audioInputs = 0,
                                       .stateValues = 7,
-                                      .monoDefault = false,
-                                      .monoSwitchable = true,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help = "Adder for three event signals."};
 
 // Group 0, index 4: "+".
 constexpr ModuleDescriptor kAdd6{.name = "+",
                                  .nameEditable = false,
-                                 .iconId = 0,
                                  .inPorts = std::span(kAdd8In).first(6),
                                  .outPorts = kSumOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 0,
-                                 .audioInputs = 6,
                                  .stateValues = 1,
-                                 .monoDefault = false,
-                                 .monoSwitchable = true,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help = "Adder for six audio signals."};
 
 // Group 0, index 5: "+".
 constexpr ModuleDescriptor kAdd8{.name = "+",
                                  .nameEditable = false,
-                                 .iconId = 0,
                                  .inPorts = kAdd8In,
                                  .outPorts = kSumOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 0,
-                                 .audioInputs = 8,
                                  .stateValues = 1,
-                                 .monoDefault = false,
-                                 .monoSwitchable = true,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help = "Adder for eight audio signals."};
 
 // Group 0, index 6: "+".
 constexpr ModuleDescriptor kEventAdd2{.name = "+",
                                       .nameEditable = false,
-                                      .iconId = 0,
                                       .inPorts = std::span(kEventAdd6In).first(2),
                                       .outPorts = kEventSumOut,
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 1,
-                                      .audioInputs = 0,
                                       .stateValues = 7,
-                                      .monoDefault = false,
-                                      .monoSwitchable = true,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help = "Adder for two event signals."};
 
 constexpr PortDescriptor kInvertIn[] = {
@@ -160,21 +104,13 @@ constexpr PortDescriptor kInvertOut[] = {
 constexpr ModuleDescriptor kInvert{
     .name = "-1",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kInvertIn,
     .outPorts = kInvertOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Inverter: outputs the audio signal with its sign reversed."};
 
 constexpr PortDescriptor kEventInvertIn[] = {
-    InPort("", kPolyEvent, 5, "Invert", kSignal, "Signal to invert (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventInvert, "Invert", kSignal, "Signal to invert (-1 to 1)."),
 };
 constexpr PortDescriptor kEventInvertOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the inverted signal."),
@@ -183,17 +119,9 @@ constexpr PortDescriptor kEventInvertOut[] = {
 constexpr ModuleDescriptor kEventInvert{
     .name = "-1",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventInvertIn,
     .outPorts = kEventInvertOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Inverter: sends each event on with its sign reversed."};
 
 constexpr PortDescriptor kMult6In[] = {
@@ -210,56 +138,36 @@ constexpr PortDescriptor kProductOut[] = {
 // Group 0, index 9: "X".
 constexpr ModuleDescriptor kMult2{.name = "X",
                                   .nameEditable = false,
-                                  .iconId = 0,
                                   .inPorts = std::span(kMult6In).first(2),
                                   .outPorts = kProductOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 2,
                                   .stateValues = 1,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help = "Multiplier for two audio signals."};
 
 // Group 0, index 10: "X".
 constexpr ModuleDescriptor kMult3{.name = "X",
                                   .nameEditable = false,
-                                  .iconId = 0,
                                   .inPorts = std::span(kMult6In).first(3),
                                   .outPorts = kProductOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 3,
                                   .stateValues = 1,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help = "Multiplier for three audio signals."};
 
 // Group 0, index 11: "X".
 constexpr ModuleDescriptor kMult4{.name = "X",
                                   .nameEditable = false,
-                                  .iconId = 0,
                                   .inPorts = std::span(kMult6In).first(4),
                                   .outPorts = kProductOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 4,
                                   .stateValues = 1,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help = "Multiplier for four audio signals."};
 
 constexpr PortDescriptor kEventMult4In[] = {
-    InPort("", kPolyEvent, 6, "Mult 1", kFactor, "Factor 1 of the product (-1 to 1)."),
-    InPort("", kPolyEvent, 7, "Mult 2", kFactor, "Factor 2 of the product (-1 to 1)."),
-    InPort("", kPolyEvent, 39, "Mult 3", kFactor, "Factor 3 of the product (-1 to 1)."),
-    InPort("", kPolyEvent, 40, "Mult 4", kFactor, "Factor 4 of the product (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventMultiply1, "Mult 1", kFactor,
+           "Factor 1 of the product (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventMultiply2, "Mult 2", kFactor,
+           "Factor 2 of the product (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventMultiply3, "Mult 3", kFactor,
+           "Factor 3 of the product (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventMultiply4, "Mult 4", kFactor,
+           "Factor 4 of the product (-1 to 1)."),
 };
 constexpr PortDescriptor kEventProductOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the product signal."),
@@ -267,115 +175,75 @@ constexpr PortDescriptor kEventProductOut[] = {
 // Group 0, index 12: "X".
 constexpr ModuleDescriptor kEventMult3{.name = "X",
                                        .nameEditable = false,
-                                       .iconId = 0,
                                        .inPorts = std::span(kEventMult4In).first(3),
                                        .outPorts = kEventProductOut,
-                                       .classCode = kClassOrdinary,
-                                       .eventRecords = 1,
-                                       .audioInputs = 0,
                                        .stateValues = 5,
-                                       .monoDefault = false,
-                                       .monoSwitchable = true,
-                                       .fixedPorts = true,
-                                       .infoEditable = false,
                                        .help = "Multiplier for three event signals."};
 
 // Group 0, index 13: "X".
 constexpr ModuleDescriptor kMult6{.name = "X",
                                   .nameEditable = false,
-                                  .iconId = 0,
                                   .inPorts = kMult6In,
                                   .outPorts = kProductOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 6,
                                   .stateValues = 1,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help = "Multiplier for six audio signals."};
 
 // Group 0, index 14: "X".
 constexpr ModuleDescriptor kEventMult2{.name = "X",
                                        .nameEditable = false,
-                                       .iconId = 0,
                                        .inPorts = std::span(kEventMult4In).first(2),
                                        .outPorts = kEventProductOut,
-                                       .classCode = kClassOrdinary,
-                                       .eventRecords = 1,
-                                       .audioInputs = 0,
                                        .stateValues = 5,
-                                       .monoDefault = false,
-                                       .monoSwitchable = true,
-                                       .fixedPorts = true,
-                                       .infoEditable = false,
                                        .help = "Multiplier for two event signals."};
 
 // Group 0, index 100: "+".
 constexpr ModuleDescriptor kEventAdd4{.name = "+",
                                       .nameEditable = false,
-                                      .iconId = 0,
                                       .inPorts = std::span(kEventAdd6In).first(4),
                                       .outPorts = kEventSumOut,
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 1,
-                                      .audioInputs = 0,
                                       .stateValues = 7,
-                                      .monoDefault = false,
-                                      .monoSwitchable = true,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help = "Adder for four event signals."};
 
 // Group 0, index 101: "+".
 constexpr ModuleDescriptor kEventAdd6{.name = "+",
                                       .nameEditable = false,
-                                      .iconId = 0,
                                       .inPorts = kEventAdd6In,
                                       .outPorts = kEventSumOut,
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 1,
-                                      .audioInputs = 0,
                                       .stateValues = 7,
-                                      .monoDefault = false,
-                                      .monoSwitchable = true,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help = "Adder for six event signals."};
 
 // Group 0, index 102: "X".
 constexpr ModuleDescriptor kEventMult4{.name = "X",
                                        .nameEditable = false,
-                                       .iconId = 0,
                                        .inPorts = kEventMult4In,
                                        .outPorts = kEventProductOut,
-                                       .classCode = kClassOrdinary,
-                                       .eventRecords = 1,
-                                       .audioInputs = 0,
                                        .stateValues = 5,
-                                       .monoDefault = false,
-                                       .monoSwitchable = true,
-                                       .fixedPorts = true,
-                                       .infoEditable = false,
                                        .help = "Multiplier for four event signals."};
 
 constexpr PortDescriptor kMixer8In[] = {
-    InPort("Lvl1", kPolyEvent, 10, "Level 1", kLevel, "Level of input 1 (dB, -60 to 0)."),
+    InPort("Lvl1", kPolyEvent, kSetLevelGain1, "Level 1", kLevel,
+           "Level of input 1 (dB, -60 to 0)."),
     InPort("In1", kPolyAudio, 0, "In 1", kSignal, "Audio input 1 (-1 to 1)."),
-    InPort("Lvl2", kPolyEvent, 16, "Level 2", kLevel, "Level of input 2 (dB, -60 to 0)."),
+    InPort("Lvl2", kPolyEvent, kSetLevelGain2, "Level 2", kLevel,
+           "Level of input 2 (dB, -60 to 0)."),
     InPort("In2", kPolyAudio, 1, "In 2", kSignal, "Audio input 2 (-1 to 1)."),
-    InPort("Lvl3", kPolyEvent, 33, "Level 3", kLevel, "Level of input 3 (dB, -60 to 0)."),
+    InPort("Lvl3", kPolyEvent, kSetLevelGain3, "Level 3", kLevel,
+           "Level of input 3 (dB, -60 to 0)."),
     InPort("In3", kPolyAudio, 2, "In 3", kSignal, "Audio input 3 (-1 to 1)."),
-    InPort("Lvl4", kPolyEvent, 34, "Level 4", kLevel, "Level of input 4 (dB, -60 to 0)."),
+    InPort("Lvl4", kPolyEvent, kSetLevelGain4, "Level 4", kLevel,
+           "Level of input 4 (dB, -60 to 0)."),
     InPort("In4", kPolyAudio, 3, "In 4", kSignal, "Audio input 4 (-1 to 1)."),
-    InPort("Lvl5", kPolyEvent, 113, "Level 5", kLevel, "Level of input 5 (dB, -60 to 0)."),
+    InPort("Lvl5", kPolyEvent, kSetLevelGain5, "Level 5", kLevel,
+           "Level of input 5 (dB, -60 to 0)."),
     InPort("In5", kPolyAudio, 4, "In 5", kSignal, "Audio input 5 (-1 to 1)."),
-    InPort("Lvl6", kPolyEvent, 114, "Level 6", kLevel, "Level of input 6 (dB, -60 to 0)."),
+    InPort("Lvl6", kPolyEvent, kSetLevelGain6, "Level 6", kLevel,
+           "Level of input 6 (dB, -60 to 0)."),
     InPort("In6", kPolyAudio, 5, "In 6", kSignal, "Audio input 6 (-1 to 1)."),
-    InPort("Lvl7", kPolyEvent, 115, "Level 7", kLevel, "Level of input 7 (dB, -60 to 0)."),
+    InPort("Lvl7", kPolyEvent, kSetLevelGain7, "Level 7", kLevel,
+           "Level of input 7 (dB, -60 to 0)."),
     InPort("In7", kPolyAudio, 6, "In 7", kSignal, "Audio input 7 (-1 to 1)."),
-    InPort("Lvl8", kPolyEvent, 116, "Level 8", kLevel, "Level of input 8 (dB, -60 to 0)."),
+    InPort("Lvl8", kPolyEvent, kSetLevelGain8, "Level 8", kLevel,
+           "Level of input 8 (dB, -60 to 0)."),
     InPort("In8", kPolyAudio, 7, "In 8", kSignal, "Audio input 8 (-1 to 1)."),
 };
 constexpr PortDescriptor kMixer2Out[] = {
@@ -383,18 +251,9 @@ constexpr PortDescriptor kMixer2Out[] = {
 };
 // Group 0, index 41: "Mixer 2".
 constexpr ModuleDescriptor kMixer2{.name = "Mixer 2",
-                                   .nameEditable = true,
-                                   .iconId = 0,
                                    .inPorts = std::span(kMixer8In).first(4),
                                    .outPorts = kMixer2Out,
-                                   .classCode = kClassOrdinary,
-                                   .eventRecords = 0,
-                                   .audioInputs = 2,
                                    .stateValues = 3,
-                                   .monoDefault = false,
-                                   .monoSwitchable = true,
-                                   .fixedPorts = true,
-                                   .infoEditable = false,
                                    .help = "Mixer for two audio signals, each with its own level."};
 
 constexpr PortDescriptor kMixer3Out[] = {
@@ -403,18 +262,9 @@ constexpr PortDescriptor kMixer3Out[] = {
 // Group 0, index 48: "Mixer 3".
 constexpr ModuleDescriptor kMixer3{
     .name = "Mixer 3",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kMixer8In).first(6),
     .outPorts = kMixer3Out,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 4,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Mixer for three audio signals, each with its own level."};
 
 constexpr PortDescriptor kMixer4Out[] = {
@@ -423,18 +273,9 @@ constexpr PortDescriptor kMixer4Out[] = {
 // Group 0, index 86: "Mixer 4".
 constexpr ModuleDescriptor kMixer4{
     .name = "Mixer 4",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kMixer8In).first(8),
     .outPorts = kMixer4Out,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 4,
     .stateValues = 5,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Mixer for four audio signals, each with its own level."};
 
 constexpr PortDescriptor kMixer5Out[] = {
@@ -443,18 +284,9 @@ constexpr PortDescriptor kMixer5Out[] = {
 // Group 0, index 160: "Mixer 5".
 constexpr ModuleDescriptor kMixer5{
     .name = "Mixer 5",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kMixer8In).first(10),
     .outPorts = kMixer5Out,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 5,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Mixer for five audio signals, each with its own level."};
 
 constexpr PortDescriptor kMixer6Out[] = {
@@ -462,18 +294,9 @@ constexpr PortDescriptor kMixer6Out[] = {
 };
 // Group 0, index 161: "Mixer 6".
 constexpr ModuleDescriptor kMixer6{.name = "Mixer 6",
-                                   .nameEditable = true,
-                                   .iconId = 0,
                                    .inPorts = std::span(kMixer8In).first(12),
                                    .outPorts = kMixer6Out,
-                                   .classCode = kClassOrdinary,
-                                   .eventRecords = 0,
-                                   .audioInputs = 6,
                                    .stateValues = 7,
-                                   .monoDefault = false,
-                                   .monoSwitchable = true,
-                                   .fixedPorts = true,
-                                   .infoEditable = false,
                                    .help = "Mixer for six audio signals, each with its own level."};
 
 constexpr PortDescriptor kMixer8Out[] = {
@@ -482,22 +305,13 @@ constexpr PortDescriptor kMixer8Out[] = {
 // Group 0, index 162: "Mixer 8".
 constexpr ModuleDescriptor kMixer8{
     .name = "Mixer 8",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kMixer8In,
     .outPorts = kMixer8Out,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 8,
     .stateValues = 9,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Mixer for eight audio signals, each with its own level."};
 
 constexpr PortDescriptor kAmpIn[] = {
-    InPort("Lvl", kPolyEvent, 10, "Level", kLevel, "Gain (dB, -60 to 0)."),
+    InPort("Lvl", kPolyEvent, kSetLevelGain1, "Level", kLevel, "Gain (dB, -60 to 0)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, "Signal to amplify (-1 to 1)."),
 };
 constexpr PortDescriptor kAmpOut[] = {
@@ -505,23 +319,15 @@ constexpr PortDescriptor kAmpOut[] = {
 };
 // Group 0, index 87: "Amp".
 constexpr ModuleDescriptor kAmp{.name = "Amp",
-                                .nameEditable = true,
-                                .iconId = 0,
                                 .inPorts = kAmpIn,
                                 .outPorts = kAmpOut,
-                                .classCode = kClassOrdinary,
-                                .eventRecords = 0,
-                                .audioInputs = 1,
                                 .stateValues = 2,
-                                .monoDefault = false,
-                                .monoSwitchable = true,
-                                .fixedPorts = true,
-                                .infoEditable = false,
                                 .help = "Amplifier with its gain set in dB."};
 
 constexpr PortDescriptor kStereoAmpIn[] = {
-    InPort("Lvl", kPolyEvent, 117, "Level", kLevel, "Gain (dB, -60 to 0)."),
-    InPort("Pan", kPolyEvent, 118, "Pan", kSignal, "Pan position (-1 left, 0 centre, 1 right)."),
+    InPort("Lvl", kPolyEvent, kSetStereoAmpLevel, "Level", kLevel, "Gain (dB, -60 to 0)."),
+    InPort("Pan", kPolyEvent, kSetStereoAmpPan, "Pan", kSignal,
+           "Pan position (-1 left, 0 centre, 1 right)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, "Signal to amplify (-1 to 1)."),
 };
 constexpr PortDescriptor kStereoAmpOut[] = {
@@ -531,18 +337,9 @@ constexpr PortDescriptor kStereoAmpOut[] = {
 // Group 0, index 163: "Stereo Amp".
 constexpr ModuleDescriptor kStereoAmp{
     .name = "Stereo Amp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kStereoAmpIn,
     .outPorts = kStereoAmpOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Stereo amplifier: gain in dB and a pan position for the left and right outputs."};
 
 constexpr PortDescriptor kStereoPanIn[] = {
@@ -552,18 +349,9 @@ constexpr PortDescriptor kStereoPanIn[] = {
 // Group 0, index 98: "Stereo Pan".
 constexpr ModuleDescriptor kStereoPan{
     .name = "Stereo Pan",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kStereoPanIn,
     .outPorts = kStereoAmpOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Stereo panner: places a mono signal between the left and right outputs."};
 
 constexpr PortDescriptor kCrossfadeIn[] = {
@@ -578,18 +366,10 @@ constexpr PortDescriptor kCrossfadeOut[] = {
 // Group 0, index 78: "Crossfade".
 constexpr ModuleDescriptor kCrossfade{
     .name = "Crossfade",
-    .nameEditable = true,
     .iconId = 11199,
     .inPorts = kCrossfadeIn,
     .outPorts = kCrossfadeOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Crossfading module. The output signal is mixed from the both input signals (In1) and "
         "(In2). The mix ratio is controlled by the (X) input."};
@@ -606,18 +386,9 @@ constexpr PortDescriptor kRelayOut[] = {
 // Group 0, index 76: "Relay 1".
 constexpr ModuleDescriptor kRelay1{
     .name = "Relay 1",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRelay1In,
     .outPorts = kRelayOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Relay: passes the audio signal while the control is above 0, else outputs 0."};
 
 constexpr PortDescriptor kRelay2In[] = {
@@ -631,24 +402,15 @@ constexpr PortDescriptor kRelay2In[] = {
 // Group 0, index 77: "Relay 2".
 constexpr ModuleDescriptor kRelay2{
     .name = "Relay 2",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRelay2In,
     .outPorts = kRelayOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Changeover relay: passes In 1 while the control is above 0, else In 2."};
 
 constexpr PortDescriptor kEventRelay1In[] = {
     InPort("Ctrl", kPolyAudio, 0, "Relay", kToggleButton,
            "Relay control: the input passes while above 0."),
-    InPort("In", kPolyEvent, 78, "In", kSignal,
+    InPort("In", kPolyEvent, kSetRelayIn, "In", kSignal,
            "Events passed while the control is above 0 (-1 to 1)."),
 };
 constexpr PortDescriptor kEventRelayOut[] = {
@@ -657,42 +419,24 @@ constexpr PortDescriptor kEventRelayOut[] = {
 // Group 0, index 148: "Relay 1".
 constexpr ModuleDescriptor kEventRelay1{
     .name = "Relay 1",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kEventRelay1In,
     .outPorts = kEventRelayOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Event relay: passes events on while the control is above 0."};
 
 constexpr PortDescriptor kEventRelay2In[] = {
     InPort("Ctrl", kPolyAudio, 0, "Relay", kToggleButton,
            "Relay control: In 1 passes while above 0, else In 2."),
-    InPort("In1", kPolyEvent, 78, "In 1", kSignal,
+    InPort("In1", kPolyEvent, kSetRelayIn, "In 1", kSignal,
            "Events passed while the control is above 0 (-1 to 1)."),
-    InPort("In2", kPolyEvent, 79, "In 2", kSignal,
+    InPort("In2", kPolyEvent, kSetRelayIn2, "In 2", kSignal,
            "Events passed while the control is 0 or below (-1 to 1)."),
 };
 // Group 0, index 149: "Relay 2".
 constexpr ModuleDescriptor kEventRelay2{.name = "Relay 2",
-                                        .nameEditable = true,
-                                        .iconId = 0,
                                         .inPorts = kEventRelay2In,
                                         .outPorts = kEventRelayOut,
-                                        .classCode = kClassOrdinary,
-                                        .eventRecords = 1,
-                                        .audioInputs = 1,
                                         .stateValues = 1,
-                                        .monoDefault = false,
-                                        .monoSwitchable = true,
-                                        .fixedPorts = true,
-                                        .infoEditable = false,
                                         .help =
                                             "Event changeover relay: passes In 1 events while the "
                                             "control is above 0 and In 2 events while it is not."};
@@ -707,21 +451,13 @@ constexpr PortDescriptor kVoiceCombinerOut[] = {
 constexpr ModuleDescriptor kVoiceCombiner{
     .name = "}",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kVoiceCombinerIn,
     .outPorts = kVoiceCombinerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Voice combiner: sums the voices of a poly audio signal into one mono signal."};
 
 constexpr PortDescriptor kEventVoiceCombinerIn[] = {
-    InPort("", kPolyEvent, 0, "In", kSignal, "Events of every voice (-1 to 1)."),
+    InPort("", kPolyEvent, kSetVoiceCombinerIn, "In", kSignal, "Events of every voice (-1 to 1)."),
 };
 constexpr PortDescriptor kEventVoiceCombinerOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the mono event signal."),
@@ -730,22 +466,14 @@ constexpr PortDescriptor kEventVoiceCombinerOut[] = {
 constexpr ModuleDescriptor kEventVoiceCombiner{
     .name = "}",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventVoiceCombinerIn,
     .outPorts = kEventVoiceCombinerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Voice combiner for events: sends the events of every voice on as one mono event signal."};
 
 constexpr PortDescriptor kEventToAudioIn[] = {
-    InPort("", kPolyEvent, 11, "In", kSignal, "Events to convert (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventToAudioIn, "In", kSignal, "Events to convert (-1 to 1)."),
 };
 constexpr PortDescriptor kEventToAudioOut[] = {
     OutPort("", kPolyAudio, 0, "Output for the audio signal."),
@@ -754,21 +482,14 @@ constexpr PortDescriptor kEventToAudioOut[] = {
 constexpr ModuleDescriptor kEventToAudio{
     .name = "E/A",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventToAudioIn,
     .outPorts = kEventToAudioOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Event to audio converter: holds the latest event value as an audio signal."};
 
 constexpr PortDescriptor kEventLevelToAmplIn[] = {
-    InPort("Lvl", kPolyEvent, 31, "Level", kLevel, "Level to convert (dB, -60 to 0)."),
+    InPort("Lvl", kPolyEvent, kSetLevelToAmplitude, "Level", kLevel,
+           "Level to convert (dB, -60 to 0)."),
 };
 constexpr PortDescriptor kEventLevelToAmplOut[] = {
     OutPort("A", kPolyEvent, 0, "Output for the amplitude factor."),
@@ -777,17 +498,9 @@ constexpr PortDescriptor kEventLevelToAmplOut[] = {
 constexpr ModuleDescriptor kEventLevelToAmpl{
     .name = "Exp",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventLevelToAmplIn,
     .outPorts = kEventLevelToAmplOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Converts a level in dB, sent as events, to an amplitude factor (0 dB gives 1)."};
 
 constexpr PortDescriptor kLevelToAmplIn[] = {
@@ -800,17 +513,9 @@ constexpr PortDescriptor kLevelToAmplOut[] = {
 constexpr ModuleDescriptor kLevelToAmpl{
     .name = "Exp",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kLevelToAmplIn,
     .outPorts = kLevelToAmplOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Converts an audio level in dB to an amplitude factor (0 dB gives 1, 6 dB doubles it)."};
 
@@ -825,21 +530,13 @@ constexpr PortDescriptor kPitchToFreqOut[] = {
 constexpr ModuleDescriptor kPitchToFreq{
     .name = "Exp",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kPitchToFreqIn,
     .outPorts = kPitchToFreqOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Converts an audio pitch in semitones to a frequency in Hz."};
 
 constexpr PortDescriptor kEventPitchToFreqIn[] = {
-    InPort("P", kPolyEvent, 65, "Pitch", kPitch,
+    InPort("P", kPolyEvent, kSetPitchToFrequency, "Pitch", kPitch,
            "Pitch to convert (semitones, 0 to 127; 69 is 440 Hz)."),
 };
 constexpr PortDescriptor kEventPitchToFreqOut[] = {
@@ -849,21 +546,13 @@ constexpr PortDescriptor kEventPitchToFreqOut[] = {
 constexpr ModuleDescriptor kEventPitchToFreq{
     .name = "Exp",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventPitchToFreqIn,
     .outPorts = kEventPitchToFreqOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Converts pitch events in semitones to frequency events in Hz."};
 
 constexpr PortDescriptor kEventAmplToLevelIn[] = {
-    InPort("A", kPolyEvent, 66, "Ampl", kAmpl, "Amplitude to convert (0 to 1)."),
+    InPort("A", kPolyEvent, kSetAmplitudeToLevel, "Ampl", kAmpl, "Amplitude to convert (0 to 1)."),
 };
 constexpr PortDescriptor kEventAmplToLevelOut[] = {
     OutPort("Lvl", kPolyEvent, 0, "Output for the level in dB (-250 for 0 or less)."),
@@ -871,21 +560,14 @@ constexpr PortDescriptor kEventAmplToLevelOut[] = {
 // Group 0, index 122: "Log".
 constexpr ModuleDescriptor kEventAmplToLevel{.name = "Log",
                                              .nameEditable = false,
-                                             .iconId = 0,
                                              .inPorts = kEventAmplToLevelIn,
                                              .outPorts = kEventAmplToLevelOut,
-                                             .classCode = kClassOrdinary,
-                                             .eventRecords = 1,
-                                             .audioInputs = 0,
                                              .stateValues = 1,
-                                             .monoDefault = false,
-                                             .monoSwitchable = true,
-                                             .fixedPorts = true,
-                                             .infoEditable = false,
                                              .help = "Converts amplitude events to levels in dB."};
 
 constexpr PortDescriptor kEventFreqToPitchIn[] = {
-    InPort("F", kPolyEvent, 67, "Freq", kFrequency, "Frequency to convert (Hz, 0 to 10000)."),
+    InPort("F", kPolyEvent, kSetFrequencyToPitch, "Freq", kFrequency,
+           "Frequency to convert (Hz, 0 to 10000)."),
 };
 constexpr PortDescriptor kEventFreqToPitchOut[] = {
     OutPort("P", kPolyEvent, 0, "Output for the pitch in semitones (-500 for 0 or less)."),
@@ -894,17 +576,9 @@ constexpr PortDescriptor kEventFreqToPitchOut[] = {
 constexpr ModuleDescriptor kEventFreqToPitch{
     .name = "Log",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventFreqToPitchIn,
     .outPorts = kEventFreqToPitchOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Converts frequency events in Hz to pitches in semitones."};
 
 constexpr PortDescriptor kReciprocalIn[] = {
@@ -917,17 +591,9 @@ constexpr PortDescriptor kReciprocalOut[] = {
 constexpr ModuleDescriptor kReciprocal{
     .name = "1/x",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kReciprocalIn,
     .outPorts = kReciprocalOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Reciprocal of an audio signal, 1/x; 0 for an input of 0."};
 
 constexpr PortDescriptor kDivideIn[] = {
@@ -941,21 +607,13 @@ constexpr PortDescriptor kDivideOut[] = {
 constexpr ModuleDescriptor kDivide{
     .name = "/",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kDivideIn,
     .outPorts = kDivideOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Divider for audio signals: Div X divided by Div Y; 0 when Div Y is 0."};
 
 constexpr PortDescriptor kEventReciprocalIn[] = {
-    InPort("", kPolyEvent, 32, "1/x In", kFactor, "Value x (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventReciprocal, "1/x In", kFactor, "Value x (-1 to 1)."),
 };
 constexpr PortDescriptor kEventReciprocalOut[] = {
     OutPort("", kPolyEvent, 0, "Output for 1/x."),
@@ -964,22 +622,14 @@ constexpr PortDescriptor kEventReciprocalOut[] = {
 constexpr ModuleDescriptor kEventReciprocal{
     .name = "1/x",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventReciprocalIn,
     .outPorts = kEventReciprocalOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Reciprocal of event values, 1/x; 0 for a value of 0."};
 
 constexpr PortDescriptor kEventDivideIn[] = {
-    InPort("", kPolyEvent, 62, "Div X", kSignal, "Dividend (-1 to 1)."),
-    InPort("", kPolyEvent, 64, "Div Y", kFactor, "Divisor (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventDivideX, "Div X", kSignal, "Dividend (-1 to 1)."),
+    InPort("", kPolyEvent, kSetEventDivideY, "Div Y", kFactor, "Divisor (-1 to 1)."),
 };
 constexpr PortDescriptor kEventDivideOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the quotient."),
@@ -988,17 +638,9 @@ constexpr PortDescriptor kEventDivideOut[] = {
 constexpr ModuleDescriptor kEventDivide{
     .name = "/",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventDivideIn,
     .outPorts = kEventDivideOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Divider for event signals: Div X divided by Div Y; 0 when Div Y is 0."};
 
 constexpr PortDescriptor kRectifierIn[] = {
@@ -1011,18 +653,9 @@ constexpr PortDescriptor kRectifierOut[] = {
 // Group 0, index 119: "Rectifier".
 constexpr ModuleDescriptor kRectifier{
     .name = "Rectifier",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRectifierIn,
     .outPorts = kRectifierOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Full-wave rectifier: outputs the magnitude of the signal and its sign."};
 
 constexpr PortDescriptor kDifferentiatorIn[] = {
@@ -1034,22 +667,14 @@ constexpr PortDescriptor kDifferentiatorOut[] = {
 // Group 0, index 124: "Differentiator".
 constexpr ModuleDescriptor kDifferentiator{
     .name = "Differentiator",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kDifferentiatorIn,
     .outPorts = kDifferentiatorOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Differentiator: outputs the change of the signal per millisecond."};
 
 constexpr PortDescriptor kIntegratorIn[] = {
-    InPort("Set", kPolyEvent, 68, "Set", kSignal, "Sets the integrated value at once (-1 to 1)."),
+    InPort("Set", kPolyEvent, kSetIntegratorSet, "Set", kSignal,
+           "Sets the integrated value at once (-1 to 1)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, "Signal to integrate (-1 to 1)."),
 };
 constexpr PortDescriptor kIntegratorOut[] = {
@@ -1058,22 +683,13 @@ constexpr PortDescriptor kIntegratorOut[] = {
 // Group 0, index 125: "Integrator".
 constexpr ModuleDescriptor kIntegrator{
     .name = "Integrator",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kIntegratorIn,
     .outPorts = kIntegratorOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Integrator: sums the signal over time, per second."};
 
 constexpr PortDescriptor kPeakDetectorIn[] = {
-    InPort("Rel", kPolyEvent, 20, "Release", kRelease,
+    InPort("Rel", kPolyEvent, kSetEnvelopeDecay, "Release", kRelease,
            "Release time: how fast the output falls back from a peak (0 to 63.5; 0 is about 1 ms, "
            "60 is 1 s, 6 more doubles the time)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, "Signal whose peaks are followed (-1 to 1)."),
@@ -1084,18 +700,9 @@ constexpr PortDescriptor kPeakDetectorOut[] = {
 // Group 0, index 133: "Peak Detect.".
 constexpr ModuleDescriptor kPeakDetector{
     .name = "Peak Detect.",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPeakDetectorIn,
     .outPorts = kPeakDetectorOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Peak detector: follows the peaks of the signal and falls back with the release time."};
 
 constexpr PortDescriptor kUnitDelayIn[] = {
@@ -1107,17 +714,9 @@ constexpr PortDescriptor kUnitDelayOut[] = {
 // Group 0, index 147: "T".
 constexpr ModuleDescriptor kUnitDelay{.name = "T",
                                       .nameEditable = false,
-                                      .iconId = 0,
                                       .inPorts = kUnitDelayIn,
                                       .outPorts = kUnitDelayOut,
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 0,
-                                      .audioInputs = 1,
                                       .stateValues = 2,
-                                      .monoDefault = false,
-                                      .monoSwitchable = true,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help =
                                           "Passes the audio signal on one sample later where the "
                                           "wiring forms a loop; used to close feedback paths."};
@@ -1133,22 +732,14 @@ constexpr PortDescriptor kChopperOut[] = {
 // Group 0, index 56: "Chopper".
 constexpr ModuleDescriptor kChopper{
     .name = "Chopper",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kChopperIn,
     .outPorts = kChopperOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Chopper: multiplies the signal by the factor X while the M input is above 0."};
 
 constexpr PortDescriptor kSmootherIn[] = {
-    InPort("", kMonoEvent, 122, "In", kSignal, "Target value to glide to (-1 to 1)."),
+    InPort("", kMonoEvent, kSetSmootherToAudioIn, "In", kSignal,
+           "Target value to glide to (-1 to 1)."),
 };
 constexpr PortDescriptor kSmootherOut[] = {
     OutPort("", kMonoAudio, 0, "Output for the smoothed signal."),
@@ -1156,23 +747,18 @@ constexpr PortDescriptor kSmootherOut[] = {
 // Group 0, index 167: "S".
 constexpr ModuleDescriptor kSmoother{.name = "S",
                                      .nameEditable = false,
-                                     .iconId = 0,
                                      .inPorts = kSmootherIn,
                                      .outPorts = kSmootherOut,
-                                     .classCode = kClassOrdinary,
-                                     .eventRecords = 0,
-                                     .audioInputs = 0,
                                      .stateValues = 3,
                                      .monoDefault = true,
                                      .monoSwitchable = false,
-                                     .fixedPorts = true,
-                                     .infoEditable = false,
                                      .help =
                                          "Smoother: turns events into an audio signal that glides "
                                          "to each new value in the module's glide time."};
 
 constexpr PortDescriptor kEventSmootherIn[] = {
-    InPort("", kMonoEvent, 123, "In", kSignal, "Target value to glide to (-1 to 1)."),
+    InPort("", kMonoEvent, kSetSmootherToEventIn, "In", kSignal,
+           "Target value to glide to (-1 to 1)."),
 };
 constexpr PortDescriptor kEventSmootherOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the smoothed events."),
@@ -1181,24 +767,18 @@ constexpr PortDescriptor kEventSmootherOut[] = {
 constexpr ModuleDescriptor kEventSmoother{
     .name = "S",
     .nameEditable = false,
-    .iconId = 0,
     .inPorts = kEventSmootherIn,
     .outPorts = kEventSmootherOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 5,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Smoother for events: sends a stream of events that glide to each new value in the "
         "module's glide time."};
 
 constexpr PortDescriptor kSeparatorIn[] = {
     InPort("Thld", kPolyAudio, 0, "Threshld", kSignal, "Threshold (-1 to 1)."),
-    InPort("In", kPolyEvent, 80, "In", kSignal, "Events to separate (-1 to 1)."),
+    InPort("In", kPolyEvent, kSetSeparatorIn, "In", kSignal, "Events to separate (-1 to 1)."),
 };
 constexpr PortDescriptor kSeparatorOut[] = {
     OutPort("Hi", kPolyEvent, 1, "Output for the events above the threshold."),
@@ -1207,18 +787,9 @@ constexpr PortDescriptor kSeparatorOut[] = {
 // Group 0, index 150: "Separator".
 constexpr ModuleDescriptor kSeparator{
     .name = "Separator",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kSeparatorIn,
     .outPorts = kSeparatorOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 2,
-    .audioInputs = 1,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Separator: sends each event to Hi when it lies above the threshold, else to Lo."};
 
 }  // namespace catalogue

@@ -32,7 +32,7 @@ constexpr char kHelpLowPassOut[] = "Low-pass output.";
 constexpr PortDescriptor kHEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trigger", kTriggerButton, kHelpEnvTrigger),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpEnvAmpl),
-    InPort("H", kPolyEvent, 14, "Hold", kHold,
+    InPort("H", kPolyEvent, kSetEnvelopeHold, "Hold", kHold,
            "Hold time (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles the time)."),
 };
 constexpr PortDescriptor kEnvelopeOut[] = {
@@ -40,18 +40,9 @@ constexpr PortDescriptor kEnvelopeOut[] = {
 };
 // Group 0, index 32: "H - Env".
 constexpr ModuleDescriptor kHEnv{.name = "H - Env",
-                                 .nameEditable = true,
-                                 .iconId = 0,
                                  .inPorts = kHEnvIn,
                                  .outPorts = kEnvelopeOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 0,
-                                 .audioInputs = 2,
                                  .stateValues = 5,
-                                 .monoDefault = false,
-                                 .monoSwitchable = true,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help =
                                      "Hold envelope: a rising trigger opens it at full level for "
                                      "the hold time, then it closes."};
@@ -59,47 +50,29 @@ constexpr ModuleDescriptor kHEnv{.name = "H - Env",
 constexpr PortDescriptor kHrEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trigger", kTriggerButton, kHelpEnvTrigger),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpEnvAmpl),
-    InPort("H", kPolyEvent, 14, "Hold", kHold,
+    InPort("H", kPolyEvent, kSetEnvelopeHold, "Hold", kHold,
            "Hold time (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles the time)."),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 33: "HR - Env".
 constexpr ModuleDescriptor kHrEnv{.name = "HR - Env",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kHrEnvIn,
                                   .outPorts = kEnvelopeOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 2,
                                   .stateValues = 6,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help =
                                       "Hold-release envelope: full level for the hold time after a "
                                       "rising trigger, then an exponential release."};
 
 constexpr PortDescriptor kArEnvIn[] = {
-    InPort("G", kPolyEvent, 18, "Gate", kGateButton, kHelpAttackGate),
-    InPort("A", kPolyEvent, 19, "Attack", kAttack, kHelpAttack),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("G", kPolyEvent, kSetEnvelopeGate, "Gate", kGateButton, kHelpAttackGate),
+    InPort("A", kPolyEvent, kSetEnvelopeAttack, "Attack", kAttack, kHelpAttack),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 34: "AR - Env".
 constexpr ModuleDescriptor kArEnv{.name = "AR - Env",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kArEnvIn,
                                   .outPorts = kEnvelopeOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 0,
                                   .stateValues = 9,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help =
                                       "Attack-release envelope: rises to the gate value while the "
                                       "gate is on and releases when it goes off."};
@@ -107,157 +80,103 @@ constexpr ModuleDescriptor kArEnv{.name = "AR - Env",
 constexpr PortDescriptor kDEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trigger", kTriggerButton, kHelpEnvTrigger),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpEnvAmpl),
-    InPort("D", kPolyEvent, 20, "Decay", kDecay, kHelpDecay),
+    InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
 };
 // Group 0, index 35: "D - Env".
 constexpr ModuleDescriptor kDEnv{
     .name = "D - Env",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kDEnvIn,
     .outPorts = kEnvelopeOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 4,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Decay envelope: jumps to full level on a rising trigger and decays exponentially."};
 
 constexpr PortDescriptor kDrEnvIn[] = {
-    InPort("G", kPolyEvent, 36, "Gate", kGateButton, kHelpDecayGate),
-    InPort("D", kPolyEvent, 20, "Decay", kDecay, kHelpDecay),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("G", kPolyEvent, kSetDecayEnvelopeGate, "Gate", kGateButton, kHelpDecayGate),
+    InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 36: "DR - Env".
 constexpr ModuleDescriptor kDrEnv{.name = "DR - Env",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kDrEnvIn,
                                   .outPorts = kEnvelopeOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 0,
                                   .stateValues = 9,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help =
                                       "Decay-release envelope: starts at the gate value, decays "
                                       "while the gate is on and releases when it goes off."};
 
 constexpr PortDescriptor kDsrEnvIn[] = {
-    InPort("G", kPolyEvent, 36, "Gate", kGateButton, kHelpDecayGate),
-    InPort("D", kPolyEvent, 20, "Decay", kDecay, kHelpDecay),
-    InPort("S", kPolyEvent, 22, "Sustain", kUnitMiddle,
+    InPort("G", kPolyEvent, kSetDecayEnvelopeGate, "Gate", kGateButton, kHelpDecayGate),
+    InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
+    InPort("S", kPolyEvent, kSetEnvelopeSustain, "Sustain", kUnitMiddle,
            "Sustain level, relative to the gate value (0 to 1)."),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 37: "DSR - Env".
 constexpr ModuleDescriptor kDsrEnv{.name = "DSR - Env",
-                                   .nameEditable = true,
-                                   .iconId = 0,
                                    .inPorts = kDsrEnvIn,
                                    .outPorts = kEnvelopeOut,
-                                   .classCode = kClassOrdinary,
-                                   .eventRecords = 0,
-                                   .audioInputs = 0,
                                    .stateValues = 9,
-                                   .monoDefault = false,
-                                   .monoSwitchable = true,
-                                   .fixedPorts = true,
-                                   .infoEditable = false,
                                    .help =
                                        "Decay-sustain-release envelope: starts at the gate value "
                                        "and decays to the sustain level while the gate is on."};
 
 constexpr PortDescriptor kAdsrEnvIn[] = {
-    InPort("G", kPolyEvent, 18, "Gate", kGateButton, kHelpAttackGate),
-    InPort("A", kPolyEvent, 19, "Attack", kAttack, kHelpAttack),
-    InPort("D", kPolyEvent, 20, "Decay", kDecay, kHelpDecay),
-    InPort("S", kPolyEvent, 22, "Sustain", kUnitMiddle,
+    InPort("G", kPolyEvent, kSetEnvelopeGate, "Gate", kGateButton, kHelpAttackGate),
+    InPort("A", kPolyEvent, kSetEnvelopeAttack, "Attack", kAttack, kHelpAttack),
+    InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
+    InPort("S", kPolyEvent, kSetEnvelopeSustain, "Sustain", kUnitMiddle,
            "Sustain level, relative to the gate value (0 to 1)."),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 38: "ADSR - Env".
 constexpr ModuleDescriptor kAdsrEnv{
     .name = "ADSR - Env",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kAdsrEnvIn,
     .outPorts = kEnvelopeOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 0,
     .stateValues = 9,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Attack-decay-sustain-release envelope driven by a gate event."};
 
 constexpr PortDescriptor kAdbrEnvIn[] = {
-    InPort("G", kPolyEvent, 18, "Gate", kGateButton, kHelpAttackGate),
-    InPort("A", kPolyEvent, 19, "Attack", kAttack, kHelpAttack),
-    InPort("D1", kPolyEvent, 20, "Decay 1", kDecay,
+    InPort("G", kPolyEvent, kSetEnvelopeGate, "Gate", kGateButton, kHelpAttackGate),
+    InPort("A", kPolyEvent, kSetEnvelopeAttack, "Attack", kAttack, kHelpAttack),
+    InPort("D1", kPolyEvent, kSetEnvelopeDecay, "Decay 1", kDecay,
            "Decay time above the breakpoint (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles "
            "the time)."),
-    InPort("B", kPolyEvent, 22, "Breakp.", kUnitMiddle,
+    InPort("B", kPolyEvent, kSetEnvelopeSustain, "Breakp.", kUnitMiddle,
            "Level where Decay 1 changes to Decay 2, relative to the gate value (0 to 1)."),
-    InPort("D2", kPolyEvent, 17, "Decay 2", kDecay,
+    InPort("D2", kPolyEvent, kSetEnvelopeDecay2, "Decay 2", kDecay,
            "Decay time below the breakpoint (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles "
            "the time)."),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 39: "ADBR - Env".
 constexpr ModuleDescriptor kAdbrEnv{
     .name = "ADBR - Env",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kAdbrEnvIn,
     .outPorts = kEnvelopeOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 0,
     .stateValues = 10,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Attack-decay-breakpoint-release envelope: after the attack it decays with Decay 1 down to "
         "the breakpoint, then with Decay 2."};
 
 constexpr PortDescriptor kDbrEnvIn[] = {
-    InPort("G", kPolyEvent, 36, "Gate", kGateButton, kHelpDecayGate),
-    InPort("D1", kPolyEvent, 20, "Decay 1", kDecay,
+    InPort("G", kPolyEvent, kSetDecayEnvelopeGate, "Gate", kGateButton, kHelpDecayGate),
+    InPort("D1", kPolyEvent, kSetEnvelopeDecay, "Decay 1", kDecay,
            "Decay time above the breakpoint (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles "
            "the time)."),
-    InPort("B", kPolyEvent, 22, "Breakp.", kUnitMiddle,
+    InPort("B", kPolyEvent, kSetEnvelopeSustain, "Breakp.", kUnitMiddle,
            "Level where Decay 1 changes to Decay 2, relative to the gate value (0 to 1)."),
-    InPort("D2", kPolyEvent, 17, "Decay 2", kDecay,
+    InPort("D2", kPolyEvent, kSetEnvelopeDecay2, "Decay 2", kDecay,
            "Decay time below the breakpoint (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles "
            "the time)."),
-    InPort("R", kPolyEvent, 21, "Release", kRelease, kHelpRelease),
+    InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 95: "DBR - Env".
 constexpr ModuleDescriptor kDbrEnv{
     .name = "DBR - Env",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kDbrEnvIn,
     .outPorts = kEnvelopeOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 0,
     .stateValues = 10,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Decay-breakpoint-release envelope: starts at the gate value, decays with Decay 1 down to "
         "the breakpoint, then with Decay 2."};
@@ -265,83 +184,57 @@ constexpr ModuleDescriptor kDbrEnv{
 constexpr PortDescriptor kAdEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trig", kTriggerButton, kHelpEnvTrigger),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpEnvAmpl),
-    InPort("A", kPolyEvent, 19, "Attack", kAttack, kHelpAttack),
-    InPort("D", kPolyEvent, 20, "Decay", kDecay, kHelpDecay),
+    InPort("A", kPolyEvent, kSetEnvelopeAttack, "Attack", kAttack, kHelpAttack),
+    InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
 };
 // Group 0, index 132: "AD - Env".
 constexpr ModuleDescriptor kAdEnv{
     .name = "AD - Env",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kAdEnvIn,
     .outPorts = kEnvelopeOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Attack-decay envelope: a rising trigger starts the attack to full level, then it decays."};
 
 // Group 0, index 165: "EventH - Env".
-constexpr ModuleDescriptor kEventHEnv{.name = "EventH - Env",
-                                      .nameEditable = true,
-                                      .iconId = 0,
-                                      .inPorts = {},
-                                      .outPorts = {},
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 0,
-                                      .audioInputs = 0,
-                                      .stateValues = 0,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
-                                      .help = ""};
+constexpr ModuleDescriptor kEventHEnv{
+    .name = "EventH - Env",
+    .monoDefault = true,
+    .monoSwitchable = false,
+};
 
 constexpr PortDescriptor kTestModuleIn[] = {
-    UserInPort("G", kPolyEvent, 91, "G", kGateButton, ""),
-    UserInPort("FA", kPolyEvent, 92, "FA", kAttack, ""),
-    UserInPort("FDR", kPolyEvent, 93, "FDR", kDecay, ""),
-    UserInPort("FS", kPolyEvent, 94, "FS", kUnitMiddle, ""),
-    UserInPort("FAm", kPolyEvent, 95, "FAm", kUnit, ""),
-    UserInPort("FPi", kPolyEvent, 96, "FPi", kCutoff, ""),
-    UserInPort("FRe", kPolyEvent, 97, "FRe", kUnit, ""),
-    UserInPort("P1", kPolyEvent, 98, "P1", kPitch, ""),
-    UserInPort("A1", kPolyEvent, 99, "A1", kAmpl, ""),
-    UserInPort("W1", kPolyEvent, 100, "W1", kSignal, ""),
-    UserInPort("P2", kPolyEvent, 101, "P2", kPitch, ""),
-    UserInPort("A2", kPolyEvent, 102, "A2", kAmpl, ""),
-    UserInPort("P3", kPolyEvent, 103, "P3", kPitch, ""),
-    UserInPort("A3", kPolyEvent, 104, "A3", kAmpl, ""),
-    UserInPort("AA", kPolyEvent, 105, "AA", kAttack, ""),
-    UserInPort("ADR", kPolyEvent, 106, "ADR", kDecay, ""),
-    UserInPort("AS", kPolyEvent, 107, "AS", kUnitMiddle, ""),
+    UserInPort("G", kPolyEvent, kSetTestModuleGate, "G", kGateButton, ""),
+    UserInPort("FA", kPolyEvent, kSetTestModuleAttack, "FA", kAttack, ""),
+    UserInPort("FDR", kPolyEvent, kSetTestModuleDecay, "FDR", kDecay, ""),
+    UserInPort("FS", kPolyEvent, kSetTestModuleSustain, "FS", kUnitMiddle, ""),
+    UserInPort("FAm", kPolyEvent, kSetTestModuleFAm, "FAm", kUnit, ""),
+    UserInPort("FPi", kPolyEvent, kSetTestModuleFPi, "FPi", kCutoff, ""),
+    UserInPort("FRe", kPolyEvent, kSetTestModuleFRe, "FRe", kUnit, ""),
+    UserInPort("P1", kPolyEvent, kSetTestModuleP1, "P1", kPitch, ""),
+    UserInPort("A1", kPolyEvent, kSetTestModuleA1, "A1", kAmpl, ""),
+    UserInPort("W1", kPolyEvent, kSetTestModuleW1, "W1", kSignal, ""),
+    UserInPort("P2", kPolyEvent, kSetTestModuleP2, "P2", kPitch, ""),
+    UserInPort("A2", kPolyEvent, kSetTestModuleA2, "A2", kAmpl, ""),
+    UserInPort("P3", kPolyEvent, kSetTestModuleP3, "P3", kPitch, ""),
+    UserInPort("A3", kPolyEvent, kSetTestModuleA3, "A3", kAmpl, ""),
+    UserInPort("AA", kPolyEvent, kSetTestModuleAA, "AA", kAttack, ""),
+    UserInPort("ADR", kPolyEvent, kSetTestModuleADR, "ADR", kDecay, ""),
+    UserInPort("AS", kPolyEvent, kSetTestModuleAS, "AS", kUnitMiddle, ""),
 };
 constexpr PortDescriptor kTestModuleOut[] = {
     UserOutPort("0ut", kPolyAudio, 0, ""),
 };
 // Group 0, index 129: "Test Module".
-constexpr ModuleDescriptor kTestModule{.name = "Test Module",
-                                       .nameEditable = true,
-                                       .iconId = 0,
-                                       .inPorts = kTestModuleIn,
-                                       .outPorts = kTestModuleOut,
-                                       .classCode = kClassOrdinary,
-                                       .eventRecords = 0,
-                                       .audioInputs = 0,
-                                       .stateValues = 10,
-                                       .monoDefault = false,
-                                       .monoSwitchable = true,
-                                       .fixedPorts = true,
-                                       .infoEditable = false,
-                                       .help = ""};
+constexpr ModuleDescriptor kTestModule{
+    .name = "Test Module",
+    .inPorts = kTestModuleIn,
+    .outPorts = kTestModuleOut,
+    .stateValues = 10,
+};
 
 constexpr PortDescriptor kOnePoleFilterIn[] = {
-    InPort("P", kPolyEvent, 15, "P Cutoff", kCutoff, kHelpCutoff),
+    InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpFilterSignal),
 };
@@ -352,24 +245,15 @@ constexpr PortDescriptor kOnePoleFilterOut[] = {
 // Group 0, index 40: "1-Pole Filter".
 constexpr ModuleDescriptor kOnePoleFilter{
     .name = "1-Pole Filter",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kOnePoleFilterIn,
     .outPorts = kOnePoleFilterOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "One-pole filter (6 dB per octave) with high-pass and low-pass outputs."};
 
 constexpr PortDescriptor kResonantFilterIn[] = {
-    InPort("P", kPolyEvent, 15, "P Cutoff", kCutoff, kHelpCutoff),
+    InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
-    InPort("Res", kPolyEvent, 12, "Reson", kUnit, "Resonance (0 to 1)."),
+    InPort("Res", kPolyEvent, kSetFilterResonance, "Reson", kUnit, "Resonance (0 to 1)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpFilterSignal),
 };
 constexpr PortDescriptor kTwoPoleFilterOut[] = {
@@ -380,18 +264,9 @@ constexpr PortDescriptor kTwoPoleFilterOut[] = {
 // Group 0, index 42: "2-Pole Filter".
 constexpr ModuleDescriptor kTwoPoleFilter{
     .name = "2-Pole Filter",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kResonantFilterIn,
     .outPorts = kTwoPoleFilterOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Two-pole state-variable filter (12 dB per octave) with resonance."};
 
 constexpr PortDescriptor kFourPoleFilterOut[] = {
@@ -407,26 +282,18 @@ constexpr PortDescriptor kFourPoleFilterOut[] = {
 // Group 0, index 43: "4-Pole Filter".
 constexpr ModuleDescriptor kFourPoleFilter{
     .name = "4-Pole Filter",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kResonantFilterIn,
     .outPorts = kFourPoleFilterOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 9,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Four-pole filter (24 dB per octave): two resonant state-variable stages in series."};
 
 constexpr PortDescriptor kPeakEqIn[] = {
-    InPort("P", kPolyEvent, 15, "P Cutoff", kCutoff, kHelpCutoff),
+    InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
-    InPort("Res", kPolyEvent, 12, "Res", kUnit,
+    InPort("Res", kPolyEvent, kSetFilterResonance, "Res", kUnit,
            "Resonance: higher values give a narrower band (0 to 1)."),
-    InPort("B", kPolyEvent, 86, "Boost", kBoost, "Boost or cut of the band (dB, -24 to 24)."),
+    InPort("B", kPolyEvent, kSetPeakEqBoost, "Boost", kBoost,
+           "Boost or cut of the band (dB, -24 to 24)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpEqualiseSignal),
 };
 constexpr PortDescriptor kEqualiserOut[] = {
@@ -435,47 +302,31 @@ constexpr PortDescriptor kEqualiserOut[] = {
 // Group 0, index 44: "Peak EQ".
 constexpr ModuleDescriptor kPeakEq{
     .name = "Peak EQ",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPeakEqIn,
     .outPorts = kEqualiserOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 7,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Peaking equaliser: boosts or cuts a band around the cutoff frequency."};
 
 constexpr PortDescriptor kHiShelfEqIn[] = {
-    InPort("P", kPolyEvent, 15, "P Cutoff", kCutoff, kHelpCutoff),
+    InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
-    InPort("B", kPolyEvent, 84, "Boost", kBoost, "Boost or cut above the cutoff (dB, -24 to 24)."),
+    InPort("B", kPolyEvent, kSetHiShelfBoost, "Boost", kBoost,
+           "Boost or cut above the cutoff (dB, -24 to 24)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpEqualiseSignal),
 };
 // Group 0, index 45: "Hi Shelf EQ".
 constexpr ModuleDescriptor kHiShelfEq{
     .name = "Hi Shelf EQ",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kHiShelfEqIn,
     .outPorts = kEqualiserOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "High-shelf equaliser: boosts or cuts the frequencies above the cutoff."};
 
 constexpr PortDescriptor kLoShelfEqIn[] = {
-    InPort("P", kPolyEvent, 15, "P Cutoff", kCutoff, kHelpCutoff),
+    InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
-    InPort("B", kPolyEvent, 85, "Boost", kBoost, "Boost or cut below the cutoff (dB, -24 to 24)."),
+    InPort("B", kPolyEvent, kSetLoShelfBoost, "Boost", kBoost,
+           "Boost or cut below the cutoff (dB, -24 to 24)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpEqualiseSignal),
 };
 constexpr PortDescriptor kLoShelfEqOut[] = {
@@ -484,18 +335,9 @@ constexpr PortDescriptor kLoShelfEqOut[] = {
 // Group 0, index 46: "Lo Shelf EQ".
 constexpr ModuleDescriptor kLoShelfEq{
     .name = "Lo Shelf EQ",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kLoShelfEqIn,
     .outPorts = kLoShelfEqOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Low-shelf equaliser: boosts or cuts the frequencies below the cutoff."};
 
 constexpr PortDescriptor kTwoPoleNotchOut[] = {
@@ -507,24 +349,15 @@ constexpr PortDescriptor kTwoPoleNotchOut[] = {
 // Group 0, index 47: "2-Pole Notch".
 constexpr ModuleDescriptor kTwoPoleNotch{
     .name = "2-Pole Notch",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kResonantFilterIn,
     .outPorts = kTwoPoleNotchOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 7,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Two-pole state-variable filter with resonance and a notch output."};
 
 constexpr PortDescriptor kFourPoleHighPassIn[] = {
-    InPort("P", kPolyEvent, 15, "P Cutoff", kCutoff, kHelpCutoff),
+    InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
-    InPort("Res", kPolyEvent, 12, "Res", kUnit, "Resonance (0 to 1)."),
+    InPort("Res", kPolyEvent, kSetFilterResonance, "Res", kUnit, "Resonance (0 to 1)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpFilterSignal),
 };
 constexpr PortDescriptor kFourPoleHighPassOut[] = {
@@ -540,18 +373,9 @@ constexpr PortDescriptor kFourPoleHighPassOut[] = {
 // Group 0, index 111: "4-Pole HP".
 constexpr ModuleDescriptor kFourPoleHighPass{
     .name = "4-Pole HP",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFourPoleHighPassIn,
     .outPorts = kFourPoleHighPassOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 9,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Four-pole high-pass filter: two resonant state-variable stages, the second fed by the "
         "high-pass of the first."};
@@ -562,18 +386,9 @@ constexpr PortDescriptor kAllpassFilterOut[] = {
 // Group 0, index 140: "Allpass Filter".
 constexpr ModuleDescriptor kAllpassFilter{
     .name = "Allpass Filter",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kResonantFilterIn,
     .outPorts = kAllpassFilterOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 6,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Allpass filter: shifts the phase around the cutoff frequency without changing the level."};
 

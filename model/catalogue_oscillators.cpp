@@ -12,7 +12,7 @@ constexpr char kHelpOscPitch[] = "Pitch of the oscillator (semitones, 0 to 127; 
 constexpr char kHelpPulseWidth[] = "Pulse width; 0 gives a square wave (-1 to 1).";
 
 constexpr PortDescriptor kFmOscIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
 };
@@ -22,22 +22,13 @@ constexpr PortDescriptor kSawtoothOut[] = {
 // Group 0, index 15: "Saw FM".
 constexpr ModuleDescriptor kSawFm{
     .name = "Saw FM",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmOscIn,
     .outPorts = kSawtoothOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Sawtooth oscillator with an audio-rate frequency input for frequency modulation."};
 
 constexpr PortDescriptor kFmSyncOscIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
     InPort("Snc", kPolyAudio, 2, "Sync", kTriggerButton,
@@ -45,18 +36,9 @@ constexpr PortDescriptor kFmSyncOscIn[] = {
 };
 // Group 0, index 16: "Saw Sync".
 constexpr ModuleDescriptor kSawSync{.name = "Saw Sync",
-                                    .nameEditable = true,
-                                    .iconId = 0,
                                     .inPorts = kFmSyncOscIn,
                                     .outPorts = kSawtoothOut,
-                                    .classCode = kClassOrdinary,
-                                    .eventRecords = 0,
-                                    .audioInputs = 3,
                                     .stateValues = 4,
-                                    .monoDefault = false,
-                                    .monoSwitchable = true,
-                                    .fixedPorts = true,
-                                    .infoEditable = false,
                                     .help =
                                         "Sawtooth oscillator with frequency modulation and hard "
                                         "sync: a rising sync signal restarts the wave."};
@@ -67,18 +49,9 @@ constexpr PortDescriptor kTriangleOut[] = {
 // Group 0, index 17: "Tri FM".
 constexpr ModuleDescriptor kTriFm{
     .name = "Tri FM",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmOscIn,
     .outPorts = kTriangleOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 4,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Triangle oscillator with an audio-rate frequency input for frequency modulation."};
 
 constexpr PortDescriptor kParabolOut[] = {
@@ -86,24 +59,15 @@ constexpr PortDescriptor kParabolOut[] = {
 };
 // Group 0, index 18: "Par FM".
 constexpr ModuleDescriptor kParFm{.name = "Par FM",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kFmOscIn,
                                   .outPorts = kParabolOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 2,
                                   .stateValues = 4,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help =
                                       "Parabolic oscillator with an audio-rate frequency input: "
                                       "arcs of alternating sign, close to a sine."};
 
 constexpr PortDescriptor kPulseFmIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 2, "P-Width", kSignal, kHelpPulseWidth),
@@ -114,22 +78,13 @@ constexpr PortDescriptor kPulseOut[] = {
 // Group 0, index 19: "Pulse FM".
 constexpr ModuleDescriptor kPulseFm{
     .name = "Pulse FM",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPulseFmIn,
     .outPorts = kPulseOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 4,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Pulse oscillator with frequency modulation and pulse-width inputs."};
 
 constexpr PortDescriptor kPulseSyncIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 2, "P-Width", kSignal, kHelpPulseWidth),
@@ -139,22 +94,13 @@ constexpr PortDescriptor kPulseSyncIn[] = {
 // Group 0, index 20: "Pulse Sync".
 constexpr ModuleDescriptor kPulseSync{
     .name = "Pulse Sync",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPulseSyncIn,
     .outPorts = kPulseOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 4,
     .stateValues = 5,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Pulse oscillator with frequency modulation, pulse width and hard sync."};
 
 constexpr PortDescriptor kPulse1RampIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 2, "P-Width", kSignal,
@@ -168,24 +114,15 @@ constexpr PortDescriptor kPulse1RampOut[] = {
 // Group 0, index 21: "Pulse 1-Ramp".
 constexpr ModuleDescriptor kPulse1Ramp{
     .name = "Pulse 1-Ramp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPulse1RampIn,
     .outPorts = kPulse1RampOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 4,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Ramp oscillator with frequency modulation: the offset shifts the ramp and the slope "
         "steepens it into a trapezoid or a pulse."};
 
 constexpr PortDescriptor kPulse2RampIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 2, "P-Width", kSignal,
@@ -201,18 +138,9 @@ constexpr PortDescriptor kPulse2RampOut[] = {
 // Group 0, index 22: "Pulse 2-Ramp".
 constexpr ModuleDescriptor kPulse2Ramp{
     .name = "Pulse 2-Ramp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPulse2RampIn,
     .outPorts = kPulse2RampOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 5,
     .stateValues = 5,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Trapezoid oscillator with frequency modulation: rises with the Up slope, holds, and falls "
         "with the Down slope from the W point on."};
@@ -225,22 +153,13 @@ constexpr PortDescriptor kNoiseOut[] = {
 };
 // Group 0, index 24: "Noise".
 constexpr ModuleDescriptor kNoise{.name = "Noise",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kNoiseIn,
                                   .outPorts = kNoiseOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 1,
                                   .stateValues = 1,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help = "White noise generator."};
 
 constexpr PortDescriptor kRandomIn[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch,
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch,
            "Rate of the new values, given as a pitch (semitones, 0 to 127; 69 is 440 Hz)."),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
@@ -249,18 +168,9 @@ constexpr PortDescriptor kRandomOut[] = {
 };
 // Group 0, index 25: "Random".
 constexpr ModuleDescriptor kRandom{.name = "Random",
-                                   .nameEditable = true,
-                                   .iconId = 0,
                                    .inPorts = kRandomIn,
                                    .outPorts = kRandomOut,
-                                   .classCode = kClassOrdinary,
-                                   .eventRecords = 0,
-                                   .audioInputs = 1,
                                    .stateValues = 4,
-                                   .monoDefault = false,
-                                   .monoSwitchable = true,
-                                   .fixedPorts = true,
-                                   .infoEditable = false,
                                    .help =
                                        "Random step generator: a new random value at a rate set by "
                                        "the pitch, held until the next one."};
@@ -271,42 +181,24 @@ constexpr PortDescriptor kSineOut[] = {
 // Group 0, index 49: "Sine".
 constexpr ModuleDescriptor kSine{
     .name = "Sine",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmOscIn,
     .outPorts = kSineOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 5,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Sine oscillator with an audio-rate frequency input for frequency modulation."};
 
 constexpr PortDescriptor kPitchOscIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 // Group 0, index 88: "Sawtooth".
 constexpr ModuleDescriptor kSawtooth{.name = "Sawtooth",
-                                     .nameEditable = true,
-                                     .iconId = 0,
                                      .inPorts = kPitchOscIn,
                                      .outPorts = kSawtoothOut,
-                                     .classCode = kClassOrdinary,
-                                     .eventRecords = 0,
-                                     .audioInputs = 1,
                                      .stateValues = 3,
-                                     .monoDefault = false,
-                                     .monoSwitchable = true,
-                                     .fixedPorts = true,
-                                     .infoEditable = false,
                                      .help = "Sawtooth oscillator."};
 
 constexpr PortDescriptor kSawPulseIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("Slp", kPolyAudio, 1, "Slope", kSawSlope,
            "Steepness of the rise: the rise takes 1/(1 + Slope) of the period (0 to 10)."),
@@ -316,134 +208,71 @@ constexpr PortDescriptor kSawPulseOut[] = {
 };
 // Group 0, index 89: "Saw Pulse".
 constexpr ModuleDescriptor kSawPulse{.name = "Saw Pulse",
-                                     .nameEditable = true,
-                                     .iconId = 0,
                                      .inPorts = kSawPulseIn,
                                      .outPorts = kSawPulseOut,
-                                     .classCode = kClassOrdinary,
-                                     .eventRecords = 0,
-                                     .audioInputs = 2,
                                      .stateValues = 5,
-                                     .monoDefault = false,
-                                     .monoSwitchable = true,
-                                     .fixedPorts = true,
-                                     .infoEditable = false,
                                      .help =
                                          "Saw-pulse oscillator: a rise over part of the period "
                                          "followed by a hold; the slope sets the rising part."};
 
 constexpr PortDescriptor kTriangleParabolIn[] = {
-    InPort("P", kPolyEvent, 120, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement4, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 // Group 0, index 90: "Triangle".
 constexpr ModuleDescriptor kTriangle{.name = "Triangle",
-                                     .nameEditable = true,
-                                     .iconId = 0,
                                      .inPorts = kTriangleParabolIn,
                                      .outPorts = kTriangleOut,
-                                     .classCode = kClassOrdinary,
-                                     .eventRecords = 0,
-                                     .audioInputs = 1,
                                      .stateValues = 4,
-                                     .monoDefault = false,
-                                     .monoSwitchable = true,
-                                     .fixedPorts = true,
-                                     .infoEditable = false,
                                      .help = "Triangle oscillator."};
 
 // Group 0, index 91: "Tri Sync".
 constexpr ModuleDescriptor kTriSync{
     .name = "Tri Sync",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmSyncOscIn,
     .outPorts = kTriangleOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 5,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Triangle oscillator with frequency modulation and hard sync."};
 
 // Group 0, index 92: "Parabol".
 constexpr ModuleDescriptor kParabol{
     .name = "Parabol",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kTriangleParabolIn,
     .outPorts = kParabolOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 4,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Parabolic oscillator: arcs of alternating sign, close to a sine."};
 
 // Group 0, index 93: "Par Sync".
 constexpr ModuleDescriptor kParSync{
     .name = "Par Sync",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmSyncOscIn,
     .outPorts = kParabolOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 5,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Parabolic oscillator with frequency modulation and hard sync."};
 
 constexpr PortDescriptor kPulseIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 1, "P-Width", kSignal, kHelpPulseWidth),
 };
 // Group 0, index 94: "Pulse".
 constexpr ModuleDescriptor kPulse{.name = "Pulse",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kPulseIn,
                                   .outPorts = kPulseOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 2,
                                   .stateValues = 4,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help = "Pulse oscillator with a pulse-width input."};
 
 constexpr PortDescriptor kTriPwmIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
-    InPort("W", kPolyEvent, 63, "P-Width", kSignal,
+    InPort("W", kPolyEvent, kSetTriPwmWidth, "P-Width", kSignal,
            "Symmetry: 0 gives a triangle, towards -1 or 1 a sawtooth (-1 to 1)."),
 };
 // Group 0, index 110: "Tri PWM".
 constexpr ModuleDescriptor kTriPwm{.name = "Tri PWM",
-                                   .nameEditable = true,
-                                   .iconId = 0,
                                    .inPorts = kTriPwmIn,
                                    .outPorts = kTriangleOut,
-                                   .classCode = kClassOrdinary,
-                                   .eventRecords = 0,
-                                   .audioInputs = 1,
                                    .stateValues = 6,
-                                   .monoDefault = false,
-                                   .monoSwitchable = true,
-                                   .fixedPorts = true,
-                                   .infoEditable = false,
                                    .help =
                                        "Triangle oscillator with variable symmetry: the width "
                                        "moves the peak towards either end of the period."};
@@ -454,139 +283,76 @@ constexpr PortDescriptor kImpulseOut[] = {
 // Group 0, index 126: "Impulse".
 constexpr ModuleDescriptor kImpulse{
     .name = "Impulse",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kPitchOscIn,
     .outPorts = kImpulseOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Impulse oscillator: one narrow impulse per period, with no constant part."};
 
 // Group 0, index 127: "Impulse FM".
 constexpr ModuleDescriptor kImpulseFm{
     .name = "Impulse FM",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmOscIn,
     .outPorts = kImpulseOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Impulse oscillator with an audio-rate frequency input for frequency modulation."};
 
 // Group 0, index 128: "Impulse Sync".
 constexpr ModuleDescriptor kImpulseSync{
     .name = "Impulse Sync",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFmSyncOscIn,
     .outPorts = kImpulseOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 4,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Impulse oscillator with frequency modulation and hard sync."};
 
 constexpr PortDescriptor kParPwmIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
-    InPort("W", kPolyEvent, 83, "P-Width", kSignal,
+    InPort("W", kPolyEvent, kSetParPwmWidth, "P-Width", kSignal,
            "Symmetry: 0 gives even arcs, towards -1 or 1 lopsided ones (-1 to 1)."),
 };
 // Group 0, index 141: "Par PWM".
 constexpr ModuleDescriptor kParPwm{
     .name = "Par PWM",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kParPwmIn,
     .outPorts = kParabolOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 8,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Parabolic oscillator with variable symmetry: the width moves the turning point."};
 
 constexpr PortDescriptor kBiPulseIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 1, "P-Width", kUnit,
            "Gap between the pulses: 0 gives a square wave, 1 silence (0 to 1)."),
 };
 // Group 0, index 142: "Bi-Pulse".
 constexpr ModuleDescriptor kBiPulse{.name = "Bi-Pulse",
-                                    .nameEditable = true,
-                                    .iconId = 0,
                                     .inPorts = kBiPulseIn,
                                     .outPorts = kPulseOut,
-                                    .classCode = kClassOrdinary,
-                                    .eventRecords = 0,
-                                    .audioInputs = 2,
                                     .stateValues = 3,
-                                    .monoDefault = false,
-                                    .monoSwitchable = true,
-                                    .fixedPorts = true,
-                                    .infoEditable = false,
                                     .help =
                                         "Bipolar pulse oscillator: a negative and a positive pulse "
                                         "per period, separated by gaps that the width sets."};
 
 constexpr PortDescriptor kBiSawIn[] = {
-    InPort("P", kPolyEvent, 119, "Pitch", kPitch, kHelpOscPitch),
+    InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 1, "P-Width", kWidth,
            "Steepening of the ramp; the rest of the period is 0 (0 to 4)."),
 };
 // Group 0, index 143: "Bi-Saw".
 constexpr ModuleDescriptor kBiSaw{.name = "Bi-Saw",
-                                  .nameEditable = true,
-                                  .iconId = 0,
                                   .inPorts = kBiSawIn,
                                   .outPorts = kSawtoothOut,
-                                  .classCode = kClassOrdinary,
-                                  .eventRecords = 0,
-                                  .audioInputs = 2,
                                   .stateValues = 3,
-                                  .monoDefault = false,
-                                  .monoSwitchable = true,
-                                  .fixedPorts = true,
-                                  .infoEditable = false,
                                   .help =
                                       "Bipolar sawtooth oscillator: the width steepens the ramp "
                                       "and fills the rest of the period with 0."};
 
 // Group 0, index 164: "Clock Osc".
-constexpr ModuleDescriptor kClockOsc{.name = "Clock Osc",
-                                     .nameEditable = true,
-                                     .iconId = 0,
-                                     .inPorts = {},
-                                     .outPorts = {},
-                                     .classCode = kClassOrdinary,
-                                     .eventRecords = 0,
-                                     .audioInputs = 0,
-                                     .stateValues = 0,
-                                     .monoDefault = true,
-                                     .monoSwitchable = false,
-                                     .fixedPorts = true,
-                                     .infoEditable = false,
-                                     .help = ""};
+constexpr ModuleDescriptor kClockOsc{
+    .name = "Clock Osc",
+    .monoDefault = true,
+    .monoSwitchable = false,
+};
 
 }  // namespace catalogue

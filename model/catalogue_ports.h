@@ -10,6 +10,7 @@
 #pragma once
 
 #include "model/catalogue.h"
+#include "model/setter_ids.h"
 
 namespace catalogue {
 

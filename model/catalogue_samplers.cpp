@@ -23,7 +23,7 @@ constexpr char kHelpSampleTrigger[] = "Trigger: a value above 0 starts the sampl
 constexpr char kHelpSampleLengthOut[] = "Output for the sample length in ms.";
 
 constexpr PortDescriptor kStaticDelayIn[] = {
-    InPort("Dly", kPolyEvent, 23, "Delay", kDelay,
+    InPort("Dly", kPolyEvent, kSetDelayTime, "Delay", kDelay,
            "Delay time, at most the buffer length (ms, 0 to 1000)."),
     InPort("In", kPolyAudio, 1, "In", kSignal, kHelpDelaySignal),
 };
@@ -32,18 +32,10 @@ constexpr PortDescriptor kDelayedOut[] = {
 };
 // Group 0, index 79: "Static Delay".
 constexpr ModuleDescriptor kStaticDelay{.name = "Static Delay",
-                                        .nameEditable = true,
-                                        .iconId = 0,
                                         .inPorts = kStaticDelayIn,
                                         .outPorts = kDelayedOut,
-                                        .classCode = kClassOrdinary,
-                                        .eventRecords = 0,
                                         .audioInputs = 5,
                                         .stateValues = 1,
-                                        .monoDefault = false,
-                                        .monoSwitchable = true,
-                                        .fixedPorts = true,
-                                        .infoEditable = false,
                                         .help = "Delay line with a delay time set by event."};
 
 constexpr PortDescriptor kModDelayIn[] = {
@@ -55,24 +47,17 @@ constexpr PortDescriptor kModDelayIn[] = {
 // Group 0, index 120: "Mod. Delay".
 constexpr ModuleDescriptor kModDelay{
     .name = "Mod. Delay",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kModDelayIn,
     .outPorts = kDelayedOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
     .audioInputs = 5,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Delay line whose delay time can be modulated at audio rate, with interpolation."};
 
 constexpr PortDescriptor kDiffuserDelayIn[] = {
-    InPort("Dly", kMonoEvent, 23, "Delay", kShortDelay,
+    InPort("Dly", kMonoEvent, kSetDelayTime, "Delay", kShortDelay,
            "Delay time, at most the buffer length (ms, 0 to 200)."),
-    InPort("Dffs", kMonoEvent, 121, "Diffusion", kDiffusion, "Diffusion coefficient (-1 to 1)."),
+    InPort("Dffs", kMonoEvent, kSetDelayDiffusion, "Diffusion", kDiffusion,
+           "Diffusion coefficient (-1 to 1)."),
     InPort("In", kMonoAudio, 1, "In", kSignal, "Signal to diffuse (-1 to 1)."),
 };
 constexpr PortDescriptor kDiffuserDelayOut[] = {
@@ -81,22 +66,16 @@ constexpr PortDescriptor kDiffuserDelayOut[] = {
 // Group 0, index 166: "Diffuser Delay".
 constexpr ModuleDescriptor kDiffuserDelay{
     .name = "Diffuser Delay",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kDiffuserDelayIn,
     .outPorts = kDiffuserDelayOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
     .audioInputs = 5,
     .stateValues = 2,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Diffuser: a short allpass delay that smears the signal in time without colouring it."};
 
 constexpr PortDescriptor kGrainDelayIn[] = {
-    InPort("P", kPolyEvent, 72, "Pitch", kPitch,
+    InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch,
            "Playback pitch of the grains (semitones, 0 to 127; 69 is 440 Hz)."),
     InPort("F", kPolyAudio, 2, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("GrP", kPolyAudio, 3, "Gr.Prd", kGrainLength, "Length of each grain (ms, 0 to 500)."),
@@ -116,28 +95,21 @@ constexpr PortDescriptor kGrainDelayOut[] = {
 // Group 0, index 169: "GrainDelay".
 constexpr ModuleDescriptor kGrainDelay{
     .name = "GrainDelay",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kGrainDelayIn,
     .outPorts = kGrainDelayOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
     .audioInputs = 8,
     .stateValues = 24,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help =
         "Granular delay: replays overlapping grains of the delayed input with pitch change, "
         "crossfades and panning."};
 
 constexpr PortDescriptor kTapedeck1In[] = {
-    InPort("R", kMonoEvent, 24, "Rec", kToggleButton,
+    InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
            "Record: on starts recording at the start of the tape, off stops it."),
-    InPort("P", kMonoEvent, 25, "Play", kToggleButton,
+    InPort("P", kMonoEvent, kSetTapePlay, "Play", kToggleButton,
            "Play: on plays the recording from its start, off stops it."),
-    InPort("Lp", kMonoEvent, 26, "Loop", kToggleButton, "Loop: on repeats the playback."),
+    InPort("Lp", kMonoEvent, kSetTapeLoop, "Loop", kToggleButton, "Loop: on repeats the playback."),
     InPort("In", kMonoAudio, 5, "In", kSignal,
            "Signal to record; heard at the output while the tape is not playing (-1 to 1)."),
 };
@@ -148,26 +120,21 @@ constexpr PortDescriptor kTapedeck1Out[] = {
 // Group 0, index 80: "Tapedeck 1".
 constexpr ModuleDescriptor kTapedeck1{
     .name = "Tapedeck 1",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kTapedeck1In,
     .outPorts = kTapedeck1Out,
     .classCode = kClassSample,
-    .eventRecords = 0,
-    .audioInputs = 6,
     .stateValues = 2,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Mono tape recorder: records the input into memory and plays it back, once or looped."};
 
 constexpr PortDescriptor kTapedeck2In[] = {
-    InPort("R", kMonoEvent, 24, "Rec", kToggleButton,
+    InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
            "Record: on starts recording at the start of the tape, off stops it."),
-    InPort("P", kMonoEvent, 25, "Play", kToggleButton,
+    InPort("P", kMonoEvent, kSetTapePlay, "Play", kToggleButton,
            "Play: on plays the recording from its start, off stops it."),
-    InPort("Lp", kMonoEvent, 26, "Loop", kToggleButton, "Loop: on repeats the playback."),
+    InPort("Lp", kMonoEvent, kSetTapeLoop, "Loop", kToggleButton, "Loop: on repeats the playback."),
     InPort("In L", kMonoAudio, 5, "In L", kSignal,
            "Left signal to record; heard at L while the tape is not playing (-1 to 1)."),
     InPort("In R", kMonoAudio, 6, "In R", kSignal,
@@ -181,17 +148,12 @@ constexpr PortDescriptor kTapedeck2Out[] = {
 };
 // Group 0, index 81: "Tapedeck 2".
 constexpr ModuleDescriptor kTapedeck2{.name = "Tapedeck 2",
-                                      .nameEditable = true,
-                                      .iconId = 0,
                                       .inPorts = kTapedeck2In,
                                       .outPorts = kTapedeck2Out,
                                       .classCode = kClassSample,
-                                      .eventRecords = 0,
-                                      .audioInputs = 7,
                                       .stateValues = 3,
                                       .monoDefault = true,
                                       .monoSwitchable = false,
-                                      .fixedPorts = true,
                                       .infoEditable = true,
                                       .help =
                                           "Stereo tape recorder: records the two inputs into "
@@ -200,7 +162,7 @@ constexpr ModuleDescriptor kTapedeck2{.name = "Tapedeck 2",
 constexpr PortDescriptor kBeatLoopIn[] = {
     InPort("L", kMonoAudio, 0, "L", kSignal, "Left input (-1 to 1)."),
     InPort("R", kMonoAudio, 1, "R", kSignal, "Right input (-1 to 1)."),
-    InPort("Frz", kMonoEvent, 124, "Freeze", kToggleButton,
+    InPort("Frz", kMonoEvent, kSetBeatLoopFreeze, "Freeze", kToggleButton,
            "Freeze: on repeats the latest loop, off passes the input again."),
 };
 constexpr PortDescriptor kBeatLoopOut[] = {
@@ -211,24 +173,20 @@ constexpr PortDescriptor kBeatLoopOut[] = {
 // Group 0, index 170: "BeatLoop".
 constexpr ModuleDescriptor kBeatLoop{
     .name = "BeatLoop",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kBeatLoopIn,
     .outPorts = kBeatLoopOut,
     .classCode = kClassSample,
-    .eventRecords = 1,
     .audioInputs = 3,
     .stateValues = 4,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
     .infoEditable = true,
     .help =
         "Beat looper: passes the stereo input through and, while frozen, repeats its latest loop."};
 
 constexpr PortDescriptor kSamplerIn[] = {
-    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
-    InPort("Trig", kPolyEvent, 69, "Trigger", kTriggerButton, kHelpSampleTrigger),
+    InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("Trig", kPolyEvent, kSetSamplerTrigger, "Trigger", kTriggerButton, kHelpSampleTrigger),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 constexpr PortDescriptor kSamplerOut[] = {
@@ -237,26 +195,20 @@ constexpr PortDescriptor kSamplerOut[] = {
 // Group 0, index 130: "Sampler".
 constexpr ModuleDescriptor kSampler{
     .name = "Sampler",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kSamplerIn,
     .outPorts = kSamplerOut,
     .classCode = kClassSample,
-    .eventRecords = 0,
     .audioInputs = 2,
     .stateValues = 18,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Sample player: plays the loaded sample on each trigger, at a speed set by the pitch."};
 
 constexpr PortDescriptor kSamplerFmIn[] = {
-    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
     InPort("F", kPolyAudio, 1, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("Strt", kPolyAudio, 2, "Start", kSamplePosition,
            "Start position in the sample (ms, 0 to 10000)."),
-    InPort("Trig", kPolyEvent, 70, "Trigger", kTriggerButton, kHelpSampleTrigger),
+    InPort("Trig", kPolyEvent, kSetSamplerFmTrigger, "Trigger", kTriggerButton, kHelpSampleTrigger),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 constexpr PortDescriptor kSamplerFmOut[] = {
@@ -266,30 +218,26 @@ constexpr PortDescriptor kSamplerFmOut[] = {
 // Group 0, index 131: "Sampler FM".
 constexpr ModuleDescriptor kSamplerFm{
     .name = "Sampler FM",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kSamplerFmIn,
     .outPorts = kSamplerFmOut,
     .classCode = kClassSample,
-    .eventRecords = 1,
     .audioInputs = 4,
     .stateValues = 18,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help =
         "Sample player with frequency modulation and a start position; reports the sample length."};
 
 constexpr PortDescriptor kSamplerLoopIn[] = {
-    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
     InPort("F", kPolyAudio, 1, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("Strt", kPolyAudio, 2, "Start", kSamplePosition,
            "Start position in the sample (ms, 0 to 10000)."),
-    InPort("LpSt", kPolyEvent, 73, "LoopStrt", kSamplePosition, "Loop start (ms, 0 to 10000)."),
-    InPort("LpLn", kPolyEvent, 74, "LoopLen", kLoopLength,
+    InPort("LpSt", kPolyEvent, kSetSamplerLoopStart, "LoopStrt", kSamplePosition,
+           "Loop start (ms, 0 to 10000)."),
+    InPort("LpLn", kPolyEvent, kSetSamplerLoopLength, "LoopLen", kLoopLength,
            "Loop length, at most the rest of the sample (ms, 0 to 10000)."),
-    InPort("Trig", kPolyEvent, 111, "Trigger", kTriggerButton, kHelpSampleTrigger),
+    InPort("Trig", kPolyEvent, kSetSamplerLoopTrigger, "Trigger", kTriggerButton,
+           kHelpSampleTrigger),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 constexpr PortDescriptor kSamplerLoopOut[] = {
@@ -302,17 +250,11 @@ constexpr PortDescriptor kSamplerLoopOut[] = {
 // Group 0, index 135: "Sampler Loop".
 constexpr ModuleDescriptor kSamplerLoop{
     .name = "Sampler Loop",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kSamplerLoopIn,
     .outPorts = kSamplerLoopOut,
     .classCode = kClassSample,
-    .eventRecords = 1,
     .audioInputs = 4,
     .stateValues = 23,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Sample player with a loop whose start and length may change while it plays."};
 
@@ -329,22 +271,16 @@ constexpr PortDescriptor kScrubOut[] = {
 // Group 0, index 136: "Scrub".
 constexpr ModuleDescriptor kScrub{
     .name = "Scrub",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kScrubIn,
     .outPorts = kScrubOut,
     .classCode = kClassSample,
-    .eventRecords = 1,
     .audioInputs = 3,
     .stateValues = 13,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Scrub player: plays the sample at the position given by the Pos input."};
 
 constexpr PortDescriptor kShuttleIn[] = {
-    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
     InPort("F", kPolyAudio, 2, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("GrP", kPolyAudio, 3, "Gr.Prd", kGrainLength, "Length of each segment (ms, 0 to 500)."),
     InPort("Pos", kPolyAudio, 1, "Pos'n", kSamplePosition,
@@ -363,24 +299,18 @@ constexpr PortDescriptor kShuttleOut[] = {
 // Group 0, index 137: "Shuttle".
 constexpr ModuleDescriptor kShuttle{
     .name = "Shuttle",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kShuttleIn,
     .outPorts = kShuttleOut,
     .classCode = kClassSample,
-    .eventRecords = 2,
     .audioInputs = 7,
     .stateValues = 24,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help =
         "Granular sample player: plays overlapping segments of the sample from the Pos position, "
         "with crossfades and panning."};
 
 constexpr PortDescriptor kShuttle8In[] = {
-    InPort("P", kPolyEvent, 72, "Pitch", kPitch, kHelpSamplePitch),
+    InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
     InPort("F", kPolyAudio, 2, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("GrP", kPolyAudio, 3, "Gr.Prd", kGrainLength, "Length of each segment (ms, 0 to 500)."),
     InPort("Pos", kPolyAudio, 1, "Pos'n", kSamplePosition,
@@ -405,17 +335,11 @@ constexpr PortDescriptor kShuttle8Out[] = {
 };
 // Group 0, index 144: "Shuttle8".
 constexpr ModuleDescriptor kShuttle8{.name = "Shuttle8",
-                                     .nameEditable = true,
-                                     .iconId = 0,
                                      .inPorts = kShuttle8In,
                                      .outPorts = kShuttle8Out,
                                      .classCode = kClassSample,
-                                     .eventRecords = 2,
                                      .audioInputs = 7,
                                      .stateValues = 36,
-                                     .monoDefault = false,
-                                     .monoSwitchable = true,
-                                     .fixedPorts = true,
                                      .infoEditable = true,
                                      .help =
                                          "Granular sample player with eight outputs: the Pan input "

@@ -82,18 +82,11 @@ constexpr PortDescriptor kSequencerOut[] = {
 // Group 0, index 26: "Sequencer".
 constexpr ModuleDescriptor kSequencer6{
     .name = "Sequencer",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kSequencer16In).first(9),
     .outPorts = kSequencerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 2,
-    .audioInputs = 10,
     .stateValues = 4,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Event step sequencer with 6 steps: each rising clock sends the current step on Out and "
         "moves to the next step."};
@@ -101,18 +94,11 @@ constexpr ModuleDescriptor kSequencer6{
 // Group 0, index 27: "Sequencer".
 constexpr ModuleDescriptor kSequencer8{
     .name = "Sequencer",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kSequencer16In).first(11),
     .outPorts = kSequencerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 2,
-    .audioInputs = 12,
     .stateValues = 4,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Event step sequencer with 8 steps: each rising clock sends the current step on Out and "
         "moves to the next step."};
@@ -120,18 +106,11 @@ constexpr ModuleDescriptor kSequencer8{
 // Group 0, index 28: "Sequencer".
 constexpr ModuleDescriptor kSequencer12{
     .name = "Sequencer",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kSequencer16In).first(15),
     .outPorts = kSequencerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 2,
-    .audioInputs = 16,
     .stateValues = 4,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Event step sequencer with 12 steps: each rising clock sends the current step on Out and "
         "moves to the next step."};
@@ -139,24 +118,17 @@ constexpr ModuleDescriptor kSequencer12{
 // Group 0, index 29: "Sequencer".
 constexpr ModuleDescriptor kSequencer16{
     .name = "Sequencer",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kSequencer16In,
     .outPorts = kSequencerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 2,
-    .audioInputs = 20,
     .stateValues = 4,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Event step sequencer with 16 steps: each rising clock sends the current step on Out and "
         "moves to the next step."};
 
 constexpr PortDescriptor kStep8In[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpCyclePitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("S1", kPolyAudio, 1, "Step 1", kSignal, "Level of step 1 (-1 to 1)."),
     InPort("S2", kPolyAudio, 2, "Step 2", kSignal, "Level of step 2 (-1 to 1)."),
@@ -173,78 +145,42 @@ constexpr PortDescriptor kStepOut[] = {
 // Group 0, index 30: "4-Step".
 constexpr ModuleDescriptor kStep4{
     .name = "4-Step",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kStep8In).first(6),
     .outPorts = kStepOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 5,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Staircase oscillator: cycles through 4 step levels once per period."};
 
 // Group 0, index 31: "5-Step".
 constexpr ModuleDescriptor kStep5{
     .name = "5-Step",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kStep8In).first(7),
     .outPorts = kStepOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 6,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Staircase oscillator: cycles through 5 step levels once per period."};
 
 // Group 0, index 84: "6-Step".
 constexpr ModuleDescriptor kStep6{
     .name = "6-Step",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kStep8In).first(8),
     .outPorts = kStepOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 7,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Staircase oscillator: cycles through 6 step levels once per period."};
 
 // Group 0, index 96: "8-Step".
 constexpr ModuleDescriptor kStep8{
     .name = "8-Step",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kStep8In,
     .outPorts = kStepOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 9,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Staircase oscillator: cycles through 8 step levels once per period."};
 
 constexpr PortDescriptor kRamp4In[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpCyclePitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
-    InPort("S1", kPolyEvent, 46, "Step 1", kSignal, kHelpRampStep1),
-    InPort("S2", kPolyEvent, 50, "Step 2", kSignal, kHelpRampStep2),
-    InPort("S3", kPolyEvent, 51, "Step 3", kSignal, kHelpRampStep3),
-    InPort("S4", kPolyEvent, 52, "Step 4", kSignal, kHelpRampStep4),
+    InPort("S1", kPolyEvent, kSetRamp4Step1, "Step 1", kSignal, kHelpRampStep1),
+    InPort("S2", kPolyEvent, kSetRampStep2, "Step 2", kSignal, kHelpRampStep2),
+    InPort("S3", kPolyEvent, kSetRampStep3, "Step 3", kSignal, kHelpRampStep3),
+    InPort("S4", kPolyEvent, kSetRamp4Step4, "Step 4", kSignal, kHelpRampStep4),
 };
 constexpr PortDescriptor kRampOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the segmented wave."),
@@ -252,100 +188,68 @@ constexpr PortDescriptor kRampOut[] = {
 // Group 0, index 104: "4-Ramp".
 constexpr ModuleDescriptor kRamp4{
     .name = "4-Ramp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRamp4In,
     .outPorts = kRampOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 16,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Segment oscillator: 4 straight segments through the step levels, once per period."};
 
 constexpr PortDescriptor kRamp5In[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpCyclePitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
-    InPort("S1", kPolyEvent, 47, "Step 1", kSignal, kHelpRampStep1),
-    InPort("S2", kPolyEvent, 50, "Step 2", kSignal, kHelpRampStep2),
-    InPort("S3", kPolyEvent, 51, "Step 3", kSignal, kHelpRampStep3),
-    InPort("S4", kPolyEvent, 53, "Step 4", kSignal, kHelpRampStep4),
-    InPort("S5", kPolyEvent, 54, "Step 5", kSignal, kHelpRampStep5),
+    InPort("S1", kPolyEvent, kSetRamp5Step1, "Step 1", kSignal, kHelpRampStep1),
+    InPort("S2", kPolyEvent, kSetRampStep2, "Step 2", kSignal, kHelpRampStep2),
+    InPort("S3", kPolyEvent, kSetRampStep3, "Step 3", kSignal, kHelpRampStep3),
+    InPort("S4", kPolyEvent, kSetRampStep4, "Step 4", kSignal, kHelpRampStep4),
+    InPort("S5", kPolyEvent, kSetRamp5Step5, "Step 5", kSignal, kHelpRampStep5),
 };
 // Group 0, index 105: "5-Ramp".
 constexpr ModuleDescriptor kRamp5{
     .name = "5-Ramp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRamp5In,
     .outPorts = kRampOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 17,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Segment oscillator: 5 straight segments through the step levels, once per period."};
 
 constexpr PortDescriptor kRamp6In[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpCyclePitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
-    InPort("S1", kPolyEvent, 48, "Step 1", kSignal, kHelpRampStep1),
-    InPort("S2", kPolyEvent, 50, "Step 2", kSignal, kHelpRampStep2),
-    InPort("S3", kPolyEvent, 51, "Step 3", kSignal, kHelpRampStep3),
-    InPort("S4", kPolyEvent, 53, "Step 4", kSignal, kHelpRampStep4),
-    InPort("S5", kPolyEvent, 55, "Step 5", kSignal, kHelpRampStep5),
-    InPort("S6", kPolyEvent, 56, "Step 6", kSignal, "Level at the start of segment 6 (-1 to 1)."),
+    InPort("S1", kPolyEvent, kSetRamp6Step1, "Step 1", kSignal, kHelpRampStep1),
+    InPort("S2", kPolyEvent, kSetRampStep2, "Step 2", kSignal, kHelpRampStep2),
+    InPort("S3", kPolyEvent, kSetRampStep3, "Step 3", kSignal, kHelpRampStep3),
+    InPort("S4", kPolyEvent, kSetRampStep4, "Step 4", kSignal, kHelpRampStep4),
+    InPort("S5", kPolyEvent, kSetRampStep5, "Step 5", kSignal, kHelpRampStep5),
+    InPort("S6", kPolyEvent, kSetRamp6Step6, "Step 6", kSignal,
+           "Level at the start of segment 6 (-1 to 1)."),
 };
 // Group 0, index 106: "6-Ramp".
 constexpr ModuleDescriptor kRamp6{
     .name = "6-Ramp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRamp6In,
     .outPorts = kRampOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 18,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Segment oscillator: 6 straight segments through the step levels, once per period."};
 
 constexpr PortDescriptor kRamp8In[] = {
-    InPort("P", kPolyEvent, 15, "Pitch", kPitch, kHelpCyclePitch),
+    InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
-    InPort("S1", kPolyEvent, 49, "Step 1", kSignal, kHelpRampStep1),
-    InPort("S2", kPolyEvent, 50, "Step 2", kSignal, kHelpRampStep2),
-    InPort("S3", kPolyEvent, 51, "Step 3", kSignal, kHelpRampStep3),
-    InPort("S4", kPolyEvent, 53, "Step 4", kSignal, kHelpRampStep4),
-    InPort("S5", kPolyEvent, 55, "Step 5", kSignal, kHelpRampStep5),
-    InPort("S6", kPolyEvent, 57, "Step 6", kSignal, "Level at the start of segment 6 (-1 to 1)."),
-    InPort("S7", kPolyEvent, 58, "Step 7", kSignal, "Level at the start of segment 7 (-1 to 1)."),
-    InPort("S8", kPolyEvent, 59, "Step 8", kSignal, "Level at the start of segment 8 (-1 to 1)."),
+    InPort("S1", kPolyEvent, kSetRamp8Step1, "Step 1", kSignal, kHelpRampStep1),
+    InPort("S2", kPolyEvent, kSetRampStep2, "Step 2", kSignal, kHelpRampStep2),
+    InPort("S3", kPolyEvent, kSetRampStep3, "Step 3", kSignal, kHelpRampStep3),
+    InPort("S4", kPolyEvent, kSetRampStep4, "Step 4", kSignal, kHelpRampStep4),
+    InPort("S5", kPolyEvent, kSetRampStep5, "Step 5", kSignal, kHelpRampStep5),
+    InPort("S6", kPolyEvent, kSetRamp8Step6, "Step 6", kSignal,
+           "Level at the start of segment 6 (-1 to 1)."),
+    InPort("S7", kPolyEvent, kSetRamp8Step7, "Step 7", kSignal,
+           "Level at the start of segment 7 (-1 to 1)."),
+    InPort("S8", kPolyEvent, kSetRamp8Step8, "Step 8", kSignal,
+           "Level at the start of segment 8 (-1 to 1)."),
 };
 // Group 0, index 107: "8-Ramp".
 constexpr ModuleDescriptor kRamp8{
     .name = "8-Ramp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRamp8In,
     .outPorts = kRampOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 20,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Segment oscillator: 8 straight segments through the step levels, once per period."};
 
 }  // namespace catalogue

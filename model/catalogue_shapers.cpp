@@ -27,18 +27,9 @@ constexpr PortDescriptor kQuantizerOut[] = {
 // Group 0, index 50: "Quantizer".
 constexpr ModuleDescriptor kQuantizer{
     .name = "Quantizer",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kQuantizerIn,
     .outPorts = kQuantizerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Quantizer: rounds the audio signal to the nearest multiple of the step size."};
 
 constexpr PortDescriptor kSlewLimiterIn[] = {
@@ -52,18 +43,9 @@ constexpr PortDescriptor kSlewLimiterOut[] = {
 // Group 0, index 54: "Slew Limiter".
 constexpr ModuleDescriptor kSlewLimiter{
     .name = "Slew Limiter",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kSlewLimiterIn,
     .outPorts = kSlewLimiterOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Slew limiter: limits how fast the signal may rise and fall."};
 
 constexpr PortDescriptor kFreqDividerIn[] = {
@@ -81,18 +63,9 @@ constexpr PortDescriptor kFreqDividerOut[] = {
 // Group 0, index 55: "Freq. Divider".
 constexpr ModuleDescriptor kFreqDivider{
     .name = "Freq. Divider",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kFreqDividerIn,
     .outPorts = kFreqDividerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 4,
     .stateValues = 5,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Frequency divider: counts the rising and falling edges of the input and switches its "
         "output between +A and -A after C+ and C- edges."};
@@ -108,18 +81,9 @@ constexpr PortDescriptor kClippedOut[] = {
 // Group 0, index 57: "Clipper".
 constexpr ModuleDescriptor kClipper{
     .name = "Clipper",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kClipperIn,
     .outPorts = kClippedOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Clipper: limits the signal to the range from Min to Max."};
 
 constexpr PortDescriptor kModClipperIn[] = {
@@ -130,18 +94,9 @@ constexpr PortDescriptor kModClipperIn[] = {
 // Group 0, index 58: "Mod. Clipper".
 constexpr ModuleDescriptor kModClipper{
     .name = "Mod. Clipper",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kModClipperIn,
     .outPorts = kClippedOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Symmetric clipper: limits the M signal to plus or minus the level at In."};
 
 constexpr PortDescriptor kMirror1In[] = {
@@ -155,18 +110,9 @@ constexpr PortDescriptor kFoldedOut[] = {
 // Group 0, index 59: "Mirror 1".
 constexpr ModuleDescriptor kMirror1{
     .name = "Mirror 1",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kMirror1In,
     .outPorts = kFoldedOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 2,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Mirror: folds the signal back down where it rises above Max."};
 
 constexpr PortDescriptor kMirror2In[] = {
@@ -179,18 +125,9 @@ constexpr PortDescriptor kMirror2In[] = {
 // Group 0, index 60: "Mirror 2".
 constexpr ModuleDescriptor kMirror2{
     .name = "Mirror 2",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kMirror2In,
     .outPorts = kFoldedOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Mirror: folds the signal back where it leaves the range from Min to Max."};
 
 constexpr PortDescriptor kSaturatorIn[] = {
@@ -201,18 +138,9 @@ constexpr PortDescriptor kShapedOut[] = {
 };
 // Group 0, index 61: "Saturator".
 constexpr ModuleDescriptor kSaturator{.name = "Saturator",
-                                      .nameEditable = true,
-                                      .iconId = 0,
                                       .inPorts = kSaturatorIn,
                                       .outPorts = kShapedOut,
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 0,
-                                      .audioInputs = 1,
                                       .stateValues = 1,
-                                      .monoDefault = false,
-                                      .monoSwitchable = true,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help =
                                           "Saturator: rounds the signal off softly; inputs beyond "
                                           "plus or minus 4 give plus or minus 2."};
@@ -226,18 +154,9 @@ constexpr PortDescriptor kShaper1BpIn[] = {
 // Group 0, index 62: "Shaper 1 BP".
 constexpr ModuleDescriptor kShaper1Bp{
     .name = "Shaper 1 BP",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kShaper1BpIn,
     .outPorts = kShapedOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Breakpoint shaper: above the breakpoint the signal continues with its own slope."};
 
 constexpr PortDescriptor kShaper2BpIn[] = {
@@ -252,18 +171,9 @@ constexpr PortDescriptor kShaper2BpIn[] = {
 // Group 0, index 63: "Shaper 2 BP".
 constexpr ModuleDescriptor kShaper2Bp{
     .name = "Shaper 2 BP",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kShaper2BpIn,
     .outPorts = kShapedOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 5,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Shaper with two breakpoints: own slopes above the upper and below the lower breakpoint."};
 
@@ -281,18 +191,9 @@ constexpr PortDescriptor kShaper3BpIn[] = {
 // Group 0, index 64: "Shaper 3 BP".
 constexpr ModuleDescriptor kShaper3Bp{
     .name = "Shaper 3 BP",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kShaper3BpIn,
     .outPorts = kShapedOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 7,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Shaper with two breakpoints and separate gains for the positive and negative halves."};
 
 constexpr PortDescriptor kParabolShaperIn[] = {
@@ -303,18 +204,9 @@ constexpr PortDescriptor kParabolShaperIn[] = {
 // Group 0, index 66: "Parabol Shp".
 constexpr ModuleDescriptor kParabolShaper{
     .name = "Parabol Shp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kParabolShaperIn,
     .outPorts = kShapedOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 3,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Polynomial shaper: Linear times x plus Parabol times x squared."};
 
 constexpr PortDescriptor kCubicShaperIn[] = {
@@ -326,18 +218,9 @@ constexpr PortDescriptor kCubicShaperIn[] = {
 // Group 0, index 67: "Cubic Shp".
 constexpr ModuleDescriptor kCubicShaper{
     .name = "Cubic Shp",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kCubicShaperIn,
     .outPorts = kShapedOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 4,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Polynomial shaper: Linear times x plus Parabol times x squared plus Cubic times x cubed."};
 
@@ -351,24 +234,15 @@ constexpr PortDescriptor kSampleAndHoldOut[] = {
 };
 // Group 0, index 109: "Sample & H.".
 constexpr ModuleDescriptor kSampleAndHold{.name = "Sample & H.",
-                                          .nameEditable = true,
-                                          .iconId = 0,
                                           .inPorts = kSampleAndHoldIn,
                                           .outPorts = kSampleAndHoldOut,
-                                          .classCode = kClassOrdinary,
-                                          .eventRecords = 0,
-                                          .audioInputs = 2,
                                           .stateValues = 2,
-                                          .monoDefault = false,
-                                          .monoSwitchable = true,
-                                          .fixedPorts = true,
-                                          .infoEditable = false,
                                           .help =
                                               "Sample and hold: takes the input when the clock "
                                               "rises above 0 and holds it until the next rise."};
 
 constexpr PortDescriptor kTimerIn[] = {
-    InPort("In", kPolyEvent, 77, "Timer In", kTriggerButton,
+    InPort("In", kPolyEvent, kSetTimerIn, "Timer In", kTriggerButton,
            "Events to time; only values above 0 count."),
 };
 constexpr PortDescriptor kTimerOut[] = {
@@ -378,18 +252,9 @@ constexpr PortDescriptor kTimerOut[] = {
 // Group 0, index 139: "Timer".
 constexpr ModuleDescriptor kTimer{
     .name = "Timer",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kTimerIn,
     .outPorts = kTimerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 2,
-    .audioInputs = 0,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Timer: measures the time between events in ms and their rate in events per second."};
 
 constexpr PortDescriptor kCtrlShaper1In[] = {
@@ -397,7 +262,7 @@ constexpr PortDescriptor kCtrlShaper1In[] = {
     InPort("50", kPolyAudio, 1, "50", {-1, 1, 0.02f, 0.5f, kValuePlain},
            "Output value at input 0.5 (-1 to 1)."),
     InPort("0", kPolyAudio, 0, "0", {-1, 1, 0.02f, 0, kValuePlain}, kHelpShapePoint0),
-    InPort("In", kPolyEvent, 27, "In", kUnit, kHelpShapeIn),
+    InPort("In", kPolyEvent, kSetControlShape2, "In", kUnit, kHelpShapeIn),
 };
 constexpr PortDescriptor kShapedEventsOut[] = {
     OutPort("Out", kPolyEvent, 0, "Output for the shaped events."),
@@ -405,18 +270,9 @@ constexpr PortDescriptor kShapedEventsOut[] = {
 // Group 0, index 51: "Ctrl. Shp 1".
 constexpr ModuleDescriptor kCtrlShaper1{
     .name = "Ctrl. Shp 1",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kCtrlShaper1In,
     .outPorts = kShapedEventsOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 3,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Control shaper: maps event values from 0 to 1 through two straight segments set by the "
         "values at 0, 0.5 and 1."};
@@ -428,23 +284,14 @@ constexpr PortDescriptor kCtrlShaper2In[] = {
     InPort("33", kPolyAudio, 1, "33", {-1, 1, 0.02f, 0.33f, kValuePlain},
            "Output value at input 1/3 (-1 to 1)."),
     InPort("0", kPolyAudio, 0, "0", {-1, 1, 0.02f, 0, kValuePlain}, kHelpShapePoint0),
-    InPort("In", kPolyEvent, 28, "In", kUnit, kHelpShapeIn),
+    InPort("In", kPolyEvent, kSetControlShape3, "In", kUnit, kHelpShapeIn),
 };
 // Group 0, index 52: "Ctrl. Shp 2".
 constexpr ModuleDescriptor kCtrlShaper2{
     .name = "Ctrl. Shp 2",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kCtrlShaper2In,
     .outPorts = kShapedEventsOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 4,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Control shaper: maps event values from 0 to 1 through three straight segments set by the "
         "values at 0, 1/3, 2/3 and 1."};
@@ -458,30 +305,21 @@ constexpr PortDescriptor kCtrlShaper3In[] = {
     InPort("25", kPolyAudio, 1, "25", {-1, 1, 0.02f, 0.25f, kValuePlain},
            "Output value at input 0.25 (-1 to 1)."),
     InPort("0", kPolyAudio, 0, "0", {-1, 1, 0.02f, 0, kValuePlain}, kHelpShapePoint0),
-    InPort("In", kPolyEvent, 29, "In", kUnit, kHelpShapeIn),
+    InPort("In", kPolyEvent, kSetControlShape4, "In", kUnit, kHelpShapeIn),
 };
 // Group 0, index 65: "Ctr. Shp 3".
 constexpr ModuleDescriptor kCtrlShaper3{
     .name = "Ctr. Shp 3",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kCtrlShaper3In,
     .outPorts = kShapedEventsOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 5,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Control shaper: maps event values from 0 to 1 through four straight segments set by the "
         "values at 0, 0.25, 0.5, 0.75 and 1."};
 
 constexpr PortDescriptor kRandomizeIn[] = {
     InPort("Rng", kPolyAudio, 0, "Range", kUnit, "Largest random offset (0 to 1)."),
-    InPort("In", kPolyEvent, 30, "In", kSignal, "Events to randomize (-1 to 1)."),
+    InPort("In", kPolyEvent, kSetRandomizeIn, "In", kSignal, "Events to randomize (-1 to 1)."),
 };
 constexpr PortDescriptor kRandomizeOut[] = {
     OutPort("Out", kPolyEvent, 0, "Output for the randomized events."),
@@ -489,23 +327,15 @@ constexpr PortDescriptor kRandomizeOut[] = {
 // Group 0, index 68: "Randomize".
 constexpr ModuleDescriptor kRandomize{
     .name = "Randomize",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kRandomizeIn,
     .outPorts = kRandomizeOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Randomizer: adds a random offset of up to plus or minus Range to each event."};
 
 constexpr PortDescriptor kSelectMaxIn[] = {
-    InPort("In", kPolyEvent, 1, "In", kSignal, "Event value of this voice (-1 to 1)."),
-    InPort("G", kPolyEvent, 60, "Gate", kGateButton,
+    InPort("In", kPolyEvent, kSetSelectMaxIn, "In", kSignal,
+           "Event value of this voice (-1 to 1)."),
+    InPort("G", kPolyEvent, kSetSelectMaxGate, "Gate", kGateButton,
            "Gate of this voice: the voice takes part while above 0."),
 };
 constexpr PortDescriptor kSelectMaxOut[] = {
@@ -514,23 +344,15 @@ constexpr PortDescriptor kSelectMaxOut[] = {
 // Group 0, index 71: "Select Max".
 constexpr ModuleDescriptor kSelectMax{
     .name = "Select Max",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kSelectMaxIn,
     .outPorts = kSelectMaxOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Sends on the greatest event value among the voices whose gate is on."};
 
 constexpr PortDescriptor kSelectMinIn[] = {
-    InPort("In", kPolyEvent, 2, "In", kSignal, "Event value of this voice (-1 to 1)."),
-    InPort("G", kPolyEvent, 61, "Gate", kGateButton,
+    InPort("In", kPolyEvent, kSetSelectMinIn, "In", kSignal,
+           "Event value of this voice (-1 to 1)."),
+    InPort("G", kPolyEvent, kSetSelectMinGate, "Gate", kGateButton,
            "Gate of this voice: the voice takes part while above 0."),
 };
 constexpr PortDescriptor kSelectMinOut[] = {
@@ -539,27 +361,18 @@ constexpr PortDescriptor kSelectMinOut[] = {
 // Group 0, index 72: "Select Min".
 constexpr ModuleDescriptor kSelectMin{
     .name = "Select Min",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kSelectMinIn,
     .outPorts = kSelectMinOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 3,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Sends on the smallest event value among the voices whose gate is on."};
 
 constexpr PortDescriptor kEventFreqDividerIn[] = {
     InPort("N", kPolyAudio, 0, "Div by", kDivisor, "Divisor: every N-th event passes (1 to 32)."),
     InPort("W", kPolyAudio, 1, "Width", kUnitMiddle,
            "Pulse length as a share of the N events (0 to 1)."),
-    InPort("In", kPolyEvent, 71, "Div In", kTriggerButton,
+    InPort("In", kPolyEvent, kSetDividerIn, "Div In", kTriggerButton,
            "Events to divide; only values above 0 count."),
-    InPort("Rst", kPolyEvent, 75, "Div Rst", kTriggerButton,
+    InPort("Rst", kPolyEvent, kSetDividerReset, "Div Rst", kTriggerButton,
            "Reset: a value above 0 ends the pulse and lets the next event pass at once."),
 };
 constexpr PortDescriptor kEventFreqDividerOut[] = {
@@ -567,18 +380,9 @@ constexpr PortDescriptor kEventFreqDividerOut[] = {
 };
 // Group 0, index 134: "Freq. Divider".
 constexpr ModuleDescriptor kEventFreqDivider{.name = "Freq. Divider",
-                                             .nameEditable = true,
-                                             .iconId = 0,
                                              .inPorts = kEventFreqDividerIn,
                                              .outPorts = kEventFreqDividerOut,
-                                             .classCode = kClassOrdinary,
-                                             .eventRecords = 1,
-                                             .audioInputs = 2,
                                              .stateValues = 2,
-                                             .monoDefault = false,
-                                             .monoSwitchable = true,
-                                             .fixedPorts = true,
-                                             .infoEditable = false,
                                              .help =
                                                  "Frequency divider for events: passes on every "
                                                  "N-th event and ends each pulse after the width."};
@@ -588,7 +392,7 @@ constexpr PortDescriptor kEventQuantizerIn[] = {
            "Step size; 0 passes the value unchanged (0 to 12, for example semitones)."),
     InPort("Ofs", kPolyAudio, 0, "Offset", kPitchOffset,
            "Offset of the steps (-6 to 6, for example semitones)."),
-    InPort("In", kPolyEvent, 76, "Quant.In", kSignal, "Value to quantize (-1 to 1)."),
+    InPort("In", kPolyEvent, kSetQuantizerIn, "Quant.In", kSignal, "Value to quantize (-1 to 1)."),
 };
 constexpr PortDescriptor kEventQuantizerOut[] = {
     OutPort("Out", kPolyEvent, 0, "Output for the quantized value."),
@@ -598,41 +402,23 @@ constexpr PortDescriptor kEventQuantizerOut[] = {
 // Group 0, index 138: "Quantizer".
 constexpr ModuleDescriptor kEventQuantizer{
     .name = "Quantizer",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kEventQuantizerIn,
     .outPorts = kEventQuantizerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 2,
-    .audioInputs = 2,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Quantizer for events: rounds each value to the nearest step above the offset."};
 
 constexpr PortDescriptor kEventDelayIn[] = {
     InPort("Dly", kPolyAudio, 0, "Delay", kDelay, "Delay time (ms, 0 to 1000)."),
-    InPort("In", kPolyEvent, 13, "In", kSignal, "Events to delay (-1 to 1)."),
+    InPort("In", kPolyEvent, kSetEventDelayIn, "In", kSignal, "Events to delay (-1 to 1)."),
 };
 constexpr PortDescriptor kEventDelayOut[] = {
     OutPort("Out", kPolyEvent, 0, "Output for the delayed events."),
 };
 // Group 0, index 53: "Event Delay".
 constexpr ModuleDescriptor kEventDelay{.name = "Event Delay",
-                                       .nameEditable = true,
-                                       .iconId = 0,
                                        .inPorts = kEventDelayIn,
                                        .outPorts = kEventDelayOut,
-                                       .classCode = kClassOrdinary,
-                                       .eventRecords = 1,
-                                       .audioInputs = 1,
                                        .stateValues = 4,
-                                       .monoDefault = false,
-                                       .monoSwitchable = true,
-                                       .fixedPorts = true,
-                                       .infoEditable = false,
                                        .help =
                                            "Event delay: sends an event on again after the delay "
                                            "time; a new event replaces one still waiting."};
@@ -647,18 +433,9 @@ constexpr PortDescriptor kAudioToEventTrigOut[] = {
 };
 // Group 0, index 99: "A to E Trig".
 constexpr ModuleDescriptor kAudioToEventTrig{.name = "A to E Trig",
-                                             .nameEditable = true,
-                                             .iconId = 0,
                                              .inPorts = kAudioToEventTrigIn,
                                              .outPorts = kAudioToEventTrigOut,
-                                             .classCode = kClassOrdinary,
-                                             .eventRecords = 1,
-                                             .audioInputs = 2,
                                              .stateValues = 2,
-                                             .monoDefault = false,
-                                             .monoSwitchable = true,
-                                             .fixedPorts = true,
-                                             .infoEditable = false,
                                              .help =
                                                  "Audio to event converter: sends the In value as "
                                                  "an event at each rising edge of the clock."};
@@ -674,18 +451,9 @@ constexpr PortDescriptor kAudioToGateOut[] = {
 // Group 0, index 108: "A to Gate".
 constexpr ModuleDescriptor kAudioToGate{
     .name = "A to Gate",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kAudioToGateIn,
     .outPorts = kAudioToGateOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 2,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Audio to gate converter: sends the A value as an event when the trigger rises above 0, "
         "and 0 when it falls."};
@@ -700,18 +468,9 @@ constexpr PortDescriptor kAudioToEventPeriodicOut[] = {
 // Group 0, index 112: "A to E Perm".
 constexpr ModuleDescriptor kAudioToEventPeriodic{
     .name = "A to E Perm",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kAudioToEventPeriodicIn,
     .outPorts = kAudioToEventPeriodicOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 2,
     .stateValues = 2,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Audio to event converter: sends the In value as events at a steady rate."};
 
 }  // namespace catalogue

@@ -12,56 +12,35 @@ constexpr PortDescriptor kConstantOut[] = {
 };
 // Group 1, index 0: "1".
 constexpr ModuleDescriptor kConstant{.name = "1",
-                                     .nameEditable = true,
-                                     .iconId = 0,
-                                     .inPorts = {},
                                      .outPorts = kConstantOut,
-                                     .classCode = kClassOrdinary,
-                                     .eventRecords = 1,
-                                     .audioInputs = 0,
                                      .stateValues = 1,
                                      .monoDefault = true,
                                      .monoSwitchable = false,
-                                     .fixedPorts = true,
-                                     .infoEditable = false,
                                      .help = "Source for a constant event/audio signal."};
 
 constexpr PortDescriptor kFaderOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the control value."),
 };
 // Group 1, index 1: "Fader".
-constexpr ModuleDescriptor kFader{.name = "Fader",
-                                  .nameEditable = true,
-                                  .iconId = 0,
-                                  .inPorts = {},
-                                  .outPorts = kFaderOut,
-                                  .classCode = kClassFader,
-                                  .eventRecords = 1,
-                                  .audioInputs = 0,
-                                  .stateValues = 1,
-                                  .monoDefault = true,
-                                  .monoSwitchable = false,
-                                  .fixedPorts = true,
-                                  .infoEditable = true,
-                                  .help = ""};
+constexpr ModuleDescriptor kFader{
+    .name = "Fader",
+    .outPorts = kFaderOut,
+    .classCode = kClassFader,
+    .stateValues = 1,
+    .monoDefault = true,
+    .monoSwitchable = false,
+    .infoEditable = true,
+};
 
 constexpr PortDescriptor kMonoGateOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the gate value."),
 };
 // Group 1, index 3: "ST Gate".
 constexpr ModuleDescriptor kStGate{.name = "ST Gate",
-                                   .nameEditable = true,
-                                   .iconId = 0,
-                                   .inPorts = {},
                                    .outPorts = kMonoGateOut,
-                                   .classCode = kClassOrdinary,
-                                   .eventRecords = 1,
-                                   .audioInputs = 0,
                                    .stateValues = 2,
                                    .monoDefault = true,
                                    .monoSwitchable = false,
-                                   .fixedPorts = true,
-                                   .infoEditable = false,
                                    .help =
                                        "Single-trigger gate from MIDI notes: on with the first "
                                        "held key, off when that key is released."};
@@ -72,35 +51,15 @@ constexpr PortDescriptor kVelocityOut[] = {
 // Group 1, index 4: "On. Vel".
 constexpr ModuleDescriptor kOnVelocity{
     .name = "On. Vel",
-    .nameEditable = true,
-    .iconId = 0,
-    .inPorts = {},
     .outPorts = kVelocityOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Note-on velocity of each voice, mapped to the module range."};
 
 // Group 1, index 5: "Off Vel.".
 constexpr ModuleDescriptor kOffVelocity{
     .name = "Off Vel.",
-    .nameEditable = true,
-    .iconId = 0,
-    .inPorts = {},
     .outPorts = kVelocityOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Note-off (release) velocity of each voice, mapped to the module range."};
 
 constexpr PortDescriptor kGateOut[] = {
@@ -108,18 +67,8 @@ constexpr PortDescriptor kGateOut[] = {
 };
 // Group 1, index 6: "Gate".
 constexpr ModuleDescriptor kGate{.name = "Gate",
-                                 .nameEditable = true,
-                                 .iconId = 0,
-                                 .inPorts = {},
                                  .outPorts = kGateOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 1,
-                                 .audioInputs = 0,
                                  .stateValues = 1,
-                                 .monoDefault = false,
-                                 .monoSwitchable = true,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help =
                                      "Gate of each voice from MIDI notes: the velocity value while "
                                      "the key is held, 0 after release."};
@@ -130,35 +79,17 @@ constexpr PortDescriptor kNotePitchOut[] = {
 // Group 1, index 7: "NotePitch".
 constexpr ModuleDescriptor kNotePitch{
     .name = "NotePitch",
-    .nameEditable = true,
-    .iconId = 0,
-    .inPorts = {},
     .outPorts = kNotePitchOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "Note pitch of each voice in semitones, with the instrument's tuning and unison spread."};
 
 // Group 1, index 8: "Sel. Gate".
 constexpr ModuleDescriptor kSelGate{.name = "Sel. Gate",
-                                    .nameEditable = true,
-                                    .iconId = 0,
-                                    .inPorts = {},
                                     .outPorts = kMonoGateOut,
-                                    .classCode = kClassOrdinary,
-                                    .eventRecords = 1,
-                                    .audioInputs = 0,
                                     .stateValues = 1,
                                     .monoDefault = true,
                                     .monoSwitchable = false,
-                                    .fixedPorts = true,
-                                    .infoEditable = false,
                                     .help =
                                         "Gate of one chosen MIDI note: the velocity value while "
                                         "that key is held, 0 after release."};
@@ -169,18 +100,8 @@ constexpr PortDescriptor kPolyAtOut[] = {
 // Group 1, index 9: "Poly AT".
 constexpr ModuleDescriptor kPolyAt{
     .name = "Poly AT",
-    .nameEditable = true,
-    .iconId = 0,
-    .inPorts = {},
     .outPorts = kPolyAtOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Polyphonic aftertouch of each voice's note, mapped to the module range."};
 
 constexpr PortDescriptor kPitchBendOut[] = {
@@ -189,18 +110,10 @@ constexpr PortDescriptor kPitchBendOut[] = {
 // Group 1, index 10: "PitchBend".
 constexpr ModuleDescriptor kPitchBend{
     .name = "PitchBend",
-    .nameEditable = true,
-    .iconId = 0,
-    .inPorts = {},
     .outPorts = kPitchBendOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "MIDI pitch bend, mapped to the module range (0 in the middle)."};
 
 constexpr PortDescriptor kMonoAftertouchOut[] = {
@@ -209,18 +122,10 @@ constexpr PortDescriptor kMonoAftertouchOut[] = {
 // Group 1, index 11: "Chan. AT".
 constexpr ModuleDescriptor kChannelAt{
     .name = "Chan. AT",
-    .nameEditable = true,
-    .iconId = 0,
-    .inPorts = {},
     .outPorts = kMonoAftertouchOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "MIDI channel aftertouch, mapped to the module range."};
 
 constexpr PortDescriptor kControllerOut[] = {
@@ -229,35 +134,19 @@ constexpr PortDescriptor kControllerOut[] = {
 // Group 1, index 12: "Controller".
 constexpr ModuleDescriptor kController{
     .name = "Controller",
-    .nameEditable = true,
-    .iconId = 0,
-    .inPorts = {},
     .outPorts = kControllerOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "MIDI controller of a chosen number, mapped to the module range."};
 
 // Group 1, index 13: "SelPolyAT".
 constexpr ModuleDescriptor kSelPolyAt{
     .name = "SelPolyAT",
-    .nameEditable = true,
-    .iconId = 0,
-    .inPorts = {},
     .outPorts = kMonoAftertouchOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "Polyphonic aftertouch of one chosen note, mapped to the module range."};
 
 constexpr PortDescriptor kButtonOut[] = {
@@ -265,17 +154,11 @@ constexpr PortDescriptor kButtonOut[] = {
 };
 // Group 1, index 17: "Button".
 constexpr ModuleDescriptor kButton{.name = "Button",
-                                   .nameEditable = true,
-                                   .iconId = 0,
-                                   .inPorts = {},
                                    .outPorts = kButtonOut,
                                    .classCode = kClassButton,
-                                   .eventRecords = 1,
-                                   .audioInputs = 0,
                                    .stateValues = 1,
                                    .monoDefault = true,
                                    .monoSwitchable = false,
-                                   .fixedPorts = true,
                                    .infoEditable = true,
                                    .help = "Panel button: outputs its low or high value."};
 
@@ -285,18 +168,10 @@ constexpr PortDescriptor kMidiClockOut[] = {
 // Group 1, index 18: "Clock".
 constexpr ModuleDescriptor kMidiClock{
     .name = "Clock",
-    .nameEditable = true,
-    .iconId = 0,
-    .inPorts = {},
     .outPorts = kMidiClockOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "MIDI clock: sends its value at each MIDI clock message (24 per quarter note)."};
 
 constexpr PortDescriptor kMidiStartOut[] = {
@@ -305,18 +180,10 @@ constexpr PortDescriptor kMidiStartOut[] = {
 // Group 1, index 19: "Start".
 constexpr ModuleDescriptor kMidiStart{
     .name = "Start",
-    .nameEditable = true,
-    .iconId = 0,
-    .inPorts = {},
     .outPorts = kMidiStartOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "MIDI start: sends its value when a MIDI start arrives and 0 on stop."};
 
 constexpr PortDescriptor kMidiContinueOut[] = {
@@ -325,18 +192,10 @@ constexpr PortDescriptor kMidiContinueOut[] = {
 // Group 1, index 20: "Continue".
 constexpr ModuleDescriptor kMidiContinue{
     .name = "Continue",
-    .nameEditable = true,
-    .iconId = 0,
-    .inPorts = {},
     .outPorts = kMidiContinueOut,
-    .classCode = kClassOrdinary,
-    .eventRecords = 1,
-    .audioInputs = 0,
     .stateValues = 1,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "MIDI continue: sends 1 when a MIDI continue arrives and 0 on stop."};
 
 constexpr PortDescriptor kMidiSyncOut[] = {
@@ -344,18 +203,10 @@ constexpr PortDescriptor kMidiSyncOut[] = {
 };
 // Group 1, index 21: "Sync".
 constexpr ModuleDescriptor kMidiSync{.name = "Sync",
-                                     .nameEditable = true,
-                                     .iconId = 0,
-                                     .inPorts = {},
                                      .outPorts = kMidiSyncOut,
-                                     .classCode = kClassOrdinary,
-                                     .eventRecords = 1,
-                                     .audioInputs = 0,
                                      .stateValues = 1,
                                      .monoDefault = true,
                                      .monoSwitchable = false,
-                                     .fixedPorts = true,
-                                     .infoEditable = false,
                                      .help =
                                          "MIDI clock divider: sends a pulse every chosen number of "
                                          "MIDI clocks while the sequence runs."};
@@ -365,38 +216,22 @@ constexpr PortDescriptor kParameterOut[] = {
 };
 // Group 1, index 22: "RPN".
 constexpr ModuleDescriptor kRpn{.name = "RPN",
-                                .nameEditable = true,
-                                .iconId = 0,
-                                .inPorts = {},
                                 .outPorts = kParameterOut,
-                                .classCode = kClassOrdinary,
-                                .eventRecords = 1,
-                                .audioInputs = 0,
                                 .stateValues = 1,
                                 .monoDefault = true,
                                 .monoSwitchable = false,
-                                .fixedPorts = true,
-                                .infoEditable = false,
                                 .help = "MIDI registered parameter (RPN) source."};
 
 // Group 1, index 23: "NRPN".
 constexpr ModuleDescriptor kNrpn{.name = "NRPN",
-                                 .nameEditable = true,
-                                 .iconId = 0,
-                                 .inPorts = {},
                                  .outPorts = kParameterOut,
-                                 .classCode = kClassOrdinary,
-                                 .eventRecords = 1,
-                                 .audioInputs = 0,
                                  .stateValues = 1,
                                  .monoDefault = true,
                                  .monoSwitchable = false,
-                                 .fixedPorts = true,
-                                 .infoEditable = false,
                                  .help = "MIDI non-registered parameter (NRPN) source."};
 
 constexpr PortDescriptor kSpreadIn[] = {
-    InPort("", kPolyEvent, 112, "Spread", kSpreadStep,
+    InPort("", kPolyEvent, kSetSpreadIn, "Spread", kSpreadStep,
            "Spread step s between unison voices (0 to 1, in the unit of the destination, for "
            "example semitones)."),
 };
@@ -406,17 +241,9 @@ constexpr PortDescriptor kSpreadOut[] = {
 // Group 1, index 24: "Spread".
 constexpr ModuleDescriptor kSpread{.name = "Spread",
                                    .nameEditable = false,
-                                   .iconId = 0,
                                    .inPorts = kSpreadIn,
                                    .outPorts = kSpreadOut,
-                                   .classCode = kClassOrdinary,
-                                   .eventRecords = 1,
-                                   .audioInputs = 0,
                                    .stateValues = 2,
-                                   .monoDefault = false,
-                                   .monoSwitchable = true,
-                                   .fixedPorts = true,
-                                   .infoEditable = false,
                                    .help =
                                        "Unison spread: gives each unison voice of a note its own "
                                        "offset 0, +s, -s, +2s, -2s, ... for detuning."};

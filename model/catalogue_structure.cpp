@@ -18,17 +18,8 @@ constexpr char kHelpMasterLevel[] = "Master level of the outputs (dB, -60 to 0).
 // Group 4, index 0: "Macro".
 constexpr ModuleDescriptor kMacro{
     .name = "Macro",
-    .nameEditable = true,
     .iconId = 11139,
-    .inPorts = {},
-    .outPorts = {},
     .classCode = kClassMacro,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Macro: modules grouped into one; its In and Out terminals make its ports."};
 
@@ -37,17 +28,7 @@ constexpr PortDescriptor kAudioInTerminalOut[] = {
 };
 // Group 5, index 0: "In".
 constexpr ModuleDescriptor kAudioInTerminal{.name = "In",
-                                            .nameEditable = true,
-                                            .iconId = 0,
-                                            .inPorts = {},
                                             .outPorts = kAudioInTerminalOut,
-                                            .classCode = kClassOrdinary,
-                                            .eventRecords = 0,
-                                            .audioInputs = 0,
-                                            .stateValues = 0,
-                                            .monoDefault = false,
-                                            .monoSwitchable = true,
-                                            .fixedPorts = true,
                                             .infoEditable = true,
                                             .help = "Audio in terminal."};
 
@@ -56,17 +37,7 @@ constexpr PortDescriptor kEventInTerminalOut[] = {
 };
 // Group 5, index 2: "In".
 constexpr ModuleDescriptor kEventInTerminal{.name = "In",
-                                            .nameEditable = true,
-                                            .iconId = 0,
-                                            .inPorts = {},
                                             .outPorts = kEventInTerminalOut,
-                                            .classCode = kClassOrdinary,
-                                            .eventRecords = 0,
-                                            .audioInputs = 0,
-                                            .stateValues = 0,
-                                            .monoDefault = false,
-                                            .monoSwitchable = true,
-                                            .fixedPorts = true,
                                             .infoEditable = true,
                                             .help = "Event in terminal."};
 
@@ -75,17 +46,7 @@ constexpr PortDescriptor kAudioOutTerminalIn[] = {
 };
 // Group 6, index 0: "Out".
 constexpr ModuleDescriptor kAudioOutTerminal{.name = "Out",
-                                             .nameEditable = true,
-                                             .iconId = 0,
                                              .inPorts = kAudioOutTerminalIn,
-                                             .outPorts = {},
-                                             .classCode = kClassOrdinary,
-                                             .eventRecords = 0,
-                                             .audioInputs = 0,
-                                             .stateValues = 0,
-                                             .monoDefault = false,
-                                             .monoSwitchable = true,
-                                             .fixedPorts = true,
                                              .infoEditable = true,
                                              .help = "Audio out terminal."};
 
@@ -94,17 +55,7 @@ constexpr PortDescriptor kEventOutTerminalIn[] = {
 };
 // Group 6, index 2: "Out".
 constexpr ModuleDescriptor kEventOutTerminal{.name = "Out",
-                                             .nameEditable = true,
-                                             .iconId = 0,
                                              .inPorts = kEventOutTerminalIn,
-                                             .outPorts = {},
-                                             .classCode = kClassOrdinary,
-                                             .eventRecords = 0,
-                                             .audioInputs = 0,
-                                             .stateValues = 0,
-                                             .monoDefault = false,
-                                             .monoSwitchable = true,
-                                             .fixedPorts = true,
                                              .infoEditable = true,
                                              .help = "Event out terminal."};
 
@@ -117,17 +68,9 @@ constexpr PortDescriptor kAudioSwitchOut[] = {
 // Group 7, index 0: "Switch 1".
 constexpr ModuleDescriptor kAudioSwitch1{
     .name = "Switch 1",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kAudioSwitch1In,
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "On/off switch for an audio signal, set on the panel."};
 
@@ -144,85 +87,46 @@ constexpr PortDescriptor kAudioSwitch8In[] = {
 // Group 7, index 1: "Switch 2".
 constexpr ModuleDescriptor kAudioSwitch2{
     .name = "Switch 2",
-    .nameEditable = true,
     .iconId = 11195,
     .inPorts = std::span(kAudioSwitch8In).first(2),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Switch that passes one of 2 audio signals, chosen on the panel."};
 
 // Group 7, index 2: "Switch 3".
 constexpr ModuleDescriptor kAudioSwitch3{
     .name = "Switch 3",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kAudioSwitch8In).first(3),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Switch that passes one of 3 audio signals, chosen on the panel."};
 
 // Group 7, index 3: "Switch 4".
 constexpr ModuleDescriptor kAudioSwitch4{
     .name = "Switch 4",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kAudioSwitch8In).first(4),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Switch that passes one of 4 audio signals, chosen on the panel."};
 
 // Group 7, index 4: "Switch 5".
 constexpr ModuleDescriptor kAudioSwitch5{
     .name = "Switch 5",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kAudioSwitch8In).first(5),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Switch that passes one of 5 audio signals, chosen on the panel."};
 
 // Group 7, index 5: "Switch 6".
 constexpr ModuleDescriptor kAudioSwitch6{
     .name = "Switch 6",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kAudioSwitch8In).first(6),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Switch that passes one of 6 audio signals, chosen on the panel."};
 
@@ -235,17 +139,9 @@ constexpr PortDescriptor kEventSwitchOut[] = {
 // Group 7, index 6: "Switch 1".
 constexpr ModuleDescriptor kEventSwitch1{
     .name = "Switch 1",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kEventSwitch1In,
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "On/off switch for an event signal, set on the panel."};
 
@@ -262,134 +158,71 @@ constexpr PortDescriptor kEventSwitch8In[] = {
 // Group 7, index 7: "Switch 2".
 constexpr ModuleDescriptor kEventSwitch2{
     .name = "Switch 2",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kEventSwitch8In).first(2),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Switch that passes one of 2 event signals, chosen on the panel."};
 
 // Group 7, index 8: "Switch 3".
 constexpr ModuleDescriptor kEventSwitch3{
     .name = "Switch 3",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kEventSwitch8In).first(3),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Switch that passes one of 3 event signals, chosen on the panel."};
 
 // Group 7, index 9: "Switch 4".
 constexpr ModuleDescriptor kEventSwitch4{
     .name = "Switch 4",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kEventSwitch8In).first(4),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Switch that passes one of 4 event signals, chosen on the panel."};
 
 // Group 7, index 10: "Switch 5".
 constexpr ModuleDescriptor kEventSwitch5{
     .name = "Switch 5",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kEventSwitch8In).first(5),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Switch that passes one of 5 event signals, chosen on the panel."};
 
 // Group 7, index 11: "Switch 6".
 constexpr ModuleDescriptor kEventSwitch6{
     .name = "Switch 6",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = std::span(kEventSwitch8In).first(6),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Switch that passes one of 6 event signals, chosen on the panel."};
 
 // Group 7, index 12: "Switch 8".
 constexpr ModuleDescriptor kAudioSwitch8{
     .name = "Switch 8",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kAudioSwitch8In,
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Switch that passes one of 8 audio signals, chosen on the panel."};
 
 // Group 7, index 13: "Switch 8".
 constexpr ModuleDescriptor kEventSwitch8{
     .name = "Switch 8",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kEventSwitch8In,
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Switch that passes one of 8 event signals, chosen on the panel."};
 
 // Group 9, index 0: "Instrument".
 constexpr ModuleDescriptor kInstrument{
     .name = "Instrument",
-    .nameEditable = true,
     .iconId = 11137,
-    .inPorts = {},
-    .outPorts = {},
     .classCode = kClassInstrument,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
-    .monoDefault = false,
     .monoSwitchable = false,
     .fixedPorts = false,
     .infoEditable = true,
@@ -403,21 +236,15 @@ constexpr PortDescriptor kAudioInOut[] = {
 constexpr ModuleDescriptor kAudioIn{.name = "Audio In",
                                     .nameEditable = false,
                                     .iconId = 11101,
-                                    .inPorts = {},
                                     .outPorts = kAudioInOut,
-                                    .classCode = kClassOrdinary,
-                                    .eventRecords = 0,
-                                    .audioInputs = 0,
                                     .stateValues = 6,
                                     .monoDefault = true,
                                     .monoSwitchable = false,
-                                    .fixedPorts = true,
-                                    .infoEditable = false,
                                     .help = "Audio input from the sound card or the host."};
 
 constexpr PortDescriptor kAudioOut1In[] = {
-    InPort("Tun", kMonoEvent, 35, "Tune", kTune, kHelpMasterTune),
-    InPort("Lvl", kMonoEvent, 10, "Master", kLevel, kHelpMasterLevel),
+    InPort("Tun", kMonoEvent, kSetRateScale, "Tune", kTune, kHelpMasterTune),
+    InPort("Lvl", kMonoEvent, kSetLevelGain1, "Master", kLevel, kHelpMasterLevel),
     InPort("In", kMonoAudio, 0, "In", kSignal, "Mono output signal (-1 to 1)."),
 };
 // "Audio Out" of the audio driver (Out 1).
@@ -425,20 +252,14 @@ constexpr ModuleDescriptor kAudioOut1{.name = "Audio Out",
                                       .nameEditable = false,
                                       .iconId = 11110,
                                       .inPorts = kAudioOut1In,
-                                      .outPorts = {},
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 0,
-                                      .audioInputs = 1,
                                       .stateValues = 4,
                                       .monoDefault = true,
                                       .monoSwitchable = false,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help = "Audio output to the sound card or the host."};
 
 constexpr PortDescriptor kAudioOut2In[] = {
-    InPort("Tun", kMonoEvent, 35, "Tune", kTune, kHelpMasterTune),
-    InPort("Lvl", kMonoEvent, 10, "Master", kLevel, kHelpMasterLevel),
+    InPort("Tun", kMonoEvent, kSetRateScale, "Tune", kTune, kHelpMasterTune),
+    InPort("Lvl", kMonoEvent, kSetLevelGain1, "Master", kLevel, kHelpMasterLevel),
     InPort("L", kMonoAudio, 0, "L", kSignal, "Left output signal (-1 to 1)."),
     InPort("R", kMonoAudio, 1, "R", kSignal, "Right output signal (-1 to 1)."),
 };
@@ -447,20 +268,14 @@ constexpr ModuleDescriptor kAudioOut2{.name = "Audio Out",
                                       .nameEditable = false,
                                       .iconId = 11110,
                                       .inPorts = kAudioOut2In,
-                                      .outPorts = {},
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 0,
-                                      .audioInputs = 2,
                                       .stateValues = 7,
                                       .monoDefault = true,
                                       .monoSwitchable = false,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help = "Audio output to the sound card or the host."};
 
 constexpr PortDescriptor kAudioOut8In[] = {
-    InPort("Tun", kMonoEvent, 35, "Tune", kTune, kHelpMasterTune),
-    InPort("Lvl", kMonoEvent, 10, "Master", kLevel, kHelpMasterLevel),
+    InPort("Tun", kMonoEvent, kSetRateScale, "Tune", kTune, kHelpMasterTune),
+    InPort("Lvl", kMonoEvent, kSetLevelGain1, "Master", kLevel, kHelpMasterLevel),
     InPort("1", kMonoAudio, 0, "1", kSignal, "Signal of output channel 1 (-1 to 1)."),
     InPort("2", kMonoAudio, 1, "2", kSignal, "Signal of output channel 2 (-1 to 1)."),
     InPort("3", kMonoAudio, 2, "3", kSignal, "Signal of output channel 3 (-1 to 1)."),
@@ -475,31 +290,16 @@ constexpr ModuleDescriptor kAudioOut8{.name = "Audio Out",
                                       .nameEditable = false,
                                       .iconId = 11110,
                                       .inPorts = kAudioOut8In,
-                                      .outPorts = {},
-                                      .classCode = kClassOrdinary,
-                                      .eventRecords = 0,
-                                      .audioInputs = 8,
                                       .stateValues = 25,
                                       .monoDefault = true,
                                       .monoSwitchable = false,
-                                      .fixedPorts = true,
-                                      .infoEditable = false,
                                       .help = "Audio output to the sound card or the host."};
 
 // Group 0, index 151: "Comment".
 constexpr ModuleDescriptor kComment{
     .name = "Comment",
-    .nameEditable = true,
-    .iconId = 0,
-    .inPorts = {},
-    .outPorts = {},
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Comment: a note in the structure; it does nothing to the sound."};
 
@@ -510,17 +310,11 @@ constexpr PortDescriptor kAudioLampIn[] = {
 };
 // Group 0, index 152: "Lmp".
 constexpr ModuleDescriptor kAudioLamp{.name = "Lmp",
-                                      .nameEditable = true,
-                                      .iconId = 0,
                                       .inPorts = kAudioLampIn,
-                                      .outPorts = {},
                                       .classCode = kClassLamp,
-                                      .eventRecords = 0,
-                                      .audioInputs = 1,
                                       .stateValues = 1,
                                       .monoDefault = true,
                                       .monoSwitchable = false,
-                                      .fixedPorts = true,
                                       .infoEditable = true,
                                       .help =
                                           "Panel lamp: lights while the audio signal lies above "
@@ -528,22 +322,16 @@ constexpr ModuleDescriptor kAudioLamp{.name = "Lmp",
 
 constexpr PortDescriptor kEventLampIn[] = {
     InPort(
-        "Lamp", kMonoEvent, 81, "Lamp", kUnit,
+        "Lamp", kMonoEvent, kSetEventLampIn, "Lamp", kUnit,
         "Value shown by the lamp; it lights above the low and up to the high threshold (0 to 1)."),
 };
 // Group 0, index 153: "Lmp".
 constexpr ModuleDescriptor kEventLamp{.name = "Lmp",
-                                      .nameEditable = true,
-                                      .iconId = 0,
                                       .inPorts = kEventLampIn,
-                                      .outPorts = {},
                                       .classCode = kClassLamp,
-                                      .eventRecords = 0,
-                                      .audioInputs = 0,
                                       .stateValues = 1,
                                       .monoDefault = true,
                                       .monoSwitchable = false,
-                                      .fixedPorts = true,
                                       .infoEditable = true,
                                       .help =
                                           "Panel lamp: lights while the event value lies above the "
@@ -555,82 +343,52 @@ constexpr PortDescriptor kAudioMeterIn[] = {
 // Group 0, index 154: "Mtr".
 constexpr ModuleDescriptor kAudioMeter{
     .name = "Mtr",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kAudioMeterIn,
-    .outPorts = {},
     .classCode = kClassMeter,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Panel meter: shows the peak level of an audio signal on a dB scale."};
 
 constexpr PortDescriptor kEventMeterIn[] = {
-    InPort("Meter", kMonoEvent, 82, "Meter", kUnit, "Value to show (0 to 1)."),
+    InPort("Meter", kMonoEvent, kSetEventMeterIn, "Meter", kUnit, "Value to show (0 to 1)."),
 };
 // Group 0, index 155: "Mtr".
 constexpr ModuleDescriptor kEventMeter{
     .name = "Mtr",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kEventMeterIn,
-    .outPorts = {},
     .classCode = kClassMeter,
-    .eventRecords = 0,
-    .audioInputs = 0,
     .stateValues = 1,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
     .infoEditable = true,
     .help = "Panel meter: shows event values on a linear scale."};
 
 constexpr PortDescriptor kMidiOutControllerIn[] = {
-    InPort("Ctrl", kMonoEvent, 87, "Ctrl", kUnit,
+    InPort("Ctrl", kMonoEvent, kSetMidiOutController, "Ctrl", kUnit,
            "Value to send, scaled from the module range (0 to 1 by default) to 0 to 127."),
 };
 // Group 0, index 156: "Controller".
 constexpr ModuleDescriptor kMidiOutController{
     .name = "Controller",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kMidiOutControllerIn,
-    .outPorts = {},
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "MIDI output of a controller: sends the value, scaled from the module range to 0 to 127, "
         "as a control change."};
 
 constexpr PortDescriptor kMidiOutSelPolyAtIn[] = {
-    InPort("Sel.PolyAT", kMonoEvent, 88, "Sel.PolyAT", kUnit,
+    InPort("Sel.PolyAT", kMonoEvent, kSetMidiOutPolyAT, "Sel.PolyAT", kUnit,
            "Value to send, scaled from the module range (0 to 1 by default) to 0 to 127."),
 };
 // Group 0, index 157: "SelPolyAT".
 constexpr ModuleDescriptor kMidiOutSelPolyAt{
     .name = "SelPolyAT",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kMidiOutSelPolyAtIn,
-    .outPorts = {},
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "MIDI output of polyphonic aftertouch for the module's note number, scaled from the module "
         "range to 0 to 127."};
@@ -639,47 +397,28 @@ constexpr PortDescriptor kMidiOutNoteIn[] = {
     InPort("P", kPolyAudio, 0, "Ctrl", kUnitMiddle,
            "Pitch of the note, scaled from the module range (0 to 1 by default) to note numbers 0 "
            "to 127."),
-    InPort("G", kPolyEvent, 89, "Gate", kGateButton,
+    InPort("G", kPolyEvent, kSetMidiOutNoteGate, "Gate", kGateButton,
            "Gate: above 0 sends a note on with velocity 127 times the gate, 0 the note off."),
 };
 // Group 0, index 158: "Note".
 constexpr ModuleDescriptor kMidiOutNote{
     .name = "Note",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kMidiOutNoteIn,
-    .outPorts = {},
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 1,
     .stateValues = 1,
-    .monoDefault = false,
-    .monoSwitchable = true,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help =
         "MIDI output of notes: a gate above 0 sends a note on with the pitch input as note number, "
         "a gate of 0 the note off."};
 
 constexpr PortDescriptor kMidiOutPitchbendIn[] = {
-    InPort("P-Bend", kMonoEvent, 90, "P-Bend", kUnitMiddle,
+    InPort("P-Bend", kMonoEvent, kSetMidiOutPitchBend, "P-Bend", kUnitMiddle,
            "Bend value, scaled from the module range (0 to 1 by default); its middle is no bend."),
 };
 // Group 0, index 159: "Pitchbend".
 constexpr ModuleDescriptor kMidiOutPitchbend{
     .name = "Pitchbend",
-    .nameEditable = true,
-    .iconId = 0,
     .inPorts = kMidiOutPitchbendIn,
-    .outPorts = {},
-    .classCode = kClassOrdinary,
-    .eventRecords = 0,
-    .audioInputs = 0,
-    .stateValues = 0,
     .monoDefault = true,
     .monoSwitchable = false,
-    .fixedPorts = true,
-    .infoEditable = false,
     .help = "MIDI output of pitch bend, scaled from the module range."};
 
 }  // namespace catalogue

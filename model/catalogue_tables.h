@@ -6,14 +6,15 @@
 #include <array>
 
 #include "model/catalogue.h"
+#include "model/kind_ids.h"
 
 namespace catalogue {
 
 // Index tables: entry i is the descriptor of kind (group, i), or nullptr where the group has no
 // entry of its own (group 0 also leaves the audio driver's indices 82, 83, 85, 113, 114 empty).
-extern const std::array<const ModuleDescriptor*, 171> kGroup0Kinds;
-extern const std::array<const ModuleDescriptor*, 25> kGroup1Kinds;
-extern const std::array<const ModuleDescriptor*, 14> kGroup7Kinds;
+extern const std::array<const ModuleDescriptor*, kProcessingKindCount> kGroup0Kinds;
+extern const std::array<const ModuleDescriptor*, kSourceKindCount> kGroup1Kinds;
+extern const std::array<const ModuleDescriptor*, kSwitchKindCount> kGroup7Kinds;
 
 // catalogue_arith.cpp
 extern const ModuleDescriptor kAdd2, kAdd3, kAdd4, kEventAdd3, kAdd6, kAdd8, kEventAdd2, kInvert,

@@ -19,6 +19,7 @@
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/errors.h"
+#include "model/instr.h"
 #include "model/midi_link.h"
 #include "model/port_routes.h"
 #include "model/ports.h"
@@ -122,11 +123,27 @@ void KSModul::RefreshRuntime() {
 }
 
 // A full processing list or an exhausted engine heap leaves the module outside the engine:
-// it then has no runtime record, which every caller checks.
+// it then has no runtime record, which every caller checks. A source or switch joins its
+// instrument's lists, after a key that went up while it was outside has moved it.
 bool KSModul::EnterEngine() {
   if (!owner.GetAudioInOut().AddModule(*this)) return false;
+  JoinInstrument();
   RunEventSetters();
   return true;
+}
+
+void KSModul::JoinInstrument() {
+  if (!runtime || !(IsGroup(kGroupSources) || IsGroup(kGroupSwitch))) return;
+  TAudioLockGuard lock(owner.GetEngineCore());
+  GetInstr().ApplyMissedKeyUp(*this);
+  GetInstr().AddSource(*this);
+}
+
+void KSModul::LeaveInstrument() {
+  if (!runtime || !(IsGroup(kGroupSources) || IsGroup(kGroupSwitch))) return;
+  TAudioLockGuard lock(owner.GetEngineCore());
+  GetInstr().RememberKeyHeld(*this);
+  GetInstr().RemoveSource(*runtime);
 }
 
 // Every event in-port's setter once for every voice of the new entry, with 0, so that the
@@ -146,6 +163,7 @@ void KSModul::LeaveEngine() {
   for (int i = 0; i < inPortCount; ++i) {
     if (inPorts[i]->IsConnected()) inPorts[i]->DisconnectFromEngine();
   }
+  LeaveInstrument();
   owner.GetAudioInOut().RemoveModule(*this);
 }
 

@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "model/audio_in_out.h"
+#include "model/catalogue.h"
 #include "model/ensemble.h"
 #include "model/smodul.h"
 
@@ -436,6 +437,66 @@ void KInstr::RemoveSource(CtrlSourceRec& record) {
     list->Remove(&record);
   }
   GetOwner().GetMidiReceivers().RemoveClockSource(&record);
+}
+
+namespace {
+
+// A panel element under remote control of a note that follows the key: on while it is down,
+// as its release leaves it once it is up. A toggle Button keeps what the press made of it.
+bool FollowsItsKey(const KSModul& m) {
+  return IsPanelElement(m) && m.IsRemote() && m.GetRemoteType() == kRemoteNote &&
+         !(m.IsType(kGroupSources, kSourceButton) && m.GetCtrlStyle() == kStyleToggle);
+}
+
+// True while a voice of `instr` plays `note` as the first of its unison voices: the voice whose
+// release moves the elements remote-controlled by the note.
+bool NoteSounds(const KInstr& instr, int note) {
+  for (int v = 0; v < instr.GetVoices(); ++v) {
+    if (instr.GetVoiceNote(v) == note && instr.GetVoiceUnison(v) == 0) return true;
+  }
+  return false;
+}
+
+// The position a key's release gives an element: 0 (a one-input switch: 1, nothing routed).
+int KeyUpPosition(const KSModul& m) {
+  return m.IsSwitch() && m.GetInPortCount() <= 1 ? 1 : 0;
+}
+
+}  // namespace
+
+void KInstr::RememberKeyHeld(const KSModul& element) {
+  const CtrlSourceRec* record = element.GetRuntime();
+  if (!record || !FollowsItsKey(element) || !NoteSounds(*this, record->number)) return;
+  if (std::ranges::find(keyHeldOutside, element.GetId()) == keyHeldOutside.end()) {
+    keyHeldOutside.push_back(element.GetId());
+  }
+}
+
+// The runtime record has just taken the module's stored position and controller value; both
+// change together. A switch is not rerouted here: the live analysis that brings it back has
+// already judged what its position makes live, so the move goes to the user-interface thread
+// as a MIDI move does, to be routed in a bracket of its own.
+void KInstr::ApplyMissedKeyUp(KSModul& element) {
+  const auto held = std::ranges::find(keyHeldOutside, element.GetId());
+  if (held == keyHeldOutside.end()) return;
+  keyHeldOutside.erase(held);
+  if (!FollowsItsKey(element) || NoteSounds(*this, element.GetCtrlNumber())) return;
+  const int position = KeyUpPosition(element);
+  element.SetStoredPosition(position);
+  // A switch's controller word marks a move the mailbox refused (tried again by the next
+  // value); for the others it is the release's remote value, which a Fader's soft takeover
+  // compares with the next one.
+  int controllerWord = 0;
+  IUiMailbox& mailbox = GetOwner().GetUiMailbox();
+  if (element.IsSwitch()) controllerWord = mailbox.PostSwitchMove(element.GetId()) ? 0 : 1;
+  element.SetLastControllerValue(controllerWord);
+  if (CtrlSourceRec* record = element.GetRuntime()) {
+    record->position = position;
+    record->lastControllerValue = controllerWord;
+  }
+  // Sources are never audio kinds, so the catalogue answers without asking the driver.
+  const ModuleDescriptor* d = FindModuleDescriptor(nullptr, element.GetGroup(), element.GetIndex());
+  if (d && d->classCode != kClassOrdinary) mailbox.PostRedraw(element.GetId());
 }
 
 void KInstr::ReregisterSource(KSModul& source) {

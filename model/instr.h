@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "model/midi_link.h"
 #include "model/str.h"
@@ -127,6 +128,12 @@ class KInstr {
   void RemoveSource(CtrlSourceRec& record);
   // Registers the module again after its remote settings or "Snap Isolate" changed.
   void ReregisterSource(KSModul& source);
+  // Keys held while a panel element is out of the engine, where it hears no note-off: before
+  // it leaves, an element under remote control of a note that follows the key is noted while
+  // a voice sounds the note; when it is back in the engine (its runtime record made), one whose
+  // key went up meanwhile moves as the key's release would have moved it.
+  void RememberKeyHeld(const KSModul& element);
+  void ApplyMissedKeyUp(KSModul& element);
 
   // Typed registrations: each appends to one list; a 401st entry is refused (false).
   bool AddNoteOnSource(CtrlSourceRec* record, SourceHandler handler);
@@ -246,6 +253,7 @@ class KInstr {
   TSourceList controllerSources;
   TSourceList channelATSources;
   TSourceList panelSources;
+  std::vector<uint32_t> keyHeldOutside;  // module ids, see RememberKeyHeld
   bool incremental = false;
   bool softTakeover = false;
   bool panelToMidiOut = false;

@@ -1,21 +1,24 @@
 // The per-kind defaults of new modules, as data.
 #include "model/kind_defaults.h"
 
+#include "model/kind_ids.h"
+
 namespace {
 
 constexpr KindDefaults kKindDefaults[] = {
     // group, index, low?, low, high?, high, sync settings
-    {1, 0, true, 1.0f, false, 0.0f, 0, 0},      // "1": constant 1
-    {1, 7, true, 0.0f, true, 127.0f, 0, 0},     // "NotePitch": note numbers
-    {1, 10, true, -2.0f, true, 2.0f, 0, 0},     // "PitchBend": +-2 semitones
-    {1, 18, true, 1.0f, false, 0.0f, 0, 0},     // "Clock"
-    {1, 19, true, 1.0f, false, 0.0f, 0, 0},     // "Start"
-    {1, 20, true, 1.0f, false, 0.0f, 0, 0},     // "Continue"
-    {1, 21, true, 1.0f, false, 0.0f, 12, 6},    // "Sync"
-    {0, 154, true, -40.0f, true, 0.0f, 0, 0},   // audio "Mtr": dB scale
-    {0, 158, true, 0.0f, true, 127.0f, 0, 0},   // MIDI out "Note"
-    {0, 159, true, -2.0f, true, 2.0f, 0, 0},    // MIDI out "Pitchbend"
-    {0, 168, true, 200.0f, false, 0.0f, 0, 0},  // event "S"
+    {kGroupSources, kSourceConstant, true, 1.0f, false, 0.0f, 0, 0},    // "1": constant 1
+    {kGroupSources, kSourceNotePitch, true, 0.0f, true, 127.0f, 0, 0},  // "NotePitch": note numbers
+    {kGroupSources, kSourcePitchBend, true, -2.0f, true, 2.0f, 0, 0},  // "PitchBend": +-2 semitones
+    {kGroupSources, kSourceClock, true, 1.0f, false, 0.0f, 0, 0},      // "Clock"
+    {kGroupSources, kSourceStart, true, 1.0f, false, 0.0f, 0, 0},      // "Start"
+    {kGroupSources, kSourceContinue, true, 1.0f, false, 0.0f, 0, 0},   // "Continue"
+    {kGroupSources, kSourceSync, true, 1.0f, false, 0.0f, 12, 6},      // "Sync"
+    {kGroupProcessing, kIndexAudioMeter, true, -40.0f, true, 0.0f, 0, 0},   // audio "Mtr": dB scale
+    {kGroupProcessing, kIndexMidiOutNote, true, 0.0f, true, 127.0f, 0, 0},  // MIDI out "Note"
+    {kGroupProcessing, kIndexMidiOutPitchbend, true, -2.0f, true, 2.0f, 0,
+     0},  // MIDI out "Pitchbend"
+    {kGroupProcessing, kIndexEventSmoother, true, 200.0f, false, 0.0f, 0, 0},  // event "S"
 };
 
 struct BufferLength {
@@ -24,12 +27,11 @@ struct BufferLength {
 };
 
 constexpr BufferLength kBufferLengths[] = {
-    {79, 1000}, {120, 1000}, {169, 1000},  // Static Delay, Mod. Delay, GrainDelay
-    {166, 200},                            // Diffuser Delay
-    {167, 100}, {168, 100},                // the "S" kinds
-    {80, 20},   {81, 20},    {170, 20},    // Tapedeck 1, Tapedeck 2, BeatLoop
-    {130, 20},  {131, 20},   {135, 20},    // Sampler, Sampler FM, Sampler Loop
-    {136, 20},  {137, 20},   {144, 20},    // Scrub, Shuttle, Shuttle8
+    {kIndexStaticDelay, 1000},  {kIndexModDelay, 1000}, {kIndexGrainDelay, 1000},
+    {kIndexDiffuserDelay, 200}, {kIndexSmoother, 100},  {kIndexEventSmoother, 100},
+    {kIndexTapedeck1, 20},      {kIndexTapedeck2, 20},  {kIndexBeatLoop, 20},
+    {kIndexSampler, 20},        {kIndexSamplerFm, 20},  {kIndexSamplerLoop, 20},
+    {kIndexScrub, 20},          {kIndexShuttle, 20},    {kIndexShuttle8, 20},
 };
 
 }  // namespace
@@ -42,12 +44,14 @@ const KindDefaults* FindKindDefaults(int group, int index) {
 }
 
 bool HasPositionTable(int group, int index) {
-  if (group == 7) return true;
-  return group == 1 && (index == 1 || index == 17 || index == 12 || index == 13);
+  if (group == kGroupSwitch) return true;
+  return group == kGroupSources &&
+         (index == kSourceFader || index == kSourceButton || index == kSourceController ||
+          index == kSourceSelPolyAftertouch);
 }
 
 bool HasValueTable(int group, int index) {
-  return group == 1 && index >= 1 && index <= 13;
+  return group == kGroupSources && index >= kSourceFader && index <= kSourceSelPolyAftertouch;
 }
 
 int BufferLengthOfKind(int index) {
@@ -56,4 +60,3 @@ int BufferLengthOfKind(int index) {
   }
   return 0;
 }
-

@@ -39,7 +39,8 @@ bool IsSink(const KSModul& m) {
 
 // Lamps, meters and MIDI outputs: live when fed by a live module.
 bool IsDisplay(const KSModul& m) {
-  return m.IsGroup(kGroupProcessing) && m.GetIndex() >= 152 && m.GetIndex() <= 159;
+  return m.IsGroup(kGroupProcessing) && m.GetIndex() >= kIndexAudioLamp &&
+         m.GetIndex() <= kIndexMidiOutPitchbend;
 }
 
 bool IsAlwaysLive(const KSModul& m) {

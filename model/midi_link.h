@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/kind_ids.h"
 #include "model/str.h"
 
 struct CtrlSourceRec;
@@ -26,30 +27,6 @@ class KInstr;
 class KSModul;
 
 // --- Source kinds -------------------------------------------------------------------------------
-
-// The sources of catalogue group 1 by index (switches are group 7).
-enum SourceKind : int {
-  kSourceConstant = 0,
-  kSourceFader = 1,
-  kSourceSingleTriggerGate = 3,
-  kSourceOnVelocity = 4,
-  kSourceOffVelocity = 5,
-  kSourceGate = 6,
-  kSourceNotePitch = 7,
-  kSourceSelGate = 8,
-  kSourcePolyAftertouch = 9,
-  kSourcePitchBend = 10,
-  kSourceChannelAftertouch = 11,
-  kSourceController = 12,
-  kSourceSelPolyAftertouch = 13,
-  kSourceButton = 17,
-  kSourceClock = 18,
-  kSourceStart = 19,
-  kSourceContinue = 20,
-  kSourceSync = 21,
-  kSourceSpread = 24,
-  kSourceRandom = 25,
-};
 
 // What a remote-controlled panel element listens to, and what it sends out: 0 controller,
 // 1 poly aftertouch, 2 note (3 nothing).

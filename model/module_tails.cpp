@@ -54,7 +54,7 @@ bool HasStepSize(const KSModul& m) {
 
 // The MIDI sources 1/2 to 1/13 store their value table ("Fader" recomputes its own).
 bool StoresValueTable(const KSModul& m) {
-  return m.IsGroup(kGroupSources) && m.GetIndex() >= 2 && m.GetIndex() <= 13;
+  return m.IsGroup(kGroupSources) && m.GetIndex() >= 2 && m.GetIndex() <= kSourceSelPolyAftertouch;
 }
 
 // Snapshot slots an instrument uses: up to its highest stored one.
@@ -134,7 +134,8 @@ void KSModul::Streamer::ReadTail(KSModul& m, IInStream& in, int version) {
       m.lowValue = ReadFinite(in);
       m.highValue = ReadFinite(in);
     } else if (IsDelayIndex(index)) {
-      if (version < kVersionWithAllDelayLengths && (index == 169 || index == 120)) {
+      if (version < kVersionWithAllDelayLengths &&
+          (index == kIndexGrainDelay || index == kIndexModDelay)) {
         m.highValue = static_cast<float>(BufferLengthOfKind(index));
         return;
       }

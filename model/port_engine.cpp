@@ -18,7 +18,6 @@
 namespace {
 
 const char* const kTooManyDestinations = "Too many wires on the inport";
-constexpr int kIndexMidiNote = 158;  // "Note", group 0
 
 bool IsAudioOut(const KSModul& m) {
   return m.IsType(kGroupProcessing, kIndexAudioOut);
@@ -34,7 +33,7 @@ bool HoldsWhileOn(const KInPort& port) {
   // The envelope gate setters: AR/ADSR/ADBR, DR/DSR/DBR, the test envelope.
   constexpr int kEnvelopeGates[] = {18, 36, 91};
   if (!port.IsEvent()) return false;
-  return port.GetOwner().IsType(kGroupProcessing, kIndexMidiNote) ||
+  return port.GetOwner().IsType(kGroupProcessing, kIndexMidiOutNote) ||
          std::ranges::find(kEnvelopeGates, port.GetIndex()) != std::end(kEnvelopeGates);
 }
 
@@ -206,16 +205,5 @@ void KOutPort::UnregisterEvents(const KInPort& in) {
   EventFanOut* fan = FanOut();
   const CtrlSourceRec* destination = in.GetOwner().GetRuntime();
   if (!fan || !destination || in.GetIndex() < 0) return;
-  const SetterRoutine setter = GetOwner().GetOwner().GetEngineCore().GetSetter(in.GetIndex());
-  int kept = 0;
-  for (int i = 0; i < fan->count; ++i) {
-    if (fan->destinations[i] == destination && fan->routines[i] == setter) continue;
-    fan->routines[kept] = fan->routines[i];
-    fan->destinations[kept++] = fan->destinations[i];
-  }
-  for (int i = kept; i < fan->count; ++i) {
-    fan->routines[i] = nullptr;
-    fan->destinations[i] = nullptr;
-  }
-  fan->count = kept;
+  fan->Remove(destination, GetOwner().GetOwner().GetEngineCore().GetSetter(in.GetIndex()));
 }

@@ -45,7 +45,8 @@ bool HasSpareWords(const KSModul& owner) {
 bool IsAudioOutKind(const KSModul& m) {
   if (!m.IsGroup(kGroupProcessing)) return false;
   const int index = m.GetIndex();
-  return index == kIndexAudioOut || index == 82 || index == 83 || index == 85;
+  return index == kIndexAudioOut || index == kIndexOldAudioOut1 || index == kIndexOldAudioOut2 ||
+         index == kIndexOldAudioOut8;
 }
 
 // The kinds whose descriptors come from the audio driver.

@@ -23,6 +23,7 @@
 
 #include "model/catalogue.h"
 #include "model/geometry.h"
+#include "model/kind_ids.h"
 #include "model/str.h"
 
 class IInStream;
@@ -37,23 +38,6 @@ class IStructureWindow;
 class IPanelDecFrame;
 class ICtrlWnd;
 struct CtrlSourceRec;
-
-// Groups of the module catalogue.
-enum ModuleGroup : int {
-  kGroupProcessing = 0,
-  kGroupSources = 1,
-  kGroupMacro = 4,
-  kGroupInTerminal = 5,
-  kGroupOutTerminal = 6,
-  kGroupSwitch = 7,
-  kGroupInstrument = 9,
-};
-
-// Group-0 indices the tree treats specially.
-enum : int {
-  kIndexAudioIn = 113,
-  kIndexAudioOut = 114,
-};
 
 // Where InsertModule places the new child's box.
 enum Placement : int {
@@ -366,6 +350,12 @@ class KSModul {
   // the engine under the engine lock.
   CtrlSourceRec* GetRuntime() const { return runtime; }
   void SetRuntime(CtrlSourceRec* record) { runtime = record; }
+  // The instrument's bookkeeping of a source or switch whose runtime record has just been made
+  // or is about to go: it joins or leaves the instrument's lists, and a key that went up while
+  // it was outside the engine moves it (see KInstr::ApplyMissedKeyUp). Nothing for other kinds
+  // or without a record. EnterEngine and LeaveEngine call them; takes the engine lock.
+  void JoinInstrument();
+  void LeaveInstrument();
   // Counts the engine needs for the entry (from the catalogue).
   int GetEventRecords() const { return eventRecords; }
   int GetAudioInputs() const { return audioInputs; }
@@ -572,6 +562,15 @@ class KSModul {
   // Reading and merging trees (structure_file.cpp, audio_checks.cpp).
   class TreeIo;
 
+  // What a new module starts with, shared by the member initialisers and ResetAsRoot.
+  static constexpr TRect kFreshPanelPlacement{50, 50, 50 + 480, 50 + 240};
+  static constexpr TRect kFreshStructurePlacement{75, 75, 75 + 450, 75 + 300};
+  static constexpr TPoint kFreshNewPosition{8, 8};
+  static constexpr uint8_t kFreshFlags[4] = {8, 160, 16, 1};
+  static constexpr const char* kRootName = "Ensemble";
+  static constexpr const char* kRootInfo =
+      "Top level instrument, containing all other modules and instruments.";
+
   KEnsemble& owner;
   KSModul* parent;
   IShapeWindow* shapeWindow = nullptr;
@@ -584,8 +583,8 @@ class KSModul {
   KInstr* instrument = nullptr;
   std::unique_ptr<KInstr> ownInstrument;  // Instrument modules and the root
   TPoint boxPosition;
-  TRect panelPlacement{50, 50, 50 + 480, 50 + 240};
-  TRect structurePlacement{75, 75, 75 + 450, 75 + 300};
+  TRect panelPlacement = kFreshPanelPlacement;
+  TRect structurePlacement = kFreshStructurePlacement;
   int terminalNumber = 0;
   int inPortCount = 0;
   int outPortCount = 0;
@@ -611,12 +610,12 @@ class KSModul {
   std::unique_ptr<int[]> positionTable;
   std::unique_ptr<float[]> valueTable;
   int sync[2] = {0, 0};
-  TStr name = "Ensemble";
-  TStr info = "Top level instrument, containing all other modules and instruments.";
+  TStr name = kRootName;
+  TStr info = kRootInfo;
   TStr fileName;
-  TPoint newChildPosition{8, 8};
-  TPoint newControlPosition{8, 8};
-  uint8_t flags[4] = {8, 160, 16, 1};
+  TPoint newChildPosition = kFreshNewPosition;
+  TPoint newControlPosition = kFreshNewPosition;
+  uint8_t flags[4] = {kFreshFlags[0], kFreshFlags[1], kFreshFlags[2], kFreshFlags[3]};
   float usage = 0.0f;
   ICtrlWnd* ctrlWnd;
   int ctrlStyle = kStyleNone;

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -306,18 +307,17 @@ void KSModul::ResetAsRoot() {
   ownInstrument = std::make_unique<KInstr>(*this);
   instrument = ownInstrument.get();
   boxPosition = {};
-  panelPlacement = {50, 50, 50 + 480, 50 + 240};
-  structurePlacement = {75, 75, 75 + 450, 75 + 300};
+  panelPlacement = kFreshPanelPlacement;
+  structurePlacement = kFreshStructurePlacement;
   panelStamp = structureStamp = 0;
   voices = KInstr::kRootVoices;
   maxUnison = minUnison = 1;
   mono = false;
-  name = "Ensemble";
-  info = "Top level instrument, containing all other modules and instruments.";
+  name = kRootName;
+  info = kRootInfo;
   fileName = "";
-  newChildPosition = newControlPosition = {8, 8};
-  const uint8_t fresh[4] = {8, 160, 16, 1};
-  std::copy(fresh, fresh + 4, flags);
+  newChildPosition = newControlPosition = kFreshNewPosition;
+  std::copy(std::begin(kFreshFlags), std::end(kFreshFlags), flags);
   ctrlStyle = kStyleNone;
   group = kGroupInstrument;
   index = 0;

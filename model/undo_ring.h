@@ -61,7 +61,6 @@ class TUndoRing {
  private:
   // Chooses the folder and takes the lock, once.
   void Acquire();
-  bool TakeLock(const TStr& folder);
   void MakePrivateFolder(const TStr& base);
   void RemoveStalePrivateFolders();
   void WriteDocument();

@@ -2,6 +2,9 @@
 // sample rate, the audio port, the control box's commands, help.
 #include <string>
 
+#include "dialogs/midi_port_dlg.h"
+#include "dialogs/preferences.h"
+#include "dialogs/structure_prefs.h"
 #include "model/audio_in_out.h"
 #include "model/data_folder.h"
 #include "model/ensemble.h"
@@ -199,6 +202,14 @@ void TEnsembleWindow::CmAudioSettings() {
   AudioSettings(1);
 }
 
+void TEnsembleWindow::CmMidiSettings() {
+  RunMidiSettings(*ensemble, this);
+}
+
+void TEnsembleWindow::CmPreferences() {
+  RunPreferencesSheet(this, *ensemble, SettingsStructurePrefs());
+}
+
 void TEnsembleWindow::CeAudioSettings(TCommandEnabler& ce) {
   ce.Enable(ensemble->GetAudioInOut().HasSettings());
 }
@@ -260,6 +271,8 @@ const TTable::TEntry TEnsembleWindow::Table[] = {
     TTable::EnablerRange<&TEnsembleWindow::CeAudioPort>(1007, 1010),
     TTable::Command<&TEnsembleWindow::CmAudioSettings>(1011),
     TTable::Enabler<&TEnsembleWindow::CeAudioSettings>(1011),
+    TTable::Command<&TEnsembleWindow::CmMidiSettings>(1012),
+    TTable::Command<&TEnsembleWindow::CmPreferences>(1013),
     TTable::Command<&TEnsembleWindow::CmShowControlBox>(1014),
     TTable::Command<&TEnsembleWindow::CmShowHints>(1018),
     TTable::Command<&TEnsembleWindow::CmAllPanelsToFront>(1015),

@@ -123,6 +123,8 @@ class TEnsembleWindow final : public virtual TFrameWindow,
   void CmMeasureCpuUsage();
   void CmAudioPort(int id);
   void CmAudioSettings();
+  void CmMidiSettings();
+  void CmPreferences();
   void CmShowControlBox();
   void CmShowHints();
   void CmAllPanelsToFront();

@@ -23,7 +23,7 @@ std::unique_ptr<IWaveBackend>& AlsaBackend() {
 
 class MultiMediaAlsa : public MultiMediaFixture {
  protected:
-  MultiMediaAlsa() : MultiMediaFixture(AlsaBackend().get(), ZAN_BUILD_DIR) {}
+  MultiMediaAlsa() : MultiMediaFixture(AlsaBackend().get(), ZAN_BUILD_DIR "/drivers") {}
 
   // Runs `periods` periods, each once the wave output has taken what came before (the
   // library's output takes every block at once).

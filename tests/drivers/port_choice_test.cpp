@@ -6,6 +6,8 @@
 
 #include <set>
 
+#include "tests/drivers/multimedia_fixture.h"
+
 namespace {
 
 // Which fake kinds probe as present, and how often each was probed.
@@ -82,15 +84,24 @@ TEST(PortChoice, ChannelMaxima) {
   EXPECT_EQ(MaxPortOutputs(kRows, kDriverNone), 2);
 }
 
-// The program's own rows have no hardware driver yet: nothing is usable, the silent driver
-// serves.
-TEST(PortChoice, TodayEveryEnsembleRunsSilent) {
-  for (int kind : {kDriverBoard, kDriverAudioWerk, kDriverMultiMedia, kDriverHost}) {
+// The program's own rows: the cards have no driver here and the host port belongs to the
+// plug-in, so only the sound card can be usable, as its device listing says; a sound card in
+// use answers without a listing.
+class ProgramRows : public MultiMediaFixture {};
+
+TEST_F(ProgramRows, OnlyTheSoundCardIsProbed) {
+  for (int kind : {kDriverBoard, kDriverAudioWerk, kDriverHost}) {
     EXPECT_EQ(IsAudioPortSupported(kind, kDriverNone), 0) << kind;
   }
   EXPECT_EQ(IsAudioPortSupported(kDriverNone, kDriverNone), 1);
+  EXPECT_EQ(IsAudioPortSupported(kDriverMultiMedia, kDriverNone), 1);  // the fake lists devices
   EXPECT_EQ(GetNumAudioInputs(), 2);
   EXPECT_EQ(GetNumAudioOutputs(), 2);
+
+  TMultiMedia::ResetDeviceLists();
+  fake.SetOutputDevices({});  // no output: the sound card is not usable
+  EXPECT_EQ(IsAudioPortSupported(kDriverMultiMedia, kDriverNone), 0);
+  EXPECT_EQ(IsAudioPortSupported(kDriverMultiMedia, kDriverMultiMedia), 1);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 // Puts a module that the live analysis left out into the engine by hand.
 void PutInEngine(IAudioInOut& driver, KSModul& module) {
   if (module.IsEngineGroup() && !module.IsMuted() && !module.GetRuntime()) {
-    driver.AddModule(module);
+    if (driver.AddModule(module)) module.JoinInstrument();
   }
 }
 

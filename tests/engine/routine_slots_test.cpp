@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/envelopes.h"
+#include "engine/filters.h"
+#include "engine/oscillators.h"
 #include "engine/routine_table.h"
 #include "engine/routines_arith.h"
 #include "engine/routines_converters.h"
 #include "engine/routines_delays.h"
-#include "engine/routines_envelopes.h"
-#include "engine/routines_filters.h"
-#include "engine/routines_oscillators.h"
 #include "engine/routines_samplers.h"
-#include "engine/routines_sequencers.h"
 #include "engine/routines_shapers.h"
+#include "engine/sequencers.h"
 #include "model/catalogue.h"
 #include "routine_harness.h"
 
@@ -73,8 +73,8 @@ TEST(RoutineFootprints, LieWithinTheCatalogueCounts) {
   }
 }
 
-// Every kind whose routine is written (not the placeholder, not the driver's converters) has
-// exactly one footprint, and every footprint belongs to a kind with a routine.
+// Every kind with a routine (not the driver's converters) has exactly one footprint, and every
+// footprint belongs to a kind with a routine.
 TEST(RoutineFootprints, CoverEveryWrittenRoutine) {
   std::vector<int> listed(kAudioRoutineSlots, 0);
   for (const RoutineSlotUse& use : AllFootprints()) {
@@ -85,7 +85,7 @@ TEST(RoutineFootprints, CoverEveryWrittenRoutine) {
   }
   for (int kind = 0; kind < kAudioRoutineSlots; ++kind) {
     const AudioRoutine routine = KindRoutine(kind);
-    const bool written = routine && routine != &PlaceholderRoutine;
+    const bool written = routine != nullptr;
     EXPECT_EQ(listed[kind], written ? 1 : 0) << "kind " << kind;
   }
 }

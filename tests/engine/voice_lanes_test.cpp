@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/envelopes.h"
+#include "engine/filters.h"
+#include "engine/oscillators.h"
 #include "engine/routines_arith.h"
 #include "engine/routines_converters.h"
-#include "engine/routines_envelopes.h"
-#include "engine/routines_filters.h"
-#include "engine/routines_oscillators.h"
 #include "engine/routines_shapers.h"
 #include "model/catalogue.h"
 #include "routine_harness.h"

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "model/kind_ids.h"
+#include "model/record_kinds.h"
+#include "model/setter_ids.h"
+
 namespace {
 
 // A driver with a given number of outputs, answering as every audio driver does.
@@ -43,14 +47,14 @@ struct Kind {
 // lookup falls through to another group are not entries of their own.
 std::vector<Kind> StaticKinds() {
   std::vector<Kind> kinds;
-  for (int i = 0; i <= 170; ++i) {
+  for (int i = 0; i < kProcessingKindCount; ++i) {
     const ModuleDescriptor* d = Find(0, i);
     if (d && d != Find(4, 0)) kinds.push_back({0, i, d});
   }
-  for (int i = 0; i <= 24; ++i) {
+  for (int i = 0; i < kSourceKindCount; ++i) {
     if (Find(1, i) != Find(0, i)) kinds.push_back({1, i, Find(1, i)});
   }
-  for (int i = 0; i <= 13; ++i) kinds.push_back({7, i, Find(7, i)});
+  for (int i = 0; i < kSwitchKindCount; ++i) kinds.push_back({7, i, Find(7, i)});
   for (auto [g, i] : {std::pair{4, 0}, {5, 0}, {5, 2}, {6, 0}, {6, 2}, {9, 0}}) {
     kinds.push_back({g, i, Find(g, i)});
   }
@@ -305,6 +309,10 @@ TEST(CatalogueTest, PortTableOddities) {
   EXPECT_EQ(Str(Find(1, 24)->inPorts[0].longName), "Spread");
 }
 
+// Counts per group follow from the index tables: every group-0 index below the count has a
+// descriptor of its own unless the driver answers it or it falls back to Macro; group 1 adds
+// the indices it does not hand to group 0; group 7 has one switch per index. Each descriptor
+// answers one kind only.
 TEST(CatalogueTest, GroupCounts) {
   std::vector<Kind> kinds = StaticKinds();
   int perGroup[10] = {};
@@ -313,12 +321,20 @@ TEST(CatalogueTest, GroupCounts) {
     ++perGroup[k.group];
     distinct.insert(k.d);
   }
-  EXPECT_EQ(perGroup[0], 162);
-  EXPECT_EQ(perGroup[1], 21);
-  EXPECT_EQ(perGroup[7], 14);
+  int driverKinds = 0;
+  int fallbacks = 0;
+  for (int i = 0; i < kProcessingKindCount; ++i) {
+    driverKinds += IsDriverKindIndex(i);
+    fallbacks += Find(0, i) == Find(4, 0);
+    EXPECT_EQ(Find(0, i) == nullptr, IsDriverKindIndex(i)) << i;
+  }
+  EXPECT_EQ(perGroup[0], kProcessingKindCount - driverKinds - fallbacks);
+  int toGroup0 = 0;
+  for (int i = 0; i < kSourceKindCount; ++i) toGroup0 += Find(1, i) == Find(0, i);
+  EXPECT_EQ(perGroup[1], kSourceKindCount - toGroup0);
+  EXPECT_EQ(perGroup[7], kSwitchKindCount);
   EXPECT_EQ(perGroup[4] + perGroup[5] + perGroup[6] + perGroup[9], 6);
-  EXPECT_EQ(kinds.size(), 203u);
-  EXPECT_EQ(distinct.size(), 203u);
+  EXPECT_EQ(distinct.size(), kinds.size());
 }
 
 bool HasOnlyMonoPorts(const ModuleDescriptor* d) {
@@ -345,7 +361,7 @@ void ExpectConsistent(const ModuleDescriptor* d) {
       EXPECT_GT(d->audioInputs, p.index);
     }
     if (IsEventKind(p.kind) && p.index >= 0) {
-      EXPECT_LE(p.index, 124);
+      EXPECT_LT(p.index, kSetterCount);
       EXPECT_FALSE(p.index >= 41 && p.index <= 45);
     }
     EXPECT_LT(p.minimum, p.maximum);
@@ -404,11 +420,9 @@ TEST(CatalogueTest, EditableSetsAndClassCodes) {
   const std::set<std::string> sampleKinds = {"0/80",  "0/81",  "0/130", "0/131", "0/135",
                                              "0/136", "0/137", "0/144", "0/170"};
   const std::set<std::string> emptyHelp = {"0/129", "0/164", "0/165", "1/1"};
-  int nameEditable = 0;
   for (const Kind& k : StaticKinds()) {
     const std::string key = std::to_string(k.group) + "/" + std::to_string(k.index);
     SCOPED_TRACE(KindName(k));
-    nameEditable += k.d->nameEditable;
     EXPECT_EQ(k.d->nameEditable, !operators.count(k.d->name));
     EXPECT_EQ(k.d->infoEditable, infoEditable.count(key) || k.group == 7);
     EXPECT_EQ(Str(k.d->help).empty(), emptyHelp.count(key) == 1);
@@ -434,7 +448,6 @@ TEST(CatalogueTest, EditableSetsAndClassCodes) {
       EXPECT_EQ(Str(p.help).empty(), key == "0/129") << Str(p.name);
     }
   }
-  EXPECT_EQ(nameEditable, 168);
   EXPECT_EQ(Find(0, 129)->inPorts.size(), 17u);
 }
 

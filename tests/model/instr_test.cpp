@@ -503,9 +503,9 @@ TEST_F(InstrTest, ProgramMapIgnoresNumbersOutsideTheMidiRange) {
 class SnapshotTest : public InstrTest {
  protected:
   SnapshotTest() {
+    // Entering the engine registers each fader with the instrument's panel sources.
     for (KSModul*& fader : faders) {
       fader = module->InsertModule(kGroupSources, 1, kPlaceAtNewChild, false);
-      Instr().AddPanelSource(fader->GetRuntime());
     }
   }
   void SetPositions(int a, int b) {

@@ -52,8 +52,8 @@ TEST_F(EnsembleCommands, Enablers) {
 
   EXPECT_FALSE(Enabled(1011));  // the silent port has no settings dialog
   for (int id : {1007, 1008, 1009}) EXPECT_FALSE(Enabled(id)) << id;
-  EXPECT_FALSE(Enabled(1012));  // MIDI settings and preferences come with their dialogs
-  EXPECT_FALSE(Enabled(1013));
+  EXPECT_TRUE(Enabled(1012));
+  EXPECT_TRUE(Enabled(1013));
   EXPECT_TRUE(Enabled(1020));
 }
 

@@ -6,43 +6,33 @@
 // forward; l <= 0 runs it backward. An increment beyond ±1.0 (a frequency above half the
 // engine rate) gives output and phase 0 at each edge, and so does l = 0 at a backward edge:
 // the edge formulas divide by l. A phase that a NaN FM input has made NaN restarts at 0.
-#include "engine/routines_oscillators.h"
+#include "engine/oscillators.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/routine_helpers.h"
+#include "engine/setter_access.h"
+
+using namespace oscillator_words;
 
 namespace {
 
 // The footprint of each kind's routine: kind, highest state word, highest audio input.
 constexpr RoutineSlotUse kOscillatorSlotUse[] = {
-    {88, 2, 0},    // "Sawtooth"
-    {15, 2, 1},    // "Saw FM"
-    {16, 3, 2},    // "Saw Sync"
-    {90, 3, 0},    // "Triangle"
-    {17, 3, 1},    // "Tri FM"
-    {91, 4, 2},    // "Tri Sync"
-    {110, 5, 0},   // "Tri PWM"
-    {92, 3, 0},    // "Parabol"
-    {18, 3, 1},    // "Par FM"
-    {93, 4, 2},    // "Par Sync"
-    {141, 7, 0},   // "Par PWM"
-    {94, 3, 1},    // "Pulse"
-    {19, 3, 2},    // "Pulse FM"
-    {20, 4, 3},    // "Pulse Sync"
-    {21, 2, 3},    // "Pulse 1-Ramp"
-    {22, 4, 4},    // "Pulse 2-Ramp"
-    {89, 4, 1},    // "Saw Pulse"
-    {143, 2, 1},   // "Bi-Saw"
-    {142, 2, 1},   // "Bi-Pulse"
-    {126, 2, 0},   // "Impulse"
-    {127, 2, 1},   // "Impulse FM"
-    {128, 3, 2},   // "Impulse Sync"
-    {49, 4, 1},    // "Sine"
-    {24, 0, 0},    // "Noise"
-    {25, 3, 0},    // "Random"
-    {164, -1, -1}  // "Clock Osc"
+    {kIndexSawtooth, kOut, 0},        {kIndexSawFm, kOut, 1},
+    {kIndexSawSync, kLastSync, 2},    {kIndexTriangle, kDirection, 0},
+    {kIndexTriFm, kDirection, 1},     {kIndexTriSync, kBounceLastSync, 2},
+    {kIndexTriPwm, kSlopeBefore, 0},  {kIndexParabol, kDirection, 0},
+    {kIndexParFm, kDirection, 1},     {kIndexParSync, kBounceLastSync, 2},
+    {kIndexParPwm, kOffsetBefore, 0}, {kIndexPulse, kHigh, 1},
+    {kIndexPulseFm, kHigh, 2},        {kIndexPulseSync, kPulseLastSync, 3},
+    {kIndexPulse1Ramp, kOut, 3},      {kIndexPulse2Ramp, kRampOut, 4},
+    {kIndexSawPulse, kHoldLevel, 1},  {kIndexBiSaw, kOut, 1},
+    {kIndexBiPulse, kOut, 1},         {kIndexImpulse, kOut, 0},
+    {kIndexImpulseFm, kOut, 1},       {kIndexImpulseSync, kLastSync, 2},
+    {kIndexSine, kSineOut, 1},        {kIndexNoise, kNoiseOut, 0},
+    {kIndexRandom, kRandomOut, 0},    {kIndexClockOsc, -1, -1},  // no state, no inputs
 };
 
 // The sine's turning step is limited so that the coupled pair stays a stable circle.
@@ -211,13 +201,13 @@ void SawFm(TEngineCore& core, bool sync) {
     const float fm = in[0];
     const float amplitude = in[1];
     const float syncIn = sync ? in[2] : 0.0f;
-    Wave wave = SawFmStep(t2 * (s[0] + fm), s[1], amplitude);
+    Wave wave = SawFmStep(t2 * (s[kPitch] + fm), s[kPhase], amplitude);
     if (sync) {
-      if (Rises(syncIn, s[3])) wave = {0.0f, 0.0f};
-      s[3] = syncIn;
+      if (Rises(syncIn, s[kLastSync])) wave = {0.0f, 0.0f};
+      s[kLastSync] = syncIn;
     }
-    s[1] = Finite(wave.phase);
-    s[2] = wave.out;
+    s[kPhase] = Finite(wave.phase);
+    s[kOut] = wave.out;
   });
 }
 
@@ -231,18 +221,18 @@ void BouncingFm(TEngineCore& core, bool sync, Step step, Shape shape, Turn resta
     const float fm = in[0];
     const float amplitude = in[1];
     const float syncIn = sync ? in[2] : 0.0f;
-    Turn turn = step(s[1] + t4 * (s[0] + fm), s[3]);
+    Turn turn = step(s[kPhase] + t4 * (s[kPitch] + fm), s[kDirection]);
     float out = shape(turn, amplitude);
     if (sync) {
-      if (Rises(syncIn, s[4])) {
+      if (Rises(syncIn, s[kBounceLastSync])) {
         turn = restart;
         out = 0.0f;
       }
-      s[4] = syncIn;
+      s[kBounceLastSync] = syncIn;
     }
-    s[1] = Finite(turn.phase);
-    s[2] = out;
-    s[3] = turn.direction;
+    s[kPhase] = Finite(turn.phase);
+    s[kOut] = out;
+    s[kDirection] = turn.direction;
   });
 }
 
@@ -269,18 +259,18 @@ void PulseFm(TEngineCore& core, bool sync) {
     const float amplitude = in[1];
     const float width = in[2];
     const float syncIn = sync ? in[3] : 0.0f;
-    const float frequency = s[0] + fm;
-    Pulse pulse = PulseFmStep(t2 * frequency, s[1], s[3], width, amplitude);
+    const float frequency = s[kPitch] + fm;
+    Pulse pulse = PulseFmStep(t2 * frequency, s[kPhase], s[kHigh], width, amplitude);
     if (sync) {
-      if (Rises(syncIn, s[4])) {
+      if (Rises(syncIn, s[kPulseLastSync])) {
         pulse = frequency > 0.0f ? Pulse{(width - 1.0f) * amplitude, -1.0f, 0.0f}
                                  : Pulse{(1.0f + width) * amplitude, 1.0f, 1.0f};
       }
-      s[4] = syncIn;
+      s[kPulseLastSync] = syncIn;
     }
-    s[1] = Finite(pulse.phase);
-    s[2] = pulse.out;
-    s[3] = pulse.high;
+    s[kPhase] = Finite(pulse.phase);
+    s[kOut] = pulse.out;
+    s[kHigh] = pulse.high;
   });
 }
 
@@ -293,16 +283,16 @@ void ImpulseFm(TEngineCore& core, bool sync) {
     const float fm = in[0];
     const float amplitude = in[1];
     const float syncIn = sync ? in[2] : 0.0f;
-    const float l = t2 * (s[0] + fm);
+    const float l = t2 * (s[kPitch] + fm);
     Wave wave;
-    if (sync && Rises(syncIn, s[3])) {
+    if (sync && Rises(syncIn, s[kLastSync])) {
       wave = {k * amplitude * (2.0f - l), l > 0.0f ? -1.0f : 1.0f};
     } else {
-      wave = ImpulseFmStep(l, s[1], amplitude, k);
+      wave = ImpulseFmStep(l, s[kPhase], amplitude, k);
     }
-    if (sync) s[3] = syncIn;
-    s[1] = Finite(wave.phase);
-    s[2] = wave.out;
+    if (sync) s[kLastSync] = syncIn;
+    s[kPhase] = Finite(wave.phase);
+    s[kOut] = wave.out;
   });
 }
 
@@ -316,10 +306,10 @@ std::span<const RoutineSlotUse> OscillatorSlotUse() {
 ZAN_LANE_ROUTINE void SawtoothRoutine(TEngineCore& core) {
   ForEachVoiceInLanes(core, [](auto in, auto s) {
     const auto amplitude = in[0];
-    const auto increment = s[0];
-    const auto wave = SawUp(increment, s[1] + increment, amplitude);
-    s[1] = wave.phase;
-    s[2] = wave.out;
+    const auto increment = s[kPitch];
+    const auto wave = SawUp(increment, s[kPhase] + increment, amplitude);
+    s[kPhase] = wave.phase;
+    s[kOut] = wave.out;
   });
 }
 
@@ -337,13 +327,13 @@ template <class Shape>
 void BouncingWave(TEngineCore& core, Shape shape) {
   ForEachVoiceInLanes(core, [shape](auto in, auto s) {
     const auto amplitude = in[0];
-    const auto advanced = s[1] + s[0];
+    const auto advanced = s[kPhase] + s[kPitch];
     const auto turns = advanced > 1.0f;
     const auto phase = Select(turns, advanced - 2.0f, advanced);
-    const auto direction = Select(turns, Flip(s[3]), s[3]);
-    s[1] = phase;
-    s[2] = shape(direction, amplitude, phase);
-    s[3] = direction;
+    const auto direction = Select(turns, Flip(s[kDirection]), s[kDirection]);
+    s[kPhase] = phase;
+    s[kOut] = shape(direction, amplitude, phase);
+    s[kDirection] = direction;
   });
 }
 
@@ -353,9 +343,9 @@ template <class Above, class Below>
 void BrokenWave(TEngineCore& core, Above above, Below below) {
   ForEachVoiceInLanes(core, [above, below](auto in, auto s) {
     const auto amplitude = in[0];
-    const auto phase = WrapAboveOne(s[1] + s[0]);
-    s[1] = phase;
-    s[2] = Select(phase > s[3], above(amplitude, phase, s), below(amplitude, phase, s));
+    const auto phase = WrapAboveOne(s[kPhase] + s[kPitch]);
+    s[kPhase] = phase;
+    s[kOut] = Select(phase > s[kBreak], above(amplitude, phase, s), below(amplitude, phase, s));
   });
 }
 
@@ -376,9 +366,11 @@ void TriSyncRoutine(TEngineCore& core) {
 ZAN_LANE_ROUTINE void TriPwmRoutine(TEngineCore& core) {
   BrokenWave(
       core,
-      [](auto amplitude, auto phase, auto s) { return (1.0f + s[4] * (phase - s[3])) * amplitude; },
       [](auto amplitude, auto phase, auto s) {
-        return amplitude * (-1.0f + (1.0f + phase) * s[5]);
+        return (1.0f + s[kSlopeAfter] * (phase - s[kBreak])) * amplitude;
+      },
+      [](auto amplitude, auto phase, auto s) {
+        return amplitude * (-1.0f + (1.0f + phase) * s[kSlopeBefore]);
       });
 }
 
@@ -400,10 +392,12 @@ ZAN_LANE_ROUTINE void ParPwmRoutine(TEngineCore& core) {
   BrokenWave(
       core,
       [](auto amplitude, auto phase, auto s) {
-        return amplitude * s[4] * (s[6] + phase * (phase - (1.0f + s[3])));
+        return amplitude * s[kFactorAfter] *
+               (s[kOffsetAfter] + phase * (phase - (1.0f + s[kBreak])));
       },
       [](auto amplitude, auto phase, auto s) {
-        return amplitude * s[5] * (s[7] + phase * (phase + (1.0f - s[3])));
+        return amplitude * s[kFactorBefore] *
+               (s[kOffsetBefore] + phase * (phase + (1.0f - s[kBreak])));
       });
 }
 
@@ -414,9 +408,9 @@ void PulseRoutine(TEngineCore& core) {
   ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
     const float amplitude = in[0];
     const float width = in[1];
-    const float c = s[0];
-    float e = s[1] + c;
-    float high = s[3];
+    const float c = s[kPitch];
+    float e = s[kPhase] + c;
+    float high = s[kHigh];
     float out;
     if (high != 0.0f) {
       const float x = (1.0f - e) * 2.0f;
@@ -436,9 +430,9 @@ void PulseRoutine(TEngineCore& core) {
         high = 1.0f;
       }
     }
-    s[1] = e;
-    s[2] = out;
-    s[3] = high;
+    s[kPhase] = e;
+    s[kOut] = out;
+    s[kHigh] = high;
   });
 }
 
@@ -458,10 +452,10 @@ void Pulse1RampRoutine(TEngineCore& core) {
     const float amplitude = in[1];
     const float offset = in[2];
     const float steepness = in[3];
-    const float phase = WrapBothWays(s[1] + t2 * (s[0] + fm));
+    const float phase = WrapBothWays(s[kPhase] + t2 * (s[kPitch] + fm));
     const float ramp = std::clamp((phase + offset) * steepness, -1.0f, 1.0f);
-    s[1] = Finite(phase);
-    s[2] = ramp * amplitude;
+    s[kPhase] = Finite(phase);
+    s[kOut] = ramp * amplitude;
   });
 }
 
@@ -479,19 +473,19 @@ void Pulse2RampRoutine(TEngineCore& core) {
     const float width = in[2];
     const float up = in[3];
     const float down = in[4];
-    const float l = t2 * (s[0] + fm);
-    const float phase = WrapBothWays(s[1] + l);
+    const float l = t2 * (s[kPitch] + fm);
+    const float phase = WrapBothWays(s[kPhase] + l);
     const float step = std::fabs(l);
-    float ramp = s[3];
+    float ramp = s[kRamp];
     if (phase <= width) {
       if (ramp < 1.0f) ramp = ramp + step * up;
     } else if (ramp > -1.0f) {
       ramp = ramp - step * down;
     }
     ramp = ramp == ramp ? std::clamp(ramp, -1.0f, 1.0f) : 0.0f;
-    s[1] = Finite(phase);
-    s[3] = ramp;
-    s[4] = ramp * amplitude;
+    s[kPhase] = Finite(phase);
+    s[kRamp] = ramp;
+    s[kRampOut] = ramp * amplitude;
   });
 }
 
@@ -502,9 +496,9 @@ void SawPulseRoutine(TEngineCore& core) {
   ForEachVoice(core, [](TVoiceInputs in, TVoiceState s) {
     const float amplitude = in[0];
     const float slope = in[1];
-    float phase = s[1] + s[0];
-    float hold = s[3];
-    float level = s[4];
+    float phase = s[kPhase] + s[kPitch];
+    float hold = s[kHolding];
+    float level = s[kHoldLevel];
     if (phase > 2.0f) {
       phase -= 2.0f;
       hold = 0.0f;
@@ -522,10 +516,10 @@ void SawPulseRoutine(TEngineCore& core) {
         out = (h + level) * amplitude;
       }
     }
-    s[1] = phase;
-    s[2] = out;
-    s[3] = hold;
-    s[4] = level;
+    s[kPhase] = phase;
+    s[kOut] = out;
+    s[kHolding] = hold;
+    s[kHoldLevel] = level;
   });
 }
 
@@ -534,10 +528,10 @@ ZAN_LANE_ROUTINE void BiSawRoutine(TEngineCore& core) {
   ForEachVoiceInLanes(core, [](auto in, auto s) {
     const auto amplitude = in[0];
     const auto width = in[1];
-    const auto phase = WrapAboveOne(s[1] + s[0]);
+    const auto phase = WrapAboveOne(s[kPhase] + s[kPitch]);
     const auto g = (1.0f + width) * phase;
-    s[1] = phase;
-    s[2] = Select(-1.0f <= g, Select(g <= 1.0f, g * amplitude, 0.0f), 0.0f);
+    s[kPhase] = phase;
+    s[kOut] = Select(-1.0f <= g, Select(g <= 1.0f, g * amplitude, 0.0f), 0.0f);
   });
 }
 
@@ -547,10 +541,10 @@ ZAN_LANE_ROUTINE void BiPulseRoutine(TEngineCore& core) {
   ForEachVoiceInLanes(core, [](auto in, auto s) {
     const auto amplitude = in[0];
     const auto width = in[1];
-    const auto phase = WrapAboveOne(s[1] + s[0]);
-    s[1] = phase;
-    s[2] = Select(phase < 0.0f, Select(phase < width - 1.0f, 0.0f, -amplitude),
-                  Select(phase <= 1.0f - width, amplitude, 0.0f));
+    const auto phase = WrapAboveOne(s[kPhase] + s[kPitch]);
+    s[kPhase] = phase;
+    s[kOut] = Select(phase < 0.0f, Select(phase < width - 1.0f, 0.0f, -amplitude),
+                     Select(phase <= 1.0f - width, amplitude, 0.0f));
   });
 }
 
@@ -559,15 +553,15 @@ ZAN_LANE_ROUTINE void ImpulseRoutine(TEngineCore& core) {
   const float k = core.rates.samplesPer100Us;
   ForEachVoiceInLanes(core, [k](auto in, auto s) {
     const auto amplitude = in[0];
-    const auto increment = s[0];
-    const auto c = s[1] + increment;
+    const auto increment = s[kPitch];
+    const auto c = s[kPhase] + increment;
     const auto r = 1.0f - c;
     const auto before = increment < r;  // between the impulses
     const auto wrapped = r <= 0.0f;
-    s[1] = Select(before, c, Select(wrapped, c - 2.0f, c));
-    s[2] = Select(before, k * (-increment * amplitude),
-                  Select(wrapped, k * amplitude * (2.0f - increment + r * 2.0f / increment),
-                         k * amplitude * (2.0f - increment - r * 2.0f / increment)));
+    s[kPhase] = Select(before, c, Select(wrapped, c - 2.0f, c));
+    s[kOut] = Select(before, k * (-increment * amplitude),
+                     Select(wrapped, k * amplitude * (2.0f - increment + r * 2.0f / increment),
+                            k * amplitude * (2.0f - increment - r * 2.0f / increment)));
   });
 }
 
@@ -596,18 +590,18 @@ ZAN_LANE_ROUTINE void SineRoutine(TEngineCore& core) {
   ForEachVoiceInLanes(core, [t6283](auto in, auto s) {
     const auto offset = in[0];
     const auto amplitude = in[1];
-    const auto d = Clamp((s[0] + offset) * t6283, -kSineStepLimit, kSineStepLimit);
-    const auto x = s[2];
-    const auto y = 1.0f - s[3];
+    const auto d = Clamp((s[kPitch] + offset) * t6283, -kSineStepLimit, kSineStepLimit);
+    const auto x = s[kSineX];
+    const auto y = 1.0f - s[kSineZ];
     const auto turned = x + d * y;
-    const auto z = s[3] + d * turned;
+    const auto z = s[kSineZ] + d * turned;
     const auto q = x * turned + y * y;                        // x² + y² + d·x·y
     const auto scale = 0.5f - 0.5f * Min(q, kSineNewtonTop);  // g - 1
     const auto keep = q > 0.0f;  // an infinite q turns into NaN a frame later
-    s[1] = y;
-    s[2] = Select(keep, turned + scale * turned, 0.0f);
-    s[3] = Select(keep, z - scale * (1.0f - z), 0.0f);
-    s[4] = turned * amplitude;
+    s[kSineY] = y;
+    s[kSineX] = Select(keep, turned + scale * turned, 0.0f);
+    s[kSineZ] = Select(keep, z - scale * (1.0f - z), 0.0f);
+    s[kSineOut] = turned * amplitude;
   });
 }
 
@@ -619,7 +613,7 @@ void NoiseRoutine(TEngineCore& core) {
     const float amplitude = in[0];
     const float bit = static_cast<float>((seed >> 1) & 1u);
     seed = NextSeed<5, 13>(seed);
-    s[0] = amplitude * (bit - 0.5f);
+    s[kNoiseOut] = amplitude * (bit - 0.5f);
   });
   entry.NoiseSeed() = seed;
 }
@@ -632,19 +626,61 @@ void RandomRoutine(TEngineCore& core) {
   uint32_t seed = entry.NoiseSeed();
   ForEachVoice(core, [t2, &seed](TVoiceInputs in, TVoiceState s) {
     const float amplitude = in[0];
-    float phase = s[1] + t2 * s[0];
-    float held = s[2];
+    float phase = s[kPhase] + t2 * s[kPitch];
+    float held = s[kHeld];
     if (phase > 1.0f) {
       phase -= 2.0f;
       const uint32_t bits = (seed ^ (seed >> 6) ^ (seed >> 13)) & 0xFFFFu;
       held = static_cast<float>(bits) * kRandomScale - 1.0f;
     }
     seed = NextSeed<6, 13>(seed);
-    s[1] = phase;
-    s[2] = held;
-    s[3] = held * amplitude;
+    s[kPhase] = phase;
+    s[kHeld] = held;
+    s[kRandomOut] = held * amplitude;
   });
   entry.NoiseSeed() = seed;
 }
 
 void ClockOscRoutine(TEngineCore&) {}
+
+// --- Setters ---
+
+void PitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept {
+  if (const TVoiceState s = StateOf(*r, voice)) s[kPitch] = PitchToHz(*r, pitch);
+}
+
+// Phase increments of the oscillators whose phase runs over 2 per period (at most 1.0, half
+// a period per sample) and of those that run over 4 (at most 1.99).
+void PitchIncrement2(CtrlSourceRec* r, int voice, float pitch) noexcept {
+  const TVoiceState s = StateOf(*r, voice);
+  if (!s) return;
+  const float increment = PitchToHz(*r, pitch) * RatesOf(*r).T2;
+  s[kPitch] = increment > 1.0f ? 1.0f : increment;
+}
+
+void PitchIncrement4(CtrlSourceRec* r, int voice, float pitch) noexcept {
+  const TVoiceState s = StateOf(*r, voice);
+  if (!s) return;
+  const float increment = PitchToHz(*r, pitch) * RatesOf(*r).T4;
+  s[kPitch] = increment > 1.99f ? 1.99f : increment;
+}
+
+void TriPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept {
+  const TVoiceState s = StateOf(*r, voice);
+  if (!s) return;
+  const float w = Limit(width, -0.995f, 0.995f);
+  s[kBreak] = w;
+  s[kSlopeAfter] = 2.0f / (w - 1.0f);
+  s[kSlopeBefore] = 2.0f / (w + 1.0f);
+}
+
+void ParPwmWidth(CtrlSourceRec* r, int voice, float width) noexcept {
+  const TVoiceState s = StateOf(*r, voice);
+  if (!s) return;
+  const float w = Limit(width, -0.999f, 0.999f);
+  s[kBreak] = w;
+  s[kFactorAfter] = 3.0f / (w - 1.0f);
+  s[kFactorBefore] = 3.0f / (w + 1.0f);
+  s[kOffsetAfter] = w / 3.0f * (w + 2.0f);
+  s[kOffsetBefore] = w / 3.0f * (w - 2.0f);
+}

@@ -9,8 +9,11 @@
 #include <limits>
 #include <vector>
 
+#include "engine/filters.h"
 #include "model/instr.h"
 #include "routine_harness.h"
+
+using namespace filter_words;
 
 namespace {
 
@@ -37,15 +40,15 @@ struct FilterKind {
 
 const std::vector<FilterKind>& FilterKinds() {
   static const std::vector<FilterKind> kinds = {
-      {40, "1-Pole Filter", {1, 2}, {2}},
-      {42, "2-Pole Filter", {1, 2, 3}, {2, 3}},
-      {43, "4-Pole Filter", {1, 2, 3, 6, 7, 8}, {2, 3, 7, 8}},
-      {44, "Peak EQ", {3}, {1, 2}},
-      {45, "Hi Shelf EQ", {3}, {2}},
-      {46, "Lo Shelf EQ", {2}, {1}},
-      {47, "2-Pole Notch", {1, 2, 3, 6}, {2, 3}},
-      {111, "4-Pole HP", {1, 2, 3, 6, 7, 8}, {2, 3, 7, 8}},
-      {140, "Allpass Filter", {3}, {2}},
+      {kIndexOnePoleFilter, "1-Pole Filter", {1, 2}, {2}},
+      {kIndexTwoPoleFilter, "2-Pole Filter", {1, 2, 3}, {2, 3}},
+      {kIndexFourPoleFilter, "4-Pole Filter", {1, 2, 3, 6, 7, 8}, {2, 3, 7, 8}},
+      {kIndexPeakEq, "Peak EQ", {3}, {1, 2}},
+      {kIndexHiShelfEq, "Hi Shelf EQ", {3}, {2}},
+      {kIndexLoShelfEq, "Lo Shelf EQ", {2}, {1}},
+      {kIndexTwoPoleNotch, "2-Pole Notch", {1, 2, 3, 6}, {2, 3}},
+      {kIndexFourPoleHighPass, "4-Pole HP", {1, 2, 3, 6, 7, 8}, {2, 3, 7, 8}},
+      {kIndexAllpassFilter, "Allpass Filter", {3}, {2}},
   };
   return kinds;
 }
@@ -56,24 +59,24 @@ class Filters : public RoutineHarness {
   // limit from "Res" (resonance 0..1); for the equalisers the words of "B" (gain factor).
   void SetUp(const KSModul& m, float cutoffHz, float resonance, float gain = 2.0f) {
     const float sixT = Rates().T6283;
-    Word(m, 0) = cutoffHz;
+    Word(m, kCutoff) = cutoffHz;
     switch (m.GetIndex()) {
-      case 45:  // "Hi Shelf EQ"
-        Word(m, 1) = gain - 1.0f;
-        Word(m, 4) = (0.5f * gain + 0.5f) * sixT;
-        Word(m, 5) = std::min(2.0f * gain, 1.5f);
+      case kIndexHiShelfEq:
+        Word(m, kHiShelfBoost) = gain - 1.0f;
+        Word(m, kScale) = (0.5f * gain + 0.5f) * sixT;
+        Word(m, kLimit) = std::min(2.0f * gain, 1.5f);
         break;
-      case 46:  // "Lo Shelf EQ"
-        Word(m, 3) = gain - 1.0f;
-        Word(m, 4) = sixT / (0.5f * gain + 0.5f);
-        Word(m, 5) = gain >= 1.0f ? 1.5f : 1.0f;
+      case kIndexLoShelfEq:
+        Word(m, kLoShelfBoost) = gain - 1.0f;
+        Word(m, kScale) = sixT / (0.5f * gain + 0.5f);
+        Word(m, kLimit) = gain >= 1.0f ? 1.5f : 1.0f;
         break;
-      case 40:  // "1-Pole Filter": the cutoff only
+      case kIndexOnePoleFilter:  // the cutoff only
         break;
       default:
-        Word(m, 4) = 2.0f - 2.0f * resonance;
-        Word(m, 5) = std::min((resonance + 0.85f) * (0.55f * resonance) + 0.75f, 1.5f);
-        if (m.GetIndex() == 44) Word(m, 6) = gain - 1.0f;  // "Peak EQ"
+        Word(m, kDamping) = 2.0f - 2.0f * resonance;
+        Word(m, kLimit) = std::min((resonance + 0.85f) * (0.55f * resonance) + 0.75f, 1.5f);
+        if (m.GetIndex() == kIndexPeakEq) Word(m, kPeakBoost) = gain - 1.0f;
     }
   }
   // Peak absolute value of output `word` over the last `measure` of `frames` frames of a sine.

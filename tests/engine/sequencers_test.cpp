@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/routines_sequencers.h"
+#include "engine/sequencers.h"
 #include "model/instr.h"
 #include "routine_harness.h"
 #include "setter_bench.h"

@@ -1,41 +1,29 @@
-// The step, ramp and sequencer routines.
-#include "engine/routines_sequencers.h"
+// The step, ramp and sequencer family: routines, setters and footprints, over the state words
+// named in sequencers.h.
+#include "engine/sequencers.h"
 
 #include <cmath>
 
 #include "engine/event_dispatch.h"
 #include "engine/routine_helpers.h"
+#include "engine/setter_access.h"
+
+using namespace sequencer_words;
 
 namespace {
 
 constexpr RoutineSlotUse kSequencerSlotUse[] = {
-    {30, 2, 4},    // "4-Step"
-    {31, 2, 5},    // "5-Step"
-    {84, 2, 6},    // "6-Step"
-    {96, 2, 8},    // "8-Step"
-    {104, 15, 0},  // "4-Ramp"
-    {105, 16, 0},  // "5-Ramp"
-    {106, 17, 0},  // "6-Ramp"
-    {107, 19, 0},  // "8-Ramp"
-    {26, 3, 9},    // "Sequencer", 6 steps
-    {27, 3, 11},   // "Sequencer", 8 steps
-    {28, 3, 15},   // "Sequencer", 12 steps
-    {29, 3, 19},   // "Sequencer", 16 steps
+    {kIndexStep4, kCycleOut, 4},         {kIndexStep5, kCycleOut, 5},
+    {kIndexStep6, kCycleOut, 6},         {kIndexStep8, kCycleOut, 8},
+    {kIndexRamp4, kRampSlope + 3, 0},    {kIndexRamp5, kRampSlope + 4, 0},
+    {kIndexRamp6, kRampSlope + 5, 0},    {kIndexRamp8, kRampSlope + 7, 0},
+    {kIndexSequencer6, kLastReset, 9},   {kIndexSequencer8, kLastReset, 11},
+    {kIndexSequencer12, kLastReset, 15}, {kIndexSequencer16, kLastReset, 19},
 };
 
 // --- Step and ramp sources -------------------------------------------------------------------
 //
-// State words per voice: s0 the rate (Hz), s1 the phase 0..N, s2 the output. Audio input 0 is
-// the amplitude "A"; the N-step kinds read their steps from inputs 1..N, the N-ramp kinds keep
-// the start value of segment k in s(4 + k) and its slope in s(12 + k).
-
-enum CycleWord : int {
-  kRate = 0,
-  kPhase = 1,
-  kCycleOut = 2,
-  kRampStart = 4,
-  kRampSlope = 12,
-};
+// Audio input 0 is the amplitude "A"; the N-step kinds read their steps from inputs 1..N.
 
 // Advances the phase one frame: by the rate times N T (the rate word of N). A phase that
 // passes N starts the next cycle: one subtraction of N, which suffices for every rate up to
@@ -102,13 +90,6 @@ enum SequencerInput : int {
   kFirstStepInput = 4,
 };
 
-enum SequencerWord : int {
-  kStepValue = 0,
-  kGate = 1,
-  kLastClock = 2,
-  kLastReset = 3,
-};
-
 enum SequencerOutput : int {
   kValueOutput = 0,
   kGateOutput = 1,
@@ -165,6 +146,19 @@ void RunSequencer(TEngineCore& engine) {
   }
 }
 
+// Step value `Step` of an N-ramp of `Steps` segments, with the slopes into and out of it.
+template <int Step, int Steps>
+void RampStep(CtrlSourceRec* r, int voice, float value) noexcept {
+  static_assert(Step >= 0 && Step < Steps && Steps <= 8);
+  const TVoiceState s = StateOf(*r, voice);
+  if (!s) return;
+  constexpr int kNext = (Step + 1) % Steps;
+  constexpr int kPrevious = (Step + Steps - 1) % Steps;
+  s[kRampStart + Step] = value;
+  s[kRampSlope + Step] = s[kRampStart + kNext] - value;
+  s[kRampSlope + kPrevious] = value - s[kRampStart + kPrevious];
+}
+
 }  // namespace
 
 std::span<const RoutineSlotUse> SequencerSlotUse() {
@@ -206,4 +200,50 @@ void Sequencer12Routine(TEngineCore& engine) {
 }
 void Sequencer16Routine(TEngineCore& engine) {
   RunSequencer<16>(engine);
+}
+
+// --- Setters ---
+
+void Ramp4Step1(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<0, 4>(r, voice, v);
+}
+void Ramp5Step1(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<0, 5>(r, voice, v);
+}
+void Ramp6Step1(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<0, 6>(r, voice, v);
+}
+void Ramp8Step1(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<0, 8>(r, voice, v);
+}
+// Steps 2 and 3 have inner neighbours for every ramp length.
+void RampStep2(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<1, 4>(r, voice, v);
+}
+void RampStep3(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<2, 4>(r, voice, v);
+}
+void Ramp4Step4(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<3, 4>(r, voice, v);
+}
+void RampStep4(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<3, 5>(r, voice, v);
+}
+void Ramp5Step5(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<4, 5>(r, voice, v);
+}
+void RampStep5(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<4, 6>(r, voice, v);
+}
+void Ramp6Step6(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<5, 6>(r, voice, v);
+}
+void Ramp8Step6(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<5, 8>(r, voice, v);
+}
+void Ramp8Step7(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<6, 8>(r, voice, v);
+}
+void Ramp8Step8(CtrlSourceRec* r, int voice, float v) noexcept {
+  RampStep<7, 8>(r, voice, v);
 }
