@@ -24,8 +24,6 @@ constexpr int kMeterDark = 11070;
 constexpr int kMeterLit = 11071;
 constexpr int kRowHeight = 16;
 constexpr int kPositionPressed = 64;
-constexpr int kStyleLevelMeter = 154;  // group 0 index of the Level Meter
-constexpr int kIndexAudioLamp = 152;
 
 constexpr int kKnobNormalSource = 11299;
 constexpr int kKnobSmallSource = 11499;
@@ -262,7 +260,7 @@ void TLampWnd::DrawKind(IDrawContext& dc) {
 }
 
 TMeterWnd::TMeterWnd(IPanelWindow& panel, KSModul& module)
-    : TTimerWnd(panel, module, module.IsIndex(kStyleLevelMeter)) {}
+    : TTimerWnd(panel, module, module.IsIndex(kIndexAudioMeter)) {}
 
 TCtrlLayout TMeterWnd::KindLayout() const {
   return LayoutControl(TCtrlShape::Meter, small, module.IsLabelShown(), false);

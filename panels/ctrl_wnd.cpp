@@ -25,15 +25,10 @@ constexpr int kCmDelete = 773;
 constexpr int kCmProperties = 774;
 constexpr int kCmStructure = 784;
 
-// The tape modules (group 0 indices: Tapedeck 1, Tapedeck 2, BeatLoop) export and overwrite
-// their WAV files; the other sample modules only import and reload.
-constexpr int kTapeKinds[] = {80, 81, 170};
-
+// The tape modules (Tapedeck 1, Tapedeck 2, BeatLoop) export and overwrite their WAV files;
+// the other sample modules only import and reload.
 bool IsTape(int index) {
-  for (int k : kTapeKinds) {
-    if (k == index) return true;
-  }
-  return false;
+  return index == kIndexTapedeck1 || index == kIndexTapedeck2 || index == kIndexBeatLoop;
 }
 
 int ContextMenuOf(const KSModul& module) {
