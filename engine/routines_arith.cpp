@@ -6,6 +6,7 @@
 // inputs and state first and store last (see routines_arith.h).
 #include "engine/routines_arith.h"
 
+#include "engine/display_values.h"
 #include "engine/routine_helpers.h"
 
 namespace {
@@ -293,14 +294,16 @@ void AudioLampRoutine(TEngineCore& core) {
   const TEntry entry = TEntry::Current(core);
   const CtrlSourceRec& record = entry.Record();
   const float x = entry.Inputs(0)[0];
-  if (record.lowValue < x && x <= record.highValue) entry.State(0)[0] = 1.0f;
+  if (record.lowValue < x && x <= record.highValue) WriteDisplayValue(&entry.State(0)[0], 1.0f);
 }
 
 // Voice 0 only: s0 keeps the peak of the squared input; the meter control reads and clears it.
 void AudioMeterRoutine(TEngineCore& core) {
   const TEntry entry = TEntry::Current(core);
   const float x = entry.Inputs(0)[0];
-  const TVoiceState s = entry.State(0);
+  float* word = &entry.State(0)[0];
   const float power = x * x;
-  if (s[0] < power) s[0] = power;
+  if (std::atomic_ref<float>(*word).load(std::memory_order_relaxed) < power) {
+    WriteDisplayValue(word, power);
+  }
 }

@@ -3,6 +3,7 @@
 // meter, and the two smoothers ("S").
 #include <cmath>
 
+#include "engine/display_values.h"
 #include "engine/event_dispatch.h"
 #include "engine/setter_access.h"
 #include "engine/setters.h"
@@ -191,14 +192,14 @@ void SeparatorIn(CtrlSourceRec* r, int voice, float value) noexcept {
 void EventLampIn(CtrlSourceRec* r, int, float x) noexcept {
   const TVoiceState s = StateOf(*r, 0);
   if (!s) return;
-  s[0] = r->lowValue < x && x <= r->highValue ? 1.0f : 0.0f;
+  WriteDisplayValue(&s[0], r->lowValue < x && x <= r->highValue ? 1.0f : 0.0f);
   CoreOf(*r).events.displayChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void EventMeterIn(CtrlSourceRec* r, int, float value) noexcept {
   const TVoiceState s = StateOf(*r, 0);
   if (!s) return;
-  s[0] = value;
+  WriteDisplayValue(&s[0], value);
   CoreOf(*r).events.displayChanges.fetch_add(1, std::memory_order_relaxed);
 }
 

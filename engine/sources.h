@@ -102,5 +102,6 @@ void SetSnapIsolate(KSModul& module, bool on);
 void ApplySwitchMove(KSModul& module);
 // Ends MIDI learn of the instrument module `instrument`: in one edit bracket the armed panel
 // element gets "Remote" on controller `controller`, and every other element of the instrument
-// that listened to that controller loses "Remote".
+// that listened to that controller loses "Remote"; the ensemble is marked changed. Without an
+// armed element on the instrument's panel nothing changes.
 void ApplyLearntController(KSModul& instrument, int controller);

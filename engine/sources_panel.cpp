@@ -250,6 +250,15 @@ void ApplySwitchMove(KSModul& module) {
 void ApplyLearntController(KSModul& instrument, int controller) {
   KInstr& instr = instrument.GetInstr();
   const uint32_t armed = instr.GetLearnTarget();
+  // Nothing is learnt without an armed element on the panel: the others keep their remote.
+  auto isArmed = [armed](const KSModul& element) {
+    return IsPanelElement(element) && element.GetId() == armed;
+  };
+  bool found = false;
+  for (int i = 0; i < instrument.GetPanelControlCount() && !found; ++i) {
+    found = isArmed(*instrument.GetPanelControl(i));
+  }
+  if (!found) return;
   instrument.BeginEdit();
   for (int i = 0; i < instrument.GetPanelControlCount(); ++i) {
     KSModul& element = *instrument.GetPanelControl(i);
@@ -267,4 +276,6 @@ void ApplyLearntController(KSModul& instrument, int controller) {
     element.GetCtrlWnd().UpdateControl();
   }
   instrument.EndEdit();
+  // The remote settings are saved with the ensemble: it has changed.
+  instrument.GetOwner().SetModified();
 }

@@ -189,6 +189,13 @@ class KInstr {
   bool IsMidiLearn() const { return midiLearn.load(std::memory_order_acquire); }
   void SetMidiLearn(bool on) { midiLearn.store(on, std::memory_order_release); }
   bool TakeMidiLearn() { return midiLearn.exchange(false, std::memory_order_acq_rel); }
+  // Flips the flag in one atomic step and returns the new value.
+  bool FlipMidiLearn() {
+    bool was = midiLearn.load(std::memory_order_acquire);
+    while (!midiLearn.compare_exchange_weak(was, !was, std::memory_order_acq_rel)) {
+    }
+    return !was;
+  }
   // The module id of the panel element armed for learning (user-interface thread); 0: none.
   void SetLearnTarget(uint32_t moduleId) { learnTarget = moduleId; }
   uint32_t GetLearnTarget() const { return learnTarget; }

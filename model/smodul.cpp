@@ -276,6 +276,39 @@ void KSModul::SetInfo(const TStr& text) {
 
 // The settings below change under the engine lock: the MIDI thread reads them while it
 // dispatches (a Button's mode, the remote and MIDI-out flags, "Incremental", "Sync").
+void KSModul::CopySettings(const KSModul& other) {
+  name = other.name;
+  info = other.info;
+  fileName = other.fileName;
+  mono = other.mono;
+  // The live-analysis marks are this module's own.
+  constexpr uint8_t kOwnMarks = kFlagInactive | kFlagLiveMark;
+  flags[0] = static_cast<uint8_t>((other.flags[0] & ~kOwnMarks) | (flags[0] & kOwnMarks));
+  std::copy(other.flags + 1, other.flags + 4, flags + 1);
+  ctrlStyle = other.ctrlStyle;
+  lowPosition = other.lowPosition;
+  lowValue = other.lowValue;
+  highPosition = other.highPosition;
+  highValue = other.highValue;
+  ctrlNumber = other.ctrlNumber;
+  sourceOption = other.sourceOption;
+  snapIsolate = other.snapIsolate;
+  position = other.runtime ? other.runtime->position : other.position;
+  stepSize = other.stepSize;
+  rootNote = other.rootNote;
+  std::copy(other.sync, other.sync + 2, sync);
+  panelPosition = other.panelPosition;
+  if (other.positionTable) {
+    positionTable = std::make_unique<int[]>(kTableSize);
+    std::copy(other.positionTable.get(), other.positionTable.get() + kTableSize,
+              positionTable.get());
+  }
+  if (other.valueTable) {
+    valueTable = std::make_unique<float[]>(kTableSize);
+    std::copy(other.valueTable.get(), other.valueTable.get() + kTableSize, valueTable.get());
+  }
+}
+
 void KSModul::SetCtrlStyle(int style) {
   {
     TAudioLockGuard lock(owner.GetEngineCore());

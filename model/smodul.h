@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "model/catalogue.h"
@@ -250,6 +251,11 @@ class KSModul {
   void ClosePanels();
   // Brings every open panel frame of this subtree to the top, in tree order.
   void RaisePanels();
+  // Opens this instrument's or macro's panel frame through the ensemble's window maker, or
+  // brings the open one to the top; nothing without a window maker.
+  void OpenPanel();
+  // Opens the panel of every module of this subtree whose panel-open mark is set.
+  void ReopenPanels();
   void CloseStructures();
   // Enables the ensemble's Audio In out-ports and Audio Out in-ports that the driver has.
   void UpdateAudioIOPorts();
@@ -312,6 +318,15 @@ class KSModul {
   // unless the whole file is read and fits (100 children, 19 terminal ports); then "Paste
   // Module(s)" is recorded and the modules are added. True when imported.
   bool ImportFile(const TStr& path);
+  // Writes to `path` (the clipboard) a macro holding a copy of each of `controls` (kind,
+  // settings, panel position; no wires, no recorded sample data), for pasting into a panel.
+  // The macro and its copies are built outside the tree: no engine, windows, panel list or
+  // undo. More than kMaxChildren controls are refused with the message; false then and when
+  // the file cannot be written.
+  bool SaveControlCopies(std::span<KSModul* const> controls, const TStr& path);
+  // Takes the settings of `other`, a module of the same kind: name, info, options, control
+  // style, range, value and position tables, position, controller number and file name.
+  void CopySettings(const KSModul& other);
   // Load-time checks after an ensemble was read (on the root): see audio_checks.cpp.
   // CheckAudioIO returns the warnings it raised (0 when none); with `markSaved` and none
   // raised the ensemble is marked saved.
@@ -401,6 +416,8 @@ class KSModul {
   TPoint GetBoxPosition() const { return boxPosition; }
   void SetBoxPosition(TPoint p) { boxPosition = p; }
   TPoint GetPosition() const { return panelPosition; }  // of the panel control
+  // Where the panel puts the next control inserted into this instrument (its insert point).
+  void SetNewControlPosition(TPoint p) { newControlPosition = p; }
   void SetPosition(TPoint p) { panelPosition = p; }
   int GetCtrlStyle() const { return ctrlStyle; }
   void SetCtrlStyle(int style);

@@ -350,6 +350,20 @@ void KSModul::RaisePanels() {
   });
 }
 
+void KSModul::OpenPanel() {
+  if (panelFrame) {
+    panelFrame->BringToTop();
+    return;
+  }
+  if (IWindowMaker* maker = owner.GetWindowMaker()) SetPanelFrame(maker->MakePanelFrame(*this));
+}
+
+void KSModul::ReopenPanels() {
+  Walk([](KSModul& m) {
+    if (m.IsPanelOpen()) m.OpenPanel();
+  });
+}
+
 void KSModul::CloseStructures() {
   KSModul* root = &owner.GetRoot();
   Walk([root](KSModul& m) {

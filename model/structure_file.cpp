@@ -430,6 +430,20 @@ KSModul* KSModul::InsertModuleFromFile(const TStr& path, int placement, bool wit
   return AddChild(child.release(), placement, controlsBefore);
 }
 
+bool KSModul::SaveControlCopies(std::span<KSModul* const> controls, const TStr& path) {
+  if (static_cast<int>(controls.size()) > kMaxChildren) {
+    MsgBox(StrPrintf(kTooManyModules, kMaxChildren));
+    return false;
+  }
+  TScratch macro(CreateChild(kGroupMacro, 0));
+  for (const KSModul* control : controls) {
+    KSModul* copy = macro->CreateChild(control->group, control->index);
+    copy->CopySettings(*control);
+    macro->children[macro->childCount++] = copy;
+  }
+  return macro->SaveToFile(path);
+}
+
 bool KSModul::ImportFile(const TStr& path) {
   TScratch scratch(new KSModul(owner, this));
   if (!TreeIo::ReadFile(*scratch, path, true, "Error while reading file ", kNotValidModuleFile)) {

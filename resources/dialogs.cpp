@@ -3,5 +3,5 @@
 
 std::vector<std::span<const TDialogTemplate>> DialogTables() {
   return {ShellDialogTemplates(), ModuleDialogTemplates(), DriverDialogTemplates(),
-          SettingsDialogTemplates(), StructureDialogTemplates()};
+          SettingsDialogTemplates(), StructureDialogTemplates(), PanelDialogTemplates()};
 }

@@ -9,6 +9,7 @@
 
 // The dialog templates, one table per topic (dialogs_<topic>.cpp).
 std::span<const TDialogTemplate> ShellDialogTemplates();
+std::span<const TDialogTemplate> PanelDialogTemplates();
 std::span<const TDialogTemplate> ModuleDialogTemplates();
 std::span<const TDialogTemplate> DriverDialogTemplates();
 // The instrument properties, preferences pages and MIDI port dialog.

@@ -102,6 +102,11 @@ void TDrawContext::DrawBitmapRect(IBmp* bitmap, const TRect& rect) {
   if (dc && b) dc->DrawBitmap(b->Bitmap(), rect);
 }
 
+void TDrawContext::DrawBitmapPart(IBmp* bitmap, const TRect& rect, const TPoint& source) {
+  auto* b = dynamic_cast<TBmp*>(bitmap);
+  if (dc && b) dc->DrawBitmap(b->Bitmap(), rect, source);
+}
+
 void TDrawContext::DrawIcon(IIcn* icon, const TPoint& point) {
   auto* i = dynamic_cast<TIcn*>(icon);
   if (dc && i) dc->DrawIcon(i->Icon(), point.x, point.y);

@@ -65,6 +65,8 @@ class IDrawContext {
   virtual void DrawBitmap(IBmp* bitmap, const TPoint& point) = 0;
   // The bitmap's pixels one to one from its top-left corner, cut to the rectangle.
   virtual void DrawBitmapRect(IBmp* bitmap, const TRect& rect) = 0;
+  // The bitmap's pixels from `source` on, one to one into `rect` (a part of a picture strip).
+  virtual void DrawBitmapPart(IBmp* bitmap, const TRect& rect, const TPoint& source) = 0;
   virtual void DrawIcon(IIcn* icon, const TPoint& point) = 0;
   virtual void MoveTo(int x, int y) = 0;
   // A line from the current position up to, not including, (x, y) in a 1-pixel pen.
@@ -99,6 +101,7 @@ class TDrawContext : public virtual IDrawContext {
   void SetFont(IFnt* font) override;
   void DrawBitmap(IBmp* bitmap, const TPoint& point) override;
   void DrawBitmapRect(IBmp* bitmap, const TRect& rect) override;
+  void DrawBitmapPart(IBmp* bitmap, const TRect& rect, const TPoint& source) override;
   void DrawIcon(IIcn* icon, const TPoint& point) override;
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y, IColor* color) override;

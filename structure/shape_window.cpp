@@ -232,8 +232,10 @@ void ShapeWindow::CmStructure() {
   module.OpenStructure();
 }
 
-// The panels open through KSModul::OpenPanel, which the panels bring; until then nothing.
-void ShapeWindow::CmPanel() {}
+// The box's own panel when it is an instrument, else its instrument's.
+void ShapeWindow::CmPanel() {
+  module.GetOwnerInstr().OpenPanel();
+}
 
 void ShapeWindow::CmProperties() {
   structure.DeselectEverything();

@@ -200,11 +200,9 @@ void TStructureWindow::CeParent(TCommandEnabler& ce) {
   ce.Enable(module.GetParent() != nullptr);
 }
 
-// The panels open through KSModul::OpenPanel, which the panels bring: grey until then.
-void TStructureWindow::CmPanel() {}
-
-void TStructureWindow::CePanel(TCommandEnabler& ce) {
-  ce.Enable(false);
+// The panel of the instrument (or the ensemble) this structure belongs to.
+void TStructureWindow::CmPanel() {
+  module.GetOwnerInstr().OpenPanel();
 }
 
 // The Audio In and Out show the main window's audio settings, an instrument its properties,
@@ -280,7 +278,6 @@ const TTable::TEntry TStructureWindow::Table[] = {
     TTable::Command<&TStructureWindow::CmParent>(274),
     TTable::Enabler<&TStructureWindow::CeParent>(274),
     TTable::Command<&TStructureWindow::CmPanel>(275),
-    TTable::Enabler<&TStructureWindow::CePanel>(275),
     TTable::Command<&TStructureWindow::CmMono>(276),
     TTable::Command<&TStructureWindow::CmProperties>(277),
     TTable::Enabler<&TStructureWindow::CeProperties>(277),

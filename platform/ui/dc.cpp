@@ -108,6 +108,8 @@ void ApplyClip(TDCState& s) {
 QRegion BaseArea(const TDCState& s) {
   QRegion area(s.bounds);
   if (s.painter && s.painter->paintEngine()) {
+    // The system clip is in device pixels; a child window painted into its parent's target
+    // (the backing store, a grab) draws with an offset, so it is taken back to the window's.
     QRegion system = s.painter->paintEngine()->systemClip();
     if (!system.isEmpty()) area &= s.painter->deviceTransform().inverted().map(system);
   }

@@ -60,6 +60,12 @@ std::map<std::string, std::span<const unsigned char>>& Registry() {
   return registry;
 }
 
+// Pictures rendered by the program (RegisterRotatedFrames), by resource name.
+std::map<std::string, QImage>& Rendered() {
+  static std::map<std::string, QImage> rendered;
+  return rendered;
+}
+
 TStr& ImageFolder() {
   static TStr folder;
   return folder;
@@ -88,6 +94,10 @@ QImage DecodeImage(std::span<const unsigned char> data) {
 }
 
 bool LoadImageResource(const std::string& key, QImage& out) {
+  if (auto found = Rendered().find(key); found != Rendered().end()) {
+    out = found->second;
+    return true;
+  }
   auto it = Registry().find(key);
   if (it != Registry().end()) {
     QImage image = DecodeImage(it->second);
@@ -244,6 +254,31 @@ void RegisterImageResource(int resourceId, const unsigned char* data, std::size_
 
 void RegisterImageResource(const TStr& name, const unsigned char* data, std::size_t size) {
   Registry()[ResourceKey(name)] = std::span<const unsigned char>(data, size);
+}
+
+bool RegisterRotatedFrames(int sourceId, int lastId, int count, double fromDegrees,
+                           double spanDegrees) {
+  auto it = Registry().find(std::to_string(sourceId));
+  if (it == Registry().end() || count < 2) return false;
+  QSvgRenderer svg(QByteArray::fromRawData(reinterpret_cast<const char*>(it->second.data()),
+                                           qsizetype(it->second.size())));
+  if (!svg.isValid() || !svg.elementExists("body") || !svg.elementExists("pointer")) return false;
+  const QSize size = svg.defaultSize();
+  const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+  for (int i = 0; i < count; ++i) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg.render(&painter, "body", svg.boundsOnElement("body"));
+    painter.translate(centre);
+    painter.rotate(fromDegrees + spanDegrees * i / (count - 1));
+    painter.translate(-centre);
+    svg.render(&painter, "pointer", svg.boundsOnElement("pointer"));
+    painter.end();
+    Rendered()[std::to_string(lastId - i)] = image;
+  }
+  return true;
 }
 
 void SetImageFolder(const TStr& folder) {

@@ -149,5 +149,11 @@ class TIcon {
 // tables do).
 void RegisterImageResource(int resourceId, const unsigned char* data, std::size_t size);
 void RegisterImageResource(const TStr& name, const unsigned char* data, std::size_t size);
+// Renders the registered SVG picture `sourceId` `count` times (count > 1) and registers frame i
+// as resource `lastId - i`: its group "body" as it stands and its group "pointer" turned about
+// the picture's centre by fromDegrees + spanDegrees x i / (count - 1) (clockwise). The knobs'
+// frames are made this way. False, registering nothing, when the source or a group is missing.
+bool RegisterRotatedFrames(int sourceId, int lastId, int count, double fromDegrees,
+                           double spanDegrees);
 // The folder searched for image files named after their resource; empty: none.
 void SetImageFolder(const TStr& folder);

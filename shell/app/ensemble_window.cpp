@@ -279,6 +279,10 @@ void TEnsembleWindow::StorePlacements(KSModul& root) {
   StoreStructurePlacements(root);
 }
 
+void TEnsembleWindow::ReopenPanels(KSModul& root) {
+  root.ReopenPanels();
+}
+
 void TEnsembleWindow::ShowNewTree(KSModul& root) {
   if (IStructureWindow* window = root.GetStructureWindow()) window->Refresh();
 }

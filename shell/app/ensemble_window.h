@@ -83,8 +83,9 @@ class TEnsembleWindow final : public virtual TFrameWindow,
   void ShowSampleRate(int index) override;
   void ShowUndoMenu(const TStr& undoText, const TStr& redoText) override;
   KSModul* TopStructure() override;
-  void ReopenPanels(KSModul&) override {}
-  // The structure windows (the panels' half comes with the panels).
+  // The panels that were open when the file was saved open again.
+  void ReopenPanels(KSModul& root) override;
+  // The structure windows.
   void ReopenWindows(KSModul& root) override;
   void StorePlacements(KSModul& root) override;
 

@@ -1,8 +1,9 @@
-// The application's window maker: the structure windows, no panel frames yet.
+// The application's window maker: the structure windows and the panel frames.
 #include "shell/app/window_maker.h"
 
 #include "model/ensemble.h"
 #include "model/smodul.h"
+#include "panels/panel_frame.h"
 #include "structure/structure_window.h"
 
 TWindowMaker::TWindowMaker(TFrameWindow& mainWindow, KEnsemble& ensemble)
@@ -17,8 +18,11 @@ IStructureWindow* TWindowMaker::MakeStructureWindow(KSModul& module) {
   return window;
 }
 
-IPanelDecFrame* TWindowMaker::MakePanelFrame(KSModul&) {
-  return nullptr;
+IPanelDecFrame* TWindowMaker::MakePanelFrame(KSModul& module) {
+  auto* frame = new TPanelDecFrame(&mainWindow, module);
+  frame->Create();
+  frame->Show(SW_SHOWNORMAL);
+  return frame;
 }
 
 std::unique_ptr<TWindowMaker> NewAppWindowMaker(TFrameWindow& mainWindow, KEnsemble& ensemble) {

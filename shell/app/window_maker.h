@@ -1,7 +1,7 @@
 // TWindowMaker: the main window's maker of the windows the model opens.
 //
 // The root's structure window is the main window's client; every other structure window is
-// a frame of its own. No panel frame can be made before the panels are built.
+// a frame of its own. Panel frames are the panels' TPanelDecFrame, owned by the main window.
 //
 // User-interface thread only.
 #pragma once
@@ -20,7 +20,7 @@ class TWindowMaker : public IWindowMaker {
 
   // The root's window becomes the main window's client, the others frames of their own.
   IStructureWindow* MakeStructureWindow(KSModul& module) override;
-  // None yet.
+  // A shown panel frame.
   IPanelDecFrame* MakePanelFrame(KSModul& module) override;
 
  protected:

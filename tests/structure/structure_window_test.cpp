@@ -346,6 +346,24 @@ TEST_F(StructureWindowTest, DeleteFromTheBoxMenu) {
   EXPECT_EQ(Root().GetChildCount(), children - 1);
 }
 
+// Panel (275) opens the panel of the window's instrument, the box's Panel (408) and a double
+// click on an instrument's box that instrument's own.
+TEST_F(StructureWindowTest, PanelCommandsOpenTheInstrumentsPanel) {
+  ASSERT_TRUE(Command(275));
+  Pump();
+  EXPECT_NE(Root().GetPanelFrame(), nullptr);
+  KSModul& instrument = Insert(kGroupInstrument, 0, TPoint(40, 40));
+  QTest::mouseDClick(Widget(Box(instrument)), Qt::LeftButton, {}, QPoint(20, 4));
+  Pump();
+  EXPECT_NE(instrument.GetPanelFrame(), nullptr);
+  instrument.ClosePanels();
+  Pump();
+  ASSERT_EQ(instrument.GetPanelFrame(), nullptr);
+  Box(instrument).RouteCommand(408);
+  Pump();
+  EXPECT_NE(instrument.GetPanelFrame(), nullptr);
+}
+
 // Undo during a box drag replaces the tree; the drag ends with it.
 TEST_F(StructureWindowTest, UndoDuringABoxDragEndsTheDrag) {
   Command(148);

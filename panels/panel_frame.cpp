@@ -1,0 +1,233 @@
+// The panel frame: its tool bar, the snapshot selector, MIDI learn, lock, always on top and
+// the keys that play notes.
+#include "panels/panel_frame.h"
+
+#include "model/ensemble.h"
+#include "model/instr.h"
+#include "model/smodul.h"
+#include "model/undo.h"
+#include "panels/ctrl_geometry.h"
+#include "panels/panel_wnd.h"
+#include "platform/ui/menu.h"
+#include "resources/panel_menus.h"
+#include "shell/combo_box_gadget.h"
+#include "shell/ui_resources.h"
+
+namespace {
+
+constexpr int kAccelPanel = 600;
+constexpr int kIconPanel = 10002;
+constexpr int kSelector = 401;
+constexpr int kReload = 404;
+constexpr int kLearn = 414;
+constexpr int kLockButton = 415;
+constexpr int kStructure = 416;
+constexpr int kProperties = 417;
+constexpr int kSave = 418;
+constexpr int kOnTop = 419;
+
+using TType = TButtonGadget::TType;
+
+struct TButtonRow {
+  int id;
+  int bitmap;
+  TType type;
+  bool separatorBefore;
+};
+// clang-format off
+constexpr TButtonRow kButtons[] = {
+    {403, 423, TType::Command, true},
+    {kReload, 424, TType::Command, false},
+    {kLearn, 434, TType::Toggle, true},
+    {kLockButton, 435, TType::Toggle, true},
+    {kStructure, 436, TType::Command, false},
+    {kProperties, 2227, TType::Command, true},
+    {kSave, 2226, TType::Command, false},
+    {kOnTop, 438, TType::Toggle, true},
+};
+// clang-format on
+
+void RegisterPanelResources() {
+  static const bool registered = [] {
+    RegisterUiResources();
+    RegisterMenuResources(PanelMenus());
+    RegisterAccelResources(PanelAccelerators());
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+TPanelDecFrame::TPanelDecFrame(TWindow* owner, KSModul& module) : module(module) {
+  RegisterPanelResources();
+  TFrameWindow::Init(owner, (module.GetName() + " - Panel").CStr(), nullptr);
+  TWnd::Init(owner);
+  Attr.X = 10;
+  Attr.Y = 10;
+  Attr.W = 500;
+  Attr.H = 300;
+  if (module.IsPanelOnTop()) Attr.ExStyle |= WS_EX_TOPMOST;
+  const TRect placement = module.GetPanelPlacement();
+  if (!placement.IsEmpty()) {
+    Attr.X = placement.left;
+    Attr.Y = placement.top;
+    Attr.W = placement.Width();
+    Attr.H = placement.Height();
+  }
+  LoadAccelerators(kAccelPanel);
+  panel = new IPanelWindow(*this, module);
+  SetClientWindow(panel);
+}
+
+// The module keeps where the frame stood for the next opening.
+TPanelDecFrame::~TPanelDecFrame() {
+  if (IsWindow()) module.SetPanelPlacement(GetWindowRect());
+}
+
+KInstr& TPanelDecFrame::Instr() const {
+  return module.GetInstr();
+}
+
+void TPanelDecFrame::SetupWindow() {
+  bar = new TControlBar(this);
+  selector = new TComboBoxAsGadget(bar, kSelector, 150, 190);
+  bar->Insert(std::make_unique<TControlGadget>(*selector));
+  for (const TButtonRow& row : kButtons) {
+    if (row.separatorBefore) bar->Insert(std::make_unique<TSeparatorGadget>());
+    bar->Insert(std::make_unique<TButtonGadget>(row.bitmap, row.id, row.type));
+  }
+  Insert(*bar, TBarLocation::Top);
+  TDecoratedFrame::SetupWindow();
+  SetIconResource(kIconPanel);
+  SetButton(kLearn, Instr().IsMidiLearn());
+  SetButton(kLockButton, module.IsPanelLocked());
+  SetButton(kOnTop, module.IsPanelOnTop());
+  FillSelector();
+  panel->UpdateScrollBars();
+}
+
+ICtrlWnd* TPanelDecFrame::CreateControl(KSModul& control) {
+  return panel->CreateControl(control);
+}
+
+void TPanelDecFrame::Refresh() {
+  panel->FitFrames();
+  panel->UpdateScrollBars();
+}
+
+void TPanelDecFrame::SetButton(int id, bool pressed) {
+  if (auto* button = dynamic_cast<TButtonGadget*>(bar ? bar->GadgetWithId(id) : nullptr)) {
+    button->SetPressed(pressed);
+  }
+}
+
+bool TPanelDecFrame::IsButtonPressed(int id) const {
+  auto* button = dynamic_cast<TButtonGadget*>(bar ? bar->GadgetWithId(id) : nullptr);
+  return button && button->IsPressed();
+}
+
+// --- Snapshots -----------------------------------------------------------------------------------
+
+void TPanelDecFrame::FillSelector() {
+  if (!selector) return;
+  const KInstr& instr = Instr();
+  const int selection = SnapshotSelection(instr);
+  selector->ClearList();
+  if (selection < 0) {
+    selector->EnableWindow(false);
+    selector->SetText("");
+    return;
+  }
+  selector->EnableWindow(true);
+  for (int n = 0; n < KInstr::kSnapshots; ++n) {
+    if (instr.IsSnapshotStored(n)) selector->AddString(SnapshotText(instr, n));
+  }
+  selector->SetSelIndex(StoredIndexOf(instr, selection));
+}
+
+void TPanelDecFrame::ShowSnapshot() {
+  if (selector) selector->SetSelIndex(StoredIndexOf(Instr(), Instr().GetSnapshot()));
+}
+
+void TPanelDecFrame::CmRecall() {
+  const int slot = StoredSlotAt(Instr(), selector->GetSelIndex());
+  if (slot < 0) return;
+  module.GetOwner().AddUndo(kUndoRecallSnapshot, &module, Instr().GetSnapshot());
+  Instr().RecallSnapshot(slot);
+  ShowSnapshot();
+}
+
+void TPanelDecFrame::CmReload() {
+  Instr().RecallSnapshot(Instr().GetSnapshot());
+}
+
+void TPanelDecFrame::RunSnapshotDialog() {
+  RunSnapPropDlg(*this);
+}
+
+// --- Learn, lock, on top -------------------------------------------------------------------------
+
+void TPanelDecFrame::ToggleMidiLearn() {
+  SetButton(kLearn, Instr().FlipMidiLearn());
+}
+
+void TPanelDecFrame::ShowMidiLearn() {
+  SetButton(kLearn, Instr().IsMidiLearn());
+}
+
+void TPanelDecFrame::Lock() {
+  const bool locked = module.IsPanelLocked();
+  module.GetOwner().AddUndo(locked ? kUndoLockPanel : kUndoUnlockPanel, &module, 0);
+  module.SetPanelLocked(!locked);
+  SetButton(kLockButton, !locked);
+}
+
+void TPanelDecFrame::CmOnTop() {
+  const bool on = !module.IsPanelOnTop();
+  module.GetOwner().AddUndo(kUndoPanelOnTop, &module, 0);
+  module.SetPanelOnTop(on);
+  SetWindowPos(on ? TZOrder::TopMost : TZOrder::NoTopMost, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetButton(kOnTop, on);
+}
+
+// --- Keys and focus ------------------------------------------------------------------------------
+
+void TPanelDecFrame::EvKeyDown(unsigned key, std::uint32_t keyData) {
+  if (IEnsembleWindow* window = module.GetOwner().GetWindow()) window->NoteKey(key, keyData, true);
+}
+
+void TPanelDecFrame::EvKeyUp(unsigned key, std::uint32_t keyData) {
+  if (IEnsembleWindow* window = module.GetOwner().GetWindow()) window->NoteKey(key, keyData, false);
+}
+
+void TPanelDecFrame::EvSetFocus() {
+  TDecoratedFrame::EvSetFocus();
+  module.GetOwner().SetCurrentInstr(&Instr());
+}
+
+void TPanelDecFrame::EvKillFocus() {
+  TWnd::EvKillFocus();
+  if (IEnsembleWindow* window = module.GetOwner().GetWindow()) window->NoteKeysLost();
+}
+
+void TPanelDecFrame::ForwardToPanel(int id) {
+  constexpr int kPanelCommand[] = {626, 628, 625};  // 416, 417, 418
+  panel->SendMessage(WM_COMMAND, kPanelCommand[id - kStructure]);
+}
+
+const TResponseTable<TPanelDecFrame>::TEntry TPanelDecFrame::Table[] = {
+    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmRecall>(kSelector),
+    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmSnapshots>(403),
+    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmReload>(kReload),
+    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmLearn>(kLearn),
+    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmLock>(kLockButton),
+    TResponseTable<TPanelDecFrame>::CommandRange<&TPanelDecFrame::ForwardToPanel>(kStructure,
+                                                                                  kSave),
+    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmOnTop>(kOnTop),
+};
+
+bool TPanelDecFrame::Find(TEventInfo& info) {
+  return SearchTable(this, Table, info) || TWnd::Find(info) || TDecoratedFrame::Find(info);
+}

@@ -1,0 +1,539 @@
+// The panel window: the controls of an instrument's panel, the rubber band, the keys, the edit
+// commands and the insert table.
+#include "panels/panel_wnd.h"
+
+#include <algorithm>
+
+#include "dialogs/instr_dlg.h"
+#include "dialogs/mod_dlg.h"
+#include "engine/display_values.h"
+#include "engine/sources.h"
+#include "model/data_folder.h"
+#include "model/ensemble.h"
+#include "model/errors.h"
+#include "model/files.h"
+#include "model/smodul.h"
+#include "model/undo.h"
+#include "panels/ctrl_kinds.h"
+#include "panels/panel_frame.h"
+#include "shell/hint.h"
+
+namespace {
+
+constexpr int kMenuPanel = 600;
+constexpr int kTickMs = 50;
+constexpr int kStructure = 626;
+constexpr int kLock = 623;
+
+// The modules the insert commands make, in command order (601..622 and 751..772).
+struct TInsertRow {
+  int group;
+  int index;
+};
+// clang-format off
+constexpr TInsertRow kInsertTable[] = {
+    {1, 1}, {1, 1}, {1, 17},                                   // Fader, Knob, Button
+    {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 5}, {7, 12},   // Audio Switch 1-6, 8
+    {7, 6}, {7, 7}, {7, 8}, {7, 9}, {7, 10}, {7, 11}, {7, 13}, // Event Switch 1-6, 8
+    {0, 151}, {0, 152}, {0, 153}, {0, 154}, {0, 155},          // Comment, lamps, meters
+};
+// clang-format on
+constexpr int kKnobOffset = 1;
+constexpr const char* kMacroFrameError = "You cannot use Cut or Copy with a Macro-Frame.";
+
+bool IsSteppable(const KSModul& m) {
+  const int code = m.GetClassCode();
+  return code == kCtrlFader || code == kCtrlButton || code == kCtrlSwitch;
+}
+
+}  // namespace
+
+TPanelHooks& PanelHooks() {
+  static TPanelHooks hooks;
+  return hooks;
+}
+
+IPanelWindow::IPanelWindow(TPanelDecFrame& frame, KSModul& module)
+    : IFrameWindow(&frame), frame(frame), module(module) {
+  Attr.Style = WS_CHILD | WS_VISIBLE;
+  SetContextMenu(kMenuPanel);
+  if (const TMenuPtr& menu = GetContextMenu()) SetDefaultMenuItem(*menu, kStructure);
+  module.SetPanelOpen(true);
+}
+
+IPanelWindow::~IPanelWindow() {
+  StopTimer();
+  module.SetPanelOpen(false);
+  for (int i = 0; i < module.GetPanelControlCount(); ++i) {
+    module.GetPanelControl(i)->SetCtrlWnd(nullptr);
+  }
+}
+
+KEnsemble& IPanelWindow::GetEnsemble() const {
+  return module.GetOwner();
+}
+
+bool IPanelWindow::IsLocked() const {
+  return module.IsPanelLocked();
+}
+
+void IPanelWindow::SetupWindow() {
+  IFrameWindow::SetupWindow();
+  SetBkgndColor(PanelPaint().face);
+  Refresh();
+  StartTimer(kTickMs);
+}
+
+std::vector<TCtrlWnd*> IPanelWindow::GetControls() const {
+  std::vector<TCtrlWnd*> controls;
+  for (int i = 0; i < module.GetPanelControlCount(); ++i) {
+    if (auto* c = dynamic_cast<TCtrlWnd*>(&module.GetPanelControl(i)->GetCtrlWnd())) {
+      controls.push_back(c);
+    }
+  }
+  return controls;
+}
+
+ICtrlWnd* IPanelWindow::CreateControl(KSModul& control) {
+  TCtrlWnd* window = CreateCtrlWnd(*this, control, control.GetClassCode());
+  if (!window) return nullptr;
+  window->Create();
+  window->Place();
+  window->AdjustOwnerFrame();
+  return window;
+}
+
+// Macro frames are made after the controls inside them, so they fit around them.
+void IPanelWindow::Refresh() {
+  const int count = module.GetPanelControlCount();
+  for (int i = 0; i < count; ++i) module.GetPanelControl(i)->SetCtrlWnd(nullptr);
+  for (int i = 0; i < count; ++i) {
+    KSModul& control = *module.GetPanelControl(i);
+    control.SetCtrlWnd(CreateControl(control));
+  }
+  FitFrames();
+  UpdateScrollBars();
+}
+
+// A macro's controls follow it in the panel list, so the list read backwards fits each frame
+// after the frames inside it.
+void IPanelWindow::FitFrames() {
+  std::vector<TCtrlWnd*> controls = GetControls();
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+    if ((*it)->IsMacroFrame()) (*it)->Place();
+  }
+}
+
+void IPanelWindow::Draw(IDrawContext& dc, const TRect& rect) {
+  dc.FillRect(rect, PanelPaint().face);
+}
+
+// --- Selection and moving ------------------------------------------------------------------------
+
+void IPanelWindow::DeselectAll() {
+  for (TCtrlWnd* c : GetControls()) {
+    if (c->GetModule().IsSelected()) c->Select(false, true);
+  }
+  module.DeselectAll();
+}
+
+void IPanelWindow::KeepOnlySelected(TCtrlWnd& control) {
+  for (TCtrlWnd* c : GetControls()) {
+    if (c == &control || !c->GetModule().IsSelected()) continue;
+    const bool frameAround =
+        c->IsMacroFrame() && control.GetModule().GetParent() == &c->GetModule();
+    if (!frameAround) c->Select(false, true);
+  }
+}
+
+void IPanelWindow::StartMove() {
+  moveStarts.clear();
+  for (TCtrlWnd* c : GetControls()) {
+    if (c->GetModule().IsSelected() && !c->IsMacroFrame()) {
+      moveStarts.emplace_back(c, c->GetModule().GetPosition());
+    }
+  }
+}
+
+bool IPanelWindow::MoveSelected(const TPoint& delta, KSModul&) {
+  bool any = false;
+  for (auto& [control, start] : moveStarts) {
+    const TPoint to{RoundMove(start.x + delta.x), RoundMove(start.y + delta.y)};
+    if (to == control->GetModule().GetPosition()) continue;
+    GetEnsemble().AddUndoIfNew(kUndoMoveControls, &module, 0);
+    control->SetPosition(to);
+    control->Place();
+    control->AdjustOwnerFrame();
+    any = true;
+  }
+  return any;
+}
+
+void IPanelWindow::MoveSelection(int step) {
+  std::vector<TCtrlWnd*> controls = GetControls();
+  int first = -1;
+  for (int i = 0; i < int(controls.size()); ++i) {
+    if (controls[i]->GetModule().IsSelected()) {
+      first = i;
+      break;
+    }
+  }
+  const int next = NextSelection(int(controls.size()), first, step);
+  if (next < 0) return;
+  DeselectAll();
+  controls[next]->Select(true, true);
+}
+
+void IPanelWindow::StepSelected(int step) {
+  for (TCtrlWnd* c : GetControls()) {
+    KSModul& m = c->GetModule();
+    if (!m.IsSelected() || !IsSteppable(m)) continue;
+    const int to = StepCtrlPosition(m, step);
+    if (to == GetCtrlPosition(m)) continue;
+    if (!stepRun) GetEnsemble().AddUndo(kUndoChangeControls, &m, GetCtrlPosition(m));
+    stepRun = true;
+    SetCtrlPosition(m, to);
+  }
+}
+
+// --- Keys ----------------------------------------------------------------------------------------
+
+void IPanelWindow::EvKeyDown(unsigned key, std::uint32_t keyData) {
+  switch (key) {
+    case VK_PRIOR:
+      StepSelected(10);
+      return;
+    case VK_NEXT:
+      StepSelected(-10);
+      return;
+    case VK_UP:
+      StepSelected(1);
+      return;
+    case VK_DOWN:
+      StepSelected(-1);
+      return;
+    case VK_LEFT:
+      MoveSelection(-1);
+      return;
+    case VK_RIGHT:
+      MoveSelection(1);
+      return;
+    default:
+      break;
+  }
+  IFrameWindow::EvKeyDown(key, keyData);
+  if (IEnsembleWindow* window = GetEnsemble().GetWindow()) window->NoteKey(key, keyData, true);
+}
+
+void IPanelWindow::EvKeyUp(unsigned key, std::uint32_t keyData) {
+  if (stepRun && (key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN)) {
+    stepRun = false;
+    GetEnsemble().ClearPendingUndo();
+    return;
+  }
+  IFrameWindow::EvKeyUp(key, keyData);
+  if (IEnsembleWindow* window = GetEnsemble().GetWindow()) window->NoteKey(key, keyData, false);
+}
+
+void IPanelWindow::EvKillFocus() {
+  IFrameWindow::EvKillFocus();
+  if (IEnsembleWindow* window = GetEnsemble().GetWindow()) window->NoteKeysLost();
+}
+
+// --- Mouse ---------------------------------------------------------------------------------------
+
+void IPanelWindow::SetInsertPoint(const TPoint& point) {
+  module.SetNewControlPosition({RoundInsert(point.x), RoundInsert(point.y)});
+}
+
+void IPanelWindow::EvLButtonDown(const TPoint& point) {
+  SetInsertPoint(point);
+  SetFocus();
+  DeselectAll();
+  banding = true;
+  bandStart = point;
+  SetCapture();
+}
+
+void IPanelWindow::EvMouseMove(const TPoint& point) {
+  if (!banding) return;
+  const TRect band{std::min(bandStart.x, point.x), std::min(bandStart.y, point.y),
+                   std::max(bandStart.x, point.x), std::max(bandStart.y, point.y)};
+  TOverlayShape shape;
+  shape.Kind = TOverlayShape::TKind::Frame;
+  shape.From = band.TopLeft();
+  shape.To = band.BottomRight();
+  SetOverlay({shape});
+  for (TCtrlWnd* c : GetControls()) {
+    const TRect r = c->GetPanelRect();
+    const bool inside = !r.IsEmpty() && (band | r) == band;
+    if (inside != c->GetModule().IsSelected()) c->Select(inside, true);
+  }
+}
+
+void IPanelWindow::EvLButtonUp(const TPoint&) {
+  if (!banding) return;
+  banding = false;
+  SetOverlay({});
+  ReleaseCapture();
+}
+
+void IPanelWindow::EvLButtonDblClk(const TPoint&) {
+  OpenStructureOf(module);
+}
+
+void IPanelWindow::EvRButtonDown(const TPoint& point) {
+  SetInsertPoint(point);
+  DeselectAll();
+}
+
+void IPanelWindow::EvRButtonUp(unsigned, const TPoint& point) {
+  CheckContextMenuItem(kLock, IsLocked());
+  const int id = TrackPopupMenu(GetContextPopup(), ClientToScreen(point));
+  if (id) SendMessage(WM_COMMAND, id);
+}
+
+// --- Scrolling and hints -------------------------------------------------------------------------
+
+TRect IPanelWindow::GetDocumentRect() {
+  TRect document;
+  for (TCtrlWnd* c : GetControls()) {
+    const TRect r = c->GetPanelRect();
+    if (!r.IsEmpty()) document |= TRect(r.left - 4, r.top - 4, r.right + 4, r.bottom + 4);
+  }
+  return document;
+}
+
+void IPanelWindow::Scrolled() {
+  for (TCtrlWnd* c : GetControls()) {
+    if (c->GetPanelRect().IsEmpty()) continue;
+    c->SetPosition(ScreenToClient(c->GetWindowRect().TopLeft()));
+  }
+}
+
+TCtrlWnd* IPanelWindow::ControlAt(const TPoint& screenPoint) const {
+  TCtrlWnd* found = nullptr;
+  const TPoint p = ScreenToClient(screenPoint);
+  for (TCtrlWnd* c : GetControls()) {
+    if (c->GetPanelRect().Contains(p) && (!found || found->IsMacroFrame())) found = c;
+  }
+  return found;
+}
+
+bool IPanelWindow::HintAt(const TPoint& screenPoint) {
+  hintControl = ControlAt(screenPoint);
+  return hintControl != nullptr;
+}
+
+bool IPanelWindow::HintStillAt(const TPoint& screenPoint) {
+  return hintControl && ControlAt(screenPoint) == hintControl;
+}
+
+bool IPanelWindow::GetHintText(TStr& text) {
+  if (!hintControl) return false;
+  text = hintControl->GetModule().GetInfo();
+  if (text.IsEmpty()) text = "No Info";
+  return true;
+}
+
+// --- Edit commands -------------------------------------------------------------------------------
+
+// Deletes the first selected control again and again; its window goes when it is deleted, so
+// a control whose menu asked for this is not touched afterwards.
+void IPanelWindow::DeleteSelected() {
+  if (SelectedControls().empty()) return;
+  GetEnsemble().AddUndo(kUndoDeleteControls, &module, 0);
+  DeleteSelectedControls();
+}
+
+void IPanelWindow::DeleteSelectedControls() {
+  module.BeginEdit();
+  for (std::vector<KSModul*> doomed = SelectedControls(); !doomed.empty();
+       doomed = SelectedControls()) {
+    module.DeleteChild(doomed.front(), false);
+  }
+  module.EndEdit();
+  UpdateScrollBars();
+}
+
+std::vector<KSModul*> IPanelWindow::SelectedControls() const {
+  std::vector<KSModul*> selected;
+  for (int i = 0; i < module.GetPanelControlCount(); ++i) {
+    if (module.GetPanelControl(i)->IsSelected()) selected.push_back(module.GetPanelControl(i));
+  }
+  return selected;
+}
+
+// The guard comes first: a refused Cut or Copy, or one with nothing selected, records and
+// writes nothing.
+bool IPanelWindow::CopySelected() {
+  const std::vector<KSModul*> selected = SelectedControls();
+  if (selected.empty()) return false;
+  for (const KSModul* control : selected) {
+    if (control->GetClassCode() == kCtrlMacro) {
+      ErrorBox(kMacroFrameError);
+      return false;
+    }
+  }
+  return module.SaveControlCopies(selected, ClipboardPath());
+}
+
+void IPanelWindow::CutSelected() {
+  if (!CopySelected()) return;
+  GetEnsemble().AddUndo(kUndoCutControls, &module, 0);
+  DeleteSelectedControls();
+}
+
+void IPanelWindow::PasteInto(KSModul& macro) {
+  macro.BeginEdit();
+  macro.ImportFile(ClipboardPath());
+  macro.EndEdit();
+}
+
+void IPanelWindow::InsertControl(KSModul& parent, int offset) {
+  if (offset < 0 || offset >= int(std::size(kInsertTable))) return;
+  GetEnsemble().AddUndo(kUndoInsertControl, &parent, 0);
+  const TInsertRow& row = kInsertTable[offset];
+  parent.BeginEdit();
+  KSModul* child = parent.InsertModule(row.group, row.index, kPlaceAtNewChild, false);
+  if (child && offset == kKnobOffset) {
+    child->SetName("Knob");
+    child->RedrawBox();
+    child->SetCtrlStyle(kStyleKnob);
+  }
+  parent.EndEdit();
+}
+
+void IPanelWindow::SaveModule(KSModul& target) {
+  const bool macro = target.IsGroup(kGroupMacro);
+  TStr directory;
+  TFileKind kind = macro ? kFileMacro : kFileInstrument;
+  TStr name = target.GetName();
+  if (!SaveFileDialog(macro ? "Save Macro" : "Save Instrument", directory, kind, name)) return;
+  // The module takes the file's name only once the file is written.
+  if (target.SaveToFile(name)) target.SetFileName(FileNameOfPath(name));
+}
+
+void IPanelWindow::OpenStructureOf(KSModul& target) {
+  if (PanelHooks().openStructure) PanelHooks().openStructure(target);
+}
+
+void IPanelWindow::RunProperties(KSModul& target) {
+  if (target.IsGroup(kGroupInstrument)) {
+    EditInstrumentProperties(target, &frame);
+  } else {
+    RunModuleDialog(target, &frame);
+  }
+}
+
+void IPanelWindow::RunPortProperties(KSModul& target, int port) {
+  if (PanelHooks().runPortDialog) PanelHooks().runPortDialog(frame, target, port);
+}
+
+void IPanelWindow::WavCommand(KSModul& target, int command) {
+  if (PanelHooks().wavCommand) PanelHooks().wavCommand(frame, target, command);
+}
+
+bool IPanelWindow::HasSample(KSModul& target, bool withFile) {
+  return PanelHooks().hasSample && PanelHooks().hasSample(target, withFile);
+}
+
+TStr IPanelWindow::SampleFileOf(KSModul& target) const {
+  return target.GetFileName();
+}
+
+// --- Event lamps and meters ----------------------------------------------------------------------
+
+void IPanelWindow::OnTimer() {
+  std::vector<TCtrlWnd*> controls = GetControls();
+  std::uint32_t changes = seenChanges;
+  for (TCtrlWnd* c : controls) {
+    if (auto* timed = dynamic_cast<TTimerWnd*>(c); timed && !timed->IsPolled()) {
+      changes = DisplayChangeCount(c->GetModule().GetRuntime());
+      break;
+    }
+  }
+  if (changes == seenChanges) return;
+  seenChanges = changes;
+  for (TCtrlWnd* c : controls) {
+    if (auto* timed = dynamic_cast<TTimerWnd*>(c); timed && !timed->IsPolled()) timed->OnTick();
+  }
+}
+
+// --- Command table -------------------------------------------------------------------------------
+
+void IPanelWindow::CmInsert(int id) {
+  InsertControl(module, id - 601);
+}
+
+void IPanelWindow::CmPaste() {
+  PasteInto(module);
+}
+
+void IPanelWindow::CePaste(TCommandEnabler& ce) {
+  ce.Enable(FileExists(ClipboardPath()));
+}
+
+void IPanelWindow::CmSelectAll() {
+  for (TCtrlWnd* c : GetControls()) c->Select(true, true);
+}
+
+void IPanelWindow::CmLock() {
+  frame.Lock();
+}
+
+void IPanelWindow::CmMidiLearn() {
+  frame.ToggleMidiLearn();
+}
+
+void IPanelWindow::CmSnapshots() {
+  frame.RunSnapshotDialog();
+}
+
+void IPanelWindow::CeNotRoot(TCommandEnabler& ce) {
+  ce.Enable(&module != &GetEnsemble().GetRoot());
+}
+
+void IPanelWindow::CmParent() {
+  if (module.GetParent()) OpenStructureOf(*module.GetParent());
+}
+
+void IPanelWindow::CmProperties() {
+  EditInstrumentProperties(module, &frame);
+}
+
+void IPanelWindow::CeLocked(TCommandEnabler& ce) {
+  ce.SetCheck(IsLocked() ? 1 : 0);
+}
+
+void IPanelWindow::Forward(int id) {
+  if (TWindow* owner = frame.GetParent()) owner->RouteCommand(id);
+}
+
+const TResponseTable<IPanelWindow>::TEntry IPanelWindow::Table[] = {
+    TResponseTable<IPanelWindow>::CommandRange<&IPanelWindow::CmInsert>(601, 622),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmPaste>(629),
+    TResponseTable<IPanelWindow>::Enabler<&IPanelWindow::CePaste>(629),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmCopy>(632),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmCut>(633),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmDelete>(630),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmSelectAll>(631),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmLock>(kLock),
+    TResponseTable<IPanelWindow>::Enabler<&IPanelWindow::CeLocked>(kLock),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmMidiLearn>(635),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmSnapshots>(624),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmSaveAs>(625),
+    TResponseTable<IPanelWindow>::Enabler<&IPanelWindow::CeNotRoot>(625),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmStructure>(kStructure),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmParent>(627),
+    TResponseTable<IPanelWindow>::Enabler<&IPanelWindow::CeNotRoot>(627),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmProperties>(628),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::Forward>(1005),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::Forward>(1099),
+    TResponseTable<IPanelWindow>::CommandRange<&IPanelWindow::Forward>(1014, 1018),
+    TResponseTable<IPanelWindow>::CommandRange<&IPanelWindow::Forward>(1090, 1091),
+};
+
+bool IPanelWindow::Find(TEventInfo& info) {
+  return SearchTable(this, Table, info) || IFrameWindow::Find(info);
+}

@@ -1,0 +1,9 @@
+// The menus and accelerators of the panels (panel_menus.cpp).
+#pragma once
+
+#include <span>
+
+#include "resources/menu_types.h"
+
+std::span<const TMenuResource> PanelMenus();
+std::span<const TAccelResource> PanelAccelerators();

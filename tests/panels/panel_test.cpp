@@ -1,0 +1,394 @@
+// The panel of the ensemble with every kind of control: drawing (screenshots of both designs),
+// playing with mouse and keys, selecting and moving on the grid, deleting, locking, snapshots
+// and MIDI learn, each with its undo steps.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include "engine/sources.h"
+#include "model/instr.h"
+#include "model/undo.h"
+#include "panels/ctrl_kinds.h"
+#include "panels/panel_frame.h"
+#include "panels/panel_wnd.h"
+#include "panels/snap_dlg.h"
+#include "platform/ui/dialog_qt.h"
+#include "platform/ui/window_qt.h"
+#include "shell/combo_box_gadget.h"
+#include "tests/shell/app/app_fixture.h"
+#include "tests/ui_test_main.h"
+
+namespace {
+
+struct TKindRow {
+  int group;
+  int index;
+  int style;  // 0: the kind's own
+};
+// Fader, knob, three button styles, a two- and a three-row switch, the four lamps, both
+// meters, a sampler and (last) a macro.
+constexpr TKindRow kKinds[] = {
+    {1, 1, 0},           {1, 1, kStyleKnob},    {1, 17, kStyleTrigger},
+    {1, 17, kStyleGate}, {1, 17, kStyleToggle}, {7, 1, 0},
+    {7, 2, 0},           {0, 152, 300},         {0, 153, 301},
+    {0, 152, 302},       {0, 153, 303},         {0, 154, 0},
+    {0, 155, 0},         {0, 130, 0},
+};
+
+class PanelTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    Start();
+    Ensemble().SetUndoType(2);  // every step, not only the important ones
+    for (const TKindRow& row : kKinds) {
+      KSModul& m = AddModule(row.group, row.index);
+      if (row.style) m.SetCtrlStyle(row.style);
+      modules.push_back(&m);
+    }
+    Root().DeselectAll();
+    Root().OpenPanel();
+    frame = dynamic_cast<TPanelDecFrame*>(Root().GetPanelFrame());
+    ASSERT_NE(frame, nullptr);
+    Pump();
+  }
+
+  TCtrlWnd& Ctrl(int i) { return *dynamic_cast<TCtrlWnd*>(&modules[i]->GetCtrlWnd()); }
+  int Steps() { return Ensemble().GetUndoHistory().Count(); }
+  IPanelWindow& Panel() { return frame->GetPanel(); }
+  // Lays every control out in one row, 8 pixels apart.
+  // The whole frame as it shows now (every control painted afresh).
+  void Screenshot(const char* name) {
+    for (TCtrlWnd* c : Panel().GetControls()) c->Invalidate();
+    Panel().Invalidate();
+    SaveScreenshot(frame->GetWidget()->grab().toImage(), name);
+  }
+  void Arrange() {
+    int x = 8;
+    for (size_t i = 0; i < modules.size(); ++i) {
+      modules[i]->SetPosition({x, 8});
+      Ctrl(int(i)).Place();
+      x += Ctrl(int(i)).GetAreas().window.Width() + 8;
+    }
+  }
+
+  std::vector<KSModul*> modules;
+  TPanelDecFrame* frame = nullptr;
+};
+
+TEST_F(PanelTest, EveryKindHasAWindowAndBothDesignsAreDrawn) {
+  for (size_t i = 0; i < modules.size(); ++i) {
+    EXPECT_NE(dynamic_cast<TCtrlWnd*>(&modules[i]->GetCtrlWnd()), nullptr) << i;
+  }
+  EXPECT_NE(dynamic_cast<TFaderWnd*>(&Ctrl(0)), nullptr);
+  EXPECT_NE(dynamic_cast<TMeterWnd*>(&Ctrl(11)), nullptr);
+  Arrange();
+  frame->MoveWindow({10, 10, 900, 260});
+  Pump();
+  Screenshot("panel-normal");
+  for (KSModul* m : modules) m->SetSmallDesign(true);
+  Arrange();
+  Pump();
+  Screenshot("panel-small");
+  EXPECT_EQ(Ctrl(0).GetAreas().window.Width(), 24);
+}
+
+TEST_F(PanelTest, AControlWithoutShowControlHasNoWindowArea) {
+  modules[0]->SetControlShown(false);
+  EXPECT_TRUE(Ctrl(0).GetPanelRect().IsEmpty());
+  modules[0]->SetControlShown(true);
+  EXPECT_FALSE(Ctrl(0).GetPanelRect().IsEmpty());
+}
+
+TEST_F(PanelTest, FaderDragHoldsItsRangeAndEachDragIsOneStep) {
+  TCtrlWnd& fader = Ctrl(0);
+  const TPoint press = fader.GetAreas().control.TopLeft();
+  const int before = Steps();
+  const int start = GetCtrlPosition(*modules[0]);
+  fader.EvLButtonDown(press);
+  fader.EvMouseMove({press.x, press.y - 10});
+  fader.EvMouseMove({press.x, press.y - 500});
+  EXPECT_EQ(GetCtrlPosition(*modules[0]), modules[0]->GetHighPosition());
+  fader.EvLButtonUp({press.x, press.y - 500});
+  EXPECT_EQ(Steps(), before + 1);
+  fader.EvLButtonDown(press);
+  fader.EvMouseMove({press.x, press.y + 1000});
+  fader.EvLButtonUp({press.x, press.y + 1000});
+  EXPECT_EQ(GetCtrlPosition(*modules[0]), modules[0]->GetLowPosition());
+  EXPECT_EQ(Steps(), before + 2);
+  Ensemble().Undo();
+  Ensemble().Undo();
+  EXPECT_EQ(GetCtrlPosition(*modules[0]), start);
+}
+
+TEST_F(PanelTest, ButtonsPressAndRelease) {
+  for (int i : {2, 3, 4}) {
+    auto& button = dynamic_cast<TButtonWnd&>(Ctrl(i));
+    const TPoint p = button.GetAreas().control.TopLeft();
+    button.EvLButtonDown(p);
+    EXPECT_TRUE(button.IsPressed()) << i;
+    EXPECT_TRUE(button.IsEditing());
+    button.EvLButtonUp(p);
+    EXPECT_FALSE(button.IsPressed());
+  }
+  // The Toggle flipped on its press and stays.
+  EXPECT_GE(GetCtrlPosition(*modules[4]), 64);
+  // A lost focus ends a press: no gate stays held.
+  auto& gate = dynamic_cast<TButtonWnd&>(Ctrl(3));
+  gate.EvLButtonDown(gate.GetAreas().control.TopLeft());
+  gate.EvKillFocus();
+  EXPECT_FALSE(gate.IsPressed());
+  EXPECT_LT(GetCtrlPosition(*modules[3]), 64);
+}
+
+TEST_F(PanelTest, SwitchRowsFollowTheClick) {
+  TCtrlWnd& three = Ctrl(6);  // Audio Switch 3 (group 7, index 2)
+  const TRect rows = three.GetAreas().control;
+  const int n = modules[6]->GetInPortCount();
+  ASSERT_GE(n, 2);
+  three.EvLButtonDown({5, rows.top + 2});  // the top row is the highest position
+  three.EvLButtonUp({5, rows.top + 2});
+  EXPECT_EQ(GetCtrlPosition(*modules[6]), n - 1);
+  three.EvLButtonDown({5, rows.bottom - 2});
+  three.EvLButtonUp({5, rows.bottom - 2});
+  EXPECT_EQ(GetCtrlPosition(*modules[6]), 0);
+  // A two-position switch in small design is one row that toggles.
+  modules[5]->SetSmallDesign(true);
+  TCtrlWnd& two = Ctrl(5);
+  const int first = GetCtrlPosition(*modules[5]);
+  for (int press = 1; press <= 2; ++press) {
+    two.EvLButtonDown({3, two.GetAreas().control.top + 3});
+    two.EvLButtonUp({3, two.GetAreas().control.top + 3});
+    EXPECT_EQ(GetCtrlPosition(*modules[5]), press % 2 ? 1 - first : first);
+  }
+}
+
+TEST_F(PanelTest, KeysStepAndMoveTheSelectionWithWrap) {
+  Panel().MoveSelection(1);  // none selected: the first
+  EXPECT_TRUE(modules[0]->IsSelected());
+  Panel().MoveSelection(-1);  // before the first: the last
+  EXPECT_FALSE(modules[0]->IsSelected());
+  EXPECT_TRUE(Panel().GetControls().back()->GetModule().IsSelected());
+  Panel().MoveSelection(1);
+  EXPECT_TRUE(modules[0]->IsSelected());
+  const int before = Steps();
+  const int start = GetCtrlPosition(*modules[0]);
+  Panel().EvKeyDown(VK_UP, 0);
+  Panel().EvKeyDown(VK_UP, 0);
+  Panel().EvKeyUp(VK_UP, 0);
+  EXPECT_GT(GetCtrlPosition(*modules[0]), start);
+  EXPECT_EQ(Steps(), before + 1);  // one step for the run
+  const int up = GetCtrlPosition(*modules[0]);
+  Panel().EvKeyDown(VK_NEXT, 0);
+  Panel().EvKeyUp(VK_NEXT, 0);
+  EXPECT_LT(GetCtrlPosition(*modules[0]), up);
+  EXPECT_EQ(Steps(), before + 2);
+}
+
+TEST_F(PanelTest, LockedPanelSelectsWithoutMovingAndAMoveIsOneStep) {
+  Arrange();
+  frame->Lock();
+  EXPECT_TRUE(Root().IsPanelLocked());
+  EXPECT_TRUE(frame->IsButtonPressed(415));
+  TCtrlWnd& lamp = Ctrl(7);
+  const TPoint at = modules[7]->GetPosition();
+  lamp.EvLButtonDown({1, 1});
+  lamp.EvMouseMove({30, 30});
+  lamp.EvLButtonUp({30, 30});
+  EXPECT_TRUE(modules[7]->IsSelected());
+  EXPECT_EQ(modules[7]->GetPosition(), at);
+  frame->Lock();
+  EXPECT_FALSE(Root().IsPanelLocked());
+  // Two selected controls move by (13, -6) in one step, on the grid.
+  modules[8]->Select();
+  const TPoint at8 = modules[8]->GetPosition();
+  const int before = Steps();
+  // The mouse's client points are relative to where the lamp stands when each arrives.
+  auto client = [&](int dx, int dy) {
+    const TPoint now = modules[7]->GetPosition();
+    return TPoint(1 + dx - (now.x - at.x), 1 + dy - (now.y - at.y));
+  };
+  lamp.EvLButtonDown({1, 1});
+  lamp.EvMouseMove(client(4, -3));
+  lamp.EvMouseMove(client(13, -6));
+  lamp.EvLButtonUp(client(13, -6));
+  EXPECT_EQ(Steps(), before + 1);
+  EXPECT_EQ(modules[7]->GetPosition(), TPoint(RoundMove(at.x + 13), RoundMove(at.y - 6)));
+  EXPECT_EQ(modules[8]->GetPosition(), TPoint(RoundMove(at8.x + 13), RoundMove(at8.y - 6)));
+}
+
+TEST_F(PanelTest, DeleteFromAControlsMenuIsOneStep) {
+  const int before = Steps();
+  const int controls = Root().GetPanelControlCount();
+  modules[1]->Select();
+  modules[2]->Select();
+  Ctrl(1).SendMessage(WM_COMMAND, 773);
+  Pump();
+  EXPECT_EQ(Root().GetPanelControlCount(), controls - 2);
+  EXPECT_EQ(Steps(), before + 1);
+  // Nothing selected: nothing deleted, nothing recorded.
+  Root().DeselectAll();
+  Panel().DeleteSelected();
+  EXPECT_EQ(Steps(), before + 1);
+}
+
+TEST_F(PanelTest, MacroFramesFitTheirControlsAndRefuseCutAndCopy) {
+  KSModul& macro = AddModule(kGroupMacro, 0);
+  KSModul* inner = macro.InsertModule(1, 1, kPlaceAtNewChild, false);
+  ASSERT_NE(inner, nullptr);
+  auto* frameWnd = dynamic_cast<TMacroWnd*>(&macro.GetCtrlWnd());
+  ASSERT_NE(frameWnd, nullptr);
+  auto* innerWnd = dynamic_cast<TCtrlWnd*>(&inner->GetCtrlWnd());
+  ASSERT_NE(innerWnd, nullptr);
+  const TRect outer = frameWnd->GetPanelRect();
+  const TRect held = innerWnd->GetPanelRect();
+  EXPECT_EQ(outer.left, held.left - 8);
+  EXPECT_EQ(outer.top, held.top - 16);
+  EXPECT_GE(outer.right, held.right + 8);
+  Root().DeselectAll();
+  frameWnd->Select(true, true);
+  EXPECT_TRUE(inner->IsSelected());  // the frame selects what it holds
+  const int before = Steps();
+  const int controls = Root().GetPanelControlCount();
+  Panel().CutSelected();
+  EXPECT_EQ(prompter.Count("You cannot use Cut or Copy with a Macro-Frame."), 1);
+  EXPECT_EQ(Steps(), before);
+  EXPECT_EQ(Root().GetPanelControlCount(), controls);
+}
+
+TEST_F(PanelTest, CopyAndPasteMakeASecondControlWithTheSameSettings) {
+  modules[1]->SetName("Wide");
+  Root().DeselectAll();
+  modules[1]->Select();
+  const int controls = Root().GetPanelControlCount();
+  const int before = Steps();
+  ASSERT_TRUE(Panel().CopySelected());
+  EXPECT_EQ(Steps(), before);  // copying changes nothing
+  EXPECT_EQ(Root().GetPanelControlCount(), controls);
+  Panel().PasteInto(Root());
+  ASSERT_EQ(Root().GetPanelControlCount(), controls + 1);
+  KSModul* pasted = Root().GetPanelControl(controls);
+  EXPECT_STREQ(pasted->GetName().CStr(), "Wide");
+  EXPECT_EQ(pasted->GetCtrlStyle(), kStyleKnob);
+  EXPECT_NE(dynamic_cast<TFaderWnd*>(&pasted->GetCtrlWnd()), nullptr);
+  // Cut: one step, and the control goes.
+  Root().DeselectAll();
+  pasted->Select();
+  Panel().CutSelected();
+  EXPECT_EQ(Root().GetPanelControlCount(), controls);
+}
+
+TEST_F(PanelTest, SnapshotsFillTheSelectorAndRecallIsOneStep) {
+  KInstr& instr = Root().GetInstr();
+  EXPECT_FALSE(frame->GetSelector().IsWindowEnabled());
+  SetCtrlPosition(*modules[0], 10);
+  instr.StoreSnapshot(0, "Soft");
+  SetCtrlPosition(*modules[0], 90);
+  instr.StoreSnapshot(4, "Loud");
+  frame->FillSelector();
+  EXPECT_TRUE(frame->GetSelector().IsWindowEnabled());
+  EXPECT_EQ(frame->GetSelector().GetCount(), 2);
+  EXPECT_STREQ(frame->GetSelector().GetText().CStr(), "5 - Loud");
+  const int before = Steps();
+  frame->GetSelector().SetSelIndex(0);
+  frame->CmRecall();
+  EXPECT_EQ(GetCtrlPosition(*modules[0]), 10);
+  EXPECT_EQ(Steps(), before + 1);
+  SetCtrlPosition(*modules[0], 50);
+  frame->CmReload();
+  EXPECT_EQ(GetCtrlPosition(*modules[0]), 10);
+  EXPECT_EQ(Steps(), before + 1);
+}
+
+TEST_F(PanelTest, MidiLearnArmsTheLastClickedElement) {
+  TCtrlWnd& fader = Ctrl(0);
+  fader.EvLButtonDown({1, 1});
+  fader.EvLButtonUp({1, 1});
+  frame->ToggleMidiLearn();
+  EXPECT_TRUE(Root().GetInstr().IsMidiLearn());
+  EXPECT_TRUE(frame->IsButtonPressed(414));
+  // What the mailbox's drain does once the MIDI thread took the flag.
+  ASSERT_TRUE(Root().GetInstr().TakeMidiLearn());
+  Ensemble().SetUnmodified();
+  ApplyLearntController(Root(), 7);
+  frame->ShowMidiLearn();
+  EXPECT_TRUE(modules[0]->IsRemote());
+  EXPECT_FALSE(frame->IsButtonPressed(414));
+  EXPECT_FALSE(Ensemble().IsUnmodified());
+}
+
+TEST_F(PanelTest, MidiLearnWithoutAnArmedElementChangesNothing) {
+  modules[2]->SetRemote(true);
+  SetSourceNumber(*modules[2], 7);
+  Root().GetInstr().SetLearnTarget(0);
+  ApplyLearntController(Root(), 7);
+  EXPECT_TRUE(modules[2]->IsRemote());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelTest, SnapshotDialogRefusesNumbersOutsideItsRangeAndStores) {
+  TSnapPropDlg dialog(*frame);
+  ASSERT_TRUE(dialog.Create());
+  auto* number = qobject_cast<QLineEdit*>(DialogItemWidget(dialog, 1804));
+  auto* name = qobject_cast<QLineEdit*>(DialogItemWidget(dialog, 1805));
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->text(), "1");
+  EXPECT_EQ(name->text(), "Snap 1");
+  SaveScreenshot(dialog.GetWidget()->grab().toImage(), "panel-snapshots");
+  const int before = Steps();
+  for (const char* bad : {"0", "129"}) {
+    number->setText(bad);
+    dialog.Store();
+    EXPECT_TRUE(dialog.IsWindow()) << bad;
+  }
+  EXPECT_EQ(prompter.Count("The snapshot number has to be between 1 and 128."), 2);
+  EXPECT_EQ(Steps(), before);
+  number->setText("3");
+  name->setText("Bright");
+  dialog.Store();
+  EXPECT_TRUE(Root().GetInstr().IsSnapshotStored(2));
+  EXPECT_STREQ(Root().GetInstr().GetSnapshotName(2).CStr(), "Bright");
+  EXPECT_EQ(Steps(), before + 1);
+  EXPECT_STREQ(frame->GetSelector().GetText().CStr(), "3 - Bright");
+}
+
+}  // namespace
+
+namespace {
+
+// The instrument takes the file's name only when the file was written.
+TEST_F(PanelTest, SaveInstrumentNamesTheModuleOnlyAfterSuccess) {
+  KSModul& instrument = AddModule(kGroupInstrument, 0);
+  prompter.savePath = PathOf("no such folder/piano.ins");
+  Panel().SaveModule(instrument);
+  EXPECT_TRUE(instrument.GetFileName().IsEmpty());
+  prompter.savePath = PathOf("piano.ins");
+  Panel().SaveModule(instrument);
+  EXPECT_STREQ(instrument.GetFileName().CStr(), "piano.ins");
+}
+
+}  // namespace
+
+namespace {
+
+class EmptyPanel : public AppFixture {};
+
+TEST_F(EmptyPanel, ArrowsAndDeleteOnAPanelWithoutControlsDoNothing) {
+  Start();
+  Root().OpenPanel();
+  auto* frame = dynamic_cast<TPanelDecFrame*>(Root().GetPanelFrame());
+  ASSERT_NE(frame, nullptr);
+  const int steps = Ensemble().GetUndoHistory().Count();
+  frame->GetPanel().MoveSelection(1);
+  frame->GetPanel().MoveSelection(-1);
+  frame->GetPanel().DeleteSelected();
+  frame->GetPanel().CutSelected();
+  EXPECT_TRUE(frame->GetPanel().GetControls().empty());
+  EXPECT_EQ(Ensemble().GetUndoHistory().Count(), steps);
+  EXPECT_FALSE(frame->GetPanel().CopySelected());
+}
+
+}  // namespace

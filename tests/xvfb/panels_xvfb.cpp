@@ -1,0 +1,93 @@
+// The ensemble's panel on a real X server (Xvfb): zandori starts on an ensemble, a control of
+// every kind is inserted into the ensemble, its panel opens beside the main window and the
+// screen is saved as <screenshots>/panels-xvfb.png; the program ends with status 0 on Exit.
+//
+// Usage: panels_xvfb <ensemble file> <screenshot folder>; run under xvfb-run.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "drivers/standalone_main.h"
+#include "model/ensemble.h"
+#include "model/smodul.h"
+#include "platform/ui/application.h"
+#include "shell/app/ensemble_window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Fader, knob, the three buttons, two switches, the lamps, both meters and a sampler.
+constexpr int kKinds[][3] = {
+    {1, 1, 0},           {1, 1, kStyleKnob},    {1, 17, kStyleTrigger},
+    {1, 17, kStyleGate}, {1, 17, kStyleToggle}, {7, 1, 0},
+    {7, 2, 0},           {0, 152, 300},         {0, 153, 301},
+    {0, 152, 302},       {0, 153, 303},         {0, 154, 0},
+    {0, 155, 0},         {0, 130, 0},
+};
+
+void OpenPanelWithEveryKind() {
+  auto* window = dynamic_cast<TEnsembleWindow*>(TApplication::Current()->GetMainWindow());
+  if (!window) return;
+  KSModul& root = window->GetEnsemble().GetRoot();
+  int x = 8;
+  for (const auto& kind : kKinds) {
+    KSModul* m = root.InsertModule(kind[0], kind[1], kPlaceAtNewChild, false);
+    if (!m) continue;
+    if (kind[2]) m->SetCtrlStyle(kind[2]);
+    m->SetPosition({x, 8});
+    x += kind[1] == 130 ? 104 : (kind[1] >= 154 ? 32 : 56);
+  }
+  root.SetPanelPlacement({40, 420, 40 + 880, 420 + 260});
+  root.OpenPanel();
+}
+
+bool Shown(const QString& title) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->windowTitle() == title && widget->isVisible() && widget->windowHandle() &&
+        widget->windowHandle()->isExposed()) {
+      return true;
+    }
+  }
+  std::fprintf(stderr, "not shown: %s\n", qPrintable(title));
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 3) return 1;
+  const fs::path home = fs::temp_directory_path() / ("zan_panels_" + std::to_string(::getpid()));
+  fs::create_directories(home);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  const fs::path song = home / "panels.ens";
+  fs::copy_file(argv[1], song);
+  const std::string screenshots = argv[2];
+
+  TApplication::InitToolkit();
+  bool seen = false;
+  QTimer::singleShot(1000, [] { OpenPanelWithEveryKind(); });
+  QTimer::singleShot(2500, [&] {
+    seen = Shown("Ensemble - Panel");
+    QDir().mkpath(QString::fromStdString(screenshots));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString(screenshots + "/panels-xvfb.png"));
+    TApplication::Current()->GetMainWindow()->RouteCommand(CM_EXIT);
+  });
+  std::string program = "zandori", file = song.string();
+  char* words[] = {program.data(), file.data()};
+  const int status = StandaloneMain(2, words);
+  fs::remove_all(home);
+  std::printf("status %d, panel %s\n", status, seen ? "shown" : "missing");
+  return status == 0 && seen ? 0 : 1;
+}
