@@ -415,7 +415,7 @@ void IPanelWindow::SaveModule(KSModul& target) {
 }
 
 void IPanelWindow::OpenStructureOf(KSModul& target) {
-  if (PanelHooks().openStructure) PanelHooks().openStructure(target);
+  target.OpenStructure();
 }
 
 void IPanelWindow::RunProperties(KSModul& target) {

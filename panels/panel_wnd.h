@@ -9,9 +9,9 @@
 // the selection on the grid, delete, cut, copy and paste.
 //
 // The module and instrument property dialogs are the dialogs folder's (RunModuleDialog,
-// EditInstrumentProperties). What lives in folders not built yet (the port dialog, the
-// structure window, the sample commands) is reached through PanelHooks(), which the application fills as those land; an
-// unset hook does nothing.
+// EditInstrumentProperties), the structure windows open through the model
+// (KSModul::OpenStructure). The port dialog of a switch row and the sample commands are reached
+// through PanelHooks(), which the application fills as those land; an unset hook does nothing.
 //
 // User-interface thread only.
 #pragma once
@@ -28,7 +28,6 @@ class TPanelDecFrame;
 
 struct TPanelHooks {
   void (*runPortDialog)(TWindow& parent, KSModul& module, int port) = nullptr;
-  void (*openStructure)(KSModul& module) = nullptr;
   // 777 import, 778 export, 779 reload, 780 overwrite of a sample module's WAV file.
   void (*wavCommand)(TWindow& parent, KSModul& module, int command) = nullptr;
   // Whether the module's sample holds data (and, with `withFile`, has a file name).

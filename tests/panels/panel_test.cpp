@@ -376,6 +376,18 @@ namespace {
 
 class EmptyPanel : public AppFixture {};
 
+// The tool bar's Structure button opens the structure window of the panel's instrument.
+TEST_F(PanelTest, StructureOpensTheInstrumentsStructureWindow) {
+  KSModul& instrument = AddModule(kGroupInstrument, 0);
+  instrument.OpenPanel();
+  auto* own = dynamic_cast<TPanelDecFrame*>(instrument.GetPanelFrame());
+  ASSERT_NE(own, nullptr);
+  ASSERT_EQ(instrument.GetStructureWindow(), nullptr);
+  own->RouteCommand(416);
+  Pump();
+  EXPECT_NE(instrument.GetStructureWindow(), nullptr);
+}
+
 TEST_F(EmptyPanel, ArrowsAndDeleteOnAPanelWithoutControlsDoNothing) {
   Start();
   Root().OpenPanel();
