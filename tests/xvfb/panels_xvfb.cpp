@@ -3,16 +3,9 @@
 // screen is saved as <screenshots>/panels-xvfb.png; the program ends with status 0 on Exit.
 //
 // Usage: panels_xvfb <ensemble file> <screenshot folder>; run under xvfb-run.
-#include <unistd.h>
-
 #include <QApplication>
-#include <QDir>
-#include <QScreen>
 #include <QTimer>
-#include <QWidget>
-#include <QWindow>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +14,7 @@
 #include "model/smodul.h"
 #include "platform/ui/application.h"
 #include "shell/app/ensemble_window.h"
+#include "tests/xvfb/xvfb_session.h"
 
 namespace fs = std::filesystem;
 
@@ -51,25 +45,11 @@ void OpenPanelWithEveryKind() {
   root.OpenPanel();
 }
 
-bool Shown(const QString& title) {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->windowTitle() == title && widget->isVisible() && widget->windowHandle() &&
-        widget->windowHandle()->isExposed()) {
-      return true;
-    }
-  }
-  std::fprintf(stderr, "not shown: %s\n", qPrintable(title));
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
   if (argc < 3) return 1;
-  const fs::path home = fs::temp_directory_path() / ("zan_panels_" + std::to_string(::getpid()));
-  fs::create_directories(home);
-  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  const fs::path home = xvfb::PrivateHome("zan_panels_");
   const fs::path song = home / "panels.ens";
   fs::copy_file(argv[1], song);
   const std::string screenshots = argv[2];
@@ -78,10 +58,8 @@ int main(int argc, char* argv[]) {
   bool seen = false;
   QTimer::singleShot(1000, [] { OpenPanelWithEveryKind(); });
   QTimer::singleShot(2500, [&] {
-    seen = Shown("Ensemble - Panel");
-    QDir().mkpath(QString::fromStdString(screenshots));
-    QGuiApplication::primaryScreen()->grabWindow(0).save(
-        QString::fromStdString(screenshots + "/panels-xvfb.png"));
+    seen = xvfb::Shown("Ensemble - Panel");
+    xvfb::SaveScreen(screenshots, "panels-xvfb.png");
     TApplication::Current()->GetMainWindow()->RouteCommand(CM_EXIT);
   });
   std::string program = "zandori", file = song.string();
