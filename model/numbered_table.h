@@ -34,8 +34,10 @@ struct Filled {
 template <typename T>
 using RowLists = std::initializer_list<std::span<const NumberedRow<T>>>;
 
+// constexpr rather than consteval: it is called only from the consteval builders below, and
+// some compilers refuse an immediate call that passes on the builders' own parameters.
 template <typename T, size_t N>
-consteval Filled<T, N> Fill(RowLists<T> lists) {
+constexpr Filled<T, N> Fill(RowLists<T> lists) {
   Filled<T, N> result;
   for (std::span<const NumberedRow<T>> rows : lists) {
     for (const NumberedRow<T>& row : rows) {
