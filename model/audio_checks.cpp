@@ -13,9 +13,7 @@
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/errors.h"
-#include "model/kind_defaults.h"
 #include "model/ports.h"
-#include "model/record_kinds.h"
 #include "model/smodul.h"
 
 namespace {
@@ -156,7 +154,8 @@ void KSModul::ConvertOldLevels() {
   bool tape = false;
   bool converted = false;
   root.Walk([&](KSModul& m) {
-    if (m.IsGroup(kGroupProcessing) && (IsTapeIndex(m.index) || m.IsIndex(170))) tape = true;
+    const int buffer = FindKindTraits(m.group, m.index).buffer;
+    if (buffer == kTapeBuffer || buffer == kLoopBuffer) tape = true;
     if (!IsAudioOutKind(m)) return;
     KInPort* level = m.GetInPort(kLevelPort);
     if (!level || level->GetWireCount() != 1) return;

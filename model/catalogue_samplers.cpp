@@ -36,7 +36,8 @@ constexpr ModuleDescriptor kStaticDelay{.name = "Static Delay",
                                         .outPorts = kDelayedOut,
                                         .audioInputs = 5,
                                         .stateValues = 1,
-                                        .help = "Delay line with a delay time set by event."};
+                                        .help = "Delay line with a delay time set by event.",
+                                        .traits = {.buffer = kDelayBuffer, .high = 1000.0f}};
 
 constexpr PortDescriptor kModDelayIn[] = {
     InPort(
@@ -51,7 +52,8 @@ constexpr ModuleDescriptor kModDelay{
     .outPorts = kDelayedOut,
     .audioInputs = 5,
     .stateValues = 1,
-    .help = "Delay line whose delay time can be modulated at audio rate, with interpolation."};
+    .help = "Delay line whose delay time can be modulated at audio rate, with interpolation.",
+    .traits = {.buffer = kDelayBuffer, .high = 1000.0f}};
 
 constexpr PortDescriptor kDiffuserDelayIn[] = {
     InPort("Dly", kMonoEvent, kSetDelayTime, "Delay", kShortDelay,
@@ -72,7 +74,8 @@ constexpr ModuleDescriptor kDiffuserDelay{
     .stateValues = 2,
     .monoDefault = true,
     .monoSwitchable = false,
-    .help = "Diffuser: a short allpass delay that smears the signal in time without colouring it."};
+    .help = "Diffuser: a short allpass delay that smears the signal in time without colouring it.",
+    .traits = {.buffer = kDelayBuffer, .high = 200.0f}};
 
 constexpr PortDescriptor kGrainDelayIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch,
@@ -102,7 +105,8 @@ constexpr ModuleDescriptor kGrainDelay{
     .infoEditable = true,
     .help =
         "Granular delay: replays overlapping grains of the delayed input with pitch change, "
-        "crossfades and panning."};
+        "crossfades and panning.",
+    .traits = {.buffer = kDelayBuffer, .high = 1000.0f}};
 
 constexpr PortDescriptor kTapedeck1In[] = {
     InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
@@ -127,7 +131,8 @@ constexpr ModuleDescriptor kTapedeck1{
     .monoDefault = true,
     .monoSwitchable = false,
     .infoEditable = true,
-    .help = "Mono tape recorder: records the input into memory and plays it back, once or looped."};
+    .help = "Mono tape recorder: records the input into memory and plays it back, once or looped.",
+    .traits = {.buffer = kTapeBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kTapedeck2In[] = {
     InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
@@ -157,7 +162,8 @@ constexpr ModuleDescriptor kTapedeck2{.name = "Tapedeck 2",
                                       .infoEditable = true,
                                       .help =
                                           "Stereo tape recorder: records the two inputs into "
-                                          "memory and plays them back, once or looped."};
+                                          "memory and plays them back, once or looped.",
+                                      .traits = {.buffer = kTapeBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kBeatLoopIn[] = {
     InPort("L", kMonoAudio, 0, "L", kSignal, "Left input (-1 to 1)."),
@@ -182,7 +188,8 @@ constexpr ModuleDescriptor kBeatLoop{
     .monoSwitchable = false,
     .infoEditable = true,
     .help =
-        "Beat looper: passes the stereo input through and, while frozen, repeats its latest loop."};
+        "Beat looper: passes the stereo input through and, while frozen, repeats its latest loop.",
+    .traits = {.buffer = kLoopBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kSamplerIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -201,7 +208,8 @@ constexpr ModuleDescriptor kSampler{
     .audioInputs = 2,
     .stateValues = 18,
     .infoEditable = true,
-    .help = "Sample player: plays the loaded sample on each trigger, at a speed set by the pitch."};
+    .help = "Sample player: plays the loaded sample on each trigger, at a speed set by the pitch.",
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kSamplerFmIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -225,7 +233,8 @@ constexpr ModuleDescriptor kSamplerFm{
     .stateValues = 18,
     .infoEditable = true,
     .help =
-        "Sample player with frequency modulation and a start position; reports the sample length."};
+        "Sample player with frequency modulation and a start position; reports the sample length.",
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kSamplerLoopIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -256,7 +265,8 @@ constexpr ModuleDescriptor kSamplerLoop{
     .audioInputs = 4,
     .stateValues = 23,
     .infoEditable = true,
-    .help = "Sample player with a loop whose start and length may change while it plays."};
+    .help = "Sample player with a loop whose start and length may change while it plays.",
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kScrubIn[] = {
     InPort("Pos", kPolyAudio, 1, "Position", kSamplePosition,
@@ -277,7 +287,8 @@ constexpr ModuleDescriptor kScrub{
     .audioInputs = 3,
     .stateValues = 13,
     .infoEditable = true,
-    .help = "Scrub player: plays the sample at the position given by the Pos input."};
+    .help = "Scrub player: plays the sample at the position given by the Pos input.",
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kShuttleIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -307,7 +318,8 @@ constexpr ModuleDescriptor kShuttle{
     .infoEditable = true,
     .help =
         "Granular sample player: plays overlapping segments of the sample from the Pos position, "
-        "with crossfades and panning."};
+        "with crossfades and panning.",
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kShuttle8In[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -343,6 +355,7 @@ constexpr ModuleDescriptor kShuttle8{.name = "Shuttle8",
                                      .infoEditable = true,
                                      .help =
                                          "Granular sample player with eight outputs: the Pan input "
-                                         "chooses the outputs of each segment."};
+                                         "chooses the outputs of each segment.",
+                                     .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
 }  // namespace catalogue

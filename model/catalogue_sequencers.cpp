@@ -89,7 +89,8 @@ constexpr ModuleDescriptor kSequencer6{
     .monoSwitchable = false,
     .help =
         "Event step sequencer with 6 steps: each rising clock sends the current step on Out and "
-        "moves to the next step."};
+        "moves to the next step.",
+    .traits = {.start = kStartNoStep}};
 
 // Group 0, index 27: "Sequencer".
 constexpr ModuleDescriptor kSequencer8{
@@ -101,7 +102,8 @@ constexpr ModuleDescriptor kSequencer8{
     .monoSwitchable = false,
     .help =
         "Event step sequencer with 8 steps: each rising clock sends the current step on Out and "
-        "moves to the next step."};
+        "moves to the next step.",
+    .traits = {.start = kStartNoStep}};
 
 // Group 0, index 28: "Sequencer".
 constexpr ModuleDescriptor kSequencer12{
@@ -113,7 +115,8 @@ constexpr ModuleDescriptor kSequencer12{
     .monoSwitchable = false,
     .help =
         "Event step sequencer with 12 steps: each rising clock sends the current step on Out and "
-        "moves to the next step."};
+        "moves to the next step.",
+    .traits = {.start = kStartNoStep}};
 
 // Group 0, index 29: "Sequencer".
 constexpr ModuleDescriptor kSequencer16{
@@ -125,7 +128,8 @@ constexpr ModuleDescriptor kSequencer16{
     .monoSwitchable = false,
     .help =
         "Event step sequencer with 16 steps: each rising clock sends the current step on Out and "
-        "moves to the next step."};
+        "moves to the next step.",
+    .traits = {.start = kStartNoStep}};
 
 constexpr PortDescriptor kStep8In[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),

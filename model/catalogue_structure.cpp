@@ -318,7 +318,8 @@ constexpr ModuleDescriptor kAudioLamp{.name = "Lmp",
                                       .infoEditable = true,
                                       .help =
                                           "Panel lamp: lights while the audio signal lies above "
-                                          "the low and at most at the high threshold."};
+                                          "the low and at most at the high threshold.",
+                                      .traits = {.tail = kTailRangeAndPlace}};
 
 constexpr PortDescriptor kEventLampIn[] = {
     InPort(
@@ -335,7 +336,8 @@ constexpr ModuleDescriptor kEventLamp{.name = "Lmp",
                                       .infoEditable = true,
                                       .help =
                                           "Panel lamp: lights while the event value lies above the "
-                                          "low and at most at the high threshold."};
+                                          "low and at most at the high threshold.",
+                                      .traits = {.tail = kTailRangeAndPlace}};
 
 constexpr PortDescriptor kAudioMeterIn[] = {
     InPort("Lvl", kMonoAudio, 0, "Lvl", kSignal, "Signal to measure (-1 to 1)."),
@@ -349,21 +351,22 @@ constexpr ModuleDescriptor kAudioMeter{
     .monoDefault = true,
     .monoSwitchable = false,
     .infoEditable = true,
-    .help = "Panel meter: shows the peak level of an audio signal on a dB scale."};
+    .help = "Panel meter: shows the peak level of an audio signal on a dB scale.",
+    .traits = {.tail = kTailRangeAndPlace, .low = -40.0f, .high = 0.0f}};
 
 constexpr PortDescriptor kEventMeterIn[] = {
     InPort("Meter", kMonoEvent, kSetEventMeterIn, "Meter", kUnit, "Value to show (0 to 1)."),
 };
 // Group 0, index 155: "Mtr".
-constexpr ModuleDescriptor kEventMeter{
-    .name = "Mtr",
-    .inPorts = kEventMeterIn,
-    .classCode = kClassMeter,
-    .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .infoEditable = true,
-    .help = "Panel meter: shows event values on a linear scale."};
+constexpr ModuleDescriptor kEventMeter{.name = "Mtr",
+                                       .inPorts = kEventMeterIn,
+                                       .classCode = kClassMeter,
+                                       .stateValues = 1,
+                                       .monoDefault = true,
+                                       .monoSwitchable = false,
+                                       .infoEditable = true,
+                                       .help = "Panel meter: shows event values on a linear scale.",
+                                       .traits = {.tail = kTailRangeAndPlace}};
 
 constexpr PortDescriptor kMidiOutControllerIn[] = {
     InPort("Ctrl", kMonoEvent, kSetMidiOutController, "Ctrl", kUnit,
@@ -377,7 +380,8 @@ constexpr ModuleDescriptor kMidiOutController{
     .monoSwitchable = false,
     .help =
         "MIDI output of a controller: sends the value, scaled from the module range to 0 to 127, "
-        "as a control change."};
+        "as a control change.",
+    .traits = {.tail = kTailMidiOutNumber}};
 
 constexpr PortDescriptor kMidiOutSelPolyAtIn[] = {
     InPort("Sel.PolyAT", kMonoEvent, kSetMidiOutPolyAT, "Sel.PolyAT", kUnit,
@@ -391,7 +395,8 @@ constexpr ModuleDescriptor kMidiOutSelPolyAt{
     .monoSwitchable = false,
     .help =
         "MIDI output of polyphonic aftertouch for the module's note number, scaled from the module "
-        "range to 0 to 127."};
+        "range to 0 to 127.",
+    .traits = {.tail = kTailMidiOutNumber}};
 
 constexpr PortDescriptor kMidiOutNoteIn[] = {
     InPort("P", kPolyAudio, 0, "Ctrl", kUnitMiddle,
@@ -407,7 +412,8 @@ constexpr ModuleDescriptor kMidiOutNote{
     .stateValues = 1,
     .help =
         "MIDI output of notes: a gate above 0 sends a note on with the pitch input as note number, "
-        "a gate of 0 the note off."};
+        "a gate of 0 the note off.",
+    .traits = {.tail = kTailMidiOut, .low = 0.0f, .high = 127.0f}};
 
 constexpr PortDescriptor kMidiOutPitchbendIn[] = {
     InPort("P-Bend", kMonoEvent, kSetMidiOutPitchBend, "P-Bend", kUnitMiddle,
@@ -419,6 +425,7 @@ constexpr ModuleDescriptor kMidiOutPitchbend{
     .inPorts = kMidiOutPitchbendIn,
     .monoDefault = true,
     .monoSwitchable = false,
-    .help = "MIDI output of pitch bend, scaled from the module range."};
+    .help = "MIDI output of pitch bend, scaled from the module range.",
+    .traits = {.tail = kTailMidiOut, .low = -2.0f, .high = 2.0f}};
 
 }  // namespace catalogue

@@ -10,7 +10,6 @@
 #include "model/ensemble.h"
 #include "model/errors.h"
 #include "model/instr.h"
-#include "model/record_kinds.h"
 #include "platform/pstream/in_stream.h"
 #include "platform/pstream/out_stream.h"
 
@@ -45,7 +44,7 @@ bool FitsClass(int style, int classCode) {
 }
 
 bool IsTapeOrSampleKind(const KSModul& m) {
-  return m.IsGroup(kGroupProcessing) && IsTapeOrSampleIndex(m.GetIndex());
+  return IsSampleBuffer(FindKindTraits(m.GetGroup(), m.GetIndex()).buffer);
 }
 
 // Placements are stored as width, height, left, top.

@@ -1,7 +1,7 @@
 // KSModul: construction, initialisation from the catalogue, windows and options.
 //
 // A new module is initialised from its kind's descriptor in a fixed order: source tables,
-// name and ports, buffer length, instrument, the kind's default values, then the runtime
+// name and ports, the kind's default values (a buffer's length among them), then the runtime
 // set-up that is also run after loading (control style, engine counts, audio channels, panel
 // list).
 #include "model/smodul.h"
@@ -12,7 +12,6 @@
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
-#include "model/kind_defaults.h"
 #include "model/ports.h"
 #include "model/settings.h"
 #include "model/value_table.h"
@@ -128,16 +127,14 @@ void KSModul::InitFromDescriptor() {
     outPorts[outPortCount] = new KOutPort(*this);
     outPorts[outPortCount++]->InitFromDescriptor(p);
   }
-  if (group == kGroupProcessing) {
-    if (const int length = BufferLengthOfKind(index)) highValue = static_cast<float>(length);
-  }
   SetDefaultValues();
   SetUpRuntime();
 }
 
 void KSModul::InitSourceTables() {
-  if (HasPositionTable(group, index)) positionTable = std::make_unique<int[]>(kTableSize);
-  if (HasValueTable(group, index)) valueTable = std::make_unique<float[]>(kTableSize);
+  const KindTraits& traits = FindKindTraits(group, index);
+  if (traits.positionTable) positionTable = std::make_unique<int[]>(kTableSize);
+  if (traits.valueTable != kNoValueTable) valueTable = std::make_unique<float[]>(kTableSize);
   RefillValueTable();
 }
 
@@ -148,13 +145,12 @@ void KSModul::RefillValueTable() {
 }
 
 void KSModul::SetDefaultValues() {
-  const KindDefaults* defaults = FindKindDefaults(group, index);
-  if (!defaults) return;
-  if (defaults->setsLow) lowValue = defaults->low;
-  if (defaults->setsHigh) highValue = defaults->high;
-  if (defaults->syncA || defaults->syncB) {
-    sync[0] = defaults->syncA;
-    sync[1] = defaults->syncB;
+  const KindTraits& traits = FindKindTraits(group, index);
+  lowValue = traits.low.value_or(lowValue);
+  highValue = traits.high.value_or(highValue);
+  if (traits.syncA || traits.syncB) {
+    sync[0] = traits.syncA;
+    sync[1] = traits.syncB;
   }
   RefillValueTable();
 }
