@@ -518,7 +518,6 @@ class KSModul : private TModuleStart {
   void SetRootNote(int note) { rootNote = note; }
   double GetStepSize() const { return stepSize; }
   void SetStepSize(double step) { stepSize = step; }
-  uint8_t GetFlagByte(int i) const { return flags[i & 3]; }
 
   // Instrument voice settings, passed to the KInstr by UpdateInstrVoices and stored back by
   // KInstr::SetVoices. The unison values may stand above the voices after a voice reduction.
