@@ -154,13 +154,12 @@ void KSModul::ConvertOldLevels() {
   bool tape = false;
   bool converted = false;
   root.Walk([&](KSModul& m) {
-    const int buffer = FindKindTraits(m.group, m.index).buffer;
-    if (buffer == kTapeBuffer || buffer == kLoopBuffer) tape = true;
+    if (RecordsAudio(FindKindTraits(m.group, m.index).buffer)) tape = true;
     if (!IsAudioOutKind(m)) return;
     KInPort* level = m.GetInPort(kLevelPort);
     if (!level || level->GetWireCount() != 1) return;
     KSModul& fader = level->GetWireSource(0)->GetOwner();
-    if (!fader.IsType(kGroupSources, 1)) return;
+    if (!fader.IsType(kGroupSources, kSourceFader)) return;
     fader.lowValue -= kOldLevelOffset;
     fader.highValue -= kOldLevelOffset;
     // The engine's record holds the values that count: it drives the output and is copied

@@ -52,7 +52,6 @@ const ModuleDescriptor* ProcessingDescriptor(const IAudioDescriptors* driver, in
 
 constexpr KindTraits kNoTraits{};
 constexpr KindTraits kSwitchTraits{.positionTable = true};
-constexpr KindTraits kSourceIndex2Traits{.valueTable = kStoredValueTable};
 
 const KindTraits& OwnTraits(const ModuleDescriptor* d) {
   return d ? d->traits : kNoTraits;
@@ -94,7 +93,6 @@ const KindTraits& FindKindTraits(int group, int index) {
     case kGroupProcessing:
       return OwnTraits(Entry(catalogue::kGroup0Kinds, index));
     case kGroupSources:
-      if (index == 2) return kSourceIndex2Traits;
       return OwnTraits(Entry(catalogue::kGroup1Kinds, index));
     case kGroupSwitch:
       return kSwitchTraits;

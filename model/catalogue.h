@@ -95,6 +95,11 @@ constexpr bool IsSampleBuffer(int buffer) {
   return buffer == kTapeBuffer || buffer == kLoopBuffer || buffer == kPlayerBuffer;
 }
 
+// The tapes and the loop: they record audio.
+constexpr bool RecordsAudio(int buffer) {
+  return buffer == kTapeBuffer || buffer == kLoopBuffer;
+}
+
 // What a group-0 kind's module record keeps after the fields every module has. The buffer
 // kinds keep their buffer's tail (a delay its length; tapes, loop and players their panel
 // place and sample); sources, switches and instruments keep their group's.
@@ -187,8 +192,7 @@ const ModuleDescriptor* FindModuleDescriptor(const IAudioDescriptors* driver, in
 
 // The traits of kind (group, index): its own descriptor's. An index that borrows another
 // group's descriptor borrows none of its traits (the driver's kinds have none either); every
-// switch keeps a panel position per snapshot, and source index 2 a stored value table like the
-// MIDI sources around it.
+// switch keeps a panel position per snapshot.
 const KindTraits& FindKindTraits(int group, int index);
 
 // Port i of a kind's in-port or out-port list, or nullptr when i lies outside the list.

@@ -264,15 +264,16 @@ TRecordCounts KSModul::Streamer::ReadFixedFields(KSModul& m, IInStream& in, int&
 // terminals of older files, except inside an instrument, where they are what the add step makes
 // of every terminal today.
 void KSModul::Streamer::RepairKind(KSModul& m, int version) {
-  if (m.IsType(kGroupProcessing, 23)) m.index = 88;  // the renumbered kinds (IsRenumberedKind)
-  if (m.IsType(kGroupProcessing, 53) && version < 100) m.audioInputs = 1;
+  if (m.IsType(kGroupProcessing, 23))
+    m.index = kIndexSawtooth;  // the renumbered kinds (IsRenumberedKind)
+  if (m.IsType(kGroupProcessing, kIndexEventDelay) && version < 100) m.audioInputs = 1;
   const bool inInstrument = m.parent && m.parent->IsGroup(kGroupInstrument);
   if ((m.IsInTerminal() || m.IsOutTerminal()) && (m.index == 0 || m.index == 2) && !inInstrument) {
     ++m.index;
     m.mono = true;
   }
   if (m.IsType(kGroupSources, 2)) {
-    m.index = 6;
+    m.index = kSourceGate;
     m.mono = true;
   }
 }
@@ -346,9 +347,7 @@ void KSModul::Streamer::ReadStyle(KSModul& m, IInStream& in, int version) {
   } else {
     // Records without a style show the switches, Fader and Button on their panels.
     if (m.IsSwitch()) m.ctrlStyle = kStyleSwitch;
-    if (m.IsSwitch() || m.IsType(kGroupSources, 1) || m.IsType(kGroupSources, 17)) {
-      m.SetFlag(3, 0x01, true);
-    }
+    if (m.IsRemoteCapable()) m.SetFlag(3, 0x01, true);
   }
   if (m.IsGroup(kGroupMacro) && m.ctrlStyle == kStyleNone) {
     m.ctrlStyle = kStyleMacroFrame;

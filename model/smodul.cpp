@@ -337,7 +337,8 @@ void KSModul::SetPanelFlag(int byte, uint8_t mask, bool on) {
 }
 
 bool KSModul::IsRemoteCapable() const {
-  return group == kGroupSwitch || IsType(kGroupSources, 1) || IsType(kGroupSources, 17);
+  return group == kGroupSwitch || IsType(kGroupSources, kSourceFader) ||
+         IsType(kGroupSources, kSourceButton);
 }
 
 // The remote settings decide which MIDI lists of the instrument the module's source is in: a
@@ -365,7 +366,7 @@ void KSModul::SetRemoteToMidiOut(bool on) {
 }
 
 void KSModul::SetIncremental(bool on) {
-  if (IsType(kGroupSources, 1)) SetOption(2, 0x40, on);
+  if (IsType(kGroupSources, kSourceFader)) SetOption(2, 0x40, on);
 }
 
 void KSModul::SetSyncSetting(int i, int clocks) {

@@ -125,6 +125,8 @@ class KSModul : private TModuleStart {
   bool IsInTerminal() const { return group == kGroupInTerminal; }
   bool IsOutTerminal() const { return group == kGroupOutTerminal; }
   bool IsSwitch() const { return group == kGroupSwitch; }
+  // The switches, "Fader" and "Button": panel controls that MIDI can move.
+  bool IsRemoteCapable() const;
   // Groups 0, 1, 2, 3 and 7: the kinds that take part in the engine.
   bool IsEngineGroup() const;
 
@@ -547,7 +549,6 @@ class KSModul : private TModuleStart {
   void SetOptionBits(int byte, uint8_t mask, uint8_t bits);
   void SetOption(int byte, uint8_t mask, bool on) { SetOptionBits(byte, mask, on ? mask : 0); }
   void SetPanelFlag(int byte, uint8_t mask, bool on);
-  bool IsRemoteCapable() const;  // switches, Fader, Button
 
   // Creation (smodul.cpp).
   void InitFromDescriptor();

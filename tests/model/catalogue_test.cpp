@@ -411,7 +411,7 @@ TEST(CatalogueTest, EveryDescriptorIsConsistent) {
 
 // A kind's traits are its own descriptor's: an index that borrows another group's descriptor
 // (or the Macro's) borrows none, the driver's kinds have none, every switch index keeps
-// positions, and source index 2 keeps the stored value table of the MIDI sources around it.
+// positions.
 TEST(CatalogueTest, TraitsBelongToTheKindsOwnDescriptor) {
   const KindTraits none{};
   const ModuleDescriptor* macro = Find(4, 0);
@@ -425,8 +425,6 @@ TEST(CatalogueTest, TraitsBelongToTheKindsOwnDescriptor) {
     const KindTraits& t = FindKindTraits(1, i);
     if (own) {
       EXPECT_EQ(&t, &Find(1, i)->traits) << i;
-    } else if (i == 2) {
-      EXPECT_EQ(t, KindTraits{.valueTable = kStoredValueTable});
     } else {
       EXPECT_EQ(t, none) << i;
     }
