@@ -26,6 +26,7 @@
 
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
+#include "model/midi_link.h"
 #include "model/port_routes.h"
 #include "model/ports.h"
 #include "model/smodul.h"
@@ -46,7 +47,7 @@ bool IsDisplay(const KSModul& m) {
 
 // Faders, buttons and switches always stay in the engine.
 bool IsAlwaysLive(const KSModul& m) {
-  return m.IsRemoteCapable();
+  return IsPanelElement(m);
 }
 
 // The out-port of a wire passes a signal on.

@@ -10,6 +10,7 @@
 #include "model/ensemble.h"
 #include "model/errors.h"
 #include "model/instr.h"
+#include "model/midi_link.h"
 #include "platform/pstream/in_stream.h"
 #include "platform/pstream/out_stream.h"
 
@@ -347,7 +348,7 @@ void KSModul::Streamer::ReadStyle(KSModul& m, IInStream& in, int version) {
   } else {
     // Records without a style show the switches, Fader and Button on their panels.
     if (m.IsSwitch()) m.ctrlStyle = kStyleSwitch;
-    if (m.IsRemoteCapable()) m.SetFlag(3, 0x01, true);
+    if (IsPanelElement(m)) m.SetFlag(3, 0x01, true);
   }
   if (m.IsGroup(kGroupMacro) && m.ctrlStyle == kStyleNone) {
     m.ctrlStyle = kStyleMacroFrame;

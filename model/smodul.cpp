@@ -12,6 +12,7 @@
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
+#include "model/midi_link.h"
 #include "model/ports.h"
 #include "model/settings.h"
 #include "model/value_table.h"
@@ -336,33 +337,28 @@ void KSModul::SetPanelFlag(int byte, uint8_t mask, bool on) {
   ctrlWnd->UpdateControl();
 }
 
-bool KSModul::IsRemoteCapable() const {
-  return group == kGroupSwitch || IsType(kGroupSources, kSourceFader) ||
-         IsType(kGroupSources, kSourceButton);
-}
-
 // The remote settings decide which MIDI lists of the instrument the module's source is in: a
 // module in the engine is registered again, within the same hold of the lock.
 void KSModul::SetRemote(bool on) {
-  if (!IsRemoteCapable()) return;
+  if (!IsPanelElement(*this)) return;
   TAudioLockGuard lock(owner.GetEngineCore());
   SetOption(1, 0x04, on);
   instrument->ReregisterSource(*this);
 }
 
 void KSModul::SetRemoteType(int type) {
-  if (!IsRemoteCapable()) return;
+  if (!IsPanelElement(*this)) return;
   TAudioLockGuard lock(owner.GetEngineCore());
   SetOptionBits(1, 0x18, static_cast<uint8_t>((type & 3) << 3));
   instrument->ReregisterSource(*this);
 }
 
 void KSModul::SetPanelToMidiOut(bool on) {
-  if (IsRemoteCapable()) SetOption(2, 0x20, on);
+  if (IsPanelElement(*this)) SetOption(2, 0x20, on);
 }
 
 void KSModul::SetRemoteToMidiOut(bool on) {
-  if (IsRemoteCapable()) SetOption(3, 0x02, on);
+  if (IsPanelElement(*this)) SetOption(3, 0x02, on);
 }
 
 void KSModul::SetIncremental(bool on) {

@@ -125,8 +125,6 @@ class KSModul : private TModuleStart {
   bool IsInTerminal() const { return group == kGroupInTerminal; }
   bool IsOutTerminal() const { return group == kGroupOutTerminal; }
   bool IsSwitch() const { return group == kGroupSwitch; }
-  // The switches, "Fader" and "Button": panel controls that MIDI can move.
-  bool IsRemoteCapable() const;
   // Groups 0, 1, 2, 3 and 7: the kinds that take part in the engine.
   bool IsEngineGroup() const;
 
