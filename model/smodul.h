@@ -63,7 +63,8 @@ enum CtrlStyle : int {
 };
 
 // What a new module starts with, and what the emptied ensemble root takes again
-// (KSModul::ResetAsRoot): box and window places, voices, texts, flags, style and kind.
+// (KSModul::ResetAsRoot): box and window places, voices, texts, flags, style and kind. The texts
+// are the root's; a module made from a descriptor takes its name and info from there.
 struct TModuleStart {
   TPoint boxPosition;
   TRect panelPlacement{50, 50, 50 + 480, 50 + 240};
