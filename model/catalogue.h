@@ -150,8 +150,20 @@ struct KindTraits {
   bool operator==(const KindTraits&) const = default;
 };
 
+// No port of the lists is poly (also when there are none): a kind that is mono by nature.
+constexpr bool OnlyMonoPorts(std::span<const PortDescriptor> in,
+                             std::span<const PortDescriptor> out) {
+  for (std::span<const PortDescriptor> ports : {in, out}) {
+    for (const PortDescriptor& p : ports) {
+      if (p.kind == kPolyAudio || p.kind == kPolyEvent) return false;
+    }
+  }
+  return true;
+}
+
 // A kind's description. Every field has the value most kinds have, so a descriptor names only
-// what is special about its kind; the engine counts follow from the ports unless given.
+// what is special about its kind; the engine counts and the mono settings follow from the
+// ports unless given.
 struct ModuleDescriptor {
   const char* name;          // default module name, also the insert-menu label
   bool nameEditable = true;  // a module keeps a user-given name
@@ -165,11 +177,12 @@ struct ModuleDescriptor {
   int eventRecords = EventPortCount(outPorts);
   int audioInputs = AudioSlotCount(inPorts);
   int stateValues = 0;
-  bool monoDefault = false;    // a new module is mono
-  bool monoSwitchable = true;  // the user may switch between mono and poly
-  bool fixedPorts = true;      // ports are made from the lists (false only for Instrument)
-  bool infoEditable = false;   // a module keeps a user-given info text
-  const char* help = "";       // help text of the kind, default info text (may be empty)
+  // A new module is mono, and the user may switch between mono and poly, as its ports say.
+  bool monoDefault = OnlyMonoPorts(inPorts, outPorts);
+  bool monoSwitchable = !monoDefault;
+  bool fixedPorts = true;     // ports are made from the lists (false only for Instrument)
+  bool infoEditable = false;  // a module keeps a user-given info text
+  const char* help = "";      // help text of the kind, default info text (may be empty)
   KindTraits traits = {};
 };
 

@@ -753,8 +753,6 @@ constexpr ModuleDescriptor kSmoother{.name = "S",
                                      .inPorts = kSmootherIn,
                                      .outPorts = kSmootherOut,
                                      .stateValues = 3,
-                                     .monoDefault = true,
-                                     .monoSwitchable = false,
                                      .help =
                                          "Smoother: turns events into an audio signal that glides "
                                          "to each new value in the module's glide time.",
@@ -774,8 +772,6 @@ constexpr ModuleDescriptor kEventSmoother{
     .inPorts = kEventSmootherIn,
     .outPorts = kEventSmootherOut,
     .stateValues = 5,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "Smoother for events: sends a stream of events that glide to each new value in the "
         "module's glide time.",

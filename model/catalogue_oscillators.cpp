@@ -353,8 +353,6 @@ constexpr ModuleDescriptor kBiSaw{.name = "Bi-Saw",
 // Group 0, index 164: "Clock Osc".
 constexpr ModuleDescriptor kClockOsc{
     .name = "Clock Osc",
-    .monoDefault = true,
-    .monoSwitchable = false,
 };
 
 }  // namespace catalogue

@@ -72,8 +72,6 @@ constexpr ModuleDescriptor kDiffuserDelay{
     .outPorts = kDiffuserDelayOut,
     .audioInputs = 5,
     .stateValues = 2,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help = "Diffuser: a short allpass delay that smears the signal in time without colouring it.",
     .traits = {.buffer = kDelayBuffer, .high = 200.0f}};
 
@@ -128,8 +126,6 @@ constexpr ModuleDescriptor kTapedeck1{
     .outPorts = kTapedeck1Out,
     .classCode = kClassSample,
     .stateValues = 2,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .infoEditable = true,
     .help = "Mono tape recorder: records the input into memory and plays it back, once or looped.",
     .traits = {.buffer = kTapeBuffer, .high = 20.0f}};
@@ -157,8 +153,6 @@ constexpr ModuleDescriptor kTapedeck2{.name = "Tapedeck 2",
                                       .outPorts = kTapedeck2Out,
                                       .classCode = kClassSample,
                                       .stateValues = 3,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
                                       .infoEditable = true,
                                       .help =
                                           "Stereo tape recorder: records the two inputs into "
@@ -184,8 +178,6 @@ constexpr ModuleDescriptor kBeatLoop{
     .classCode = kClassSample,
     .audioInputs = 3,
     .stateValues = 4,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .infoEditable = true,
     .help =
         "Beat looper: passes the stereo input through and, while frozen, repeats its latest loop.",

@@ -85,8 +85,6 @@ constexpr ModuleDescriptor kSequencer6{
     .inPorts = std::span(kSequencer16In).first(9),
     .outPorts = kSequencerOut,
     .stateValues = 4,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "Event step sequencer with 6 steps: each rising clock sends the current step on Out and "
         "moves to the next step.",
@@ -98,8 +96,6 @@ constexpr ModuleDescriptor kSequencer8{
     .inPorts = std::span(kSequencer16In).first(11),
     .outPorts = kSequencerOut,
     .stateValues = 4,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "Event step sequencer with 8 steps: each rising clock sends the current step on Out and "
         "moves to the next step.",
@@ -111,8 +107,6 @@ constexpr ModuleDescriptor kSequencer12{
     .inPorts = std::span(kSequencer16In).first(15),
     .outPorts = kSequencerOut,
     .stateValues = 4,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "Event step sequencer with 12 steps: each rising clock sends the current step on Out and "
         "moves to the next step.",
@@ -124,8 +118,6 @@ constexpr ModuleDescriptor kSequencer16{
     .inPorts = kSequencer16In,
     .outPorts = kSequencerOut,
     .stateValues = 4,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "Event step sequencer with 16 steps: each rising clock sends the current step on Out and "
         "moves to the next step.",

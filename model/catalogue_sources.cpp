@@ -14,8 +14,6 @@ constexpr PortDescriptor kConstantOut[] = {
 constexpr ModuleDescriptor kConstant{.name = "1",
                                      .outPorts = kConstantOut,
                                      .stateValues = 1,
-                                     .monoDefault = true,
-                                     .monoSwitchable = false,
                                      .help = "Source for a constant event/audio signal.",
                                      .traits = {.low = 1.0f}};
 
@@ -28,8 +26,6 @@ constexpr ModuleDescriptor kFader{
     .outPorts = kFaderOut,
     .classCode = kClassFader,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .infoEditable = true,
     .traits = {.positionTable = true, .valueTable = kComputedValueTable, .stepSize = true}};
 
@@ -41,8 +37,6 @@ constexpr ModuleDescriptor kStGate{
     .name = "ST Gate",
     .outPorts = kMonoGateOut,
     .stateValues = 2,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "Single-trigger gate from MIDI notes: on with the first "
         "held key, off when that key is released.",
@@ -95,8 +89,6 @@ constexpr ModuleDescriptor kNotePitch{
 constexpr ModuleDescriptor kSelGate{.name = "Sel. Gate",
                                     .outPorts = kMonoGateOut,
                                     .stateValues = 1,
-                                    .monoDefault = true,
-                                    .monoSwitchable = false,
                                     .help =
                                         "Gate of one chosen MIDI note: the velocity value while "
                                         "that key is held, 0 after release.",
@@ -121,8 +113,6 @@ constexpr ModuleDescriptor kPitchBend{
     .name = "PitchBend",
     .outPorts = kPitchBendOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help = "MIDI pitch bend, mapped to the module range (0 in the middle).",
     .traits = {.low = -2.0f, .high = 2.0f, .valueTable = kStoredValueTable}};
 
@@ -134,8 +124,6 @@ constexpr ModuleDescriptor kChannelAt{
     .name = "Chan. AT",
     .outPorts = kMonoAftertouchOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help = "MIDI channel aftertouch, mapped to the module range.",
     .traits = {.valueTable = kStoredValueTable}};
 
@@ -147,8 +135,6 @@ constexpr ModuleDescriptor kController{
     .name = "Controller",
     .outPorts = kControllerOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help = "MIDI controller of a chosen number, mapped to the module range.",
     .traits = {.positionTable = true, .valueTable = kStoredValueTable, .stepSize = true}};
 
@@ -157,8 +143,6 @@ constexpr ModuleDescriptor kSelPolyAt{
     .name = "SelPolyAT",
     .outPorts = kMonoAftertouchOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help = "Polyphonic aftertouch of one chosen note, mapped to the module range.",
     .traits = {.positionTable = true, .valueTable = kStoredValueTable, .stepSize = true}};
 
@@ -170,8 +154,6 @@ constexpr ModuleDescriptor kButton{.name = "Button",
                                    .outPorts = kButtonOut,
                                    .classCode = kClassButton,
                                    .stateValues = 1,
-                                   .monoDefault = true,
-                                   .monoSwitchable = false,
                                    .infoEditable = true,
                                    .help = "Panel button: outputs its low or high value.",
                                    .traits = {.positionTable = true}};
@@ -184,8 +166,6 @@ constexpr ModuleDescriptor kMidiClock{
     .name = "Clock",
     .outPorts = kMidiClockOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help = "MIDI clock: sends its value at each MIDI clock message (24 per quarter note).",
     .traits = {.low = 1.0f}};
 
@@ -197,8 +177,6 @@ constexpr ModuleDescriptor kMidiStart{
     .name = "Start",
     .outPorts = kMidiStartOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help = "MIDI start: sends its value when a MIDI start arrives and 0 on stop.",
     .traits = {.low = 1.0f}};
 
@@ -210,8 +188,6 @@ constexpr ModuleDescriptor kMidiContinue{
     .name = "Continue",
     .outPorts = kMidiContinueOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help = "MIDI continue: sends 1 when a MIDI continue arrives and 0 on stop.",
     .traits = {.low = 1.0f}};
 
@@ -222,8 +198,6 @@ constexpr PortDescriptor kMidiSyncOut[] = {
 constexpr ModuleDescriptor kMidiSync{.name = "Sync",
                                      .outPorts = kMidiSyncOut,
                                      .stateValues = 1,
-                                     .monoDefault = true,
-                                     .monoSwitchable = false,
                                      .help =
                                          "MIDI clock divider: sends a pulse every chosen number of "
                                          "MIDI clocks while the sequence runs.",
@@ -236,16 +210,12 @@ constexpr PortDescriptor kParameterOut[] = {
 constexpr ModuleDescriptor kRpn{.name = "RPN",
                                 .outPorts = kParameterOut,
                                 .stateValues = 1,
-                                .monoDefault = true,
-                                .monoSwitchable = false,
                                 .help = "MIDI registered parameter (RPN) source."};
 
 // Group 1, index 23: "NRPN".
 constexpr ModuleDescriptor kNrpn{.name = "NRPN",
                                  .outPorts = kParameterOut,
                                  .stateValues = 1,
-                                 .monoDefault = true,
-                                 .monoSwitchable = false,
                                  .help = "MIDI non-registered parameter (NRPN) source."};
 
 constexpr PortDescriptor kSpreadIn[] = {

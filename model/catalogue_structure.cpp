@@ -20,6 +20,7 @@ constexpr ModuleDescriptor kMacro{
     .name = "Macro",
     .iconId = 11139,
     .classCode = kClassMacro,
+    .monoDefault = false,  // its ports come from its terminals
     .infoEditable = true,
     .help = "Macro: modules grouped into one; its In and Out terminals make its ports."};
 
@@ -223,6 +224,7 @@ constexpr ModuleDescriptor kInstrument{
     .name = "Instrument",
     .iconId = 11137,
     .classCode = kClassInstrument,
+    .monoDefault = false,
     .monoSwitchable = false,
     .fixedPorts = false,
     .infoEditable = true,
@@ -238,8 +240,6 @@ constexpr ModuleDescriptor kAudioIn{.name = "Audio In",
                                     .iconId = 11101,
                                     .outPorts = kAudioInOut,
                                     .stateValues = 6,
-                                    .monoDefault = true,
-                                    .monoSwitchable = false,
                                     .help = "Audio input from the sound card or the host."};
 
 constexpr PortDescriptor kAudioOut1In[] = {
@@ -253,8 +253,6 @@ constexpr ModuleDescriptor kAudioOut1{.name = "Audio Out",
                                       .iconId = 11110,
                                       .inPorts = kAudioOut1In,
                                       .stateValues = 4,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
                                       .help = "Audio output to the sound card or the host."};
 
 constexpr PortDescriptor kAudioOut2In[] = {
@@ -269,8 +267,6 @@ constexpr ModuleDescriptor kAudioOut2{.name = "Audio Out",
                                       .iconId = 11110,
                                       .inPorts = kAudioOut2In,
                                       .stateValues = 7,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
                                       .help = "Audio output to the sound card or the host."};
 
 constexpr PortDescriptor kAudioOut8In[] = {
@@ -291,15 +287,11 @@ constexpr ModuleDescriptor kAudioOut8{.name = "Audio Out",
                                       .iconId = 11110,
                                       .inPorts = kAudioOut8In,
                                       .stateValues = 25,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
                                       .help = "Audio output to the sound card or the host."};
 
 // Group 0, index 151: "Comment".
 constexpr ModuleDescriptor kComment{
     .name = "Comment",
-    .monoDefault = true,
-    .monoSwitchable = false,
     .infoEditable = true,
     .help = "Comment: a note in the structure; it does nothing to the sound."};
 
@@ -313,8 +305,6 @@ constexpr ModuleDescriptor kAudioLamp{.name = "Lmp",
                                       .inPorts = kAudioLampIn,
                                       .classCode = kClassLamp,
                                       .stateValues = 1,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
                                       .infoEditable = true,
                                       .help =
                                           "Panel lamp: lights while the audio signal lies above "
@@ -331,8 +321,6 @@ constexpr ModuleDescriptor kEventLamp{.name = "Lmp",
                                       .inPorts = kEventLampIn,
                                       .classCode = kClassLamp,
                                       .stateValues = 1,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
                                       .infoEditable = true,
                                       .help =
                                           "Panel lamp: lights while the event value lies above the "
@@ -348,8 +336,6 @@ constexpr ModuleDescriptor kAudioMeter{
     .inPorts = kAudioMeterIn,
     .classCode = kClassMeter,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .infoEditable = true,
     .help = "Panel meter: shows the peak level of an audio signal on a dB scale.",
     .traits = {.tail = kTailRangeAndPlace, .low = -40.0f, .high = 0.0f}};
@@ -362,8 +348,6 @@ constexpr ModuleDescriptor kEventMeter{.name = "Mtr",
                                        .inPorts = kEventMeterIn,
                                        .classCode = kClassMeter,
                                        .stateValues = 1,
-                                       .monoDefault = true,
-                                       .monoSwitchable = false,
                                        .infoEditable = true,
                                        .help = "Panel meter: shows event values on a linear scale.",
                                        .traits = {.tail = kTailRangeAndPlace}};
@@ -376,8 +360,6 @@ constexpr PortDescriptor kMidiOutControllerIn[] = {
 constexpr ModuleDescriptor kMidiOutController{
     .name = "Controller",
     .inPorts = kMidiOutControllerIn,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "MIDI output of a controller: sends the value, scaled from the module range to 0 to 127, "
         "as a control change.",
@@ -391,8 +373,6 @@ constexpr PortDescriptor kMidiOutSelPolyAtIn[] = {
 constexpr ModuleDescriptor kMidiOutSelPolyAt{
     .name = "SelPolyAT",
     .inPorts = kMidiOutSelPolyAtIn,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "MIDI output of polyphonic aftertouch for the module's note number, scaled from the module "
         "range to 0 to 127.",
@@ -423,8 +403,6 @@ constexpr PortDescriptor kMidiOutPitchbendIn[] = {
 constexpr ModuleDescriptor kMidiOutPitchbend{
     .name = "Pitchbend",
     .inPorts = kMidiOutPitchbendIn,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help = "MIDI output of pitch bend, scaled from the module range.",
     .traits = {.tail = kTailMidiOut, .low = -2.0f, .high = 2.0f}};
 
