@@ -180,9 +180,10 @@ struct ModuleDescriptor {
   // A new module is mono, and the user may switch between mono and poly, as its ports say.
   bool monoDefault = OnlyMonoPorts(inPorts, outPorts);
   bool monoSwitchable = !monoDefault;
-  bool fixedPorts = true;     // ports are made from the lists (false only for Instrument)
-  bool infoEditable = false;  // a module keeps a user-given info text
-  const char* help = "";      // help text of the kind, default info text (may be empty)
+  bool fixedPorts = true;  // ports are made from the lists (false only for Instrument)
+  // A module keeps a user-given info text: those shown on panels, and containers, do.
+  bool infoEditable = classCode != kClassOrdinary;
+  const char* help = "";  // help text of the kind, default info text (may be empty)
   KindTraits traits = {};
 };
 

@@ -126,7 +126,6 @@ constexpr ModuleDescriptor kTapedeck1{
     .outPorts = kTapedeck1Out,
     .classCode = kClassSample,
     .stateValues = 2,
-    .infoEditable = true,
     .help = "Mono tape recorder: records the input into memory and plays it back, once or looped.",
     .traits = {.buffer = kTapeBuffer, .high = 20.0f}};
 
@@ -153,7 +152,6 @@ constexpr ModuleDescriptor kTapedeck2{.name = "Tapedeck 2",
                                       .outPorts = kTapedeck2Out,
                                       .classCode = kClassSample,
                                       .stateValues = 3,
-                                      .infoEditable = true,
                                       .help =
                                           "Stereo tape recorder: records the two inputs into "
                                           "memory and plays them back, once or looped.",
@@ -178,7 +176,6 @@ constexpr ModuleDescriptor kBeatLoop{
     .classCode = kClassSample,
     .audioInputs = 3,
     .stateValues = 4,
-    .infoEditable = true,
     .help =
         "Beat looper: passes the stereo input through and, while frozen, repeats its latest loop.",
     .traits = {.buffer = kLoopBuffer, .high = 20.0f}};
@@ -199,7 +196,6 @@ constexpr ModuleDescriptor kSampler{
     .classCode = kClassSample,
     .audioInputs = 2,
     .stateValues = 18,
-    .infoEditable = true,
     .help = "Sample player: plays the loaded sample on each trigger, at a speed set by the pitch.",
     .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
@@ -223,7 +219,6 @@ constexpr ModuleDescriptor kSamplerFm{
     .classCode = kClassSample,
     .audioInputs = 4,
     .stateValues = 18,
-    .infoEditable = true,
     .help =
         "Sample player with frequency modulation and a start position; reports the sample length.",
     .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
@@ -256,7 +251,6 @@ constexpr ModuleDescriptor kSamplerLoop{
     .classCode = kClassSample,
     .audioInputs = 4,
     .stateValues = 23,
-    .infoEditable = true,
     .help = "Sample player with a loop whose start and length may change while it plays.",
     .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
@@ -278,7 +272,6 @@ constexpr ModuleDescriptor kScrub{
     .classCode = kClassSample,
     .audioInputs = 3,
     .stateValues = 13,
-    .infoEditable = true,
     .help = "Scrub player: plays the sample at the position given by the Pos input.",
     .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
@@ -307,7 +300,6 @@ constexpr ModuleDescriptor kShuttle{
     .classCode = kClassSample,
     .audioInputs = 7,
     .stateValues = 24,
-    .infoEditable = true,
     .help =
         "Granular sample player: plays overlapping segments of the sample from the Pos position, "
         "with crossfades and panning.",
@@ -344,7 +336,6 @@ constexpr ModuleDescriptor kShuttle8{.name = "Shuttle8",
                                      .classCode = kClassSample,
                                      .audioInputs = 7,
                                      .stateValues = 36,
-                                     .infoEditable = true,
                                      .help =
                                          "Granular sample player with eight outputs: the Pan input "
                                          "chooses the outputs of each segment.",

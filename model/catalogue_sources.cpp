@@ -26,7 +26,6 @@ constexpr ModuleDescriptor kFader{
     .outPorts = kFaderOut,
     .classCode = kClassFader,
     .stateValues = 1,
-    .infoEditable = true,
     .traits = {.positionTable = true, .valueTable = kComputedValueTable, .stepSize = true}};
 
 constexpr PortDescriptor kMonoGateOut[] = {
@@ -154,7 +153,6 @@ constexpr ModuleDescriptor kButton{.name = "Button",
                                    .outPorts = kButtonOut,
                                    .classCode = kClassButton,
                                    .stateValues = 1,
-                                   .infoEditable = true,
                                    .help = "Panel button: outputs its low or high value.",
                                    .traits = {.positionTable = true}};
 

@@ -21,7 +21,6 @@ constexpr ModuleDescriptor kMacro{
     .iconId = 11139,
     .classCode = kClassMacro,
     .monoDefault = false,  // its ports come from its terminals
-    .infoEditable = true,
     .help = "Macro: modules grouped into one; its In and Out terminals make its ports."};
 
 constexpr PortDescriptor kAudioInTerminalOut[] = {
@@ -72,7 +71,6 @@ constexpr ModuleDescriptor kAudioSwitch1{
     .inPorts = kAudioSwitch1In,
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "On/off switch for an audio signal, set on the panel."};
 
 constexpr PortDescriptor kAudioSwitch8In[] = {
@@ -92,7 +90,6 @@ constexpr ModuleDescriptor kAudioSwitch2{
     .inPorts = std::span(kAudioSwitch8In).first(2),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 2 audio signals, chosen on the panel."};
 
 // Group 7, index 2: "Switch 3".
@@ -101,7 +98,6 @@ constexpr ModuleDescriptor kAudioSwitch3{
     .inPorts = std::span(kAudioSwitch8In).first(3),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 3 audio signals, chosen on the panel."};
 
 // Group 7, index 3: "Switch 4".
@@ -110,7 +106,6 @@ constexpr ModuleDescriptor kAudioSwitch4{
     .inPorts = std::span(kAudioSwitch8In).first(4),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 4 audio signals, chosen on the panel."};
 
 // Group 7, index 4: "Switch 5".
@@ -119,7 +114,6 @@ constexpr ModuleDescriptor kAudioSwitch5{
     .inPorts = std::span(kAudioSwitch8In).first(5),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 5 audio signals, chosen on the panel."};
 
 // Group 7, index 5: "Switch 6".
@@ -128,7 +122,6 @@ constexpr ModuleDescriptor kAudioSwitch6{
     .inPorts = std::span(kAudioSwitch8In).first(6),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 6 audio signals, chosen on the panel."};
 
 constexpr PortDescriptor kEventSwitch1In[] = {
@@ -143,7 +136,6 @@ constexpr ModuleDescriptor kEventSwitch1{
     .inPorts = kEventSwitch1In,
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "On/off switch for an event signal, set on the panel."};
 
 constexpr PortDescriptor kEventSwitch8In[] = {
@@ -162,7 +154,6 @@ constexpr ModuleDescriptor kEventSwitch2{
     .inPorts = std::span(kEventSwitch8In).first(2),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 2 event signals, chosen on the panel."};
 
 // Group 7, index 8: "Switch 3".
@@ -171,7 +162,6 @@ constexpr ModuleDescriptor kEventSwitch3{
     .inPorts = std::span(kEventSwitch8In).first(3),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 3 event signals, chosen on the panel."};
 
 // Group 7, index 9: "Switch 4".
@@ -180,7 +170,6 @@ constexpr ModuleDescriptor kEventSwitch4{
     .inPorts = std::span(kEventSwitch8In).first(4),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 4 event signals, chosen on the panel."};
 
 // Group 7, index 10: "Switch 5".
@@ -189,7 +178,6 @@ constexpr ModuleDescriptor kEventSwitch5{
     .inPorts = std::span(kEventSwitch8In).first(5),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 5 event signals, chosen on the panel."};
 
 // Group 7, index 11: "Switch 6".
@@ -198,7 +186,6 @@ constexpr ModuleDescriptor kEventSwitch6{
     .inPorts = std::span(kEventSwitch8In).first(6),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 6 event signals, chosen on the panel."};
 
 // Group 7, index 12: "Switch 8".
@@ -207,7 +194,6 @@ constexpr ModuleDescriptor kAudioSwitch8{
     .inPorts = kAudioSwitch8In,
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 8 audio signals, chosen on the panel."};
 
 // Group 7, index 13: "Switch 8".
@@ -216,7 +202,6 @@ constexpr ModuleDescriptor kEventSwitch8{
     .inPorts = kEventSwitch8In,
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 8 event signals, chosen on the panel."};
 
 // Group 9, index 0: "Instrument".
@@ -227,7 +212,6 @@ constexpr ModuleDescriptor kInstrument{
     .monoDefault = false,
     .monoSwitchable = false,
     .fixedPorts = false,
-    .infoEditable = true,
     .help = "Instrument: a group of modules played from MIDI with its own voices and panel."};
 
 constexpr PortDescriptor kAudioInOut[] = {
@@ -305,7 +289,6 @@ constexpr ModuleDescriptor kAudioLamp{.name = "Lmp",
                                       .inPorts = kAudioLampIn,
                                       .classCode = kClassLamp,
                                       .stateValues = 1,
-                                      .infoEditable = true,
                                       .help =
                                           "Panel lamp: lights while the audio signal lies above "
                                           "the low and at most at the high threshold.",
@@ -321,7 +304,6 @@ constexpr ModuleDescriptor kEventLamp{.name = "Lmp",
                                       .inPorts = kEventLampIn,
                                       .classCode = kClassLamp,
                                       .stateValues = 1,
-                                      .infoEditable = true,
                                       .help =
                                           "Panel lamp: lights while the event value lies above the "
                                           "low and at most at the high threshold.",
@@ -336,7 +318,6 @@ constexpr ModuleDescriptor kAudioMeter{
     .inPorts = kAudioMeterIn,
     .classCode = kClassMeter,
     .stateValues = 1,
-    .infoEditable = true,
     .help = "Panel meter: shows the peak level of an audio signal on a dB scale.",
     .traits = {.tail = kTailRangeAndPlace, .low = -40.0f, .high = 0.0f}};
 
@@ -348,7 +329,6 @@ constexpr ModuleDescriptor kEventMeter{.name = "Mtr",
                                        .inPorts = kEventMeterIn,
                                        .classCode = kClassMeter,
                                        .stateValues = 1,
-                                       .infoEditable = true,
                                        .help = "Panel meter: shows event values on a linear scale.",
                                        .traits = {.tail = kTailRangeAndPlace}};
 
