@@ -13,12 +13,13 @@
 
 namespace {
 
+constexpr int kBeatLoopKind = 170;
+constexpr int kSamplerLoopKind = 135;
 constexpr int kLengthOutput = 0;  // event output "Lng": state word 0
 
 // The kinds that report the sample length on their "Lng" output.
 bool HasLengthOutput(int kind) {
-  return kind == kIndexSamplerFm || kind == kIndexSamplerLoop || kind == kIndexScrub ||
-         kind == kIndexShuttle || kind == kIndexShuttle8;
+  return kind == 131 || kind == 135 || kind == 136 || kind == 137 || kind == 144;
 }
 
 }  // namespace
@@ -38,7 +39,7 @@ bool TSampleBuffer::IsTape() const {
 }
 
 bool TSampleBuffer::HasTail() const {
-  return FindKindTraits(kGroupProcessing, kind).buffer == kPlayerBuffer;
+  return !IsTape() && kind != kBeatLoopKind;
 }
 
 double TSampleBuffer::LengthRate() const {
@@ -65,7 +66,7 @@ void TSampleBuffer::SetLength(int64_t newFrames) {
 
 void TSampleBuffer::StoreLengthInModule() const {
   const double ms = LengthMs();
-  Module().SetHighValue(static_cast<float>(IsTape() || kind == kIndexBeatLoop ? ms / 1000.0 : ms));
+  Module().SetHighValue(static_cast<float>(IsTape() || kind == kBeatLoopKind ? ms / 1000.0 : ms));
 }
 
 int64_t TSampleBuffer::DataBytes() const {
@@ -102,7 +103,7 @@ void TSampleBuffer::Setup() {
   if (!record) return;
   if (IsTape()) {
     LayTape(*record);
-  } else if (kind == kIndexBeatLoop) {
+  } else if (kind == kBeatLoopKind) {
     LayBeatLoop(*record);
   } else {
     LayVoices(*record);
@@ -166,7 +167,7 @@ void TSampleBuffer::LayVoices(const CtrlSourceRec& record) {
     s.loopOn = module.IsLoop();
     s.loopStart = 0;
     s.loopLength = s.end;
-    if (kind == kIndexSamplerLoop) {
+    if (kind == kSamplerLoopKind) {
       SetSampleLoop(s, s.loopStartMs, s.loopLengthMs);
       s.loopStart = s.pendingLoopStart;
       s.loopLength = s.pendingLoopLength;

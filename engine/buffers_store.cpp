@@ -15,6 +15,7 @@
 namespace {
 
 constexpr float kFallbackRate = 44100.0f;
+constexpr int kBeatLoopKind = 170;
 constexpr int kLengthOutput = 0;  // "BeatLoop" "Lng"
 
 // Holds the engine lock (direct entry) for a scope.
@@ -118,14 +119,13 @@ ISampleBuffer* TModuleBuffers::SampleBufferOf(KSModul& module) {
   if (!found.sample) {
     const int kind = module.GetIndex();
     const int rate = EngineRate(module);
-    const BufferKind buffer = FindKindTraits(kGroupProcessing, kind).buffer;
-    const bool tape = buffer == kTapeBuffer;
-    const bool loop = buffer == kLoopBuffer;
+    const bool tape = IsTapeKind(kind);
     found.sample.Reset(NewSampleBuffer(Memory()));
     // Tapes record 16-bit samples, the BeatLoop loops stereo floats, the players play mono
     // floats. Tapes and the BeatLoop count their length in seconds, the players in ms.
-    found.sample->Init(module, rate, tape ? 16 : 32, kind == kIndexTapedeck2 || loop ? 2 : 1);
-    const double seconds = tape || loop ? module.GetHighValue() : module.GetHighValue() * 0.001;
+    found.sample->Init(module, rate, tape ? 16 : 32, kind == 81 || kind == kBeatLoopKind ? 2 : 1);
+    const double seconds =
+        tape || kind == kBeatLoopKind ? module.GetHighValue() : module.GetHighValue() * 0.001;
     found.sample->SetLength(FramesOf(seconds, rate));
   }
   return found.sample.Get();
@@ -247,7 +247,7 @@ void TModuleBuffers::SetLoopLength(CtrlSourceRec& record, int voice, float ms) {
 }
 
 void TModuleBuffers::SetFreeze(CtrlSourceRec& record, bool on) {
-  auto isBeatLoop = [](int kind) { return kind == kIndexBeatLoop; };
+  auto isBeatLoop = [](int kind) { return kind == kBeatLoopKind; };
   TBeatLoopVoice* loop = LaidRecord<TBeatLoopVoice>(record, 0, isBeatLoop);
   if (!loop) return;
   if (!on) {
