@@ -9,33 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/aw8/aw8_sim.h"
-#include "tests/platform/sim_library.h"
+#include "tests/platform/card_sims.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The library's calls, through dlsym as the port and the tests reach them.
-struct TAw8Calls {
-  void* h = SimLibrary("libzanaw8.so");
-  decltype(&SupportedAW8) supported = SimCall<decltype(supported)>(h, "SupportedAW8");
-  decltype(&SetBufferLenAW8) setBufferLen = SimCall<decltype(setBufferLen)>(h, "SetBufferLenAW8");
-  decltype(&OpenAW8) open = SimCall<decltype(open)>(h, "OpenAW8");
-  decltype(&StartAW8) start = SimCall<decltype(start)>(h, "StartAW8");
-  decltype(&StopAW8) stop = SimCall<decltype(stop)>(h, "StopAW8");
-  decltype(&CloseAW8) close = SimCall<decltype(close)>(h, "CloseAW8");
-  decltype(&aw8SimReset) reset = SimCall<decltype(reset)>(h, "aw8SimReset");
-  decltype(&aw8SimSetPresent) setPresent = SimCall<decltype(setPresent)>(h, "aw8SimSetPresent");
-  decltype(&aw8SimSetTimed) setTimed = SimCall<decltype(setTimed)>(h, "aw8SimSetTimed");
-  decltype(&aw8SimSetReportedLength) setLength =
-      SimCall<decltype(setLength)>(h, "aw8SimSetReportedLength");
-  decltype(&aw8SimStep) step = SimCall<decltype(step)>(h, "aw8SimStep");
-  decltype(&aw8SimSetInput) setInput = SimCall<decltype(setInput)>(h, "aw8SimSetInput");
-  decltype(&aw8SimReadArea) readArea = SimCall<decltype(readArea)>(h, "aw8SimReadArea");
-  decltype(&aw8SimReadSecond) readSecond = SimCall<decltype(readSecond)>(h, "aw8SimReadSecond");
-  decltype(&aw8SimBlocks) blocks = SimCall<decltype(blocks)>(h, "aw8SimBlocks");
-};
 
 // What the callback saw, and a callback that marks each event and answers with data.
 struct TSeen {

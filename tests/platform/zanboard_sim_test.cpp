@@ -9,34 +9,11 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/zanboard/zanboard_sim.h"
-#include "tests/platform/sim_library.h"
+#include "tests/platform/card_sims.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-struct TBoardCalls {
-  void* h = SimLibrary("libzanboard.so");
-  decltype(&zanBoardCaps) caps = SimCall<decltype(caps)>(h, "zanBoardCaps");
-  decltype(&zanBoardOpen) open = SimCall<decltype(open)>(h, "zanBoardOpen");
-  decltype(&zanBoardStart) start = SimCall<decltype(start)>(h, "zanBoardStart");
-  decltype(&zanBoardSampleRate) rate = SimCall<decltype(rate)>(h, "zanBoardSampleRate");
-  decltype(&zanBoardClose) close = SimCall<decltype(close)>(h, "zanBoardClose");
-  decltype(&zanBoardSimReset) reset = SimCall<decltype(reset)>(h, "zanBoardSimReset");
-  decltype(&zanBoardSimSetPresent) setPresent =
-      SimCall<decltype(setPresent)>(h, "zanBoardSimSetPresent");
-  decltype(&zanBoardSimSetCaps) setCaps = SimCall<decltype(setCaps)>(h, "zanBoardSimSetCaps");
-  decltype(&zanBoardSimSetNeverAnswers) setNever =
-      SimCall<decltype(setNever)>(h, "zanBoardSimSetNeverAnswers");
-  decltype(&zanBoardSimSetTimed) setTimed = SimCall<decltype(setTimed)>(h, "zanBoardSimSetTimed");
-  decltype(&zanBoardSimStep) step = SimCall<decltype(step)>(h, "zanBoardSimStep");
-  decltype(&zanBoardSimReadTaken) readTaken =
-      SimCall<decltype(readTaken)>(h, "zanBoardSimReadTaken");
-  decltype(&zanBoardSimTaken) taken = SimCall<decltype(taken)>(h, "zanBoardSimTaken");
-  decltype(&zanBoardSimIsOpen) isOpen = SimCall<decltype(isOpen)>(h, "zanBoardSimIsOpen");
-  decltype(&zanBoardSimRateCode) rateCode = SimCall<decltype(rateCode)>(h, "zanBoardSimRateCode");
-};
 
 struct TNotified {
   std::atomic<int> count{0};
