@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "drivers/audiowerk_kernels.h"
+#include "drivers/port_choice.h"
 #include "model/ports.h"
 #include "model/settings.h"
 #include "tests/drivers/card_fixture.h"
@@ -213,6 +214,39 @@ TEST_F(Aw8Port, SmoothingInputAtThreeQuarters) {
     EXPECT_NEAR(record->state[0][0], expected[phase], 1e-6) << phase;
     EXPECT_NEAR(record->state[0][1], expectedRight[phase], 1e-6) << phase;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own rows: without ZAN_SIMULATE_CARDS neither card is usable; with "aw8" and
+// no stored port the Audiowerk8 card wins over the sound card, and a stored "MultiMedia" keeps
+// the sound card.
+class CardChoice : public CardFixture {};
+
+TEST_F(CardChoice, SimulationSwitchDecidesTheChoice) {
+  TFakeWaveBackend fake{{"default"}, {"default"}};
+  TMultiMedia::ResetDeviceLists();
+  MultiMediaEnv().backend = &fake;
+  aw8.reset();
+  board.reset();
+  EXPECT_EQ(IsAudioPortSupported(kDriverAudioWerk, kDriverNone), 0);
+  EXPECT_EQ(IsAudioPortSupported(kDriverBoard, kDriverNone), 0);
+  EXPECT_EQ(ChoosePortKind(StandalonePortRows(), "", kDriverNone), kDriverMultiMedia);
+  setenv("ZAN_SIMULATE_CARDS", "aw8", 1);
+  aw8.reset();
+  board.reset();
+  unsetenv("ZAN_SIMULATE_CARDS");
+  TZanBoard::ForgetProbe();
+  EXPECT_EQ(IsAudioPortSupported(kDriverAudioWerk, kDriverNone), 1);
+  EXPECT_EQ(IsAudioPortSupported(kDriverBoard, kDriverNone), 0);
+  EXPECT_EQ(ChoosePortKind(StandalonePortRows(), "", kDriverNone), kDriverAudioWerk);
+  EXPECT_EQ(ChoosePortKind(StandalonePortRows(), "MultiMedia", kDriverNone), kDriverMultiMedia);
+  EXPECT_EQ(GetNumAudioOutputs(), 8);
+  EXPECT_EQ(GetNumAudioInputs(), 2);
+  TMultiMedia::ResetDeviceLists();
+  MultiMediaEnv() = {};
 }
 
 }  // namespace
