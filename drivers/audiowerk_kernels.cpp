@@ -3,8 +3,8 @@
 // members, reading the port's input buffer.
 //
 // Audio thread only (the card's context, inside the tick).
-#include "drivers/audiowerk.h"
 #include "drivers/audiowerk_kernels.h"
+#include "drivers/audiowerk.h"
 
 #include <cstring>
 #include <utility>
@@ -41,7 +41,8 @@ template <int Factor>
 void Output8(TEngineCore& engine) {
   TAudioWerk& port = PortOf(engine);
   TOutputValues values[TAudioWerk::kOutputs];
-  const int count = OutputValues<int16_t, TAudioWerk::kOutputs, Factor>(engine, port.cursor, values);
+  const int count =
+      OutputValues<int16_t, TAudioWerk::kOutputs, Factor>(engine, port.cursor, values);
   for (int f = 0; f < count; ++f) {
     WriteGroup(port, 0, values, f, port.cursor.out, port.cursor.outEnd);
     WriteGroup(port, 4, values, f, port.second, port.secondEnd);

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr int kAnalog = 651, kDigital = 652, kSlider = 653, kTime = 654, kFast = 655,
-              kSafe = 656;
+constexpr int kAnalog = 651, kDigital = 652, kSlider = 653, kTime = 654, kFast = 655, kSafe = 656;
 constexpr double kCardRate = 44100.0;
 constexpr char kFastCaption[] = "AudioWerk 8";
 constexpr char kFastWarning[] =

@@ -46,11 +46,10 @@ TLoaded<TBoardLibrary>& Board() {
     loaded.handle = Open(kBoardLibraryName);
     TBoardLibrary& t = loaded.table;
     void* h = loaded.handle;
-    loaded.complete = h && TakeEntry(h, "zanBoardCaps", t.Caps) &&
-                      TakeEntry(h, "zanBoardOpen", t.Open) &&
-                      TakeEntry(h, "zanBoardStart", t.Start) &&
-                      TakeEntry(h, "zanBoardSampleRate", t.SampleRate) &&
-                      TakeEntry(h, "zanBoardClose", t.Close);
+    loaded.complete =
+        h && TakeEntry(h, "zanBoardCaps", t.Caps) && TakeEntry(h, "zanBoardOpen", t.Open) &&
+        TakeEntry(h, "zanBoardStart", t.Start) &&
+        TakeEntry(h, "zanBoardSampleRate", t.SampleRate) && TakeEntry(h, "zanBoardClose", t.Close);
   }
   return loaded;
 }

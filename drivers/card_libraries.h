@@ -38,8 +38,8 @@ struct TBoardLibrary {
 
 // Set before the first probe; tests replace parts of it.
 struct TCardEnv {
-  std::string folder;                  // empty: the program's folder
-  std::function<void(int ms)> sleep;   // the ports' settling waits; null: a real sleep
+  std::string folder;                 // empty: the program's folder
+  std::function<void(int ms)> sleep;  // the ports' settling waits; null: a real sleep
   // The settings dialogs (set by the program); null: none.
   std::function<void(IAw8Port&)> aw8Dialog;
   std::function<void(IZanBoardPort&)> boardDialog;

@@ -29,12 +29,13 @@ std::unique_ptr<TDsLibrary> LoadDirectSoundSupport(const std::string& folder, TS
   auto library = std::make_unique<TDsLibrary>();
   library->handle = handle;
   TDsLibrary& l = *library;
-  const bool complete = TakeEntry(handle, "DsGetNumDevices", l.GetNumDevices) &&
-                        TakeEntry(handle, "DsGetDeviceName", l.GetDeviceName) &&
-                        TakeEntry(handle, "DsOpen", l.Open) && TakeEntry(handle, "DsClose", l.Close) &&
-                        TakeEntry(handle, "DsStart", l.Start) && TakeEntry(handle, "DsStop", l.Stop) &&
-                        TakeEntry(handle, "DsLock", l.Lock) && TakeEntry(handle, "DsUnLock", l.UnLock) &&
-                        TakeEntry(handle, "DsGetNumSamplesAhead", l.GetNumSamplesAhead);
+  const bool complete =
+      TakeEntry(handle, "DsGetNumDevices", l.GetNumDevices) &&
+      TakeEntry(handle, "DsGetDeviceName", l.GetDeviceName) &&
+      TakeEntry(handle, "DsOpen", l.Open) && TakeEntry(handle, "DsClose", l.Close) &&
+      TakeEntry(handle, "DsStart", l.Start) && TakeEntry(handle, "DsStop", l.Stop) &&
+      TakeEntry(handle, "DsLock", l.Lock) && TakeEntry(handle, "DsUnLock", l.UnLock) &&
+      TakeEntry(handle, "DsGetNumSamplesAhead", l.GetNumSamplesAhead);
   if (!complete) return nullptr;
   return library;
 }

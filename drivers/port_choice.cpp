@@ -28,8 +28,8 @@ int Aw8Outputs() {
 
 // The hardware ports in the order of the automatic choice.
 constexpr TPortRow kRows[] = {
-    {kDriverMultiMedia, "MultiMedia", &TMultiMedia::EnumDevices, &NewMultiMedia,
-     &SoundCardChannels, &SoundCardChannels},
+    {kDriverMultiMedia, "MultiMedia", &TMultiMedia::EnumDevices, &NewMultiMedia, &SoundCardChannels,
+     &SoundCardChannels},
     {kDriverBoard, "ZanBoard", &TZanBoard::IsSupported, &NewZanBoard, &TZanBoard::NumBoardInputs,
      &TZanBoard::NumBoardOutputs},
     {kDriverAudioWerk, "AudioWerk", &TAudioWerk::IsSupported, &NewAudioWerk, &Aw8Inputs,

@@ -71,8 +71,8 @@ void RunProbe(std::shared_ptr<TProbe> probe, const TBoardLibrary& board, int out
   probe->buffer[TZanBoard::kWords] = 1;
   ZanBoardHandle handle = 0;
   const auto open = [&] {
-    return board.Open(probe->buffer, TZanBoard::kWords / outputs, outputs, &AlertWait,
-                      &probe->wait, &handle, 0) == 0;
+    return board.Open(probe->buffer, TZanBoard::kWords / outputs, outputs, &AlertWait, &probe->wait,
+                      &handle, 0) == 0;
   };
   bool opened = open();
   if (!opened) {
@@ -101,7 +101,8 @@ bool Probe() {
   auto probe = std::make_shared<TProbe>();
   std::thread(RunProbe, probe, std::cref(*board), outputs).detach();
   std::unique_lock lock(probe->lock);
-  const bool answered = probe->changed.wait_for(lock, kProbeAnswerTime, [&] { return probe->answered; });
+  const bool answered =
+      probe->changed.wait_for(lock, kProbeAnswerTime, [&] { return probe->answered; });
   // Give a late probe the time to close the board, so the port can open it.
   if (!answered) probe->changed.wait_for(lock, kProbeCloseTime, [&] { return probe->closed; });
   return answered && probe->answer;
@@ -184,7 +185,8 @@ void TZanBoard::SetSingle(int single) {
 // --- The buffer -----------------------------------------------------------------------------
 
 uint16_t TZanBoard::Marker() const {
-  return std::atomic_ref<uint16_t>(const_cast<uint16_t&>(buffer[kWords])).load(std::memory_order_acquire);
+  return std::atomic_ref<uint16_t>(const_cast<uint16_t&>(buffer[kWords]))
+      .load(std::memory_order_acquire);
 }
 
 void TZanBoard::SetMarker() {

@@ -98,8 +98,8 @@ class TZanBoard final : public TSampleDriver, public IZanBoardPort {
   // The block thread and its requests.
   std::thread thread;
   TAlertableWait wait;
-  ZanBoardHandle handle = 0;             // block thread only
-  std::atomic<bool> halt{false};         // pause or stop: no block starts
+  ZanBoardHandle handle = 0;      // block thread only
+  std::atomic<bool> halt{false};  // pause or stop: no block starts
   std::atomic<bool> stop{false};
   std::atomic<bool> ratePending{false};  // old board: apply pendingRate
   std::atomic<int> pendingRate{0};

@@ -30,10 +30,10 @@ void BoardOutput(TEngineCore& engine) {
 }
 
 template <int Channels>
-constexpr TConverterSet kSet{{&BoardOutput<Channels, 0>, &BoardOutput<Channels, 1>,
-                              &BoardOutput<Channels, 2>, &BoardOutput<Channels, 3>,
-                              &BoardOutput<Channels, 4>, &BoardOutput<Channels, 5>},
-                             {}};
+constexpr TConverterSet kSet{
+    {&BoardOutput<Channels, 0>, &BoardOutput<Channels, 1>, &BoardOutput<Channels, 2>,
+     &BoardOutput<Channels, 3>, &BoardOutput<Channels, 4>, &BoardOutput<Channels, 5>},
+    {}};
 
 }  // namespace
 

@@ -20,8 +20,8 @@ void FutexWait(std::atomic<uint32_t>& word, uint32_t seen, std::chrono::nanoseco
 
 void TAlertableWait::Alert() {
   alerted.store(1, std::memory_order_release);
-  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&alerted), FUTEX_WAKE_PRIVATE, 1, nullptr,
-          nullptr, 0);
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&alerted), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr,
+          0);
 }
 
 bool TAlertableWait::Wait(std::chrono::milliseconds timeout) {

@@ -204,8 +204,7 @@ TEST_F(Aw8Port, SmoothingInputAtThreeQuarters) {
   Aw8().cursor.SetInput(samples, sizeof samples);
   Core().rates.currentEntry = record->entry;
   const AudioRoutine routine = Aw8Converters().input[1];
-  const float expected[3] = {0.286469f * 0.5f,
-                             0.463532f * (0.5f + 0.25f) + 0.036469f * -0.5f,
+  const float expected[3] = {0.286469f * 0.5f, 0.463532f * (0.5f + 0.25f) + 0.036469f * -0.5f,
                              0.129928f * 0.75f + 0.286469f * 0.25f + 0.583604f * -0.5f};
   const float expectedRight[3] = {0.286469f * -0.25f, 0.463532f * -0.25f + 0.036469f * 0.25f,
                                   0.286469f * 0.0f + 0.583604f * 0.25f};

@@ -54,17 +54,11 @@ void CardFixture::Make(int kind) {
 }
 
 KSModul& CardFixture::AudioOut() {
-  KSModul* m = Root().InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
-  EXPECT_NE(m, nullptr);
-  ensemble->SetAudioOut(m);
-  return *m;
+  return InsertAudioOut(*ensemble);
 }
 
 KSModul& CardFixture::AudioIn() {
-  KSModul* m = Root().InsertModule(kGroupProcessing, kIndexAudioIn, kPlaceInTerminal, false);
-  EXPECT_NE(m, nullptr);
-  ensemble->SetAudioIn(m);
-  return *m;
+  return InsertAudioIn(*ensemble);
 }
 
 void CardFixture::Drive(KSModul& out, std::vector<float> values) {

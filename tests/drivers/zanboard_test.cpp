@@ -173,7 +173,8 @@ TEST_F(BoardPort, ProbeAnswersAndAlwaysClosesTheBoard) {
     bool never;
     bool answer;
   };
-  for (const Case c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+  for (const Case c :
+       {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
     board.reset();
     board.setPresent(c.present);
     board.setNever(c.never);

@@ -80,4 +80,3 @@ struct TBoardCalls {
       SimCall<decltype(openFrames)>(h, "zanBoardSimOpenFrames");
   decltype(&zanBoardSimOpenMode) openMode = SimCall<decltype(openMode)>(h, "zanBoardSimOpenMode");
 };
-

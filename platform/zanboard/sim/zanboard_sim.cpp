@@ -64,8 +64,8 @@ TBoard& Board() {
 
 // The time of one block at the board's rate.
 std::chrono::steady_clock::duration BlockTime(const TBoard& board) {
-  const double rate = board.capability < kNewerBoard ? 320000.0 / (16 - board.rateCode)
-                                                     : kNewerRate;
+  const double rate =
+      board.capability < kNewerBoard ? 320000.0 / (16 - board.rateCode) : kNewerRate;
   const auto seconds = std::chrono::duration<double>(std::max(board.frames, 1) / rate);
   return std::chrono::duration_cast<std::chrono::steady_clock::duration>(seconds);
 }
@@ -87,9 +87,8 @@ void RunTimed(TBoard& board) {
   uint64_t restarts = board.restarts;
   auto next = std::chrono::steady_clock::now() + BlockTime(board);
   for (;;) {
-    if (board.wake.wait_until(lock, next, [&] {
-          return board.stopThread || board.restarts != restarts;
-        })) {
+    if (board.wake.wait_until(lock, next,
+                              [&] { return board.stopThread || board.restarts != restarts; })) {
       if (board.stopThread) return;
       restarts = board.restarts;
       next = std::chrono::steady_clock::now() + BlockTime(board);
@@ -125,8 +124,8 @@ void zanBoardCaps(ZanBoardCaps* caps) {
   if (!caps) return;
   TBoard& board = Board();
   std::lock_guard lock(board.lock);
-  *caps = ZanBoardCaps{0, board.present ? board.capability : 0, 0,
-                       board.present ? board.outputs : 0};
+  *caps =
+      ZanBoardCaps{0, board.present ? board.capability : 0, 0, board.present ? board.outputs : 0};
 }
 
 int zanBoardOpen(uint16_t* buffer, int frames, int mode, ZanBoardNotify notify, void* context,

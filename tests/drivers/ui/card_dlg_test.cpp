@@ -176,8 +176,7 @@ TEST_F(CardDlgTest, BoardModesApplyAndAbbruchRestoresNothing) {
   Item<QRadioButton>(661)->click();
   Item<QRadioButton>(662)->click();
   current->CloseWindow(IDCANCEL);
-  EXPECT_EQ(board.log,
-            (std::vector<std::string>{"SetSingle 0", "SetSingle 1", "SetSingle 0"}));
+  EXPECT_EQ(board.log, (std::vector<std::string>{"SetSingle 0", "SetSingle 1", "SetSingle 0"}));
   EXPECT_FALSE(board.single);
 }
 
