@@ -171,9 +171,9 @@ void TAudioWerk::Callback(const Aw8Record* record) {
 }
 
 void TAudioWerk::OnCardEvent(const Aw8Record& record) {
-  // The card's length, never more than the buffers hold.
-  const int count = record.data ? std::clamp(record.length / 2, 0, allocated) : 0;
-  switch (record.event) {
+  // The card's length, never more than the buffers hold; an event without data only counts.
+  const int count = std::clamp(record.length / 2, 0, allocated);
+  switch (record.data && count > 0 ? record.event : -1) {
     case 0:
       std::memcpy(input.data(), record.data, static_cast<size_t>(count) * kInputs * 2);
       break;

@@ -192,6 +192,13 @@ TEST_F(Aw8Port, CardLengthBeyondTheBuffersIsClamped) {
   ASSERT_EQ(aw8.step(), 1);
   EXPECT_EQ(Aw8().GetBufferLen(), 32);
   Port().StopAudio();
+  const int counter = Aw8().WatchdogCounter();
+  for (const int event : {0, 1, 3}) {
+    const Aw8Record empty{&Aw8(), nullptr, 512, event};  // no data: only counted
+    Aw8().OnCardEvent(empty);
+  }
+  EXPECT_EQ(Aw8().WatchdogCounter(), counter - 3);
+  EXPECT_EQ(Aw8().GetBufferLen(), 32);
 }
 
 TEST_F(Aw8Port, SmoothingInputAtThreeQuarters) {

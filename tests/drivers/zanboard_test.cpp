@@ -215,3 +215,29 @@ TEST_F(BoardPort, ChoiceAndChannelCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each port's settings command runs its dialog with the port; the board offers it only with
+// two outputs.
+class CardSettings : public CardFixture {};
+
+TEST_F(CardSettings, SettingsCommandsReachTheirDialogs) {
+  IAw8Port* aw8Port = nullptr;
+  IZanBoardPort* boardPort = nullptr;
+  CardEnv().aw8Dialog = [&](IAw8Port& port) { aw8Port = &port; };
+  CardEnv().boardDialog = [&](IZanBoardPort& port) { boardPort = &port; };
+  Make(kDriverAudioWerk);
+  EXPECT_TRUE(Port().HasSettings());
+  Port().ShowSettings(1);
+  EXPECT_EQ(aw8Port, static_cast<IAw8Port*>(&Aw8()));
+  ensemble.reset();
+  Make(kDriverBoard);
+  EXPECT_TRUE(Port().HasSettings());
+  Port().ShowSettings(1);
+  EXPECT_EQ(boardPort, static_cast<IZanBoardPort*>(&Board()));
+  CardEnv().aw8Dialog = nullptr;
+  CardEnv().boardDialog = nullptr;
+}
+
+}  // namespace
