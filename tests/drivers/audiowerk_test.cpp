@@ -102,6 +102,14 @@ TEST_F(Aw8Port, BlockStartSkipsOnlyWhileTheLockStaysHeld) {
   StartDriven(4096);  // a tenth of the block: about 9 ms
   Aw8().EnableOutput(1);
   std::vector<int16_t> area(4096 * 4);
+  // An event of no kind of its own asks the worker at 30; once it answered, the counter only
+  // goes down here.
+  Event(7, area, 2 * 4096);
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (Aw8().WatchdogCounter() != TAudioWerk::kWatchdogFull &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
   struct Hold {
     std::chrono::milliseconds time;
     bool runs;
