@@ -126,6 +126,28 @@ TEST_F(BoardPort, KernelsNeverReachTheMarkerWord) {
   }
 }
 
+TEST_F(BoardPort, MeasuringKeepsTheComputedBlock) {
+  Make(kDriverBoard);
+  KSModul& out = AudioOut();
+  Port().SetRate(8);
+  Port().SetMeasuring(true);
+  Drive(out, {0.5f});
+  uint16_t* buffer = const_cast<uint16_t*>(Board().Buffer());
+  Board().cursor.SetOutput(buffer, 256 * sizeof(uint16_t));
+  Board().ProcessBlock();
+  EXPECT_EQ(buffer[0], 49151);
+  EXPECT_EQ(buffer[255], 49151);
+  // A block the converter ends early is filled with silence from where it stopped.
+  Port().SetRate(6);
+  Drive(out, {0.5f});
+  Board().SetBlockLength(96);  // 128 words at 0.75
+  Board().cursor.SetOutput(buffer, 256 * sizeof(uint16_t));
+  Board().ProcessBlock();
+  EXPECT_NEAR(buffer[127], 49151, 4);
+  EXPECT_EQ(buffer[128], TZanBoard::kSilence);
+  EXPECT_EQ(buffer[255], TZanBoard::kSilence);
+}
+
 TEST_F(BoardPort, DoubleKernelOnAnAudioOutForOneOutput) {
   Make(kDriverBoard);  // single: the Audio Out gets one input
   KSModul& out = AudioOut();
