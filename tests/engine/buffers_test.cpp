@@ -11,9 +11,9 @@
 #include "engine/buffer_events.h"
 #include "engine/buffers_sample.h"
 #include "engine/buffers_voices.h"
+#include "engine/delays.h"
 #include "engine/flex_mem.h"
-#include "engine/routines_delays.h"
-#include "engine/routines_samplers.h"
+#include "engine/samplers.h"
 #include "model/ports.h"
 #include "routine_harness.h"
 

@@ -8,7 +8,10 @@
 #include <limits>
 #include <vector>
 
-#include "engine/setters.h"
+#include "engine/arith.h"
+#include "engine/converters.h"
+#include "engine/event_processors.h"
+#include "engine/shapers.h"
 #include "setter_bench.h"
 
 namespace {

@@ -11,7 +11,8 @@
 
 #include "capture_driver.h"
 #include "engine/buffer_events.h"
-#include "engine/setters.h"
+#include "engine/delays.h"
+#include "engine/midi_out_modules.h"
 #include "engine/sources.h"
 #include "midi_fixture.h"
 #include "model/ports.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/event_dispatch.h"
+#include "engine/samplers.h"
 #include "engine/setter_table.h"
-#include "engine/setters.h"
 #include "setter_bench.h"
 
 namespace {

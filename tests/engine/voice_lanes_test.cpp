@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/arith.h"
+#include "engine/converters.h"
 #include "engine/envelopes.h"
 #include "engine/filters.h"
 #include "engine/oscillators.h"
-#include "engine/routines_arith.h"
-#include "engine/routines_converters.h"
-#include "engine/routines_shapers.h"
+#include "engine/shapers.h"
 #include "model/catalogue.h"
 #include "routine_harness.h"
 

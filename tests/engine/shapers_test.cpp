@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/routines_shapers.h"
+#include "engine/shapers.h"
 #include "model/instr.h"
 #include "routine_harness.h"
 

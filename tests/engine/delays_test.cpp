@@ -10,7 +10,9 @@
 
 #include "engine/buffer_events.h"
 #include "engine/buffers_voices.h"
-#include "engine/routines_delays.h"
+#include "engine/delays.h"
+#include "engine/envelopes.h"
+#include "engine/grains.h"
 #include "routine_harness.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/buffers_voices.h"
-#include "engine/routines_samplers.h"
+#include "engine/samplers.h"
 #include "routine_harness.h"
 
 namespace {
