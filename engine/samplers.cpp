@@ -291,7 +291,7 @@ void Shuttle8Routine(TEngineCore& engine) {
   const float T = engine.rates.T;
   const float samplesPerMs = engine.rates.samplesPerMs;
   const int voices = entry.Voices();
-  constexpr int slot = VoiceSlotOfKind(144);
+  constexpr int slot = VoiceSlotOfKind(kIndexShuttle8);
   for (int v = 0; v < voices; ++v) {
     TSampleVoice* play = PlayingVoice(entry, v, slot);
     if (!play) continue;  // outputs keep their values
@@ -331,7 +331,8 @@ void BeatLoopRoutine(TEngineCore& engine) {
   const TEntry entry = TEntry::Current(engine);
   const TVoiceInputs in = entry.Inputs(0);
   const TVoiceState s = entry.State(0);
-  auto* loop = VoiceRecord<TBeatLoopVoice>(engine, BufferSlots(entry, 0), VoiceSlotOfKind(170));
+  auto* loop =
+      VoiceRecord<TBeatLoopVoice>(engine, BufferSlots(entry, 0), VoiceSlotOfKind(kIndexBeatLoop));
   const float left = in[0];
   const float right = in[1];
   if (!loop || !loop->ring) {

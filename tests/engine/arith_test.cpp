@@ -18,36 +18,6 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kTiny = std::numeric_limits<float>::denorm_min();
 
-// Kinds of group 0.
-enum : int {
-  kAdd2 = 0,
-  kAdd8 = 5,
-  kInvert = 7,
-  kMult3 = 10,
-  kMult6 = 13,
-  kMixer2 = 41,
-  kMixer8 = 162,
-  kChopper = 56,
-  kVoiceSum = 69,
-  kLevelToAmp = 75,
-  kRelay1 = 76,
-  kRelay2 = 77,
-  kCrossfade = 78,
-  kAmp = 87,
-  kStereoPan = 98,
-  kPitchToFreq = 103,
-  kReciprocal = 115,
-  kDivide = 116,
-  kRectifier = 119,
-  kDifferentiator = 124,
-  kIntegrator = 125,
-  kPeakDetect = 133,
-  kUnitDelay = 147,
-  kAudioLamp = 152,
-  kAudioMeter = 154,
-  kStereoAmp = 163,
-};
-
 // One frame of one voice: the inputs, the state words set before (as the setters would), and
 // the words expected after.
 struct FrameCase {
@@ -70,56 +40,56 @@ void ExpectWord(float actual, float expected, const std::string& what) {
 
 const std::vector<FrameCase>& FrameCases() {
   static const std::vector<FrameCase> cases = {
-      {"Add2", kAdd2, {1.5f, -0.25f}, {}, {{0, 1.25f}}},
-      {"Add8", kAdd8, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {{0, 36.0f}}},
-      {"Mult3", kMult3, {2.0f, -3.0f, 0.5f}, {}, {{0, -3.0f}}},
-      {"Mult6", kMult6, {1, 2, 3, 4, 5, -6}, {}, {{0, -720.0f}}},
-      {"Invert", kInvert, {0.75f}, {}, {{0, -0.75f}}},
-      {"Reciprocal", kReciprocal, {4.0f}, {}, {{0, 0.25f}}},
-      {"ReciprocalOfMinusZeroIsZero", kReciprocal, {-0.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"Divide", kDivide, {3.0f, -2.0f}, {}, {{0, -1.5f}}},
-      {"DivideByMinusZeroIsZero", kDivide, {3.0f, -0.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"Amp", kAmp, {0.8f}, {{0, 0.5f}}, {{0, 0.5f}, {1, 0.4f}}},
-      {"Mixer2", kMixer2, {1.0f, 3.0f}, {{0, 0.5f}, {1, 2.0f}}, {{2, 6.5f}}},
+      {"Add2", kIndexAdd2, {1.5f, -0.25f}, {}, {{0, 1.25f}}},
+      {"Add8", kIndexAdd8, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {{0, 36.0f}}},
+      {"Mult3", kIndexMult3, {2.0f, -3.0f, 0.5f}, {}, {{0, -3.0f}}},
+      {"Mult6", kIndexMult6, {1, 2, 3, 4, 5, -6}, {}, {{0, -720.0f}}},
+      {"Invert", kIndexInvert, {0.75f}, {}, {{0, -0.75f}}},
+      {"Reciprocal", kIndexReciprocal, {4.0f}, {}, {{0, 0.25f}}},
+      {"ReciprocalOfMinusZeroIsZero", kIndexReciprocal, {-0.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"Divide", kIndexDivide, {3.0f, -2.0f}, {}, {{0, -1.5f}}},
+      {"DivideByMinusZeroIsZero", kIndexDivide, {3.0f, -0.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"Amp", kIndexAmp, {0.8f}, {{0, 0.5f}}, {{0, 0.5f}, {1, 0.4f}}},
+      {"Mixer2", kIndexMixer2, {1.0f, 3.0f}, {{0, 0.5f}, {1, 2.0f}}, {{2, 6.5f}}},
       {"Mixer8",
-       kMixer8,
+       kIndexMixer8,
        {1, -1, 1, -1, 1, -1, 1, -1},
        {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}},
        {{8, -4.0f}, {7, 8.0f}}},
-      {"Crossfade", kCrossfade, {0.25f, 2.0f, 4.0f}, {}, {{0, 2.5f}}},
-      {"StereoPan", kStereoPan, {0.5f, 2.0f}, {}, {{0, 1.0f}, {1, 3.0f}}},
-      {"StereoAmp", kStereoAmp, {2.0f}, {{2, 0.25f}, {3, 0.75f}}, {{0, 0.5f}, {1, 1.5f}}},
-      {"Relay1Passes", kRelay1, {1.0f, 0.7f}, {}, {{0, 0.7f}}},
+      {"Crossfade", kIndexCrossfade, {0.25f, 2.0f, 4.0f}, {}, {{0, 2.5f}}},
+      {"StereoPan", kIndexStereoPan, {0.5f, 2.0f}, {}, {{0, 1.0f}, {1, 3.0f}}},
+      {"StereoAmp", kIndexStereoAmp, {2.0f}, {{2, 0.25f}, {3, 0.75f}}, {{0, 0.5f}, {1, 1.5f}}},
+      {"Relay1Passes", kIndexRelay1, {1.0f, 0.7f}, {}, {{0, 0.7f}}},
       // The smallest subnormal is greater than 0 by its bit pattern, although the tick runs
       // with denormals-are-zero.
-      {"Relay1PassesOnSubnormal", kRelay1, {kTiny, 0.7f}, {}, {{0, 0.7f}}},
-      {"Relay1BlocksZero", kRelay1, {0.0f, 0.7f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"Relay1BlocksMinusZero", kRelay1, {-0.0f, 0.7f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"Relay1BlocksNegative", kRelay1, {-1.0f, 0.7f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"Relay2First", kRelay2, {0.1f, 2.0f, 3.0f}, {}, {{0, 2.0f}}},
-      {"Relay2SecondOnMinusZero", kRelay2, {-0.0f, 2.0f, 3.0f}, {}, {{0, 3.0f}}},
-      {"ChopperOn", kChopper, {1.0f, 0.5f, 3.0f}, {}, {{0, 1.5f}}},
-      {"ChopperOff", kChopper, {0.0f, 0.5f, 3.0f}, {}, {{0, 0.5f}}},
-      {"RectifierNegative", kRectifier, {-2.0f}, {}, {{0, 2.0f}, {1, -1.0f}}},
-      {"RectifierPositive", kRectifier, {3.0f}, {}, {{0, 3.0f}, {1, 1.0f}}},
-      {"RectifierMinusZeroIsNotNegative", kRectifier, {-0.0f}, {}, {{0, -0.0f}, {1, 1.0f}}},
-      {"UnitDelay", kUnitDelay, {7.0f}, {{0, 5.0f}}, {{0, 7.0f}, {1, 5.0f}}},
-      {"PitchToFreqBelowTable", kPitchToFreq, {-300.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"PitchToFreqAboveTable", kPitchToFreq, {300.0f}, {}, {{0, 1048576.0f}}},
+      {"Relay1PassesOnSubnormal", kIndexRelay1, {kTiny, 0.7f}, {}, {{0, 0.7f}}},
+      {"Relay1BlocksZero", kIndexRelay1, {0.0f, 0.7f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"Relay1BlocksMinusZero", kIndexRelay1, {-0.0f, 0.7f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"Relay1BlocksNegative", kIndexRelay1, {-1.0f, 0.7f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"Relay2First", kIndexRelay2, {0.1f, 2.0f, 3.0f}, {}, {{0, 2.0f}}},
+      {"Relay2SecondOnMinusZero", kIndexRelay2, {-0.0f, 2.0f, 3.0f}, {}, {{0, 3.0f}}},
+      {"ChopperOn", kIndexChopper, {1.0f, 0.5f, 3.0f}, {}, {{0, 1.5f}}},
+      {"ChopperOff", kIndexChopper, {0.0f, 0.5f, 3.0f}, {}, {{0, 0.5f}}},
+      {"RectifierNegative", kIndexRectifier, {-2.0f}, {}, {{0, 2.0f}, {1, -1.0f}}},
+      {"RectifierPositive", kIndexRectifier, {3.0f}, {}, {{0, 3.0f}, {1, 1.0f}}},
+      {"RectifierMinusZeroIsNotNegative", kIndexRectifier, {-0.0f}, {}, {{0, -0.0f}, {1, 1.0f}}},
+      {"UnitDelay", kIndexUnitDelay, {7.0f}, {{0, 5.0f}}, {{0, 7.0f}, {1, 5.0f}}},
+      {"PitchToFreqBelowTable", kIndexPitchToFreq, {-300.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"PitchToFreqAboveTable", kIndexPitchToFreq, {300.0f}, {}, {{0, 1048576.0f}}},
       // Values whose truncation to an integer would be undefined are limited first.
-      {"PitchToFreqHuge", kPitchToFreq, {1e30f}, {}, {{0, 1048576.0f}}},
-      {"PitchToFreqInfinite", kPitchToFreq, {kInf}, {}, {{0, 1048576.0f}}},
-      {"PitchToFreqMinusHuge", kPitchToFreq, {-1e30f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"PitchToFreqNaN", kPitchToFreq, {kNaN}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"LevelToAmpUnity", kLevelToAmp, {0.0f}, {}, {{0, 1.0f}}},
-      {"LevelToAmpPlus6dB", kLevelToAmp, {6.0f}, {}, {{0, 2.0f}}},
-      {"LevelToAmpMinus6dB", kLevelToAmp, {-6.0f}, {}, {{0, 0.5f}}},
-      {"LevelToAmpTableStart", kLevelToAmp, {-120.0f}, {}, {{0, 1.0f / 1048576.0f}}},
+      {"PitchToFreqHuge", kIndexPitchToFreq, {1e30f}, {}, {{0, 1048576.0f}}},
+      {"PitchToFreqInfinite", kIndexPitchToFreq, {kInf}, {}, {{0, 1048576.0f}}},
+      {"PitchToFreqMinusHuge", kIndexPitchToFreq, {-1e30f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"PitchToFreqNaN", kIndexPitchToFreq, {kNaN}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"LevelToAmpUnity", kIndexLevelToAmpl, {0.0f}, {}, {{0, 1.0f}}},
+      {"LevelToAmpPlus6dB", kIndexLevelToAmpl, {6.0f}, {}, {{0, 2.0f}}},
+      {"LevelToAmpMinus6dB", kIndexLevelToAmpl, {-6.0f}, {}, {{0, 0.5f}}},
+      {"LevelToAmpTableStart", kIndexLevelToAmpl, {-120.0f}, {}, {{0, 1.0f / 1048576.0f}}},
       // Between -1 and 0 table steps the index truncates to 0: still on the table.
-      {"LevelToAmpJustBelowStart", kLevelToAmp, {-120.05f}, {}, {{0, 9.4813373e-07f}}},
-      {"LevelToAmpBelowTable", kLevelToAmp, {-121.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"LevelToAmpHuge", kLevelToAmp, {3e38f}, {}, {{0, 1048576.0f}}},
-      {"LevelToAmpNaN", kLevelToAmp, {kNaN}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"LevelToAmpJustBelowStart", kIndexLevelToAmpl, {-120.05f}, {}, {{0, 9.4813373e-07f}}},
+      {"LevelToAmpBelowTable", kIndexLevelToAmpl, {-121.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"LevelToAmpHuge", kIndexLevelToAmpl, {3e38f}, {}, {{0, 1048576.0f}}},
+      {"LevelToAmpNaN", kIndexLevelToAmpl, {kNaN}, {{0, 5.0f}}, {{0, 0.0f}}},
   };
   return cases;
 }
@@ -146,7 +116,7 @@ class Arith : public RoutineHarness {};
 
 // Pitch 69 is 440 Hz; the rest of the error is the table's linear interpolation.
 TEST_F(Arith, PitchToFreqGivesConcertPitch) {
-  KSModul& m = Add(kPitchToFreq);
+  KSModul& m = Add(kIndexPitchToFreq);
   const float pitches[] = {69.0f, 81.0f, 57.0f, 0.0f, 127.0f};
   for (float pitch : pitches) {
     Connect(m, 0, pitch);
@@ -157,7 +127,7 @@ TEST_F(Arith, PitchToFreqGivesConcertPitch) {
 }
 
 TEST_F(Arith, EveryVoiceComputesItsOwnFrame) {
-  KSModul& m = Add(kMult3, 3);
+  KSModul& m = Add(kIndexMult3, 3);
   const float a[] = {1.0f, 2.0f, 3.0f};
   const float b = -2.0f, c = 0.5f;
   for (int v = 0; v < 3; ++v) Connect(m, 0, a[v], v);
@@ -169,8 +139,8 @@ TEST_F(Arith, EveryVoiceComputesItsOwnFrame) {
 
 // The voice combiner sums its poly input into voice 0 once per frame; with one voice it copies.
 TEST_F(Arith, VoiceSumCombinesEveryVoiceIntoVoiceZero) {
-  KSModul& poly = Add(kVoiceSum, 4);
-  KSModul& mono = Add(kVoiceSum);
+  KSModul& poly = Add(kIndexVoiceCombiner, 4);
+  KSModul& mono = Add(kIndexVoiceCombiner);
   const float in[] = {1.0f, 2.0f, 3.0f, 4.5f};
   for (int v = 0; v < 4; ++v) Connect(poly, 0, in[v], v);
   Connect(mono, 0, in[3]);
@@ -184,7 +154,7 @@ TEST_F(Arith, VoiceSumCombinesEveryVoiceIntoVoiceZero) {
 // A module whose input reads its own output gets last frame's value: a "T" fed by its own
 // older word swaps the two words each frame instead of keeping one.
 TEST_F(Arith, InputsAreReadBeforeTheStateChanges) {
-  KSModul& m = Add(kUnitDelay);
+  KSModul& m = Add(kIndexUnitDelay);
   Connect(m, 0, Word(m, 1));
   Word(m, 0) = 1.0f;
   Word(m, 1) = 2.0f;
@@ -194,7 +164,7 @@ TEST_F(Arith, InputsAreReadBeforeTheStateChanges) {
 }
 
 TEST_F(Arith, PeakDetectFollowsPeaksAndReleases) {
-  KSModul& m = Add(kPeakDetect);
+  KSModul& m = Add(kIndexPeakDetector);
   float in = 0.0f;
   Connect(m, 0, in);
   Word(m, 1) = 0.5f;  // release factor
@@ -214,8 +184,8 @@ TEST_F(Arith, PeakDetectFollowsPeaksAndReleases) {
 // Change per millisecond and integral over milliseconds, at a rate other than the start rate.
 TEST_F(Arith, DifferentiatorAndIntegratorWorkInMilliseconds) {
   SetRate(kRate22050);
-  KSModul& diff = Add(kDifferentiator);
-  KSModul& integ = Add(kIntegrator);
+  KSModul& diff = Add(kIndexDifferentiator);
+  KSModul& integ = Add(kIndexIntegrator);
   float in = 0.25f;
   Connect(diff, 0, in);
   Connect(integ, 0, in);
@@ -239,10 +209,10 @@ TEST_F(Arith, NonFiniteInputLeavesNoNonFiniteState) {
     int kind;
     std::vector<std::pair<int, float>> words;
   } cases[] = {
-      {kPeakDetect, {{1, 0.5f}}},
-      {kIntegrator, {}},
-      {kDifferentiator, {}},
-      {kUnitDelay, {}},
+      {kIndexPeakDetector, {{1, 0.5f}}},
+      {kIndexIntegrator, {}},
+      {kIndexDifferentiator, {}},
+      {kIndexUnitDelay, {}},
   };
   for (const auto& c : cases) {
     KSModul& m = Add(c.kind, kVoices);
@@ -268,7 +238,7 @@ TEST_F(Arith, NonFiniteInputLeavesNoNonFiniteState) {
 
 // The lamp lights while low < in <= high and only ever sets its word; the control clears it.
 TEST_F(Arith, AudioLampLightsAboveLowUpToHigh) {
-  KSModul& m = Add(kAudioLamp);
+  KSModul& m = Add(kIndexAudioLamp);
   CtrlSourceRec& record = *m.GetRuntime();
   record.lowValue = 0.2f;
   record.highValue = 0.8f;
@@ -288,7 +258,7 @@ TEST_F(Arith, AudioLampLightsAboveLowUpToHigh) {
 }
 
 TEST_F(Arith, AudioMeterKeepsThePeakOfTheSquare) {
-  KSModul& m = Add(kAudioMeter);
+  KSModul& m = Add(kIndexAudioMeter);
   float in = 0.0f;
   Connect(m, 0, in);
   const std::pair<float, float> steps[] = {{0.5f, 0.25f}, {-0.7f, 0.49f}, {0.1f, 0.49f}};

@@ -56,7 +56,7 @@ class Converters : public RoutineHarness {
 
 // "A to E Trig" sends its value once per rising edge, also while the trigger stays above 0.
 TEST_F(Converters, TriggerSendsOncePerRisingEdge) {
-  KSModul& sender = Add(99);
+  KSModul& sender = Add(kIndexAudioToEventTrig);
   WireToRecorder(sender, 1);
   float trigger = 0.0f, value = 0.0f;
   Connect(sender, 0, trigger);
@@ -79,8 +79,8 @@ TEST_F(Converters, TriggerSendsOncePerRisingEdge) {
 // A mono sender reaches every voice of a poly destination; a poly sender reaches the
 // destination's voice of its own number.
 TEST_F(Converters, MonoSenderReachesEveryDestinationVoice) {
-  KSModul& mono = Add(99);
-  KSModul& poly = Add(99, 2);
+  KSModul& mono = Add(kIndexAudioToEventTrig);
+  KSModul& poly = Add(kIndexAudioToEventTrig, 2);
   ASSERT_EQ(mono.GetRuntime()->voices, 1);
   ASSERT_EQ(poly.GetRuntime()->voices, 2);
   const CtrlSourceRec& fromMono = WireToRecorder(mono, 4);
@@ -104,7 +104,7 @@ TEST_F(Converters, MonoSenderReachesEveryDestinationVoice) {
 // "A to Gate" sends its value when the gate opens (if the value is above 0) and 0 when it
 // closes.
 TEST_F(Converters, GateSendsOpeningValueAndZero) {
-  KSModul& sender = Add(108);
+  KSModul& sender = Add(kIndexAudioToGate);
   WireToRecorder(sender, 1);
   float gate = 0.0f, value = 0.0f;
   Connect(sender, 0, gate);
@@ -129,7 +129,7 @@ TEST_F(Converters, GateSendsOpeningValueAndZero) {
 // "A to E Perm" sends at the rate of its input (Hz). A rate above the engine rate sends once
 // per frame, and a normal rate afterwards sends at its own rate at once.
 TEST_F(Converters, PermanentSendsAtItsRate) {
-  KSModul& sender = Add(112);
+  KSModul& sender = Add(kIndexAudioToEventPeriodic);
   WireToRecorder(sender, 1);
   float rate = 4410.0f;
   const float value = 0.25f;
@@ -162,7 +162,7 @@ TEST_F(Converters, PermanentSendsAgainAfterANegativeOrNaNRate) {
   float rates[kSenders];
   const float value = 0.5f;
   KSModul* senders[kSenders];
-  for (KSModul*& sender : senders) sender = &Add(112);
+  for (KSModul*& sender : senders) sender = &Add(kIndexAudioToEventPeriodic);
   const CtrlSourceRec* recorders[kSenders];
   for (int i = 0; i < kSenders; ++i) {
     recorders[i] = &WireToRecorder(*senders[i], 1);
@@ -194,7 +194,7 @@ TEST_F(Converters, PermanentSendsAgainAfterANegativeOrNaNRate) {
 TEST_F(Converters, EventDelaySendsTheKeptValueOnceTheDelayHasPassed) {
   for (auto [delayMs, sendFrame] : {std::pair{0.0f, 2}, std::pair{1.0f, 46}}) {
     SCOPED_TRACE(delayMs);
-    KSModul& delay = Add(53);
+    KSModul& delay = Add(kIndexEventDelay);
     WireToRecorder(delay, 1);
     const float ms = delayMs;
     Connect(delay, 0, ms);
@@ -216,8 +216,8 @@ TEST_F(Converters, EventDelaySendsTheKeptValueOnceTheDelayHasPassed) {
 // a step that finds it at (or past) the target sets it to the target and ends. "S" (audio)
 // moves every frame.
 TEST_F(Converters, SmoothersStepToTheirTargets) {
-  KSModul& events = Add(168);
-  KSModul& audio = Add(167);
+  KSModul& events = Add(kIndexEventSmoother);
+  KSModul& audio = Add(kIndexSmoother);
   WireToRecorder(events, 1);
   Word(events, 1) = 0.25f;  // step
   Word(events, 2) = 1.0f;   // target

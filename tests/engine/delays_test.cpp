@@ -61,7 +61,7 @@ class Delays : public RoutineHarness {
 // A delay of d samples brings an impulse out d frames after it went in; a delay longer than
 // the line is the whole line.
 TEST_F(Delays, StaticDelayBringsTheImpulseOutAfterTheDelay) {
-  KSModul& delay = Add(79);
+  KSModul& delay = Add(kIndexStaticDelay);
   std::vector<float> line(8);
   LayLine(delay, line);
   float in = 0.0f;
@@ -84,7 +84,7 @@ TEST_F(Delays, StaticDelayBringsTheImpulseOutAfterTheDelay) {
 // "Mod. Delay" against a line written with the values 1, 2, 3, ...: c samples back reads the
 // value written c frames before the current one.
 TEST_F(Delays, ModDelayReadsFractionalDelaysWithinTheLine) {
-  KSModul& delay = Add(120);
+  KSModul& delay = Add(kIndexModDelay);
   std::vector<float> line(8);
   float dly = 0.0f;
   float in = 0.0f;
@@ -135,7 +135,7 @@ TEST_F(Delays, ModDelayRoutineFollowsTheInterpolationSetting) {
 }
 
 TEST_F(Delays, DiffuserFeedsBackThroughTheLine) {
-  KSModul& diffuser = Add(166);
+  KSModul& diffuser = Add(kIndexDiffuserDelay);
   std::vector<float> line(2);
   LayLine(diffuser, line);
   float in = 0.0f;
@@ -153,7 +153,7 @@ TEST_F(Delays, DiffuserFeedsBackThroughTheLine) {
 // simply decays.
 TEST_F(Delays, DiffuserLineStaysFiniteAfterANonFiniteInput) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  KSModul& diffuser = Add(166);
+  KSModul& diffuser = Add(kIndexDiffuserDelay);
   std::vector<float> line(3);
   LayLine(diffuser, line);
   float in = 0.0f;
@@ -172,7 +172,7 @@ TEST_F(Delays, DiffuserLineStaysFiniteAfterANonFiniteInput) {
 // A tape records exactly until its memory is full, then stops by itself and can be played,
 // once or looped; 1.0 records as 32767.
 TEST_F(Delays, TapeRecordsUntilFullThenPlaysBack) {
-  KSModul& tape = Add(80);
+  KSModul& tape = Add(kIndexTapedeck1);
   std::vector<int16_t> memory(6);
   LayTape(tape, memory);
   float in = 0.0f;
@@ -201,7 +201,7 @@ TEST_F(Delays, TapeRecordsUntilFullThenPlaysBack) {
 }
 
 TEST_F(Delays, StereoTapeRecordsLeftThenRight) {
-  KSModul& tape = Add(81);
+  KSModul& tape = Add(kIndexTapedeck2);
   std::vector<int16_t> memory(4);
   LayTape(tape, memory);
   float left = 0.25f, right = -0.5f;
@@ -220,10 +220,10 @@ TEST_F(Delays, StereoTapeRecordsLeftThenRight) {
 class GrainDelay : public Delays {
  protected:
   void SetUp() override {
-    grain = &Add(169);
+    grain = &Add(kIndexGrainDelay);
     grains.ring = ring.data();
     grains.mask = ring.size() - 1;
-    LayVoiceRecord(Slots(*grain), VoiceSlotOfKind(169), &grains);
+    LayVoiceRecord(Slots(*grain), VoiceSlotOfKind(kIndexGrainDelay), &grains);
     for (int i = 0; i < 7; ++i) Connect(*grain, i, inputs[i]);
     Word(*grain, 10) = 440.0f;  // pitch 69: replays at the speed it was written
   }
@@ -336,7 +336,7 @@ TEST_F(GrainDelay, CountsFramesBeyondFloatPrecision) {
 
 // "Test Module": attack to the peak, decay to the sustain level, release.
 TEST_F(Delays, TestModuleRunsItsPhases) {
-  KSModul& test = Add(129);
+  KSModul& test = Add(kIndexTestModule);
   Word(test, 6) = 1.0f;  // peak
   Word(test, 7) = 0.6f;  // attack step
   Word(test, 5) = 0.5f;  // sustain level

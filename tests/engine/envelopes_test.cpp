@@ -11,6 +11,7 @@
 
 #include "engine/engine_core.h"
 #include "model/instr.h"
+#include "model/setter_ids.h"
 #include "routine_harness.h"
 
 namespace {
@@ -20,7 +21,7 @@ class Envelopes : public RoutineHarness {};
 // Gate envelopes with an attack: peak 0.8 (the gate), step 0.3 per frame. The third step would
 // overshoot to 0.9; it stops at 0.8 and ends the attack.
 TEST_F(Envelopes, AttackStopsExactlyAtThePeak) {
-  for (int kind : {34, 38, 39}) {
+  for (int kind : {kIndexArEnv, kIndexAdsrEnv, kIndexAdbrEnv}) {
     SCOPED_TRACE(kind);
     KSModul& env = Add(kind);
     Word(env, 6) = 0.8f;  // peak, gate on
@@ -39,7 +40,7 @@ TEST_F(Envelopes, AttackStopsExactlyAtThePeak) {
 // "ADSR - Env" through all phases: attack, decay of the part above the sustain level,
 // sustain, release.
 TEST_F(Envelopes, AdsrRunsAttackDecaySustainRelease) {
-  KSModul& env = Add(38);
+  KSModul& env = Add(kIndexAdsrEnv);
   Word(env, 6) = 1.0f;   // peak
   Word(env, 7) = 0.5f;   // attack step
   Word(env, 5) = 0.25f;  // sustain level
@@ -159,7 +160,7 @@ TEST_F(Envelopes, TriggersRestartOnlyOnRisingEdges) {
 // "H - Env" keeps full level for its hold time after the trigger, then closes; "HR - Env"
 // then releases.
 TEST_F(Envelopes, HoldEnvelopesHoldForTheHoldTime) {
-  for (int kind : {32, 33}) {
+  for (int kind : {kIndexHEnv, kIndexHrEnv}) {
     SCOPED_TRACE(kind);
     KSModul& env = Add(kind);
     Word(env, 4) = 9.5f * Rates().T;      // hold: the elapsed time passes it after 10 frames
@@ -186,9 +187,9 @@ TEST_F(Envelopes, NonFiniteGateLeavesNoTraceInTheDecayEnvelopes) {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInf = std::numeric_limits<float>::infinity();
   constexpr int kVoices = 9;
-  const SetterRoutine gate = Core().GetSetter(36);
-  const SetterRoutine sustain = Core().GetSetter(22);
-  for (int kind : {36, 37, 95}) {
+  const SetterRoutine gate = Core().GetSetter(kSetDecayEnvelopeGate);
+  const SetterRoutine sustain = Core().GetSetter(kSetEnvelopeSustain);
+  for (int kind : {kIndexDrEnv, kIndexDsrEnv, kIndexDbrEnv}) {
     KSModul& env = Add(kind, kVoices);
     KSModul& fresh = Add(kind, kVoices);
     // Added modules may rebuild the entries: words are set only after both are in.
@@ -253,7 +254,7 @@ TEST_F(Envelopes, NonFiniteGateReleasesTheAttackEnvelopes) {
 
 // Every voice runs its own envelope: a trigger on voice 2 leaves the others silent.
 TEST_F(Envelopes, VoicesRunIndependently) {
-  KSModul& env = Add(35, 4);
+  KSModul& env = Add(kIndexDEnv, 4);
   ASSERT_EQ(Entry(env).Voices(), 4);
   const float amplitude = 1.0f;
   const float t = 1.0f;

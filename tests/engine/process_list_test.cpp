@@ -12,10 +12,6 @@ namespace {
 
 // Group-0 kinds used below: "Sawtooth" (88) and "Sine" (49) have routines, "+" (event, 3) and
 // "Comment" (151) have none.
-constexpr int kSaw = 88;
-constexpr int kSine = 49;
-constexpr int kEventAdd = 3;
-constexpr int kNoise = 24;
 
 class ProcessList : public CaptureEnsemble {
  protected:
@@ -29,9 +25,9 @@ class ProcessList : public CaptureEnsemble {
   void FillList() {
     for (int macro = 0; macro < 10 && List().count + 99 <= 999; ++macro) {
       KSModul& m = Insert(kGroupMacro, 0);
-      for (int i = 0; i < 99; ++i) Insert(0, kSine, &m);
+      for (int i = 0; i < 99; ++i) Insert(0, kIndexSine, &m);
     }
-    while (List().count < 999) Insert(0, kSine);
+    while (List().count < 999) Insert(0, kIndexSine);
   }
   void ExpectOrder(std::initializer_list<KSModul*> order, int routineEntries) {
     EXPECT_EQ(Entries(), std::vector<KSModul*>(order));
@@ -50,10 +46,10 @@ class ProcessList : public CaptureEnsemble {
 };
 
 TEST_F(ProcessList, AudioInGoesFirstAndAudioOutStaysLast) {
-  KSModul& m1 = Insert(0, kSaw);
-  KSModul& m2 = Insert(0, kSine);
-  KSModul& m3 = Insert(0, kSaw);
-  KSModul& event = Insert(0, kEventAdd);
+  KSModul& m1 = Insert(0, kIndexSawtooth);
+  KSModul& m2 = Insert(0, kIndexSine);
+  KSModul& m3 = Insert(0, kIndexSawtooth);
+  KSModul& event = Insert(0, kIndexEventAdd3);
   KSModul& out = InsertAudioOut();
   KSModul& in = InsertAudioIn();
   DetachAll();
@@ -72,15 +68,15 @@ TEST_F(ProcessList, AudioInGoesFirstAndAudioOutStaysLast) {
   ExpectOrder({&in, &m1, &m2, &m3, &out, &event}, 5);
   EXPECT_EQ(List().routine[5], nullptr);
   EXPECT_EQ(List().routine[0], Driver().GetRoutineSlot(kAudioInSlot));
-  EXPECT_EQ(List().routine[1], KindRoutine(kSaw));
+  EXPECT_EQ(List().routine[1], KindRoutine(kIndexSawtooth));
   EXPECT_FALSE(Driver().AddModule(event));  // already in
 }
 
 // The last routine entry fills the hole; the order is restored by the next rebuild.
 TEST_F(ProcessList, RemovalMovesTheLastRoutineEntryIntoTheHole) {
   KSModul& in = InsertAudioIn();
-  KSModul& m1 = Insert(0, kSaw);
-  KSModul& m2 = Insert(0, kSine);
+  KSModul& m1 = Insert(0, kIndexSawtooth);
+  KSModul& m2 = Insert(0, kIndexSine);
   KSModul& out = InsertAudioOut();
   ExpectOrder({&in, &m1, &m2, &out}, 4);
   Driver().RemoveModule(m1);
@@ -91,10 +87,10 @@ TEST_F(ProcessList, RemovalMovesTheLastRoutineEntryIntoTheHole) {
 // Then the last entry fills the place the moved routine entry left.
 TEST_F(ProcessList, RemovalThenMovesTheLastEntryBehindTheRoutines) {
   KSModul& in = InsertAudioIn();
-  KSModul& m1 = Insert(0, kSaw);
-  KSModul& m2 = Insert(0, kSine);
+  KSModul& m1 = Insert(0, kIndexSawtooth);
+  KSModul& m2 = Insert(0, kIndexSine);
   KSModul& out = InsertAudioOut();
-  KSModul& e1 = Insert(0, kEventAdd);
+  KSModul& e1 = Insert(0, kIndexEventAdd3);
   KSModul& e2 = Insert(0, 151);
   ExpectOrder({&in, &m1, &m2, &out, &e1, &e2}, 4);
   Driver().RemoveModule(m1);
@@ -111,7 +107,7 @@ TEST_F(ProcessList, RemovalThenMovesTheLastEntryBehindTheRoutines) {
 // its kind sets one.
 TEST_F(ProcessList, NoiseSeedsMoveWithTheirEntries) {
   KSModul& out = InsertAudioOut();
-  KSModul& noise = Insert(0, kNoise);
+  KSModul& noise = Insert(0, kIndexNoise);
   ExpectOrder({&noise, &out}, 2);
   EXPECT_EQ(List().noiseSeed[0], 0xAFAA5505u);
   EXPECT_EQ(List().noiseSeed[1], 1u);
@@ -155,7 +151,7 @@ TEST_F(ProcessList, AFullListRefusesTheThousandthModule) {
   ASSERT_EQ(List().count, 999);
   const int heapBefore = static_cast<int>(Core().heap.BytesInUse());
   // A Fader is always live: the live analysis wants it in the engine.
-  KSModul* extra = Root().InsertModule(kGroupSources, 1, kPlaceAtNewChild, false);
+  KSModul* extra = Root().InsertModule(kGroupSources, kSourceFader, kPlaceAtNewChild, false);
   ASSERT_NE(extra, nullptr);  // the tree takes it ...
   EXPECT_FALSE(extra->IsInactive());
   EXPECT_EQ(extra->GetRuntime(), nullptr);  // ... the engine does not
@@ -171,7 +167,7 @@ TEST_F(ProcessList, AFullListRefusesTheThousandthModule) {
 // An Audio In refused by a full list does not pause and resume the device first: the resume
 // would end an overload hold and compute again while the engine is overloaded.
 TEST_F(ProcessList, AFullListRefusesTheAudioInWithoutTouchingTheDevice) {
-  Insert(0, kSine);
+  Insert(0, kIndexSine);
   Driver().StartAudio();
   Driver().SetMaxUsage(0);
   Driver().RunBlock(100001);

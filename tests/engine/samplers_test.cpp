@@ -121,7 +121,7 @@ TEST_F(Samplers, LoopModesTurnAndJumpWithinTheSample) {
 // land inside the sample (a frequency input that drives a reverse player forward leaves it at
 // the end, where every form reads the silent tail); AddressSanitizer watches the reads.
 TEST_F(Samplers, HugeStepsStayInsideTheSample) {
-  KSModul& sampler = Add(131);
+  KSModul& sampler = Add(kIndexSamplerFm);
   Connect(sampler, 0, one);
   float fm = 0.0f;
   Connect(sampler, 1, fm);
@@ -158,7 +158,7 @@ TEST_F(Samplers, HugeStepsStayInsideTheSample) {
 // A stopped player keeps reading at its last position: last + fraction × (next - last), the
 // next frame being the silent tail.
 TEST_F(Samplers, StoppedSamplerKeepsItsLastReading) {
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   Connect(sampler, 0, one);
   std::vector<float> sample = Ramp(6);
   TSampleVoice play;
@@ -173,7 +173,7 @@ TEST_F(Samplers, StoppedSamplerKeepsItsLastReading) {
 // Positions are whole frames in 64 bits: far past 2^24 frames (6.3 minutes at 44.1 kHz) a
 // player still moves one frame per frame, where a float position would stall.
 TEST_F(Samplers, PlaysOnBeyondFloatPrecision) {
-  KSModul& sampler = Add(131);
+  KSModul& sampler = Add(kIndexSamplerFm);
   Connect(sampler, 0, one);
   constexpr int kFrames = (1 << 24) + 64;
   std::vector<float> sample(kFrames + kSampleTail);
@@ -214,7 +214,7 @@ TEST_F(Samplers, TriggerStartsAreLimitedToTheSample) {
 // "Sampler Loop": new loop points wait for the turn; "Hit" turns 1 at the first turn of the
 // loop and 0 while the position lies before the loop.
 TEST_F(Samplers, LoopPointsTakeEffectAtTheTurn) {
-  KSModul& sampler = Add(135);
+  KSModul& sampler = Add(kIndexSamplerLoop);
   Connect(sampler, 0, one);
   std::vector<float> sample = Ramp(20);
   TSampleVoice play;
@@ -255,7 +255,7 @@ TEST_F(Samplers, ReadingFormsOfScrub) {
                   4.0f + 0.5f * 8.0f + 0.25f * (2.0f - 8.0f + 9.0f - 16.0f) +
                       0.125f * (16.0f - 9.0f + 4.0f - 1.0f));
 
-  KSModul& scrub = Add(136);
+  KSModul& scrub = Add(kIndexScrub);
   std::vector<float> sample = Ramp(8);
   TSampleVoice play;
   Lay(scrub, play, sample);
@@ -296,7 +296,7 @@ class Shuttles : public Samplers {
 // "Shuttle8" sends each segment to outputs n and n + 1 of "Pan" n + h: 7.5 shares it equally
 // between Ot7 and Ot0 (0.75 each), 3.0 sends it to Ot3 alone.
 TEST_F(Shuttles, Shuttle8PansBetweenNeighbouringOutputs) {
-  KSModul& shuttle = Add(144);
+  KSModul& shuttle = Add(kIndexShuttle8);
   Wire(shuttle);
   TSampleVoice play;
   Lay(shuttle, play, flat);
@@ -339,7 +339,7 @@ TEST_F(Shuttles, PositionBeyondTheSampleStartsAtTheStart) {
 }
 
 TEST_F(Shuttles, ShuttleCrossfadesSegmentsAtThePanGains) {
-  KSModul& shuttle = Add(137);
+  KSModul& shuttle = Add(kIndexShuttle);
   Wire(shuttle);
   TSampleVoice play;
   Lay(shuttle, play, flat);

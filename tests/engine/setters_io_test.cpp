@@ -210,8 +210,6 @@ TEST_F(MidiOutSetters, NoteGateStartsAndEndsTheRememberedNote) {
 // outside a bracket and sends.
 class MidiOutInEnsemble : public CaptureEnsemble {
  protected:
-  static constexpr int kNote = 158;
-  static constexpr int kFader = 1;
   static constexpr int kGate = 1;  // the Note's in-port; 0 is the pitch
 
   MidiOutInEnsemble() { Core().events.SetMidiOut(&midiOut); }
@@ -224,11 +222,11 @@ class MidiOutInEnsemble : public CaptureEnsemble {
 // ReleaseMidiOutNotes before freeing the record, also inside a bracket); other kinds and
 // silent notes send nothing.
 TEST_F(MidiOutInEnsemble, ReleaseEndsTheSoundingNoteAlsoInABracket) {
-  KSModul& note = Insert(kGroupProcessing, kNote);
-  KSModul& controller = Insert(kGroupProcessing, 156);
+  KSModul& note = Insert(kGroupProcessing, kIndexMidiOutNote);
+  KSModul& controller = Insert(kGroupProcessing, kIndexMidiOutController);
   CtrlSourceRec& record = *note.GetRuntime();
   record.highValue = 127.0f;
-  Core().GetSetter(89)(&record, 0, 1.0f);  // note 0, velocity 127
+  Core().GetSetter(kSetMidiOutNoteGate)(&record, 0, 1.0f);  // note 0, velocity 127
   Root().BeginEdit();
   ReleaseMidiOutNotes(*controller.GetRuntime());
   ReleaseMidiOutNotes(record);
@@ -249,7 +247,7 @@ TEST_F(MidiOutInEnsemble, ANoteWhoseGateLosesItsSourceEnds) {
   const Case cases[] = {
       {"an unrelated edit",
        [](KSModul& root, KSModul&, KSModul&) {
-         root.InsertModule(kGroupProcessing, 88, kPlaceAtNewChild, false);
+         root.InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false);
        },
        false},
       {"the gate's wire removed",
@@ -263,9 +261,9 @@ TEST_F(MidiOutInEnsemble, ANoteWhoseGateLosesItsSourceEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    KSModul& pitch = Place(kGroupSources, kFader);
-    KSModul& gate = Place(kGroupSources, kFader);
-    KSModul& note = Place(kGroupProcessing, kNote);
+    KSModul& pitch = Place(kGroupSources, kSourceFader);
+    KSModul& gate = Place(kGroupSources, kSourceFader);
+    KSModul& note = Place(kGroupProcessing, kIndexMidiOutNote);
     Wire(pitch, 0, note, 0);
     Wire(gate, 0, note, kGate);
     ASSERT_NE(note.GetRuntime(), nullptr);
@@ -285,8 +283,8 @@ TEST_F(MidiOutInEnsemble, ANoteWhoseGateLosesItsSourceEnds) {
 TEST_F(MidiOutInEnsemble, ANoteLeavingTheEngineEndsItsNote) {
   for (const bool del : {true, false}) {
     SCOPED_TRACE(del ? "deleted" : "muted");
-    KSModul& gate = Place(kGroupSources, kFader);
-    KSModul& note = Place(kGroupProcessing, kNote);
+    KSModul& gate = Place(kGroupSources, kSourceFader);
+    KSModul& note = Place(kGroupProcessing, kIndexMidiOutNote);
     Wire(gate, 0, note, kGate);
     ASSERT_NE(note.GetRuntime(), nullptr);
     note.GetRuntime()->highValue = 127.0f;
@@ -301,17 +299,17 @@ TEST_F(MidiOutInEnsemble, ANoteLeavingTheEngineEndsItsNote) {
 }
 
 TEST_F(MidiOutInEnsemble, SilentWhileAnEditBracketIsOpen) {
-  KSModul& controller = Insert(kGroupProcessing, 156);
-  KSModul& note = Insert(kGroupProcessing, 158);
-  Wire(Insert(kGroupSources, kFader), 0, note, kGate);  // a gate without a source would end
+  KSModul& controller = Insert(kGroupProcessing, kIndexMidiOutController);
+  KSModul& note = Insert(kGroupProcessing, kIndexMidiOutNote);
+  Wire(Insert(kGroupSources, kSourceFader), 0, note, kGate);  // a gate without a source would end
   CtrlSourceRec* ctrl = controller.GetRuntime();
   CtrlSourceRec* gate = note.GetRuntime();
   ASSERT_NE(ctrl, nullptr);
   ASSERT_NE(gate, nullptr);
   gate->lowValue = 0.0f;
   gate->highValue = 127.0f;
-  const SetterRoutine controllerSetter = Core().GetSetter(87);
-  const SetterRoutine gateSetter = Core().GetSetter(89);
+  const SetterRoutine controllerSetter = Core().GetSetter(kSetMidiOutController);
+  const SetterRoutine gateSetter = Core().GetSetter(kSetMidiOutNoteGate);
 
   gateSetter(gate, 0, 1.0f);  // pitch input unconnected: note 0
   ASSERT_EQ(midiOut.messages.size(), 1u);
@@ -340,18 +338,16 @@ namespace {
 // the Audio Out; the ensemble replays its sources after every edit, as the program does.
 class DelayedGate : public MidiEnsemble {
  protected:
-  static constexpr int kFader = 1;
-  static constexpr int kEventDelay = 53;
-  static constexpr int kAdsr = 38;
+  static constexpr int kSourceFader = 1;
   static constexpr int kSaw = 88;
   enum EnvelopeWord { kPeak = 6, kAttackStep = 7 };
 
   DelayedGate() {
     KSModul* out = Root().InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
     ensemble.SetAudioOut(out);
-    gate = &Place(kGroupSources, kFader);
-    KSModul& delay = Place(kGroupProcessing, kEventDelay);
-    envelope = &Place(kGroupProcessing, kAdsr);
+    gate = &Place(kGroupSources, kSourceFader);
+    KSModul& delay = Place(kGroupProcessing, kIndexEventDelay);
+    envelope = &Place(kGroupProcessing, kIndexAdsrEnv);
     Wire(*gate, 0, delay, 1);
     Wire(delay, 0, *envelope, 0);
     Wire(*envelope, 0, *out, 2);
@@ -393,12 +389,12 @@ enum GateChange { kEditElsewhere, kUnwire, kDelete, kMute, kRewire };
 class HeldGate : public MidiEnsemble,
                  public ::testing::WithParamInterface<std::tuple<int, GateChange>> {
  protected:
-  static constexpr int kFader = 1;
+  static constexpr int kSourceFader = 1;
   static constexpr int kSaw = 88;
   static constexpr int kPeak = 6;  // the gate an envelope holds; 0 once released
 
   KSModul& HeldFader() {
-    KSModul& fader = Place(kGroupSources, kFader);
+    KSModul& fader = Place(kGroupSources, kSourceFader);
     SetCtrlPosition(fader, 127);
     return fader;
   }
@@ -412,7 +408,7 @@ TEST_P(HeldGate, OnlyLosingTheSourceReleasesTheEnvelope) {
   const auto [kind, change] = GetParam();
   KSModul* out = Root().InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
   ensemble.SetAudioOut(out);
-  KSModul& fader = Place(kGroupSources, kFader);
+  KSModul& fader = Place(kGroupSources, kSourceFader);
   KSModul& envelope = Place(kGroupProcessing, kind);
   Wire(fader, 0, envelope, 0);
   Wire(envelope, 0, *out, 2);

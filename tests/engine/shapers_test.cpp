@@ -139,7 +139,7 @@ TEST_F(Shapers, SlewLimiterFollowsAtMostItsRates) {
       {0.2f, 0, 0, 0.2f},    {0.5f, 44100, 0, 0.5f}, {-1, 0, 88200, -1},
   };
   float inputs[8] = {};
-  KSModul& slew = AddWithInputs(54, inputs);
+  KSModul& slew = AddWithInputs(kIndexSlewLimiter, inputs);
   for (const Frame& f : frames) {
     inputs[0] = f.target;
     inputs[1] = f.rise;
@@ -188,7 +188,7 @@ TEST_F(Shapers, SampleAndHoldSamplesOnRisingTriggers) {
       {0, 5, 0}, {1, 6, 6}, {1, 7, 6}, {-0.0f, 8, 6}, {kTiny, 9, 9}, {-1, 10, 9}, {0.5f, 11, 11},
   };
   float inputs[8] = {};
-  KSModul& sh = AddWithInputs(109, inputs);
+  KSModul& sh = AddWithInputs(kIndexSampleAndHold, inputs);
   for (const auto& f : frames) {
     inputs[0] = f[0];
     inputs[1] = f[1];
@@ -202,7 +202,7 @@ TEST_F(Shapers, SampleAndHoldSamplesOnRisingTriggers) {
 // without an edge changes nothing.
 TEST_F(Shapers, FreqDividerCountsEdges) {
   float inputs[8] = {0, 2, 2, 0.5f};
-  KSModul& divider = AddWithInputs(55, inputs);
+  KSModul& divider = AddWithInputs(kIndexFreqDivider, inputs);
   const std::vector<float> trigger = {1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
   const std::vector<float> out = {0, 0, 0, 1, 1, 1, 1, 1, -1, -1, 1, 1, -1, -1, 1};
   for (size_t f = 0; f < trigger.size(); ++f) {
@@ -217,12 +217,12 @@ TEST_F(Shapers, FreqDividerCountsEdges) {
 TEST_F(Shapers, TimerCountsFramesFromZero) {
   KSModul& instrument = Insert(kGroupInstrument, 0);
   instrument.GetInstr().SetVoices(4, 1, 1);
-  KSModul& noise = Insert(kGroupProcessing, 24);  // "Noise" seeds the word of its place
+  KSModul& noise = Insert(kGroupProcessing, kIndexNoise);  // "Noise" seeds the word of its place
   if (!noise.GetRuntime()) Driver().AddModule(noise);
   const int place = noise.GetRuntime()->entry;
   ASSERT_NE(List().noiseSeed[place], kTimerStartFrame);
   Driver().RemoveModule(noise);
-  KSModul& timer = Insert(kGroupProcessing, 139, &instrument);
+  KSModul& timer = Insert(kGroupProcessing, kIndexTimer, &instrument);
   if (!timer.GetRuntime()) Driver().AddModule(timer);
   ASSERT_EQ(timer.GetRuntime()->entry, place);
   ASSERT_EQ(timer.GetRuntime()->voices, 4);
