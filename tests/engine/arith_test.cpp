@@ -1,8 +1,11 @@
 // The arithmetic, mixing, conversion and utility routines, run through the tick on entries
 // filled by hand: a table of one-frame cases with hand-computed results, then the kinds whose
-// result depends on earlier frames, on several voices or on the module's record.
+// result depends on earlier frames, on several voices or on the module's record; then the
+// family's event setters (adders, multipliers, divider, converters, control shapers, Randomize,
+// Spread, the voice combiner, the rate scale) with their outputs recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -10,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/arith.h"
+#include "event_setters.h"
 #include "routine_harness.h"
 
 namespace {
@@ -267,6 +272,138 @@ TEST_F(Arith, AudioMeterKeepsThePeakOfTheSquare) {
     Run(1);
     EXPECT_FLOAT_EQ(Word(m, 0), peak) << "input " << input;
   }
+}
+
+// --- Event setters ---------------------------------------------------------------------------
+
+using Values = std::vector<float>;
+
+TEST_F(EventSetters, AddersCombineTheLatestInputs) {
+  CtrlSourceRec& add = Module(1, 7, 0, 1);
+  EventAdd1(&add, 0, 1.0f);
+  EventAdd2(&add, 0, 2.0f);
+  EventAdd6(&add, 0, 4.0f);
+  EventAdd1(&add, 0, 5.0f);  // replaces input 1
+  EXPECT_EQ(Sent(), (Values{1.0f, 3.0f, 7.0f, 11.0f}));
+  EXPECT_EQ(bench.State(add, 0)[1], 5.0f);
+
+  CtrlSourceRec& mult = Module(1, 5, 0, 1);
+  for (int k = 1; k <= 4; ++k) bench.State(mult, 0)[k] = 1.0f;  // as the engine sets them up
+  Calls().clear();
+  EventMultiply1(&mult, 0, 2.0f);
+  EventMultiply4(&mult, 0, 3.0f);
+  EventMultiply1(&mult, 0, -1.0f);
+  EXPECT_EQ(Sent(), (Values{2.0f, 6.0f, -3.0f}));
+}
+
+TEST_F(EventSetters, DivisionsByZeroGiveZero) {
+  CtrlSourceRec& reciprocal = Module(1, 2, 0, 1);
+  EventReciprocal(&reciprocal, 0, 4.0f);
+  EventReciprocal(&reciprocal, 0, 0.0f);
+  EventReciprocal(&reciprocal, 0, -0.0f);
+  EXPECT_EQ(Sent(), (Values{0.25f, 0.0f, 0.0f}));
+  EXPECT_EQ(bench.State(reciprocal, 0)[1], -0.0f);
+
+  CtrlSourceRec& divide = Module(1, 3, 0, 1);
+  Calls().clear();
+  EventDivideX(&divide, 0, 3.0f);  // Y still 0
+  EventDivideY(&divide, 0, 2.0f);
+  EventDivideY(&divide, 0, -0.0f);
+  EventDivideX(&divide, 0, 1.0f);
+  EXPECT_EQ(Sent(), (Values{0.0f, 1.5f, 0.0f, 0.0f}));
+}
+
+TEST_F(EventSetters, ConvertersBetweenLevelsPitchesAndFrequencies) {
+  CtrlSourceRec& m = Module(1, 1, 0, 1);
+  LevelToAmplitude(&m, 0, 20.0f);
+  LevelToAmplitude(&m, 0, -1000.0f);
+  PitchToFrequency(&m, 0, 69.0f);
+  AmplitudeToLevel(&m, 0, 1.0f);
+  AmplitudeToLevel(&m, 0, 0.5f);
+  AmplitudeToLevel(&m, 0, 0.0f);
+  AmplitudeToLevel(&m, 0, -2.0f);
+  FrequencyToPitch(&m, 0, 440.0f);
+  FrequencyToPitch(&m, 0, 880.0f);
+  FrequencyToPitch(&m, 0, -0.0f);
+  const Values sent = Sent();
+  ASSERT_EQ(sent.size(), 10u);
+  EXPECT_NEAR(sent[0], 10.0f, 1e-3f);
+  EXPECT_EQ(sent[1], 0.0f);
+  EXPECT_NEAR(sent[2], 440.0f, 0.01f);
+  EXPECT_NEAR(sent[3], 0.0f, 0.1f);  // the polynomial is good to about 0.1 dB
+  EXPECT_NEAR(sent[4], -6.02f, 0.1f);
+  EXPECT_EQ(sent[5], -250.0f);
+  EXPECT_EQ(sent[6], -250.0f);
+  EXPECT_NEAR(sent[7], 69.0f, 0.1f);
+  EXPECT_NEAR(sent[8], 81.0f, 0.1f);
+  EXPECT_EQ(sent[9], -500.0f);
+}
+
+TEST_F(EventSetters, ControlShapersRunThroughTheirInputs) {
+  // "Ctrl. Shp 1": points 0, 0.5, 1 read inputs 0, 1, 2.
+  CtrlSourceRec& shape = Module(1, 1, 3, 1);
+  bench.SetInput(shape, 0, 0, 0.0f);
+  bench.SetInput(shape, 0, 1, 10.0f);
+  bench.SetInput(shape, 0, 2, 40.0f);
+  for (float x : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, -0.5f, 1.5f}) ControlShape2(&shape, 0, x);
+  EXPECT_EQ(Sent(), (Values{0.0f, 5.0f, 10.0f, 25.0f, 40.0f, -10.0f, 70.0f}));
+
+  // "Ctr. Shp 3": four segments.
+  CtrlSourceRec& four = Module(1, 1, 5, 1);
+  for (int k = 0; k < 5; ++k) bench.SetInput(four, 0, k, static_cast<float>(k * k));
+  Calls().clear();
+  for (float x : {0.125f, 0.375f, 0.625f, 1.0f}) ControlShape4(&four, 0, x);
+  EXPECT_EQ(Sent(), (Values{0.5f, 2.5f, 6.5f, 16.0f}));
+}
+
+TEST_F(EventSetters, RandomizeAddsAShareOfTheRangeFromTheEntrySeed) {
+  CtrlSourceRec& m = Module(1, 1, 1, 1);
+  bench.SetInput(m, 0, 0, 0.5f);
+  uint32_t& seed = bench.core.list.noiseSeed[m.entry];
+  seed = 0xAFAA5505u;
+  Values sent;
+  for (int i = 0; i < 50; ++i) {
+    const uint32_t before = seed;
+    RandomizeIn(&m, 0, 3.0f);
+    EXPECT_EQ(seed, (before >> 1) | ((before ^ (before >> 5) ^ (before >> 13)) << 31));
+    EXPECT_NEAR(Sent().back(), 3.0f + (((before >> 1) & 0xFFFF) * 3.0518e-05f - 1.0f) * 0.5f,
+                1e-6f);
+  }
+  const Values values = Sent();
+  EXPECT_GT(*std::max_element(values.begin(), values.end()), 3.0f);
+  EXPECT_LT(*std::min_element(values.begin(), values.end()), 3.0f);
+}
+
+// "Spread": each voice's destinations get the offset of its unison number, 0, +s, -s, +2s.
+TEST_F(EventSetters, SpreadSendsEachVoiceItsUnisonOffset) {
+  CtrlSourceRec& spread = Module(4, 2, 0, 1);
+  for (int v = 0; v < 4; ++v) bench.State(spread, v)[1] = static_cast<float>(v);
+  for (int v = 0; v < 4; ++v) SpreadIn(&spread, v, 0.5f);
+  const std::vector<TSetterCall> expected = {{destinations[0], 0, 0.0f},
+                                             {destinations[0], 1, 0.5f},
+                                             {destinations[0], 2, -0.5f},
+                                             {destinations[0], 3, 1.0f}};
+  EXPECT_EQ(Calls(), expected);
+  EXPECT_EQ(bench.State(spread, 0)[0], 0.5f);  // the amount, for the note-on handler
+}
+
+// The voice combiner and the maximum and minimum send one value to every destination voice.
+TEST_F(EventSetters, VoiceCombinerSendsAMonoValue) {
+  CtrlSourceRec& combiner = bench.Make(3, 1, 0, 1);
+  CtrlSourceRec& poly = bench.Make(4, 1, 0, 0);
+  TSetterBench::Connect(combiner, 0, poly, &TRecordingSetter::Routine);
+  VoiceCombinerIn(&combiner, 2, 0.75f);
+  EXPECT_EQ(Calls().size(), 4u);
+  EXPECT_EQ(bench.State(combiner, 0)[0], 0.75f);
+}
+
+TEST_F(EventSetters, RateScaleChangesTheRateConstants) {
+  CtrlSourceRec& any = bench.Make(1, 1, 0, 0);
+  RateScale(&any, 0, 12.0f);
+  EXPECT_EQ(bench.core.rates.rateScale, 0.5f);
+  EXPECT_FLOAT_EQ(bench.core.rates.T, 2.0f / 44100.0f);
+  RateScale(&any, 0, kNaN);  // the bottom of the table, never 0
+  EXPECT_GT(bench.core.rates.rateScale, 0.0f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The audio-to-event converter routines, with a recording setter wired into their event
-// output: what they send, on which frames, to which voices.
+// output: what they send, on which frames, to which voices; the setters of the smoothers and
+// the Event Delay; and an Event Delay in a structure, whose replays after an edit pass at once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,11 +8,19 @@
 #include <limits>
 #include <vector>
 
+#include "engine/converters.h"
+#include "engine/envelopes.h"
+#include "engine/sources.h"
+#include "event_setters.h"
+#include "midi_fixture.h"
 #include "model/instr.h"
+#include "model/ports.h"
 #include "routine_harness.h"
 #include "setter_bench.h"
 
 namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // One recorded setter call and the frame (counted from 1) that made it.
 struct Call {
@@ -238,6 +247,133 @@ TEST_F(Converters, SmoothersStepToTheirTargets) {
   EXPECT_EQ(std::vector<float>(audioOut.begin(), audioOut.begin() + 6),
             (std::vector<float>{-0.25f, -0.5f, -0.75f, -1.0f, -1.0f, -1.0f}));
   EXPECT_EQ(Word(audio, 1), 0.0f);
+}
+
+// --- Setters -------------------------------------------------------------------------------
+
+using Values = std::vector<float>;
+
+// "S" (audio): the step spreads the change over the record's time; no time (0, negative,
+// NaN) sets the output at once instead of an infinite step.
+TEST_F(EventSetters, AudioSmootherStepsOrJumps) {
+  CtrlSourceRec& smoother = bench.Make(1, 3, 0, 0);
+  const TVoiceState s = bench.State(smoother, 0);
+  smoother.highValue = 10.0f;  // ms: 441 frames
+  SmootherToAudioIn(&smoother, 0, 1.0f);
+  EXPECT_FLOAT_EQ(s[1], 1.0f / 441.0f);
+  EXPECT_EQ(s[2], 1.0f);
+  EXPECT_EQ(s[0], 0.0f);
+  for (float time : {0.0f, -5.0f, kNaN}) {
+    smoother.highValue = time;
+    SmootherToAudioIn(&smoother, 0, 2.0f);
+    EXPECT_EQ(s[0], 2.0f) << time;
+    EXPECT_EQ(s[1], 0.0f) << time;
+    EXPECT_EQ(s[2], 2.0f) << time;
+    s[0] = 0.0f;
+  }
+}
+
+// "S" (event): the step per event tick and the frames per tick; without a time or an event
+// rate the target goes out at once.
+TEST_F(EventSetters, EventSmootherStepsOrSendsAtOnce) {
+  CtrlSourceRec& smoother = Module(1, 5, 0, 1);
+  const TVoiceState s = bench.State(smoother, 0);
+  smoother.lowValue = 100.0f;  // events per second
+  smoother.highValue = 50.0f;  // ms: 5 steps
+  s[0] = 1.0f;
+  SmootherToEventIn(&smoother, 0, 2.0f);
+  EXPECT_FLOAT_EQ(s[1], 0.2f);
+  EXPECT_EQ(s[2], 2.0f);
+  EXPECT_EQ(s[4], 441.0f);
+  EXPECT_TRUE(Sent().empty());
+
+  smoother.lowValue = 0.0f;
+  SmootherToEventIn(&smoother, 0, 3.0f);
+  smoother.lowValue = 100.0f;
+  smoother.highValue = 0.0f;
+  SmootherToEventIn(&smoother, 0, 4.0f);
+  smoother.lowValue = 1e-40f;  // a step too large for a float: at once as well
+  smoother.highValue = 1.0f;
+  SmootherToEventIn(&smoother, 0, 5.0f);
+  EXPECT_EQ(Sent(), (Values{3.0f, 4.0f, 5.0f}));
+  EXPECT_EQ(s[0], 5.0f);
+
+  smoother.lowValue = 1e-3f;  // one event tick per 1000 s: the frames per tick are limited
+  smoother.highValue = 1e6f;
+  SmootherToEventIn(&smoother, 0, 6.0f);
+  EXPECT_FLOAT_EQ(s[1], 1.0f);
+  EXPECT_EQ(s[4], 16777216.0f);
+}
+
+// "Event Delay": a live value waits for the audio routine (s3, pending flag s2, elapsed s1).
+// A replayed value (an edit's disconnect and refresh, a snapshot recall) passes at once as the
+// replay it is: held back, it would reach gates after the replay as a new event and start or
+// end notes on every edit. An event already waiting stays as it was.
+TEST_F(EventSetters, EventDelayHoldsLiveValuesAndPassesReplaysAtOnce) {
+  CtrlSourceRec& delay = Module(2, 4, 1, 1);
+  const TVoiceState s = bench.State(delay, 1);
+  EventDelayIn(&delay, 1, 0.5f);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(s[3], 0.5f);
+  EXPECT_EQ(s[2], 1.0f);
+  s[1] = 2.0f;  // the routine has counted 2 ms
+
+  bench.core.BeginReplay();
+  EventDelayIn(&delay, 1, 0.0f);
+  EventDelayIn(&delay, 1, 1.0f);
+  bench.core.EndReplay();
+  const std::vector<TSetterCall> expected = {{destinations[0], 1, 0.0f},
+                                             {destinations[0], 1, 1.0f}};
+  EXPECT_EQ(Calls(), expected);
+  EXPECT_EQ(s[0], 1.0f);
+  // The waiting event: value, flag and elapsed time as they were.
+  EXPECT_EQ(s[3], 0.5f);
+  EXPECT_EQ(s[2], 1.0f);
+  EXPECT_EQ(s[1], 2.0f);
+}
+
+}  // namespace
+
+// --- Replays behind an Event Delay -----------------------------------------------------------
+
+namespace {
+
+// A Fader's gate reaching an "ADSR - Env" through an "Event Delay" (0 ms), the envelope feeding
+// the Audio Out; the ensemble replays its sources after every edit, as the program does.
+class DelayedGate : public MidiEnsemble {
+ protected:
+  DelayedGate() {
+    KSModul* out = Root().InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
+    ensemble.SetAudioOut(out);
+    gate = &Place(kGroupSources, kSourceFader);
+    KSModul& delay = Place(kGroupProcessing, kIndexEventDelay);
+    envelope = &Place(kGroupProcessing, kIndexAdsrEnv);
+    Wire(*gate, 0, delay, 1);
+    Wire(delay, 0, *envelope, 0);
+    Wire(*envelope, 0, *out, 2);
+    Driver().StartAudio();
+  }
+  float Envelope(int word) { return List().state[envelope->GetRuntime()->entry][0][word]; }
+
+  KSModul* gate = nullptr;
+  KSModul* envelope = nullptr;
+};
+
+// An edit elsewhere neither restarts a held note nor starts a silent one.
+TEST_F(DelayedGate, AnEditNeitherStartsNorRestartsTheNote) {
+  for (const int position : {127, 0}) {
+    SCOPED_TRACE(position);
+    SetCtrlPosition(*gate, position);
+    Driver().RunBlock(44100);  // attack and decay are over
+    ASSERT_NE(envelope->GetRuntime(), nullptr);
+    const float peak = Envelope(envelope_words::kPeak);
+    EXPECT_EQ(peak, position ? 1.0f : 0.0f);
+    KSModul& other = Place(kGroupProcessing, kIndexSawtooth);
+    Driver().RunBlock(4);
+    EXPECT_EQ(Envelope(envelope_words::kPeak), peak);
+    EXPECT_EQ(Envelope(envelope_words::kAttackStep), 0.0f);
+    EXPECT_TRUE(Root().DeleteChild(&other, false));
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The delay, tape and grain-delay routines and the "Test Module", run by the tick on lines
 // and tapes the test lays into the slots itself: vectors of exactly the line's length, so that
-// AddressSanitizer reports any read or write outside the line.
+// AddressSanitizer reports any read or write outside the line; then the delay-time and tape
+// transport setters on lines and tapes in the input slots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -14,10 +16,12 @@
 #include "engine/envelopes.h"
 #include "engine/grains.h"
 #include "routine_harness.h"
+#include "setter_bench.h"
 
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class Delays : public RoutineHarness {
  protected:
@@ -354,6 +358,108 @@ TEST_F(Delays, TestModuleRunsItsPhases) {
   Word(test, 9) = -1.0f;  // release
   Run(1);
   EXPECT_NEAR(Word(test, 0), 0.375f, 1e-6f);
+}
+
+// --- Setters: delay lines
+// -----------------------------------------------------------------------------
+
+class DelaySetter : public ::testing::Test {
+ protected:
+  DelaySetter() : delay(bench.Make(1, 1, 5, 0)) {}
+
+  // A ring of `length` floats with the write position at `write`.
+  void LayOut(int length, int write) {
+    bench.SetSlot(delay, 0, kDelayStart, ring.data());
+    bench.SetSlot(delay, 0, kDelayEnd, ring.data() + length);
+    bench.SetSlot(delay, 0, kDelayWrite, ring.data() + write);
+  }
+  // The read position after a delay of `ms` (44.1 samples per ms), as an offset in the ring.
+  long ReadAfter(float ms) {
+    DelayTime(&delay, 0, ms);
+    return bench.Slot(delay, 0, kDelayRead) - ring.data();
+  }
+
+  TSetterBench bench;
+  CtrlSourceRec& delay;
+  std::array<float, 100> ring{};
+};
+
+TEST_F(DelaySetter, ReadPositionTrailsTheWritePositionInTheRing) {
+  LayOut(100, 10);
+  EXPECT_EQ(ReadAfter(0.1f), 6);   // 4.41 samples: 4
+  EXPECT_EQ(ReadAfter(1.0f), 66);  // 44 samples back, wrapped
+  EXPECT_EQ(ReadAfter(0.0f), 9);   // at least one sample
+  EXPECT_EQ(ReadAfter(-5.0f), 9);
+  EXPECT_EQ(ReadAfter(kNaN), 9);
+  EXPECT_EQ(ReadAfter(10.0f), 10);  // longer than the ring: the whole ring
+  EXPECT_EQ(ReadAfter(kInf), 10);
+  EXPECT_EQ(ReadAfter(1e30f), 10);
+}
+
+// A line of length 0, one not laid out (every slot at the shared zero) and one whose write
+// position lies outside it are left alone: no division by zero, no position outside.
+TEST_F(DelaySetter, LinesWithoutLengthAreLeftAlone) {
+  float* before = bench.Slot(delay, 0, kDelayRead);
+  DelayTime(&delay, 0, 1.0f);
+  LayOut(0, 0);
+  DelayTime(&delay, 0, 1.0f);
+  LayOut(100, 100);
+  DelayTime(&delay, 0, 1.0f);
+  EXPECT_EQ(bench.Slot(delay, 0, kDelayRead), before);
+}
+
+// --- Setters: tapes
+// -----------------------------------------------------------------------------------
+
+class TapeSetters : public ::testing::Test {
+ protected:
+  TapeSetters() : tape(bench.Make(1, 2, 6, 0)) {
+    bench.SetSlot(tape, 0, kTapeStart, memory.data());
+    bench.SetSlot(tape, 0, kTapeEnd, memory.data() + memory.size());
+    for (int slot : {kTapeRecordedEnd, kTapePlay, kTapeRecord})
+      bench.SetSlot(tape, 0, slot, nullptr);
+  }
+  float* Slot(int k) { return bench.Slot(tape, 0, k); }
+
+  TSetterBench bench;
+  CtrlSourceRec& tape;
+  std::array<float, 64> memory{};
+};
+
+TEST_F(TapeSetters, RecordAndPlayMoveTheTransport) {
+  TapePlay(&tape, 0, 1.0f);  // nothing recorded: no playback
+  EXPECT_EQ(Slot(kTapePlay), nullptr);
+
+  TapeRecord(&tape, 0, 1.0f);
+  EXPECT_EQ(Slot(kTapeRecord), memory.data());
+  bench.SetSlot(tape, 0, kTapeRecord, memory.data() + 20);  // the routine recorded 20 frames
+  TapeRecord(&tape, 0, 1.0f);                               // already recording: goes on
+  EXPECT_EQ(Slot(kTapeRecord), memory.data() + 20);
+  TapeRecord(&tape, 0, 0.0f);
+  EXPECT_EQ(Slot(kTapeRecord), nullptr);
+  EXPECT_EQ(Slot(kTapeRecordedEnd), memory.data() + 20);
+
+  TapePlay(&tape, 0, 1.0f);
+  EXPECT_EQ(Slot(kTapePlay), memory.data());
+  // A new recording clears the old one and stops playback.
+  TapeRecord(&tape, 0, 1.0f);
+  EXPECT_EQ(Slot(kTapePlay), nullptr);
+  EXPECT_EQ(Slot(kTapeRecordedEnd), nullptr);
+  TapeRecord(&tape, 0, -0.0f);
+  TapePlay(&tape, 0, 1.0f);
+  TapePlay(&tape, 0, 0.0f);
+  EXPECT_EQ(Slot(kTapePlay), nullptr);
+}
+
+TEST_F(TapeSetters, ReplaysAndMissingMemoryLeaveTheTransport) {
+  bench.core.BeginReplay();
+  TapeRecord(&tape, 0, 1.0f);
+  bench.core.EndReplay();
+  EXPECT_EQ(Slot(kTapeRecord), nullptr);
+
+  bench.SetSlot(tape, 0, kTapeEnd, memory.data());  // no memory yet
+  TapeRecord(&tape, 0, 1.0f);
+  EXPECT_EQ(Slot(kTapeRecord), nullptr);
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 // The envelope routines, driven frame by frame with state words set as the setters set them:
 // attacks that stop exactly at the peak, which factor each phase decays with and its time
 // constant, levels that settle above the denormal range, and triggers that restart only on
-// rising edges.
+// rising edges; and envelopes in a structure, released only when their gate loses its source.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/engine_core.h"
+#include "engine/envelopes.h"
+#include "engine/sources.h"
+#include "midi_fixture.h"
 #include "model/instr.h"
+#include "model/ports.h"
 #include "model/setter_ids.h"
 #include "routine_harness.h"
 
@@ -270,5 +275,76 @@ TEST_F(Envelopes, VoicesRunIndependently) {
     }
   }
 }
+
+}  // namespace
+
+// --- Gates that lose their source ------------------------------------------------------------
+
+namespace {
+
+enum GateChange { kEditElsewhere, kUnwire, kDelete, kMute, kRewire };
+
+// A Fader held at its top gates an envelope of the kind under test (ADSR, DR, the test
+// envelope); the envelope feeds the Audio Out. The parameter: the kind and the change made.
+class HeldGate : public MidiEnsemble,
+                 public ::testing::WithParamInterface<std::tuple<int, GateChange>> {
+ protected:
+  KSModul& HeldFader() {
+    KSModul& fader = Place(kGroupSources, kSourceFader);
+    SetCtrlPosition(fader, 127);
+    return fader;
+  }
+  float Peak(KSModul& envelope) {
+    return List().state[envelope.GetRuntime()->entry][0][envelope_words::kPeak];
+  }
+};
+
+// An edit elsewhere keeps the note; losing the source that holds the gate (unwired, deleted,
+// muted, replaced by another held one) releases it, where the envelope used to sustain for good
+// with nothing left that could end it.
+TEST_P(HeldGate, OnlyLosingTheSourceReleasesTheEnvelope) {
+  const auto [kind, change] = GetParam();
+  KSModul* out = Root().InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
+  ensemble.SetAudioOut(out);
+  KSModul& fader = Place(kGroupSources, kSourceFader);
+  KSModul& envelope = Place(kGroupProcessing, kind);
+  Wire(fader, 0, envelope, 0);
+  Wire(envelope, 0, *out, 2);
+  Driver().StartAudio();
+  SetCtrlPosition(fader, 127);  // a live value: the wiring's replays start nothing
+  Driver().RunBlock(64);
+  ASSERT_NE(envelope.GetRuntime(), nullptr);
+  ASSERT_GT(Peak(envelope), 0.0f);
+  switch (change) {
+    case kEditElsewhere:
+      Place(kGroupProcessing, kIndexSawtooth);
+      break;
+    case kUnwire:
+      envelope.GetInPort(0)->RemoveWire(*fader.GetOutPort(0));
+      break;
+    case kDelete:
+      EXPECT_TRUE(Root().DeleteChild(&fader, false));
+      break;
+    case kMute:
+      fader.Mute();
+      break;
+    case kRewire: {
+      KSModul& other = HeldFader();
+      envelope.BeginEdit();
+      envelope.GetInPort(0)->RemoveWire(*fader.GetOutPort(0));
+      Wire(other, 0, envelope, 0);
+      envelope.EndEdit();
+      break;
+    }
+  }
+  Driver().RunBlock(4);
+  ASSERT_NE(envelope.GetRuntime(), nullptr);
+  EXPECT_EQ(Peak(envelope) == 0.0f, change != kEditElsewhere);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Envelopes, HeldGate,
+    ::testing::Combine(::testing::Values(kIndexAdsrEnv, kIndexDrEnv, kIndexTestModule),
+                       ::testing::Values(kEditElsewhere, kUnwire, kDelete, kMute, kRewire)));
 
 }  // namespace

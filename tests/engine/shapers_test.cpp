@@ -1,5 +1,7 @@
 // The shaper, limiter and counter routines as tables of input -> output, and frame sequences
-// for the kinds that keep state: slew limiter, sample-and-hold, frequency divider, timer.
+// for the kinds that keep state: slew limiter, sample-and-hold, frequency divider, timer; and
+// the timer's setter.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "engine/shapers.h"
+#include "event_setters.h"
 #include "model/instr.h"
 #include "routine_harness.h"
 
@@ -229,6 +232,35 @@ TEST_F(Shapers, TimerCountsFramesFromZero) {
   EXPECT_EQ(List().noiseSeed[place], kTimerStartFrame);
   Run(10);
   EXPECT_EQ(List().noiseSeed[timer.GetRuntime()->entry], kTimerStartFrame + 10);
+}
+
+// --- Setters -------------------------------------------------------------------------------
+
+using ::testing::ElementsAre;
+using ::testing::FloatEq;
+
+TEST_F(EventSetters, TimerMeasuresTheFramesBetweenEvents) {
+  CtrlSourceRec& timer = Module(1, 3, 0, 2);
+  uint32_t& frames = bench.core.list.noiseSeed[timer.entry];
+  frames = 44100;
+  TimerIn(&timer, 0, 1.0f);
+  frames += 22050;  // the routine counts
+  TimerIn(&timer, 0, 1.0f);
+  TimerIn(&timer, 0, 1.0f);  // no frame since: time 0, no rate
+  EXPECT_THAT(Sent(0), ElementsAre(FloatEq(1000.0f), FloatEq(500.0f), 0.0f));
+  EXPECT_THAT(Sent(1), ElementsAre(FloatEq(1.0f), FloatEq(2.0f)));
+
+  // A very long wait is measured as exactly as a short one.
+  frames = 100000000;
+  TimerIn(&timer, 0, 1.0f);
+  EXPECT_FLOAT_EQ(Sent(0).back(), 100000000.0f / 44.1f);
+
+  frames = 441;
+  bench.core.BeginReplay();
+  TimerIn(&timer, 0, 1.0f);
+  bench.core.EndReplay();
+  TimerIn(&timer, 0, 0.0f);
+  EXPECT_EQ(frames, 441u);
 }
 
 }  // namespace

@@ -1,20 +1,14 @@
-// Event routines that reach beyond the state words: the delay line and tape transport in the
-// input slots, the MIDI-out modules' messages (through a recording MIDI output), silent
-// while an edit bracket is open, and the replay of an edit through an Event Delay.
+// The MIDI-out modules' setters: the messages they send (through a recording MIDI output), the
+// note the "Note" module remembers, and their silence while an edit bracket is open.
 #include <gtest/gtest.h>
-
-#include <tuple>
 
 #include <array>
 #include <limits>
 #include <vector>
 
 #include "capture_driver.h"
-#include "engine/buffer_events.h"
-#include "engine/delays.h"
 #include "engine/midi_out_modules.h"
 #include "engine/sources.h"
-#include "midi_fixture.h"
 #include "model/ports.h"
 #include "setter_bench.h"
 
@@ -22,108 +16,6 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-// --- Delay lines -----------------------------------------------------------------------------
-
-class DelaySetter : public ::testing::Test {
- protected:
-  DelaySetter() : delay(bench.Make(1, 1, 5, 0)) {}
-
-  // A ring of `length` floats with the write position at `write`.
-  void LayOut(int length, int write) {
-    bench.SetSlot(delay, 0, kDelayStart, ring.data());
-    bench.SetSlot(delay, 0, kDelayEnd, ring.data() + length);
-    bench.SetSlot(delay, 0, kDelayWrite, ring.data() + write);
-  }
-  // The read position after a delay of `ms` (44.1 samples per ms), as an offset in the ring.
-  long ReadAfter(float ms) {
-    DelayTime(&delay, 0, ms);
-    return bench.Slot(delay, 0, kDelayRead) - ring.data();
-  }
-
-  TSetterBench bench;
-  CtrlSourceRec& delay;
-  std::array<float, 100> ring{};
-};
-
-TEST_F(DelaySetter, ReadPositionTrailsTheWritePositionInTheRing) {
-  LayOut(100, 10);
-  EXPECT_EQ(ReadAfter(0.1f), 6);   // 4.41 samples: 4
-  EXPECT_EQ(ReadAfter(1.0f), 66);  // 44 samples back, wrapped
-  EXPECT_EQ(ReadAfter(0.0f), 9);   // at least one sample
-  EXPECT_EQ(ReadAfter(-5.0f), 9);
-  EXPECT_EQ(ReadAfter(kNaN), 9);
-  EXPECT_EQ(ReadAfter(10.0f), 10);  // longer than the ring: the whole ring
-  EXPECT_EQ(ReadAfter(kInf), 10);
-  EXPECT_EQ(ReadAfter(1e30f), 10);
-}
-
-// A line of length 0, one not laid out (every slot at the shared zero) and one whose write
-// position lies outside it are left alone: no division by zero, no position outside.
-TEST_F(DelaySetter, LinesWithoutLengthAreLeftAlone) {
-  float* before = bench.Slot(delay, 0, kDelayRead);
-  DelayTime(&delay, 0, 1.0f);
-  LayOut(0, 0);
-  DelayTime(&delay, 0, 1.0f);
-  LayOut(100, 100);
-  DelayTime(&delay, 0, 1.0f);
-  EXPECT_EQ(bench.Slot(delay, 0, kDelayRead), before);
-}
-
-// --- Tapes -----------------------------------------------------------------------------------
-
-class TapeSetters : public ::testing::Test {
- protected:
-  TapeSetters() : tape(bench.Make(1, 2, 6, 0)) {
-    bench.SetSlot(tape, 0, kTapeStart, memory.data());
-    bench.SetSlot(tape, 0, kTapeEnd, memory.data() + memory.size());
-    for (int slot : {kTapeRecordedEnd, kTapePlay, kTapeRecord})
-      bench.SetSlot(tape, 0, slot, nullptr);
-  }
-  float* Slot(int k) { return bench.Slot(tape, 0, k); }
-
-  TSetterBench bench;
-  CtrlSourceRec& tape;
-  std::array<float, 64> memory{};
-};
-
-TEST_F(TapeSetters, RecordAndPlayMoveTheTransport) {
-  TapePlay(&tape, 0, 1.0f);  // nothing recorded: no playback
-  EXPECT_EQ(Slot(kTapePlay), nullptr);
-
-  TapeRecord(&tape, 0, 1.0f);
-  EXPECT_EQ(Slot(kTapeRecord), memory.data());
-  bench.SetSlot(tape, 0, kTapeRecord, memory.data() + 20);  // the routine recorded 20 frames
-  TapeRecord(&tape, 0, 1.0f);                               // already recording: goes on
-  EXPECT_EQ(Slot(kTapeRecord), memory.data() + 20);
-  TapeRecord(&tape, 0, 0.0f);
-  EXPECT_EQ(Slot(kTapeRecord), nullptr);
-  EXPECT_EQ(Slot(kTapeRecordedEnd), memory.data() + 20);
-
-  TapePlay(&tape, 0, 1.0f);
-  EXPECT_EQ(Slot(kTapePlay), memory.data());
-  // A new recording clears the old one and stops playback.
-  TapeRecord(&tape, 0, 1.0f);
-  EXPECT_EQ(Slot(kTapePlay), nullptr);
-  EXPECT_EQ(Slot(kTapeRecordedEnd), nullptr);
-  TapeRecord(&tape, 0, -0.0f);
-  TapePlay(&tape, 0, 1.0f);
-  TapePlay(&tape, 0, 0.0f);
-  EXPECT_EQ(Slot(kTapePlay), nullptr);
-}
-
-TEST_F(TapeSetters, ReplaysAndMissingMemoryLeaveTheTransport) {
-  bench.core.BeginReplay();
-  TapeRecord(&tape, 0, 1.0f);
-  bench.core.EndReplay();
-  EXPECT_EQ(Slot(kTapeRecord), nullptr);
-
-  bench.SetSlot(tape, 0, kTapeEnd, memory.data());  // no memory yet
-  TapeRecord(&tape, 0, 1.0f);
-  EXPECT_EQ(Slot(kTapeRecord), nullptr);
-}
-
-// --- MIDI out --------------------------------------------------------------------------------
 
 using Messages = std::vector<std::array<int, 3>>;
 
@@ -202,7 +94,7 @@ TEST_F(MidiOutSetters, NoteGateStartsAndEndsTheRememberedNote) {
   MidiOutNoteGate(&note, 0, 0.0f);
   const Messages expected = {{0x92, 60, 127}, {0x92, 60, 0}, {0x92, 64, 63}, {0x92, 64, 0}};
   EXPECT_EQ(midiOut.messages, expected);
-  EXPECT_EQ(bench.State(note, 0)[0], 0.0f);
+  EXPECT_EQ(bench.State(note, 0)[midi_out_words::kSoundingNote], 0.0f);
 }
 
 // The modules in an ensemble: an open edit bracket (whose in-port disconnects and settling
@@ -327,126 +219,5 @@ TEST_F(MidiOutInEnsemble, SilentWhileAnEditBracketIsOpen) {
   const Messages expected = {{0x90, 0, 127}, {0xB0, 1, 127}, {0x90, 0, 0}};
   EXPECT_EQ(midiOut.messages, expected);
 }
-
-}  // namespace
-
-// --- Replays behind an Event Delay -----------------------------------------------------------
-
-namespace {
-
-// A Fader's gate reaching an "ADSR - Env" through an "Event Delay" (0 ms), the envelope feeding
-// the Audio Out; the ensemble replays its sources after every edit, as the program does.
-class DelayedGate : public MidiEnsemble {
- protected:
-  static constexpr int kSourceFader = 1;
-  static constexpr int kSaw = 88;
-  enum EnvelopeWord { kPeak = 6, kAttackStep = 7 };
-
-  DelayedGate() {
-    KSModul* out = Root().InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
-    ensemble.SetAudioOut(out);
-    gate = &Place(kGroupSources, kSourceFader);
-    KSModul& delay = Place(kGroupProcessing, kIndexEventDelay);
-    envelope = &Place(kGroupProcessing, kIndexAdsrEnv);
-    Wire(*gate, 0, delay, 1);
-    Wire(delay, 0, *envelope, 0);
-    Wire(*envelope, 0, *out, 2);
-    Driver().StartAudio();
-  }
-  float Envelope(int word) { return List().state[envelope->GetRuntime()->entry][0][word]; }
-
-  KSModul* gate = nullptr;
-  KSModul* envelope = nullptr;
-};
-
-// An edit elsewhere neither restarts a held note nor starts a silent one.
-TEST_F(DelayedGate, AnEditNeitherStartsNorRestartsTheNote) {
-  for (const int position : {127, 0}) {
-    SCOPED_TRACE(position);
-    SetCtrlPosition(*gate, position);
-    Driver().RunBlock(44100);  // attack and decay are over
-    ASSERT_NE(envelope->GetRuntime(), nullptr);
-    const float peak = Envelope(kPeak);
-    EXPECT_EQ(peak, position ? 1.0f : 0.0f);
-    KSModul& other = Place(kGroupProcessing, kSaw);
-    Driver().RunBlock(4);
-    EXPECT_EQ(Envelope(kPeak), peak);
-    EXPECT_EQ(Envelope(kAttackStep), 0.0f);
-    EXPECT_TRUE(Root().DeleteChild(&other, false));
-  }
-}
-
-}  // namespace
-
-// --- Gates that lose their source ------------------------------------------------------------
-
-namespace {
-
-enum GateChange { kEditElsewhere, kUnwire, kDelete, kMute, kRewire };
-
-// A Fader held at its top gates an envelope of the kind under test (ADSR, DR, the test
-// envelope); the envelope feeds the Audio Out. The parameter: the kind and the change made.
-class HeldGate : public MidiEnsemble,
-                 public ::testing::WithParamInterface<std::tuple<int, GateChange>> {
- protected:
-  static constexpr int kSourceFader = 1;
-  static constexpr int kSaw = 88;
-  static constexpr int kPeak = 6;  // the gate an envelope holds; 0 once released
-
-  KSModul& HeldFader() {
-    KSModul& fader = Place(kGroupSources, kSourceFader);
-    SetCtrlPosition(fader, 127);
-    return fader;
-  }
-  float Peak(KSModul& envelope) { return List().state[envelope.GetRuntime()->entry][0][kPeak]; }
-};
-
-// An edit elsewhere keeps the note; losing the source that holds the gate (unwired, deleted,
-// muted, replaced by another held one) releases it, where the envelope used to sustain for good
-// with nothing left that could end it.
-TEST_P(HeldGate, OnlyLosingTheSourceReleasesTheEnvelope) {
-  const auto [kind, change] = GetParam();
-  KSModul* out = Root().InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
-  ensemble.SetAudioOut(out);
-  KSModul& fader = Place(kGroupSources, kSourceFader);
-  KSModul& envelope = Place(kGroupProcessing, kind);
-  Wire(fader, 0, envelope, 0);
-  Wire(envelope, 0, *out, 2);
-  Driver().StartAudio();
-  SetCtrlPosition(fader, 127);  // a live value: the wiring's replays start nothing
-  Driver().RunBlock(64);
-  ASSERT_NE(envelope.GetRuntime(), nullptr);
-  ASSERT_GT(Peak(envelope), 0.0f);
-  switch (change) {
-    case kEditElsewhere:
-      Place(kGroupProcessing, kSaw);
-      break;
-    case kUnwire:
-      envelope.GetInPort(0)->RemoveWire(*fader.GetOutPort(0));
-      break;
-    case kDelete:
-      EXPECT_TRUE(Root().DeleteChild(&fader, false));
-      break;
-    case kMute:
-      fader.Mute();
-      break;
-    case kRewire: {
-      KSModul& other = HeldFader();
-      envelope.BeginEdit();
-      envelope.GetInPort(0)->RemoveWire(*fader.GetOutPort(0));
-      Wire(other, 0, envelope, 0);
-      envelope.EndEdit();
-      break;
-    }
-  }
-  Driver().RunBlock(4);
-  ASSERT_NE(envelope.GetRuntime(), nullptr);
-  EXPECT_EQ(Peak(envelope) == 0.0f, change != kEditElsewhere);
-}
-
-INSTANTIATE_TEST_SUITE_P(Envelopes, HeldGate,
-                         ::testing::Combine(::testing::Values(38, 36, 129),
-                                            ::testing::Values(kEditElsewhere, kUnwire, kDelete,
-                                                              kMute, kRewire)));
 
 }  // namespace
