@@ -43,58 +43,83 @@ void ExpectWord(float actual, float expected, const std::string& what) {
   }
 }
 
+using namespace arith_words;
+
 const std::vector<FrameCase>& FrameCases() {
   static const std::vector<FrameCase> cases = {
-      {"Add2", kIndexAdd2, {1.5f, -0.25f}, {}, {{0, 1.25f}}},
-      {"Add8", kIndexAdd8, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {{0, 36.0f}}},
-      {"Mult3", kIndexMult3, {2.0f, -3.0f, 0.5f}, {}, {{0, -3.0f}}},
-      {"Mult6", kIndexMult6, {1, 2, 3, 4, 5, -6}, {}, {{0, -720.0f}}},
-      {"Invert", kIndexInvert, {0.75f}, {}, {{0, -0.75f}}},
-      {"Reciprocal", kIndexReciprocal, {4.0f}, {}, {{0, 0.25f}}},
-      {"ReciprocalOfMinusZeroIsZero", kIndexReciprocal, {-0.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"Divide", kIndexDivide, {3.0f, -2.0f}, {}, {{0, -1.5f}}},
-      {"DivideByMinusZeroIsZero", kIndexDivide, {3.0f, -0.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"Amp", kIndexAmp, {0.8f}, {{0, 0.5f}}, {{0, 0.5f}, {1, 0.4f}}},
-      {"Mixer2", kIndexMixer2, {1.0f, 3.0f}, {{0, 0.5f}, {1, 2.0f}}, {{2, 6.5f}}},
+      {"Add2", kIndexAdd2, {1.5f, -0.25f}, {}, {{kOut, 1.25f}}},
+      {"Add8", kIndexAdd8, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {{kOut, 36.0f}}},
+      {"Mult3", kIndexMult3, {2.0f, -3.0f, 0.5f}, {}, {{kOut, -3.0f}}},
+      {"Mult6", kIndexMult6, {1, 2, 3, 4, 5, -6}, {}, {{kOut, -720.0f}}},
+      {"Invert", kIndexInvert, {0.75f}, {}, {{kOut, -0.75f}}},
+      {"Reciprocal", kIndexReciprocal, {4.0f}, {}, {{kOut, 0.25f}}},
+      {"ReciprocalOfMinusZeroIsZero", kIndexReciprocal, {-0.0f}, {{kOut, 5.0f}}, {{kOut, 0.0f}}},
+      {"Divide", kIndexDivide, {3.0f, -2.0f}, {}, {{kOut, -1.5f}}},
+      {"DivideByMinusZeroIsZero", kIndexDivide, {3.0f, -0.0f}, {{kOut, 5.0f}}, {{kOut, 0.0f}}},
+      {"Amp", kIndexAmp, {0.8f}, {{kAmpGain, 0.5f}}, {{kAmpGain, 0.5f}, {kAmpOut, 0.4f}}},
+      {"Mixer2",
+       kIndexMixer2,
+       {1.0f, 3.0f},
+       {{kMixerLevel, 0.5f}, {kMixerLevel + 1, 2.0f}},
+       {{kMixerLevel + 2, 6.5f}}},
       {"Mixer8",
        kIndexMixer8,
        {1, -1, 1, -1, 1, -1, 1, -1},
-       {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}},
-       {{8, -4.0f}, {7, 8.0f}}},
-      {"Crossfade", kIndexCrossfade, {0.25f, 2.0f, 4.0f}, {}, {{0, 2.5f}}},
-      {"StereoPan", kIndexStereoPan, {0.5f, 2.0f}, {}, {{0, 1.0f}, {1, 3.0f}}},
-      {"StereoAmp", kIndexStereoAmp, {2.0f}, {{2, 0.25f}, {3, 0.75f}}, {{0, 0.5f}, {1, 1.5f}}},
-      {"Relay1Passes", kIndexRelay1, {1.0f, 0.7f}, {}, {{0, 0.7f}}},
+       {{kMixerLevel, 1},
+        {kMixerLevel + 1, 2},
+        {kMixerLevel + 2, 3},
+        {kMixerLevel + 3, 4},
+        {kMixerLevel + 4, 5},
+        {kMixerLevel + 5, 6},
+        {kMixerLevel + 6, 7},
+        {kMixerLevel + 7, 8}},
+       {{kMixerLevel + 8, -4.0f}, {kMixerLevel + 7, 8.0f}}},
+      {"Crossfade", kIndexCrossfade, {0.25f, 2.0f, 4.0f}, {}, {{kOut, 2.5f}}},
+      {"StereoPan", kIndexStereoPan, {0.5f, 2.0f}, {}, {{kLeft, 1.0f}, {kRight, 3.0f}}},
+      {"StereoAmp",
+       kIndexStereoAmp,
+       {2.0f},
+       {{kLeftGain, 0.25f}, {kRightGain, 0.75f}},
+       {{kLeft, 0.5f}, {kRight, 1.5f}}},
+      {"Relay1Passes", kIndexRelay1, {1.0f, 0.7f}, {}, {{kOut, 0.7f}}},
       // The smallest subnormal is greater than 0 by its bit pattern, although the tick runs
       // with denormals-are-zero.
-      {"Relay1PassesOnSubnormal", kIndexRelay1, {kTiny, 0.7f}, {}, {{0, 0.7f}}},
-      {"Relay1BlocksZero", kIndexRelay1, {0.0f, 0.7f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"Relay1BlocksMinusZero", kIndexRelay1, {-0.0f, 0.7f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"Relay1BlocksNegative", kIndexRelay1, {-1.0f, 0.7f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"Relay2First", kIndexRelay2, {0.1f, 2.0f, 3.0f}, {}, {{0, 2.0f}}},
-      {"Relay2SecondOnMinusZero", kIndexRelay2, {-0.0f, 2.0f, 3.0f}, {}, {{0, 3.0f}}},
-      {"ChopperOn", kIndexChopper, {1.0f, 0.5f, 3.0f}, {}, {{0, 1.5f}}},
-      {"ChopperOff", kIndexChopper, {0.0f, 0.5f, 3.0f}, {}, {{0, 0.5f}}},
-      {"RectifierNegative", kIndexRectifier, {-2.0f}, {}, {{0, 2.0f}, {1, -1.0f}}},
-      {"RectifierPositive", kIndexRectifier, {3.0f}, {}, {{0, 3.0f}, {1, 1.0f}}},
-      {"RectifierMinusZeroIsNotNegative", kIndexRectifier, {-0.0f}, {}, {{0, -0.0f}, {1, 1.0f}}},
-      {"UnitDelay", kIndexUnitDelay, {7.0f}, {{0, 5.0f}}, {{0, 7.0f}, {1, 5.0f}}},
-      {"PitchToFreqBelowTable", kIndexPitchToFreq, {-300.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"PitchToFreqAboveTable", kIndexPitchToFreq, {300.0f}, {}, {{0, 1048576.0f}}},
+      {"Relay1PassesOnSubnormal", kIndexRelay1, {kTiny, 0.7f}, {}, {{kOut, 0.7f}}},
+      {"Relay1BlocksZero", kIndexRelay1, {0.0f, 0.7f}, {{kOut, 5.0f}}, {{kOut, 0.0f}}},
+      {"Relay1BlocksMinusZero", kIndexRelay1, {-0.0f, 0.7f}, {{kOut, 5.0f}}, {{kOut, 0.0f}}},
+      {"Relay1BlocksNegative", kIndexRelay1, {-1.0f, 0.7f}, {{kOut, 5.0f}}, {{kOut, 0.0f}}},
+      {"Relay2First", kIndexRelay2, {0.1f, 2.0f, 3.0f}, {}, {{kOut, 2.0f}}},
+      {"Relay2SecondOnMinusZero", kIndexRelay2, {-0.0f, 2.0f, 3.0f}, {}, {{kOut, 3.0f}}},
+      {"ChopperOn", kIndexChopper, {1.0f, 0.5f, 3.0f}, {}, {{kOut, 1.5f}}},
+      {"ChopperOff", kIndexChopper, {0.0f, 0.5f, 3.0f}, {}, {{kOut, 0.5f}}},
+      {"RectifierNegative", kIndexRectifier, {-2.0f}, {}, {{kMagnitude, 2.0f}, {kSign, -1.0f}}},
+      {"RectifierPositive", kIndexRectifier, {3.0f}, {}, {{kMagnitude, 3.0f}, {kSign, 1.0f}}},
+      {"RectifierMinusZeroIsNotNegative",
+       kIndexRectifier,
+       {-0.0f},
+       {},
+       {{kMagnitude, -0.0f}, {kSign, 1.0f}}},
+      {"UnitDelay",
+       kIndexUnitDelay,
+       {7.0f},
+       {{kDelayNow, 5.0f}},
+       {{kDelayNow, 7.0f}, {kDelayBefore, 5.0f}}},
+      {"PitchToFreqBelowTable", kIndexPitchToFreq, {-300.0f}, {{kOut, 5.0f}}, {{kOut, 0.0f}}},
+      {"PitchToFreqAboveTable", kIndexPitchToFreq, {300.0f}, {}, {{kOut, 1048576.0f}}},
       // Values whose truncation to an integer would be undefined are limited first.
-      {"PitchToFreqHuge", kIndexPitchToFreq, {1e30f}, {}, {{0, 1048576.0f}}},
-      {"PitchToFreqInfinite", kIndexPitchToFreq, {kInf}, {}, {{0, 1048576.0f}}},
-      {"PitchToFreqMinusHuge", kIndexPitchToFreq, {-1e30f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"PitchToFreqNaN", kIndexPitchToFreq, {kNaN}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"LevelToAmpUnity", kIndexLevelToAmpl, {0.0f}, {}, {{0, 1.0f}}},
-      {"LevelToAmpPlus6dB", kIndexLevelToAmpl, {6.0f}, {}, {{0, 2.0f}}},
-      {"LevelToAmpMinus6dB", kIndexLevelToAmpl, {-6.0f}, {}, {{0, 0.5f}}},
-      {"LevelToAmpTableStart", kIndexLevelToAmpl, {-120.0f}, {}, {{0, 1.0f / 1048576.0f}}},
+      {"PitchToFreqHuge", kIndexPitchToFreq, {1e30f}, {}, {{kOut, 1048576.0f}}},
+      {"PitchToFreqInfinite", kIndexPitchToFreq, {kInf}, {}, {{kOut, 1048576.0f}}},
+      {"PitchToFreqMinusHuge", kIndexPitchToFreq, {-1e30f}, {{kOut, 5.0f}}, {{kOut, 0.0f}}},
+      {"PitchToFreqNaN", kIndexPitchToFreq, {kNaN}, {{kOut, 5.0f}}, {{kOut, 0.0f}}},
+      {"LevelToAmpUnity", kIndexLevelToAmpl, {0.0f}, {}, {{kOut, 1.0f}}},
+      {"LevelToAmpPlus6dB", kIndexLevelToAmpl, {6.0f}, {}, {{kOut, 2.0f}}},
+      {"LevelToAmpMinus6dB", kIndexLevelToAmpl, {-6.0f}, {}, {{kOut, 0.5f}}},
+      {"LevelToAmpTableStart", kIndexLevelToAmpl, {-120.0f}, {}, {{kOut, 1.0f / 1048576.0f}}},
       // Between -1 and 0 table steps the index truncates to 0: still on the table.
-      {"LevelToAmpJustBelowStart", kIndexLevelToAmpl, {-120.05f}, {}, {{0, 9.4813373e-07f}}},
-      {"LevelToAmpBelowTable", kIndexLevelToAmpl, {-121.0f}, {{0, 5.0f}}, {{0, 0.0f}}},
-      {"LevelToAmpHuge", kIndexLevelToAmpl, {3e38f}, {}, {{0, 1048576.0f}}},
-      {"LevelToAmpNaN", kIndexLevelToAmpl, {kNaN}, {{0, 5.0f}}, {{0, 0.0f}}},
+      {"LevelToAmpJustBelowStart", kIndexLevelToAmpl, {-120.05f}, {}, {{kOut, 9.4813373e-07f}}},
+      {"LevelToAmpBelowTable", kIndexLevelToAmpl, {-121.0f}, {{kOut, 5.0f}}, {{kOut, 0.0f}}},
+      {"LevelToAmpHuge", kIndexLevelToAmpl, {3e38f}, {}, {{kOut, 1048576.0f}}},
+      {"LevelToAmpNaN", kIndexLevelToAmpl, {kNaN}, {{kOut, 5.0f}}, {{kOut, 0.0f}}},
   };
   return cases;
 }
@@ -127,7 +152,7 @@ TEST_F(Arith, PitchToFreqGivesConcertPitch) {
     Connect(m, 0, pitch);
     Run(1);
     const double expected = 440.0 * std::exp2((pitch - 69.0) / 12.0);
-    EXPECT_NEAR(Word(m, 0), expected, expected * 2e-5) << "pitch " << pitch;
+    EXPECT_NEAR(Word(m, kOut), expected, expected * 2e-5) << "pitch " << pitch;
   }
 }
 
@@ -139,7 +164,7 @@ TEST_F(Arith, EveryVoiceComputesItsOwnFrame) {
   Connect(m, 1, b);
   Connect(m, 2, c);
   Run(1);
-  for (int v = 0; v < 3; ++v) EXPECT_EQ(Word(m, 0, v), -a[v]) << "voice " << v;
+  for (int v = 0; v < 3; ++v) EXPECT_EQ(Word(m, kOut, v), -a[v]) << "voice " << v;
 }
 
 // The voice combiner sums its poly input into voice 0 once per frame; with one voice it copies.
@@ -149,41 +174,41 @@ TEST_F(Arith, VoiceSumCombinesEveryVoiceIntoVoiceZero) {
   const float in[] = {1.0f, 2.0f, 3.0f, 4.5f};
   for (int v = 0; v < 4; ++v) Connect(poly, 0, in[v], v);
   Connect(mono, 0, in[3]);
-  Word(poly, 0, 1) = -7.0f;
+  Word(poly, kOut, 1) = -7.0f;
   Run(2);
-  EXPECT_EQ(Word(poly, 0), 10.5f);
-  EXPECT_EQ(Word(poly, 0, 1), -7.0f);  // the other voices are left alone
-  EXPECT_EQ(Word(mono, 0), 4.5f);
+  EXPECT_EQ(Word(poly, kOut), 10.5f);
+  EXPECT_EQ(Word(poly, kOut, 1), -7.0f);  // the other voices are left alone
+  EXPECT_EQ(Word(mono, kOut), 4.5f);
 }
 
 // A module whose input reads its own output gets last frame's value: a "T" fed by its own
 // older word swaps the two words each frame instead of keeping one.
 TEST_F(Arith, InputsAreReadBeforeTheStateChanges) {
   KSModul& m = Add(kIndexUnitDelay);
-  Connect(m, 0, Word(m, 1));
-  Word(m, 0) = 1.0f;
-  Word(m, 1) = 2.0f;
+  Connect(m, 0, Word(m, kDelayBefore));
+  Word(m, kDelayNow) = 1.0f;
+  Word(m, kDelayBefore) = 2.0f;
   Run(1);
-  EXPECT_EQ(Word(m, 0), 2.0f);
-  EXPECT_EQ(Word(m, 1), 1.0f);
+  EXPECT_EQ(Word(m, kDelayNow), 2.0f);
+  EXPECT_EQ(Word(m, kDelayBefore), 1.0f);
 }
 
 TEST_F(Arith, PeakDetectFollowsPeaksAndReleases) {
   KSModul& m = Add(kIndexPeakDetector);
   float in = 0.0f;
   Connect(m, 0, in);
-  Word(m, 1) = 0.5f;  // release factor
+  Word(m, kPeakRelease) = 0.5f;
   const std::pair<float, float> steps[] = {{-0.8f, 0.8f}, {0.2f, 0.4f}, {0.1f, 0.2f}, {0.9f, 0.9f}};
   for (auto [input, peak] : steps) {
     in = input;
     Run(1);
-    EXPECT_FLOAT_EQ(Word(m, 0), peak) << "input " << input;
+    EXPECT_FLOAT_EQ(Word(m, kPeak), peak) << "input " << input;
   }
   // In silence the bias keeps the peak at 1e-12, far above the subnormal range.
   in = 0.0f;
   Run(2000);
-  EXPECT_NEAR(Word(m, 0), 1e-12f, 1e-15f);
-  EXPECT_EQ(std::fpclassify(Word(m, 0)), FP_NORMAL);
+  EXPECT_NEAR(Word(m, kPeak), 1e-12f, 1e-15f);
+  EXPECT_EQ(std::fpclassify(Word(m, kPeak)), FP_NORMAL);
 }
 
 // Change per millisecond and integral over milliseconds, at a rate other than the start rate.
@@ -195,13 +220,13 @@ TEST_F(Arith, DifferentiatorAndIntegratorWorkInMilliseconds) {
   Connect(diff, 0, in);
   Connect(integ, 0, in);
   Run(1);
-  EXPECT_FLOAT_EQ(Word(diff, 1), 0.25f * 22.05f);
-  EXPECT_FLOAT_EQ(Word(diff, 0), 0.25f);
+  EXPECT_FLOAT_EQ(Word(diff, kChange), 0.25f * 22.05f);
+  EXPECT_FLOAT_EQ(Word(diff, kPreviousInput), 0.25f);
   in = 1.0f;
-  Word(integ, 0) = 0.0f;  // as the "Set" setter would
-  Run(441);               // 20 ms
-  EXPECT_NEAR(Word(integ, 0), 20.0f, 1e-3f);
-  EXPECT_EQ(Word(diff, 1), 0.0f);  // a constant has no change
+  Word(integ, kOut) = 0.0f;  // as the "Set" setter would
+  Run(441);                  // 20 ms
+  EXPECT_NEAR(Word(integ, kOut), 20.0f, 1e-3f);
+  EXPECT_EQ(Word(diff, kChange), 0.0f);  // a constant has no change
 }
 
 // The kinds that keep a value from frame to frame: one frame of a NaN, infinite or huge input
@@ -214,7 +239,7 @@ TEST_F(Arith, NonFiniteInputLeavesNoNonFiniteState) {
     int kind;
     std::vector<std::pair<int, float>> words;
   } cases[] = {
-      {kIndexPeakDetector, {{1, 0.5f}}},
+      {kIndexPeakDetector, {{kPeakRelease, 0.5f}}},
       {kIndexIntegrator, {}},
       {kIndexDifferentiator, {}},
       {kIndexUnitDelay, {}},
@@ -251,15 +276,15 @@ TEST_F(Arith, AudioLampLightsAboveLowUpToHigh) {
   Connect(m, 0, in);
   const std::pair<float, float> cases[] = {{0.2f, 0.0f}, {0.8f, 1.0f}, {0.5f, 1.0f}, {0.9f, 0.0f}};
   for (auto [input, lit] : cases) {
-    Word(m, 0) = 0.0f;
+    Word(m, kOut) = 0.0f;
     in = input;
     Run(1);
-    EXPECT_EQ(Word(m, 0), lit) << "input " << input;
+    EXPECT_EQ(Word(m, kOut), lit) << "input " << input;
   }
-  Word(m, 0) = 1.0f;  // not yet read by the control
+  Word(m, kOut) = 1.0f;  // not yet read by the control
   in = 0.9f;
   Run(1);
-  EXPECT_EQ(Word(m, 0), 1.0f);
+  EXPECT_EQ(Word(m, kOut), 1.0f);
 }
 
 TEST_F(Arith, AudioMeterKeepsThePeakOfTheSquare) {
@@ -270,7 +295,7 @@ TEST_F(Arith, AudioMeterKeepsThePeakOfTheSquare) {
   for (auto [input, peak] : steps) {
     in = input;
     Run(1);
-    EXPECT_FLOAT_EQ(Word(m, 0), peak) << "input " << input;
+    EXPECT_FLOAT_EQ(Word(m, kOut), peak) << "input " << input;
   }
 }
 
@@ -285,7 +310,7 @@ TEST_F(EventSetters, AddersCombineTheLatestInputs) {
   EventAdd6(&add, 0, 4.0f);
   EventAdd1(&add, 0, 5.0f);  // replaces input 1
   EXPECT_EQ(Sent(), (Values{1.0f, 3.0f, 7.0f, 11.0f}));
-  EXPECT_EQ(bench.State(add, 0)[1], 5.0f);
+  EXPECT_EQ(bench.State(add, 0)[kLatestInput + 1], 5.0f);
 
   CtrlSourceRec& mult = Module(1, 5, 0, 1);
   for (int k = 1; k <= 4; ++k) bench.State(mult, 0)[k] = 1.0f;  // as the engine sets them up
@@ -302,7 +327,7 @@ TEST_F(EventSetters, DivisionsByZeroGiveZero) {
   EventReciprocal(&reciprocal, 0, 0.0f);
   EventReciprocal(&reciprocal, 0, -0.0f);
   EXPECT_EQ(Sent(), (Values{0.25f, 0.0f, 0.0f}));
-  EXPECT_EQ(bench.State(reciprocal, 0)[1], -0.0f);
+  EXPECT_EQ(bench.State(reciprocal, 0)[kReciprocalInput], -0.0f);
 
   CtrlSourceRec& divide = Module(1, 3, 0, 1);
   Calls().clear();
@@ -377,14 +402,14 @@ TEST_F(EventSetters, RandomizeAddsAShareOfTheRangeFromTheEntrySeed) {
 // "Spread": each voice's destinations get the offset of its unison number, 0, +s, -s, +2s.
 TEST_F(EventSetters, SpreadSendsEachVoiceItsUnisonOffset) {
   CtrlSourceRec& spread = Module(4, 2, 0, 1);
-  for (int v = 0; v < 4; ++v) bench.State(spread, v)[1] = static_cast<float>(v);
+  for (int v = 0; v < 4; ++v) bench.State(spread, v)[kUnison] = static_cast<float>(v);
   for (int v = 0; v < 4; ++v) SpreadIn(&spread, v, 0.5f);
   const std::vector<TSetterCall> expected = {{destinations[0], 0, 0.0f},
                                              {destinations[0], 1, 0.5f},
                                              {destinations[0], 2, -0.5f},
                                              {destinations[0], 3, 1.0f}};
   EXPECT_EQ(Calls(), expected);
-  EXPECT_EQ(bench.State(spread, 0)[0], 0.5f);  // the amount, for the note-on handler
+  EXPECT_EQ(bench.State(spread, 0)[kSpreadAmount], 0.5f);  // the amount, for the note-on handler
 }
 
 // The voice combiner and the maximum and minimum send one value to every destination voice.
@@ -394,7 +419,7 @@ TEST_F(EventSetters, VoiceCombinerSendsAMonoValue) {
   TSetterBench::Connect(combiner, 0, poly, &TRecordingSetter::Routine);
   VoiceCombinerIn(&combiner, 2, 0.75f);
   EXPECT_EQ(Calls().size(), 4u);
-  EXPECT_EQ(bench.State(combiner, 0)[0], 0.75f);
+  EXPECT_EQ(bench.State(combiner, 0)[kOut], 0.75f);
 }
 
 TEST_F(EventSetters, RateScaleChangesTheRateConstants) {
