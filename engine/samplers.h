@@ -27,8 +27,9 @@
 // The state words of the sampler kinds; everything else is in the voice's TSampleVoice.
 namespace sampler_words {
 enum : int {
-  kLength = 0,  // the sample length in ms ("Lng"), written by the buffer
-  kLeft = 2,    // the outputs: "Out" (both words), or "L" and "R"
+  kLength = 0,    // the sample length in ms ("Lng"), written by the buffer
+  kPosition = 1,  // "Shuttle": the start of the latest segment ("Pos"), as sent
+  kLeft = 2,      // the outputs: "Out" (both words), or "L" and "R"
   kRight = 3,
   kPitch = 10,           // the pitch in Hz, from "Pitch" (also "GrainDelay"'s)
   kHit = 18,             // "Sampler Loop": 1.0 while the loop plays ("Hit")

@@ -107,7 +107,7 @@ TEST_F(Buffers, LoopedWaveformPlaysOneLoopPerPeriod) {
   ISampleBuffer& buffer = Sample(sampler);
   SetLength(buffer, 64 + kSampleTail);
   Core().rates.T = 1.0f / 128.0f;
-  Word(sampler, 10) = 2.0f;
+  Word(sampler, sampler_words::kPitch) = 2.0f;
   auto* play =
       VoiceRecord<TSampleVoice>(Core(), Slots(sampler), VoiceSlotOfKind(kIndexSamplerLoop));
   ASSERT_NE(play, nullptr);
@@ -144,7 +144,7 @@ TEST_F(Buffers, SamplesLongerThan48Seconds) {
   EXPECT_NEAR(buffer.LengthMs(), kFrames * 1000.0 / 44100.0, 1e-6);
   TAudioLockGuard lock(Core());
   buffer.SendLength();
-  EXPECT_NEAR(Word(sampler, 0), (kFrames - 4) * 1000.0 / 44100.0, 0.01);
+  EXPECT_NEAR(Word(sampler, sampler_words::kLength), (kFrames - 4) * 1000.0 / 44100.0, 0.01);
   auto* play = VoiceRecord<TSampleVoice>(Core(), Slots(sampler), VoiceSlotOfKind(kIndexSamplerFm));
   ASSERT_NE(play, nullptr);
   play->loaded = true;
@@ -271,7 +271,7 @@ TEST_F(Buffers, RefusedCommitKeepsTheRecording) {
   Core().GetSetter(kSetTapePlay)(tape.GetRuntime(), 0, 1.0f);  // Play
   in = 0.0f;
   Run(1);
-  EXPECT_EQ(Word(tape, 1), 0.25f);
+  EXPECT_EQ(Word(tape, delay_words::kTapeOut), 0.25f);
   Driver().RemoveModule(tape);
   Core().moduleBuffers.ForgetBuffers(tape, false);
 }
@@ -292,7 +292,7 @@ TEST_F(Buffers, LinesWithoutMemoryStaySafe) {
   float in = 0.5f;
   Connect(delay, kDelayIn, in);
   Run(3);
-  EXPECT_EQ(Word(delay, 0, 1), 0.5f);
+  EXPECT_EQ(Word(delay, delay_words::kOut, 1), 0.5f);
   SetLength(buffer, 4000);  // memory again
   EXPECT_EQ(buffer.LengthFrames(), 4000);
   Driver().RemoveModule(delay);
@@ -375,8 +375,8 @@ TEST_F(Buffers, SamplesStayInsideTheirGuards) {
           module.SetPlayDirection(direction);
           module.SetInterpolation(form);
           Sample(module).LockedSetup();
-          Word(module, 10) = 440.0f * 7.0f;  // seven frames per sample
-          input = 1.0e9f;                    // "Pos" far beyond the end
+          Word(module, sampler_words::kPitch) = 440.0f * 7.0f;  // seven frames per sample
+          input = 1.0e9f;                                       // "Pos" far beyond the end
           Run(3 * kFrames);
           input = 0.5f;
           Run(3 * kFrames);
@@ -410,7 +410,7 @@ TEST_F(Buffers, TapeKeepsItsRecordingOutsideTheEngine) {
   in = 0.0f;
   Core().GetSetter(kSetTapePlay)(tape.GetRuntime(), 0, 1.0f);  // Play
   Run(1);
-  EXPECT_EQ(Word(tape, 1), 0.25f);
+  EXPECT_EQ(Word(tape, delay_words::kTapeOut), 0.25f);
 }
 
 // A BeatLoop of 6000 frames freezes 5000 frames (10000 halved once), which replay exactly the
@@ -426,20 +426,20 @@ TEST_F(Buffers, BeatLoopReplaysTheLastFramesRecorded) {
     left = static_cast<float>(f);
     right = -left;
     Run(1);
-    ASSERT_EQ(Word(loop, 2), left);  // passes through while recording
+    ASSERT_EQ(Word(loop, sampler_words::kLeft), left);  // passes through while recording
   }
   Core().events.buffers->SetFreeze(*loop.GetRuntime(), true);
-  EXPECT_FLOAT_EQ(Word(loop, 0), 5000 * 1000.0f / 44100.0f);
+  EXPECT_FLOAT_EQ(Word(loop, sampler_words::kLength), 5000 * 1000.0f / 44100.0f);
   for (int f = 0; f < 12000; ++f) {
     left = 99999.0f;
     Run(1);
     const float expected = static_cast<float>(2000 + f % 5000);
-    ASSERT_EQ(Word(loop, 2), expected) << f;
-    ASSERT_EQ(Word(loop, 3), -expected) << f;
+    ASSERT_EQ(Word(loop, sampler_words::kLeft), expected) << f;
+    ASSERT_EQ(Word(loop, sampler_words::kRight), -expected) << f;
   }
   Core().events.buffers->SetFreeze(*loop.GetRuntime(), false);
   Run(1);
-  EXPECT_EQ(Word(loop, 2), 99999.0f);
+  EXPECT_EQ(Word(loop, sampler_words::kLeft), 99999.0f);
 }
 
 // A frozen loop survives the module entering the engine again (a mute, a change of voices):
@@ -470,15 +470,15 @@ TEST_F(Buffers, BeatLoopFreezeSurvivesReentry) {
   };
   replay(1.0f);
   Run(1);
-  EXPECT_EQ(Word(loop, 2), 2010.0f);
+  EXPECT_EQ(Word(loop, sampler_words::kLeft), 2010.0f);
   replay(0.0f);
   Run(1);
-  EXPECT_EQ(Word(loop, 2), 99999.0f);
+  EXPECT_EQ(Word(loop, sampler_words::kLeft), 99999.0f);
   // New memory starts afresh: nothing frozen.
   freeze(loop.GetRuntime(), 0, 1.0f);
   SetLength(Sample(loop), 6000);
   Run(1);
-  EXPECT_EQ(Word(loop, 2), 99999.0f);
+  EXPECT_EQ(Word(loop, sampler_words::kLeft), 99999.0f);
 }
 
 // An export reads a tape in short pieces under the engine lock. A recording started meanwhile

@@ -20,6 +20,8 @@
 
 namespace {
 
+namespace conv = converter_words;
+
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // One recorded setter call and the frame (counted from 1) that made it.
@@ -82,7 +84,7 @@ TEST_F(Converters, TriggerSendsOncePerRisingEdge) {
   EXPECT_EQ(calls[0].value, 1.0f);
   EXPECT_EQ(calls[1].value, 6.0f);
   EXPECT_EQ(calls[2].value, 9.0f);
-  EXPECT_EQ(Word(sender, 0), 9.0f);  // the last value sent
+  EXPECT_EQ(Word(sender, conv::kOut), 9.0f);  // the last value sent
 }
 
 // A mono sender reaches every voice of a poly destination; a poly sender reaches the
@@ -148,13 +150,13 @@ TEST_F(Converters, PermanentSendsAtItsRate) {
   RunFrames(second);
   EXPECT_NEAR(static_cast<double>(calls.size()), 4410.0, 1.0);
   EXPECT_EQ(calls.back().value, 0.25f);
-  EXPECT_EQ(Word(sender, 0), 0.25f);
+  EXPECT_EQ(Word(sender, conv::kOut), 0.25f);
 
   rate = 100.0f * Rates().rate;
   calls.clear();
   RunFrames(1000);
   EXPECT_EQ(calls.size(), 1000u);
-  EXPECT_LE(std::fabs(Word(sender, 1)), 1.0f);  // the phase
+  EXPECT_LE(std::fabs(Word(sender, conv::kSendPhase)), 1.0f);  // the phase
   rate = 4410.0f;
   calls.clear();
   RunFrames(second);
@@ -207,17 +209,17 @@ TEST_F(Converters, EventDelaySendsTheKeptValueOnceTheDelayHasPassed) {
     WireToRecorder(delay, 1);
     const float ms = delayMs;
     Connect(delay, 0, ms);
-    Word(delay, 3) = 0.625f;
-    Word(delay, 1) = 0.0f;
-    Word(delay, 2) = 1.0f;
+    Word(delay, conv::kWaiting) = 0.625f;
+    Word(delay, conv::kElapsed) = 0.0f;
+    Word(delay, conv::kPending) = 1.0f;
     calls.clear();
     frame = 0;
     RunFrames(100);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].frame, sendFrame);
     EXPECT_EQ(calls[0].value, 0.625f);
-    EXPECT_EQ(Word(delay, 0), 0.625f);
-    EXPECT_EQ(Word(delay, 2), 0.0f);
+    EXPECT_EQ(Word(delay, conv::kOut), 0.625f);
+    EXPECT_EQ(Word(delay, conv::kPending), 0.0f);
   }
 }
 
@@ -228,25 +230,25 @@ TEST_F(Converters, SmoothersStepToTheirTargets) {
   KSModul& events = Add(kIndexEventSmoother);
   KSModul& audio = Add(kIndexSmoother);
   WireToRecorder(events, 1);
-  Word(events, 1) = 0.25f;  // step
-  Word(events, 2) = 1.0f;   // target
-  Word(events, 4) = 2.0f;   // frames per step
-  Word(audio, 1) = -0.25f;
-  Word(audio, 2) = -1.0f;
+  Word(events, conv::kStep) = 0.25f;
+  Word(events, conv::kTarget) = 1.0f;
+  Word(events, conv::kFramesPerStep) = 2.0f;
+  Word(audio, conv::kStep) = -0.25f;
+  Word(audio, conv::kTarget) = -1.0f;
   frame = 0;
   std::vector<float> audioOut;
   for (int f = 0; f < 20; ++f) {
     RunFrames(1);
-    audioOut.push_back(Word(audio, 0));
+    audioOut.push_back(Word(audio, conv::kOut));
   }
   // The step that finds the value at the target ends the run and sends the target again.
   ASSERT_EQ(FramesOfCalls(), (std::vector<int>{3, 6, 9, 12, 15}));
   const std::vector<float> sent = {0.25f, 0.5f, 0.75f, 1.0f, 1.0f};
   for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].value, sent[i]);
-  EXPECT_EQ(Word(events, 1), 0.0f);
+  EXPECT_EQ(Word(events, conv::kStep), 0.0f);
   EXPECT_EQ(std::vector<float>(audioOut.begin(), audioOut.begin() + 6),
             (std::vector<float>{-0.25f, -0.5f, -0.75f, -1.0f, -1.0f, -1.0f}));
-  EXPECT_EQ(Word(audio, 1), 0.0f);
+  EXPECT_EQ(Word(audio, conv::kStep), 0.0f);
 }
 
 // --- Setters -------------------------------------------------------------------------------
@@ -260,16 +262,16 @@ TEST_F(EventSetters, AudioSmootherStepsOrJumps) {
   const TVoiceState s = bench.State(smoother, 0);
   smoother.highValue = 10.0f;  // ms: 441 frames
   SmootherToAudioIn(&smoother, 0, 1.0f);
-  EXPECT_FLOAT_EQ(s[1], 1.0f / 441.0f);
-  EXPECT_EQ(s[2], 1.0f);
-  EXPECT_EQ(s[0], 0.0f);
+  EXPECT_FLOAT_EQ(s[conv::kStep], 1.0f / 441.0f);
+  EXPECT_EQ(s[conv::kTarget], 1.0f);
+  EXPECT_EQ(s[conv::kOut], 0.0f);
   for (float time : {0.0f, -5.0f, kNaN}) {
     smoother.highValue = time;
     SmootherToAudioIn(&smoother, 0, 2.0f);
-    EXPECT_EQ(s[0], 2.0f) << time;
-    EXPECT_EQ(s[1], 0.0f) << time;
-    EXPECT_EQ(s[2], 2.0f) << time;
-    s[0] = 0.0f;
+    EXPECT_EQ(s[conv::kOut], 2.0f) << time;
+    EXPECT_EQ(s[conv::kStep], 0.0f) << time;
+    EXPECT_EQ(s[conv::kTarget], 2.0f) << time;
+    s[conv::kOut] = 0.0f;
   }
 }
 
@@ -280,11 +282,11 @@ TEST_F(EventSetters, EventSmootherStepsOrSendsAtOnce) {
   const TVoiceState s = bench.State(smoother, 0);
   smoother.lowValue = 100.0f;  // events per second
   smoother.highValue = 50.0f;  // ms: 5 steps
-  s[0] = 1.0f;
+  s[conv::kOut] = 1.0f;
   SmootherToEventIn(&smoother, 0, 2.0f);
-  EXPECT_FLOAT_EQ(s[1], 0.2f);
-  EXPECT_EQ(s[2], 2.0f);
-  EXPECT_EQ(s[4], 441.0f);
+  EXPECT_FLOAT_EQ(s[conv::kStep], 0.2f);
+  EXPECT_EQ(s[conv::kTarget], 2.0f);
+  EXPECT_EQ(s[conv::kFramesPerStep], 441.0f);
   EXPECT_TRUE(Sent().empty());
 
   smoother.lowValue = 0.0f;
@@ -296,13 +298,13 @@ TEST_F(EventSetters, EventSmootherStepsOrSendsAtOnce) {
   smoother.highValue = 1.0f;
   SmootherToEventIn(&smoother, 0, 5.0f);
   EXPECT_EQ(Sent(), (Values{3.0f, 4.0f, 5.0f}));
-  EXPECT_EQ(s[0], 5.0f);
+  EXPECT_EQ(s[conv::kOut], 5.0f);
 
   smoother.lowValue = 1e-3f;  // one event tick per 1000 s: the frames per tick are limited
   smoother.highValue = 1e6f;
   SmootherToEventIn(&smoother, 0, 6.0f);
-  EXPECT_FLOAT_EQ(s[1], 1.0f);
-  EXPECT_EQ(s[4], 16777216.0f);
+  EXPECT_FLOAT_EQ(s[conv::kStep], 1.0f);
+  EXPECT_EQ(s[conv::kFramesPerStep], 16777216.0f);
 }
 
 // "Event Delay": a live value waits for the audio routine (s3, pending flag s2, elapsed s1).
@@ -314,9 +316,9 @@ TEST_F(EventSetters, EventDelayHoldsLiveValuesAndPassesReplaysAtOnce) {
   const TVoiceState s = bench.State(delay, 1);
   EventDelayIn(&delay, 1, 0.5f);
   EXPECT_TRUE(Sent().empty());
-  EXPECT_EQ(s[3], 0.5f);
-  EXPECT_EQ(s[2], 1.0f);
-  s[1] = 2.0f;  // the routine has counted 2 ms
+  EXPECT_EQ(s[conv::kWaiting], 0.5f);
+  EXPECT_EQ(s[conv::kPending], 1.0f);
+  s[conv::kElapsed] = 2.0f;  // the routine has counted 2 ms
 
   bench.core.BeginReplay();
   EventDelayIn(&delay, 1, 0.0f);
@@ -325,11 +327,11 @@ TEST_F(EventSetters, EventDelayHoldsLiveValuesAndPassesReplaysAtOnce) {
   const std::vector<TSetterCall> expected = {{destinations[0], 1, 0.0f},
                                              {destinations[0], 1, 1.0f}};
   EXPECT_EQ(Calls(), expected);
-  EXPECT_EQ(s[0], 1.0f);
+  EXPECT_EQ(s[conv::kOut], 1.0f);
   // The waiting event: value, flag and elapsed time as they were.
-  EXPECT_EQ(s[3], 0.5f);
-  EXPECT_EQ(s[2], 1.0f);
-  EXPECT_EQ(s[1], 2.0f);
+  EXPECT_EQ(s[conv::kWaiting], 0.5f);
+  EXPECT_EQ(s[conv::kPending], 1.0f);
+  EXPECT_EQ(s[conv::kElapsed], 2.0f);
 }
 
 }  // namespace

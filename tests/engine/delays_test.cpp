@@ -126,7 +126,7 @@ TEST_F(Delays, ModDelayReadsFractionalDelaysWithinTheLine) {
         in = 20.0f;
         Run(1);
         const float expected = routine == &ModDelayRoutine ? c.linear : c.stepped;
-        EXPECT_NEAR(Word(delay, 0), expected, 1e-3f) << "start " << start;
+        EXPECT_NEAR(Word(delay, delay_words::kOut), expected, 1e-3f) << "start " << start;
       }
     }
   }
@@ -217,8 +217,8 @@ TEST_F(Delays, StereoTapeRecordsLeftThenRight) {
   EXPECT_EQ(Slots(tape)[kTapeRecord], nullptr);
   CallSetter(tape, 25, 1.0f);
   Run(1);
-  EXPECT_FLOAT_EQ(Word(tape, 1), 0.25f);
-  EXPECT_FLOAT_EQ(Word(tape, 2), -0.5f);
+  EXPECT_FLOAT_EQ(Word(tape, delay_words::kTapeOut), 0.25f);
+  EXPECT_FLOAT_EQ(Word(tape, delay_words::kTapeOutRight), -0.5f);
 }
 
 class GrainDelay : public Delays {
@@ -341,23 +341,23 @@ TEST_F(GrainDelay, CountsFramesBeyondFloatPrecision) {
 // "Test Module": attack to the peak, decay to the sustain level, release.
 TEST_F(Delays, TestModuleRunsItsPhases) {
   KSModul& test = Add(kIndexTestModule);
-  Word(test, 6) = 1.0f;  // peak
-  Word(test, 7) = 0.6f;  // attack step
-  Word(test, 5) = 0.5f;  // sustain level
-  Word(test, 8) = 0.5f;  // decaying part
-  Word(test, 1) = 0.5f;  // decay factor
-  Word(test, 2) = 0.5f;  // release factor
-  Word(test, 9) = 1.0f;  // attack
+  Word(test, envelope_words::kPeak) = 1.0f;
+  Word(test, envelope_words::kAttackStep) = 0.6f;
+  Word(test, envelope_words::kSustain) = 0.5f;
+  Word(test, envelope_words::kDecaying) = 0.5f;
+  Word(test, envelope_words::kDecay) = 0.5f;
+  Word(test, envelope_words::kRelease) = 0.5f;
+  Word(test, envelope_words::kPhase) = 1.0f;  // attack
   Run(1);
-  EXPECT_FLOAT_EQ(Word(test, 0), 0.6f);
+  EXPECT_FLOAT_EQ(Word(test, envelope_words::kOut), 0.6f);
   Run(1);
-  EXPECT_EQ(Word(test, 0), 1.0f);
-  EXPECT_EQ(Word(test, 9), 0.0f);  // the decay starts
+  EXPECT_EQ(Word(test, envelope_words::kOut), 1.0f);
+  EXPECT_EQ(Word(test, envelope_words::kPhase), 0.0f);  // the decay starts
   Run(1);
-  EXPECT_NEAR(Word(test, 0), 0.75f, 1e-6f);
-  Word(test, 9) = -1.0f;  // release
+  EXPECT_NEAR(Word(test, envelope_words::kOut), 0.75f, 1e-6f);
+  Word(test, envelope_words::kPhase) = -1.0f;  // release
   Run(1);
-  EXPECT_NEAR(Word(test, 0), 0.375f, 1e-6f);
+  EXPECT_NEAR(Word(test, envelope_words::kOut), 0.375f, 1e-6f);
 }
 
 // --- Setters: delay lines

@@ -33,12 +33,12 @@ TEST_F(EventSetters, SelectMaxFollowsTheBestGatedVoice) {
   SelectMaxGate(&max, 0, 0.0f);
   SelectMaxGate(&max, 2, 0.0f);  // none gated: the output stays
   EXPECT_EQ(Sent(), (Values{60.0f, 60.0f, 64.0f, 64.0f, 60.0f, 50.0f, 50.0f}));
-  EXPECT_EQ(bench.State(max, 0)[0], 50.0f);
+  EXPECT_EQ(bench.State(max, 0)[event_words::kSelectOut], 50.0f);
 
   bench.core.BeginReplay();  // gates do nothing during a replay
   SelectMaxGate(&max, 1, 1.0f);
   bench.core.EndReplay();
-  EXPECT_EQ(bench.State(max, 1)[2], 0.0f);
+  EXPECT_EQ(bench.State(max, 1)[event_words::kSelectGate], 0.0f);
 }
 
 TEST_F(EventSetters, SelectMinMirrorsTheMaximum) {
@@ -128,7 +128,7 @@ TEST_F(EventSetters, LampAndMeterShowTheValueAndRaiseTheDisplayCount) {
   EXPECT_EQ(lit, (Values{0.0f, 1.0f, 1.0f, 0.0f, 0.0f}));
   CtrlSourceRec& meter = bench.Make(1, 1, 0, 0);
   EventMeterIn(&meter, 0, -3.0f);
-  EXPECT_EQ(bench.State(meter, 0)[0], -3.0f);
+  EXPECT_EQ(bench.State(meter, 0)[event_words::kDisplay], -3.0f);
   EXPECT_EQ(changes.load(), 6u);
 }
 

@@ -148,7 +148,7 @@ TEST_F(Shapers, SlewLimiterFollowsAtMostItsRates) {
     inputs[1] = f.rise;
     inputs[2] = f.fall;
     Run(1);
-    EXPECT_NEAR(Word(slew, 0), f.out, 1e-5f) << f.target;
+    EXPECT_NEAR(Word(slew, shaper_words::kOut), f.out, 1e-5f) << f.target;
   }
 }
 
@@ -196,7 +196,7 @@ TEST_F(Shapers, SampleAndHoldSamplesOnRisingTriggers) {
     inputs[0] = f[0];
     inputs[1] = f[1];
     Run(1);
-    EXPECT_EQ(Word(sh, 1), f[2]) << "signal " << f[1];
+    EXPECT_EQ(Word(sh, shaper_words::kHeld), f[2]) << "signal " << f[1];
   }
 }
 
@@ -211,7 +211,7 @@ TEST_F(Shapers, FreqDividerCountsEdges) {
   for (size_t f = 0; f < trigger.size(); ++f) {
     inputs[0] = trigger[f];
     Run(1);
-    EXPECT_EQ(Word(divider, 1), 0.5f * out[f]) << "frame " << f;
+    EXPECT_EQ(Word(divider, shaper_words::kDividedOut), 0.5f * out[f]) << "frame " << f;
   }
 }
 
