@@ -66,14 +66,14 @@ std::span<const RoutineSlotUse> ArithSlotUse();
 
 // --- Routines (audio thread, called by the tick for the current entry) ---------------------
 
-// "+" with N inputs: s0 = in0 + ... + in(N-1). N = 2, 3, 4, 6, 8.
+// "+" with N inputs: out = in0 + ... + in(N-1). N = 2, 3, 4, 6, 8.
 template <int N>
 void AddRoutine(TEngineCore& core);
-// "X" with N inputs: s0 = in0 × ... × in(N-1). N = 2, 3, 4, 6.
+// "X" with N inputs: out = in0 × ... × in(N-1). N = 2, 3, 4, 6.
 template <int N>
 void MultRoutine(TEngineCore& core);
-// "Mixer N": s[N] = s0 × in0 + ... + s[N-1] × in[N-1]; s0 .. s[N-1] are the level factors.
-// N = 2, 3, 4, 5, 6, 8.
+// "Mixer N": out = level0 × in0 + ... + level(N-1) × in(N-1), the levels from kMixerLevel on,
+// the output after them. N = 2, 3, 4, 5, 6, 8.
 template <int N>
 void MixerRoutine(TEngineCore& core);
 

@@ -1,8 +1,8 @@
 // The converter family: its state-word layout, audio routines, setters and the rows they add
-// to the routine and setter tables. The converters are kinds that watch audio-rate inputs and send
-// event values through their event output 0, that is, call the setters of the in-ports wired
-// to it (through the fan-out of the module's record: a mono sender reaches every voice of each
-// destination, a poly sender the destination's voice of its own number).
+// to the routine and setter tables. The converters are kinds that watch audio-rate inputs and
+// send event values through their event output 0, that is, call the setters of the in-ports
+// wired to it (through the fan-out of the module's record: a mono sender reaches every voice of
+// each destination, a poly sender the destination's voice of its own number).
 //
 // "A to E Trig", "A to Gate" and "A to E Perm" send on edges or at a rate; "Event Delay" sends
 // an event its setter received once the delay has passed; the two "S" (smoother) kinds move
