@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/buffers.h"
-#include "engine/routines_shapers.h"
+#include "engine/midi_out_modules.h"
 #include "engine/sequencers.h"
-#include "engine/setters.h"
+#include "engine/shapers.h"
 #include "engine/sources_common.h"
 #include "model/ensemble.h"
 #include "model/instr.h"

@@ -9,14 +9,13 @@
 #include "engine/buffers_voices.h"
 #include "engine/engine_core.h"
 #include "engine/event_dispatch.h"
-#include "engine/routines_samplers.h"
+#include "engine/samplers.h"
 #include "model/smodul.h"
 
 namespace {
 
 constexpr float kFallbackRate = 44100.0f;
-constexpr int kBeatLoopKind = 170;
-constexpr int kLengthOutput = 0;  // "BeatLoop" "Lng"
+constexpr int kLengthOutput = sampler_words::kLength;  // "BeatLoop" "Lng"
 
 // Holds the engine lock (direct entry) for a scope.
 class TLockScope {
@@ -51,7 +50,7 @@ bool IsProcessingKind(const KSModul& module, bool (*kind)(int)) {
 }
 
 bool IsSampleTrigger(int kind) {
-  return kind == 130 || kind == 131 || kind == 135;
+  return kind == kIndexSampler || kind == kIndexSamplerFm || kind == kIndexSamplerLoop;
 }
 
 // The play-state record that the module's buffer laid for `voice`, when the record's kind is
@@ -123,9 +122,10 @@ ISampleBuffer* TModuleBuffers::SampleBufferOf(KSModul& module) {
     found.sample.Reset(NewSampleBuffer(Memory()));
     // Tapes record 16-bit samples, the BeatLoop loops stereo floats, the players play mono
     // floats. Tapes and the BeatLoop count their length in seconds, the players in ms.
-    found.sample->Init(module, rate, tape ? 16 : 32, kind == 81 || kind == kBeatLoopKind ? 2 : 1);
+    found.sample->Init(module, rate, tape ? 16 : 32,
+                       kind == kIndexTapedeck2 || kind == kIndexBeatLoop ? 2 : 1);
     const double seconds =
-        tape || kind == kBeatLoopKind ? module.GetHighValue() : module.GetHighValue() * 0.001;
+        tape || kind == kIndexBeatLoop ? module.GetHighValue() : module.GetHighValue() * 0.001;
     found.sample->SetLength(FramesOf(seconds, rate));
   }
   return found.sample.Get();
@@ -247,7 +247,7 @@ void TModuleBuffers::SetLoopLength(CtrlSourceRec& record, int voice, float ms) {
 }
 
 void TModuleBuffers::SetFreeze(CtrlSourceRec& record, bool on) {
-  auto isBeatLoop = [](int kind) { return kind == kBeatLoopKind; };
+  auto isBeatLoop = [](int kind) { return kind == kIndexBeatLoop; };
   TBeatLoopVoice* loop = LaidRecord<TBeatLoopVoice>(record, 0, isBeatLoop);
   if (!loop) return;
   if (!on) {

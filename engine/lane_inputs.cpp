@@ -6,13 +6,13 @@
 
 namespace {
 
-// How slot `slot` of the eight voices from `voiceSlots` reads.
-TLaneSource Classify(float* const* const* voiceSlots, int slot) {
-  const float* first = voiceSlots[0][slot];
+// How slot `slot` of the eight voices whose slot arrays start at `slotsOfVoice` reads.
+TLaneSource Classify(float* const* const* slotsOfVoice, int slot) {
+  const float* first = slotsOfVoice[0][slot];
   bool span = true;
   bool same = true;
   for (int j = 1; j < kStateLanes; ++j) {
-    const float* value = voiceSlots[j][slot];
+    const float* value = slotsOfVoice[j][slot];
     span = span && value == first + j;
     same = same && value == first;
   }

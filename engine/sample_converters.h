@@ -131,10 +131,12 @@ class TSampleDriver : public TAudioInOut {
 
 namespace sample_converters {
 
+// The longest cycle of phases of a rate factor.
+inline constexpr int kMaxPhases = 3;
 // Device frames read (input) or written (output) per engine frame, by factor and phase.
-inline constexpr int kInputReads[6][3] = {{2, 2, 2}, {1, 1, 2}, {1, 1, 1},
-                                          {1, 1, 0}, {1, 0, 0}, {1, 0, 0}};
-inline constexpr int kPhaseCount[6] = {1, 3, 1, 3, 2, 3};
+inline constexpr int kInputReads[TAudioInOut::kRateFactors][kMaxPhases] = {
+    {2, 2, 2}, {1, 1, 2}, {1, 1, 1}, {1, 1, 0}, {1, 0, 0}, {1, 0, 0}};
+inline constexpr int kPhaseCount[TAudioInOut::kRateFactors] = {1, 3, 1, 3, 2, 3};
 
 inline constexpr float kScaleIn = 3.0517578125e-05f;  // 1/32768
 inline constexpr float kClipIn = 0.98f;

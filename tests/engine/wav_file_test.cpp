@@ -16,6 +16,7 @@
 #include "engine/buffers.h"
 #include "model/pcm16.h"
 #include "model/prompter.h"
+#include "model/setter_ids.h"
 #include "routine_harness.h"
 #include "wav_bytes.h"
 
@@ -301,8 +302,8 @@ class WavBuffers : public RoutineHarness {
 TEST_F(WavBuffers, ReadingGivesSamplersAndTapesTheirLengths) {
   const std::string path =
       folder.Write("a.wav", Pcm(2, 22050, 16, Samples16({1000, 3000, -2000, -4000})));
-  KSModul& sampler = Add(130);
-  KSModul& tape = Add(81);
+  KSModul& sampler = Add(kIndexSampler);
+  KSModul& tape = Add(kIndexTapedeck2);
   ISampleBuffer& s = Buffer(sampler);
   ISampleBuffer& t = Buffer(tape);
 
@@ -327,7 +328,7 @@ TEST_F(WavBuffers, ReadingGivesSamplersAndTapesTheirLengths) {
 
 // Every refused file leaves the loaded sample exactly as it was.
 TEST_F(WavBuffers, RefusedFilesKeepTheOldSample) {
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   ISampleBuffer& s = Buffer(sampler);
   const std::string good = folder.Write("good.wav", Pcm(1, 44100, 16, Samples16({100, 200, 300})));
   Read(s, good);
@@ -351,7 +352,7 @@ TEST_F(WavBuffers, RefusedFilesKeepTheOldSample) {
 
 // A buffer that held nothing gets the silent 1000 frames after a failed read.
 TEST_F(WavBuffers, AFailedReadIntoNothingGivesTheSilentDefault) {
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   Driver().RemoveModule(sampler);  // the lone buffer below must not be laid into the engine
   IPtr<ISampleBuffer> lone(NewSampleBuffer());
   lone->Init(sampler, 44100, 32, 1);
@@ -368,7 +369,7 @@ TEST_F(WavBuffers, AFailedReadIntoNothingGivesTheSilentDefault) {
 TEST_F(WavBuffers, TheTrialCountsTheWholeNewBlock) {
   TVirtualMemory memory(6u << 20);
   Core().moduleBuffers.SetMemory(&memory);
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   ISampleBuffer& s = Buffer(sampler);
   {
     TAudioLockGuard lock(Core());
@@ -387,7 +388,7 @@ TEST_F(WavBuffers, TheTrialCountsTheWholeNewBlock) {
 }
 
 TEST_F(WavBuffers, MessagesAreShownAfterTheLockIsReleased) {
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   const std::string path = folder.Write("s.wav", Pcm(2, 44100, 16, Samples16({1, 2})));
   EXPECT_TRUE(Buffer(sampler).ReadWav(path.c_str(), true));
   ASSERT_EQ(prompter.shown.size(), 1u);
@@ -400,7 +401,7 @@ TEST_F(WavBuffers, MessagesAreShownAfterTheLockIsReleased) {
 // A stereo tape with 1000 recorded frames writes 44 + 4000 bytes, 4036 at offset 4, and reads
 // back the same samples; a sampler's floats are written through the clamping conversion.
 TEST_F(WavBuffers, ExportsReadBackTheSame) {
-  KSModul& tape = Add(81);
+  KSModul& tape = Add(kIndexTapedeck2);
   ISampleBuffer& t = Buffer(tape);
   {
     TAudioLockGuard lock(Core());
@@ -409,13 +410,13 @@ TEST_F(WavBuffers, ExportsReadBackTheSame) {
   float left = 0.0f, right = 0.0f;
   Connect(tape, 5, left);
   Connect(tape, 6, right);
-  Core().GetSetter(24)(tape.GetRuntime(), 0, 1.0f);  // Rec
+  Core().GetSetter(kSetTapeRecord)(tape.GetRuntime(), 0, 1.0f);  // Rec
   for (int f = 0; f < 1000; ++f) {
     left = static_cast<float>(f) / 1000.0f;
     right = -left;
     Run(1);
   }
-  Core().GetSetter(24)(tape.GetRuntime(), 0, 0.0f);
+  Core().GetSetter(kSetTapeRecord)(tape.GetRuntime(), 0, 0.0f);
   const std::string path = folder.File("t.wav");
   ASSERT_TRUE(t.WriteWav(path.c_str()));
   const TBytes file = folder.Read("t.wav");
@@ -423,7 +424,7 @@ TEST_F(WavBuffers, ExportsReadBackTheSame) {
   EXPECT_EQ(file[4] | file[5] << 8 | file[6] << 16 | file[7] << 24, 4036);
   EXPECT_EQ(std::string(t.FileName().CStr()), path);
 
-  KSModul& other = Add(81);
+  KSModul& other = Add(kIndexTapedeck2);
   ISampleBuffer& o = Buffer(other);
   EXPECT_TRUE(Read(o, path).empty());
   ASSERT_EQ(o.LengthFrames(), 1000);
@@ -436,7 +437,7 @@ TEST_F(WavBuffers, ExportsReadBackTheSame) {
   EXPECT_EQ(FloatToPcm16(0.5f), 16384);
   EXPECT_EQ(FloatToPcm16(-0.99999f), -32767);
   EXPECT_EQ(FloatToPcm16(std::numeric_limits<float>::quiet_NaN()), 0);
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   ISampleBuffer& s = Buffer(sampler);
   Read(s, folder.Write("s.wav", Pcm(1, 22050, 16, Samples16({-32768, 5, 32767}))));
   ASSERT_TRUE(s.WriteWav(folder.File("s2.wav").c_str()));
@@ -445,7 +446,7 @@ TEST_F(WavBuffers, ExportsReadBackTheSame) {
 
 // A write that fails keeps the old file, says so and keeps the old name.
 TEST_F(WavBuffers, AFailedExportKeepsTheOldFile) {
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   ISampleBuffer& s = Buffer(sampler);
   const std::string source = folder.Write("s.wav", Pcm(1, 22050, 16, Samples16({1, 2})));
   Read(s, source);
@@ -461,7 +462,7 @@ TEST_F(WavBuffers, AFailedExportKeepsTheOldFile) {
 }
 
 TEST_F(WavBuffers, ImportSetsTheLengthAndExportNeedsData) {
-  KSModul& tape = Add(80);
+  KSModul& tape = Add(kIndexTapedeck1);
   ISampleBuffer& t = Buffer(tape);
   prompter.answer = folder.File("none.wav");
   t.ExportWav();  // an empty tape: nothing to write, no dialog
@@ -484,7 +485,7 @@ TEST_F(WavBuffers, ImportSetsTheLengthAndExportNeedsData) {
 // Root note 69, a 44,100 Hz sample at engine rate 44,100 Hz and a pitch of 440 Hz: one frame
 // per sample.
 TEST_F(WavBuffers, RootNotePlaysAtTheSamplesOwnSpeed) {
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   sampler.SetRootNote(69);
   std::vector<int16_t> ramp(300);
   for (int i = 0; i < 300; ++i) ramp[i] = static_cast<int16_t>(i * 100);
@@ -494,8 +495,8 @@ TEST_F(WavBuffers, RootNotePlaysAtTheSamplesOwnSpeed) {
   ASSERT_TRUE(last);
   float one = 1.0f;
   Connect(sampler, 0, one);
-  Core().GetSetter(72)(sampler.GetRuntime(), 0, 69.0f);  // 440 Hz
-  Core().GetSetter(69)(sampler.GetRuntime(), 0, 1.0f);   // Trigger
+  Core().GetSetter(kSetSamplePitchHz)(sampler.GetRuntime(), 0, 69.0f);  // 440 Hz
+  Core().GetSetter(kSetSamplerTrigger)(sampler.GetRuntime(), 0, 1.0f);  // Trigger
   for (int f = 1; f <= 250; ++f) {
     Run(1);
     ASSERT_NEAR(Word(sampler, 2) * 32768.0f, f * 100.0f, 1.0f) << f;

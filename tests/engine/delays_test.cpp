@@ -1,21 +1,27 @@
 // The delay, tape and grain-delay routines and the "Test Module", run by the tick on lines
 // and tapes the test lays into the slots itself: vectors of exactly the line's length, so that
-// AddressSanitizer reports any read or write outside the line.
+// AddressSanitizer reports any read or write outside the line; then the delay-time and tape
+// transport setters on lines and tapes in the input slots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "engine/buffer_events.h"
 #include "engine/buffers_voices.h"
-#include "engine/routines_delays.h"
+#include "engine/delays.h"
+#include "engine/envelopes.h"
+#include "engine/grains.h"
 #include "routine_harness.h"
+#include "setter_bench.h"
 
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class Delays : public RoutineHarness {
  protected:
@@ -59,7 +65,7 @@ class Delays : public RoutineHarness {
 // A delay of d samples brings an impulse out d frames after it went in; a delay longer than
 // the line is the whole line.
 TEST_F(Delays, StaticDelayBringsTheImpulseOutAfterTheDelay) {
-  KSModul& delay = Add(79);
+  KSModul& delay = Add(kIndexStaticDelay);
   std::vector<float> line(8);
   LayLine(delay, line);
   float in = 0.0f;
@@ -82,7 +88,7 @@ TEST_F(Delays, StaticDelayBringsTheImpulseOutAfterTheDelay) {
 // "Mod. Delay" against a line written with the values 1, 2, 3, ...: c samples back reads the
 // value written c frames before the current one.
 TEST_F(Delays, ModDelayReadsFractionalDelaysWithinTheLine) {
-  KSModul& delay = Add(120);
+  KSModul& delay = Add(kIndexModDelay);
   std::vector<float> line(8);
   float dly = 0.0f;
   float in = 0.0f;
@@ -120,7 +126,7 @@ TEST_F(Delays, ModDelayReadsFractionalDelaysWithinTheLine) {
         in = 20.0f;
         Run(1);
         const float expected = routine == &ModDelayRoutine ? c.linear : c.stepped;
-        EXPECT_NEAR(Word(delay, 0), expected, 1e-3f) << "start " << start;
+        EXPECT_NEAR(Word(delay, delay_words::kOut), expected, 1e-3f) << "start " << start;
       }
     }
   }
@@ -133,7 +139,7 @@ TEST_F(Delays, ModDelayRoutineFollowsTheInterpolationSetting) {
 }
 
 TEST_F(Delays, DiffuserFeedsBackThroughTheLine) {
-  KSModul& diffuser = Add(166);
+  KSModul& diffuser = Add(kIndexDiffuserDelay);
   std::vector<float> line(2);
   LayLine(diffuser, line);
   float in = 0.0f;
@@ -151,7 +157,7 @@ TEST_F(Delays, DiffuserFeedsBackThroughTheLine) {
 // simply decays.
 TEST_F(Delays, DiffuserLineStaysFiniteAfterANonFiniteInput) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  KSModul& diffuser = Add(166);
+  KSModul& diffuser = Add(kIndexDiffuserDelay);
   std::vector<float> line(3);
   LayLine(diffuser, line);
   float in = 0.0f;
@@ -170,7 +176,7 @@ TEST_F(Delays, DiffuserLineStaysFiniteAfterANonFiniteInput) {
 // A tape records exactly until its memory is full, then stops by itself and can be played,
 // once or looped; 1.0 records as 32767.
 TEST_F(Delays, TapeRecordsUntilFullThenPlaysBack) {
-  KSModul& tape = Add(80);
+  KSModul& tape = Add(kIndexTapedeck1);
   std::vector<int16_t> memory(6);
   LayTape(tape, memory);
   float in = 0.0f;
@@ -199,7 +205,7 @@ TEST_F(Delays, TapeRecordsUntilFullThenPlaysBack) {
 }
 
 TEST_F(Delays, StereoTapeRecordsLeftThenRight) {
-  KSModul& tape = Add(81);
+  KSModul& tape = Add(kIndexTapedeck2);
   std::vector<int16_t> memory(4);
   LayTape(tape, memory);
   float left = 0.25f, right = -0.5f;
@@ -211,17 +217,17 @@ TEST_F(Delays, StereoTapeRecordsLeftThenRight) {
   EXPECT_EQ(Slots(tape)[kTapeRecord], nullptr);
   CallSetter(tape, 25, 1.0f);
   Run(1);
-  EXPECT_FLOAT_EQ(Word(tape, 1), 0.25f);
-  EXPECT_FLOAT_EQ(Word(tape, 2), -0.5f);
+  EXPECT_FLOAT_EQ(Word(tape, delay_words::kTapeOut), 0.25f);
+  EXPECT_FLOAT_EQ(Word(tape, delay_words::kTapeOutRight), -0.5f);
 }
 
 class GrainDelay : public Delays {
  protected:
   void SetUp() override {
-    grain = &Add(169);
+    grain = &Add(kIndexGrainDelay);
     grains.ring = ring.data();
     grains.mask = ring.size() - 1;
-    LayVoiceRecord(Slots(*grain), VoiceSlotOfKind(169), &grains);
+    LayVoiceRecord(Slots(*grain), VoiceSlotOfKind(kIndexGrainDelay), &grains);
     for (int i = 0; i < 7; ++i) Connect(*grain, i, inputs[i]);
     Word(*grain, 10) = 440.0f;  // pitch 69: replays at the speed it was written
   }
@@ -334,24 +340,126 @@ TEST_F(GrainDelay, CountsFramesBeyondFloatPrecision) {
 
 // "Test Module": attack to the peak, decay to the sustain level, release.
 TEST_F(Delays, TestModuleRunsItsPhases) {
-  KSModul& test = Add(129);
-  Word(test, 6) = 1.0f;  // peak
-  Word(test, 7) = 0.6f;  // attack step
-  Word(test, 5) = 0.5f;  // sustain level
-  Word(test, 8) = 0.5f;  // decaying part
-  Word(test, 1) = 0.5f;  // decay factor
-  Word(test, 2) = 0.5f;  // release factor
-  Word(test, 9) = 1.0f;  // attack
+  KSModul& test = Add(kIndexTestModule);
+  Word(test, envelope_words::kPeak) = 1.0f;
+  Word(test, envelope_words::kAttackStep) = 0.6f;
+  Word(test, envelope_words::kSustain) = 0.5f;
+  Word(test, envelope_words::kDecaying) = 0.5f;
+  Word(test, envelope_words::kDecay) = 0.5f;
+  Word(test, envelope_words::kRelease) = 0.5f;
+  Word(test, envelope_words::kPhase) = 1.0f;  // attack
   Run(1);
-  EXPECT_FLOAT_EQ(Word(test, 0), 0.6f);
+  EXPECT_FLOAT_EQ(Word(test, envelope_words::kOut), 0.6f);
   Run(1);
-  EXPECT_EQ(Word(test, 0), 1.0f);
-  EXPECT_EQ(Word(test, 9), 0.0f);  // the decay starts
+  EXPECT_EQ(Word(test, envelope_words::kOut), 1.0f);
+  EXPECT_EQ(Word(test, envelope_words::kPhase), 0.0f);  // the decay starts
   Run(1);
-  EXPECT_NEAR(Word(test, 0), 0.75f, 1e-6f);
-  Word(test, 9) = -1.0f;  // release
+  EXPECT_NEAR(Word(test, envelope_words::kOut), 0.75f, 1e-6f);
+  Word(test, envelope_words::kPhase) = -1.0f;  // release
   Run(1);
-  EXPECT_NEAR(Word(test, 0), 0.375f, 1e-6f);
+  EXPECT_NEAR(Word(test, envelope_words::kOut), 0.375f, 1e-6f);
+}
+
+// --- Setters: delay lines
+// -----------------------------------------------------------------------------
+
+class DelaySetter : public ::testing::Test {
+ protected:
+  DelaySetter() : delay(bench.Make(1, 1, 5, 0)) {}
+
+  // A ring of `length` floats with the write position at `write`.
+  void LayOut(int length, int write) {
+    bench.SetSlot(delay, 0, kDelayStart, ring.data());
+    bench.SetSlot(delay, 0, kDelayEnd, ring.data() + length);
+    bench.SetSlot(delay, 0, kDelayWrite, ring.data() + write);
+  }
+  // The read position after a delay of `ms` (44.1 samples per ms), as an offset in the ring.
+  long ReadAfter(float ms) {
+    DelayTime(&delay, 0, ms);
+    return bench.Slot(delay, 0, kDelayRead) - ring.data();
+  }
+
+  TSetterBench bench;
+  CtrlSourceRec& delay;
+  std::array<float, 100> ring{};
+};
+
+TEST_F(DelaySetter, ReadPositionTrailsTheWritePositionInTheRing) {
+  LayOut(100, 10);
+  EXPECT_EQ(ReadAfter(0.1f), 6);   // 4.41 samples: 4
+  EXPECT_EQ(ReadAfter(1.0f), 66);  // 44 samples back, wrapped
+  EXPECT_EQ(ReadAfter(0.0f), 9);   // at least one sample
+  EXPECT_EQ(ReadAfter(-5.0f), 9);
+  EXPECT_EQ(ReadAfter(kNaN), 9);
+  EXPECT_EQ(ReadAfter(10.0f), 10);  // longer than the ring: the whole ring
+  EXPECT_EQ(ReadAfter(kInf), 10);
+  EXPECT_EQ(ReadAfter(1e30f), 10);
+}
+
+// A line of length 0, one not laid out (every slot at the shared zero) and one whose write
+// position lies outside it are left alone: no division by zero, no position outside.
+TEST_F(DelaySetter, LinesWithoutLengthAreLeftAlone) {
+  float* before = bench.Slot(delay, 0, kDelayRead);
+  DelayTime(&delay, 0, 1.0f);
+  LayOut(0, 0);
+  DelayTime(&delay, 0, 1.0f);
+  LayOut(100, 100);
+  DelayTime(&delay, 0, 1.0f);
+  EXPECT_EQ(bench.Slot(delay, 0, kDelayRead), before);
+}
+
+// --- Setters: tapes
+// -----------------------------------------------------------------------------------
+
+class TapeSetters : public ::testing::Test {
+ protected:
+  TapeSetters() : tape(bench.Make(1, 2, 6, 0)) {
+    bench.SetSlot(tape, 0, kTapeStart, memory.data());
+    bench.SetSlot(tape, 0, kTapeEnd, memory.data() + memory.size());
+    for (int slot : {kTapeRecordedEnd, kTapePlay, kTapeRecord})
+      bench.SetSlot(tape, 0, slot, nullptr);
+  }
+  float* Slot(int k) { return bench.Slot(tape, 0, k); }
+
+  TSetterBench bench;
+  CtrlSourceRec& tape;
+  std::array<float, 64> memory{};
+};
+
+TEST_F(TapeSetters, RecordAndPlayMoveTheTransport) {
+  TapePlay(&tape, 0, 1.0f);  // nothing recorded: no playback
+  EXPECT_EQ(Slot(kTapePlay), nullptr);
+
+  TapeRecord(&tape, 0, 1.0f);
+  EXPECT_EQ(Slot(kTapeRecord), memory.data());
+  bench.SetSlot(tape, 0, kTapeRecord, memory.data() + 20);  // the routine recorded 20 frames
+  TapeRecord(&tape, 0, 1.0f);                               // already recording: goes on
+  EXPECT_EQ(Slot(kTapeRecord), memory.data() + 20);
+  TapeRecord(&tape, 0, 0.0f);
+  EXPECT_EQ(Slot(kTapeRecord), nullptr);
+  EXPECT_EQ(Slot(kTapeRecordedEnd), memory.data() + 20);
+
+  TapePlay(&tape, 0, 1.0f);
+  EXPECT_EQ(Slot(kTapePlay), memory.data());
+  // A new recording clears the old one and stops playback.
+  TapeRecord(&tape, 0, 1.0f);
+  EXPECT_EQ(Slot(kTapePlay), nullptr);
+  EXPECT_EQ(Slot(kTapeRecordedEnd), nullptr);
+  TapeRecord(&tape, 0, -0.0f);
+  TapePlay(&tape, 0, 1.0f);
+  TapePlay(&tape, 0, 0.0f);
+  EXPECT_EQ(Slot(kTapePlay), nullptr);
+}
+
+TEST_F(TapeSetters, ReplaysAndMissingMemoryLeaveTheTransport) {
+  bench.core.BeginReplay();
+  TapeRecord(&tape, 0, 1.0f);
+  bench.core.EndReplay();
+  EXPECT_EQ(Slot(kTapeRecord), nullptr);
+
+  bench.SetSlot(tape, 0, kTapeEnd, memory.data());  // no memory yet
+  TapeRecord(&tape, 0, 1.0f);
+  EXPECT_EQ(Slot(kTapeRecord), nullptr);
 }
 
 }  // namespace

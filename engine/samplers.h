@@ -1,5 +1,7 @@
-// The routines of the sample players and the loop kind: "Sampler", "Sampler FM",
-// "Sampler Loop", "Scrub", "Shuttle", "Shuttle8" and "BeatLoop".
+// The sampler family: the sample players and the loop kind ("Sampler", "Sampler FM",
+// "Sampler Loop", "Scrub", "Shuttle", "Shuttle8" and "BeatLoop"); their state-word layout,
+// audio routines, setters, the sample events the setters reach through IBufferEvents, and the
+// rows they add to the routine and setter tables.
 //
 // Each reads its voice's TSampleVoice (or TBeatLoopVoice) from the slot its sample buffer laid
 // (engine/buffers_voices.h); a voice whose record is not laid yet, or whose buffer has no
@@ -11,13 +13,29 @@
 // forms of TInterp; the kind table holds the linear one, and the buffer installs the form of
 // the module's interpolation setting. "Shuttle8" reads linearly only.
 //
-// Audio thread only (called by the tick for the current entry). Real-time safe.
+// Routines: audio thread only (called by the tick for the current entry). Setters: any thread,
+// engine lock held (engine/setters.h); triggers and the freeze start something, so they do
+// nothing while stored values replay. Real-time safe.
 #pragma once
 
 #include <span>
 
 #include "engine/buffers_voices.h"
-#include "engine/routines_arith.h"
+#include "engine/routine_helpers.h"
+#include "engine/setters.h"
+
+// The state words of the sampler kinds; everything else is in the voice's TSampleVoice.
+namespace sampler_words {
+enum : int {
+  kLength = 0,    // the sample length in ms ("Lng"), written by the buffer
+  kPosition = 1,  // "Shuttle": the start of the latest segment ("Pos"), as sent
+  kLeft = 2,      // the outputs: "Out" (both words), or "L" and "R"
+  kRight = 3,
+  kPitch = 10,           // the pitch in Hz, from "Pitch" (also "GrainDelay"'s)
+  kHit = 18,             // "Sampler Loop": 1.0 while the loop plays ("Hit")
+  kShuttleOutputs = 24,  // "Shuttle8": the outputs "Ot0" .. "Ot7"
+};
+}  // namespace sampler_words
 
 // The footprints of the kinds in this file (checked with laid-out buffers).
 std::span<const RoutineSlotUse> SamplerSlotUse();
@@ -60,6 +78,15 @@ void SetSampleLoop(TSampleVoice& voice, float startMs, float lengthMs);
 // the newest frame and returns its length in frames; 0 when it cannot (no memory).
 int64_t FreezeBeatLoop(TBeatLoopVoice& voice);
 
+// Setters.
+void SamplePitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept;
+void SamplerTrigger(CtrlSourceRec* r, int voice, float value) noexcept;
+void SamplerFmTrigger(CtrlSourceRec* r, int voice, float value) noexcept;
+void SamplerLoopTrigger(CtrlSourceRec* r, int voice, float value) noexcept;
+void SamplerLoopStart(CtrlSourceRec* r, int voice, float ms) noexcept;
+void SamplerLoopLength(CtrlSourceRec* r, int voice, float ms) noexcept;
+void BeatLoopFreeze(CtrlSourceRec* r, int voice, float value) noexcept;
+
 // The routine of each kind of this family, for the routine table.
 inline constexpr KindRoutineRow kSamplerRoutines[] = {
     {kIndexSampler, &SamplerRoutine<TInterp::kLinear>},
@@ -69,4 +96,12 @@ inline constexpr KindRoutineRow kSamplerRoutines[] = {
     {kIndexShuttle, &ShuttleRoutine<TInterp::kLinear>},
     {kIndexShuttle8, &Shuttle8Routine},
     {kIndexBeatLoop, &BeatLoopRoutine},
+};
+
+// The setter of each setter number of this family, for the setter table.
+inline constexpr SetterRow kSamplerSetters[] = {
+    {kSetSamplePitchHz, &SamplePitchHz},         {kSetSamplerTrigger, &SamplerTrigger},
+    {kSetSamplerFmTrigger, &SamplerFmTrigger},   {kSetSamplerLoopStart, &SamplerLoopStart},
+    {kSetSamplerLoopLength, &SamplerLoopLength}, {kSetSamplerLoopTrigger, &SamplerLoopTrigger},
+    {kSetBeatLoopFreeze, &BeatLoopFreeze},
 };

@@ -1,5 +1,7 @@
 // The shaper, limiter and counter routines as tables of input -> output, and frame sequences
-// for the kinds that keep state: slew limiter, sample-and-hold, frequency divider, timer.
+// for the kinds that keep state: slew limiter, sample-and-hold, frequency divider, timer; and
+// the timer's setter.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/routines_shapers.h"
+#include "engine/shapers.h"
+#include "event_setters.h"
 #include "model/instr.h"
 #include "routine_harness.h"
 
@@ -139,13 +142,13 @@ TEST_F(Shapers, SlewLimiterFollowsAtMostItsRates) {
       {0.2f, 0, 0, 0.2f},    {0.5f, 44100, 0, 0.5f}, {-1, 0, 88200, -1},
   };
   float inputs[8] = {};
-  KSModul& slew = AddWithInputs(54, inputs);
+  KSModul& slew = AddWithInputs(kIndexSlewLimiter, inputs);
   for (const Frame& f : frames) {
     inputs[0] = f.target;
     inputs[1] = f.rise;
     inputs[2] = f.fall;
     Run(1);
-    EXPECT_NEAR(Word(slew, 0), f.out, 1e-5f) << f.target;
+    EXPECT_NEAR(Word(slew, shaper_words::kOut), f.out, 1e-5f) << f.target;
   }
 }
 
@@ -188,12 +191,12 @@ TEST_F(Shapers, SampleAndHoldSamplesOnRisingTriggers) {
       {0, 5, 0}, {1, 6, 6}, {1, 7, 6}, {-0.0f, 8, 6}, {kTiny, 9, 9}, {-1, 10, 9}, {0.5f, 11, 11},
   };
   float inputs[8] = {};
-  KSModul& sh = AddWithInputs(109, inputs);
+  KSModul& sh = AddWithInputs(kIndexSampleAndHold, inputs);
   for (const auto& f : frames) {
     inputs[0] = f[0];
     inputs[1] = f[1];
     Run(1);
-    EXPECT_EQ(Word(sh, 1), f[2]) << "signal " << f[1];
+    EXPECT_EQ(Word(sh, shaper_words::kHeld), f[2]) << "signal " << f[1];
   }
 }
 
@@ -202,13 +205,13 @@ TEST_F(Shapers, SampleAndHoldSamplesOnRisingTriggers) {
 // without an edge changes nothing.
 TEST_F(Shapers, FreqDividerCountsEdges) {
   float inputs[8] = {0, 2, 2, 0.5f};
-  KSModul& divider = AddWithInputs(55, inputs);
+  KSModul& divider = AddWithInputs(kIndexFreqDivider, inputs);
   const std::vector<float> trigger = {1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
   const std::vector<float> out = {0, 0, 0, 1, 1, 1, 1, 1, -1, -1, 1, 1, -1, -1, 1};
   for (size_t f = 0; f < trigger.size(); ++f) {
     inputs[0] = trigger[f];
     Run(1);
-    EXPECT_EQ(Word(divider, 1), 0.5f * out[f]) << "frame " << f;
+    EXPECT_EQ(Word(divider, shaper_words::kDividedOut), 0.5f * out[f]) << "frame " << f;
   }
 }
 
@@ -217,18 +220,47 @@ TEST_F(Shapers, FreqDividerCountsEdges) {
 TEST_F(Shapers, TimerCountsFramesFromZero) {
   KSModul& instrument = Insert(kGroupInstrument, 0);
   instrument.GetInstr().SetVoices(4, 1, 1);
-  KSModul& noise = Insert(kGroupProcessing, 24);  // "Noise" seeds the word of its place
+  KSModul& noise = Insert(kGroupProcessing, kIndexNoise);  // "Noise" seeds the word of its place
   if (!noise.GetRuntime()) Driver().AddModule(noise);
   const int place = noise.GetRuntime()->entry;
   ASSERT_NE(List().noiseSeed[place], kTimerStartFrame);
   Driver().RemoveModule(noise);
-  KSModul& timer = Insert(kGroupProcessing, 139, &instrument);
+  KSModul& timer = Insert(kGroupProcessing, kIndexTimer, &instrument);
   if (!timer.GetRuntime()) Driver().AddModule(timer);
   ASSERT_EQ(timer.GetRuntime()->entry, place);
   ASSERT_EQ(timer.GetRuntime()->voices, 4);
   EXPECT_EQ(List().noiseSeed[place], kTimerStartFrame);
   Run(10);
   EXPECT_EQ(List().noiseSeed[timer.GetRuntime()->entry], kTimerStartFrame + 10);
+}
+
+// --- Setters -------------------------------------------------------------------------------
+
+using ::testing::ElementsAre;
+using ::testing::FloatEq;
+
+TEST_F(EventSetters, TimerMeasuresTheFramesBetweenEvents) {
+  CtrlSourceRec& timer = Module(1, 3, 0, 2);
+  uint32_t& frames = bench.core.list.noiseSeed[timer.entry];
+  frames = 44100;
+  TimerIn(&timer, 0, 1.0f);
+  frames += 22050;  // the routine counts
+  TimerIn(&timer, 0, 1.0f);
+  TimerIn(&timer, 0, 1.0f);  // no frame since: time 0, no rate
+  EXPECT_THAT(Sent(0), ElementsAre(FloatEq(1000.0f), FloatEq(500.0f), 0.0f));
+  EXPECT_THAT(Sent(1), ElementsAre(FloatEq(1.0f), FloatEq(2.0f)));
+
+  // A very long wait is measured as exactly as a short one.
+  frames = 100000000;
+  TimerIn(&timer, 0, 1.0f);
+  EXPECT_FLOAT_EQ(Sent(0).back(), 100000000.0f / 44.1f);
+
+  frames = 441;
+  bench.core.BeginReplay();
+  TimerIn(&timer, 0, 1.0f);
+  bench.core.EndReplay();
+  TimerIn(&timer, 0, 0.0f);
+  EXPECT_EQ(frames, 441u);
 }
 
 }  // namespace

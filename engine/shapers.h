@@ -1,6 +1,7 @@
-// Audio routines of the non-linear kinds: soft and hard clipping, mirroring, breakpoint and
-// polynomial shapers, slew limiting, quantising, sample-and-hold, the frequency divider and
-// the frame counter of the timer.
+// The shaper family: the non-linear kinds (soft and hard clipping, mirroring, breakpoint and
+// polynomial shapers, slew limiting, quantising, sample-and-hold, the frequency divider) and the
+// timer; their state-word layout, audio routines, the timer's setter and the rows they add to
+// the routine and setter tables.
 //
 // Each routine computes one frame of every voice of the current entry (the timer: once per
 // frame). "Above zero" tests read the bit pattern (IsPositive). Audio thread only.
@@ -8,7 +9,24 @@
 
 #include <span>
 
-#include "engine/routines_arith.h"
+#include "engine/routine_helpers.h"
+#include "engine/setters.h"
+
+// The state words of the shaper kinds: the output of most kinds, and the words of the kinds
+// that keep more.
+namespace shaper_words {
+enum : int {
+  kOut = 0,
+  kQuantError = 1,   // "Quantizer": the rounding error
+  kLastTrigger = 0,  // "Sample & H.": the previous trigger and the held sample
+  kHeld = 1,
+  kLastSign = 0,    // "Freq. Divider": the trigger's last sign, the output, the direction and
+  kDividedOut = 1,  // the edge counters of the two half-waves
+  kDirection = 2,
+  kUpEdges = 3,
+  kDownEdges = 4,
+};
+}  // namespace shaper_words
 
 void QuantizerRoutine(TEngineCore& engine);      // "Quantizer" (kind 50)
 void SlewLimiterRoutine(TEngineCore& engine);    // "Slew Limiter" (54)
@@ -34,6 +52,10 @@ std::span<const RoutineSlotUse> ShaperSlotUse();
 // at 0. Set by AddModule.
 inline constexpr uint32_t kTimerStartFrame = 0;
 
+// Setters (any thread, engine lock held; see engine/setters.h).
+// "Timer": the time since the previous event, from the frames its routine counted.
+void TimerIn(CtrlSourceRec* r, int voice, float value) noexcept;
+
 // The routine of each kind of this family, for the routine table.
 inline constexpr KindRoutineRow kShaperRoutines[] = {
     {kIndexQuantizer, &QuantizerRoutine},
@@ -51,4 +73,9 @@ inline constexpr KindRoutineRow kShaperRoutines[] = {
     {kIndexCubicShaper, &CubicShaperRoutine},
     {kIndexSampleAndHold, &SampleHoldRoutine},
     {kIndexTimer, &TimerRoutine},
+};
+
+// The setter of each setter number of this family, for the setter table.
+inline constexpr SetterRow kShaperSetters[] = {
+    {kSetTimerIn, &TimerIn},
 };

@@ -1,7 +1,6 @@
-// Event routines of the MIDI-out modules: "Controller", "SelPolyAT", "Note" and "Pitchbend"
-// turn the events that reach them into MIDI messages on the engine's MIDI output.
+// The MIDI-out family: setters over the state words named in midi_out_modules.h.
 //
-// They act only when the module's instrument receives at least one MIDI channel, and send on
+// The setters act only when the module's instrument receives at least one MIDI channel, and send on
 // every chosen port (port 0) on the first of those channels. A value is scaled from the
 // module's low..high range to 0..127; a range of zero width sends nothing.
 //
@@ -14,21 +13,24 @@
 // two ends of a note are not left to the bracket's silence: a gate in-port that the edit left
 // without a live source (the one setter call the in-ports make in the bracket's step that
 // connects them), and the module leaving the engine (ReleaseMidiOutNotes).
+#include "engine/midi_out_modules.h"
+
 #include "engine/midi_out_sink.h"
 #include "engine/setter_access.h"
-#include "engine/setters.h"
 #include "model/ensemble.h"
+#include "model/kind_ids.h"
 #include "model/smodul.h"
+
+using namespace midi_out_words;
 
 namespace {
 
 constexpr int kAllPorts = 0;
-constexpr int kNoteKind = 158;  // "Note", group 0
 constexpr float kMaxData = 127.0f;
 
-// The "Note" module remembers the sounding note of a voice in state[0] as 1 + note + 128 x the
-// channel it went out on (0: none), so that its end goes where it started whatever the
-// instrument receives by then.
+// The "Note" module remembers the sounding note of a voice as 1 + note + 128 x the channel it
+// went out on (0: none), so that its end goes where it started whatever the instrument
+// receives by then.
 constexpr float kNoNote = 0.0f;
 constexpr int kNotesPerChannel = 128;
 // Its first audio input is the pitch.
@@ -45,17 +47,17 @@ int SendChannelOf(const CtrlSourceRec& r) {
 }
 
 void RememberNote(TVoiceState s, int note, int channel) {
-  s[0] = static_cast<float>(1 + note + kNotesPerChannel * channel);
+  s[kSoundingNote] = static_cast<float>(1 + note + kNotesPerChannel * channel);
 }
 
 // Ends the note remembered in `s` with a note-on of velocity 0 on the channel the note started
 // on, and forgets it.
 void EndNote(const CtrlSourceRec& r, TVoiceState s) {
-  if (s[0] == kNoNote) return;
-  const int code = ToInt(s[0] - 1.0f, 0, 16 * kNotesPerChannel - 1);
+  if (s[kSoundingNote] == kNoNote) return;
+  const int code = ToInt(s[kSoundingNote] - 1.0f, 0, 16 * kNotesPerChannel - 1);
   CoreOf(r).events.midiOut->SendNoteOn(kAllPorts, code / kNotesPerChannel, code % kNotesPerChannel,
                                        0);
-  s[0] = kNoNote;
+  s[kSoundingNote] = kNoNote;
 }
 
 // x on the module's range as 0..127 unrounded; the callers refuse a range of zero width.
@@ -118,7 +120,7 @@ void MidiOutNoteGate(CtrlSourceRec* r, int voice, float gate) noexcept {
   const int channel = SendChannelOf(*r);
   const int velocity = ToInt(kMaxData * gate, 0, 127);
   int note = 0;
-  if (channel < 0 || s[0] != kNoNote || velocity <= 0 ||
+  if (channel < 0 || s[kSoundingNote] != kNoNote || velocity <= 0 ||
       !ScaleToData(*r, InputOf(*r, voice, kPitchInput), note)) {
     return;
   }
@@ -127,7 +129,7 @@ void MidiOutNoteGate(CtrlSourceRec* r, int voice, float gate) noexcept {
 }
 
 void ReleaseMidiOutNotes(CtrlSourceRec& r) noexcept {
-  if (!r.module || !r.module->IsType(kGroupProcessing, kNoteKind)) return;
+  if (!r.module || !r.module->IsType(kGroupProcessing, kIndexMidiOutNote)) return;
   for (int v = 0; v < r.voices; ++v) {
     if (const TVoiceState s = StateOf(r, v)) EndNote(r, s);
   }

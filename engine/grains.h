@@ -1,16 +1,42 @@
-// What "GrainDelay", "Shuttle" and "Shuttle8" share: the segment clock, the length and
-// crossfade of a new grain, the pan gains, the motion of a read head and the crossfade of two
-// heads.
+// The grain family: "GrainDelay" (its state-word layout, routine and the row it adds to the
+// routine table; its "Pitch" setter is the samplers'), and what it shares with "Shuttle" and
+// "Shuttle8": the segment clock, the length and crossfade of a new grain, the pan gains, the
+// motion of a read head and the crossfade of two heads.
+//
+// "GrainDelay" keeps its ring and read heads in a TGrainDelayVoice (engine/buffers_voices.h),
+// laid by its buffer; a voice without one outputs silence.
 //
 // A grain of e samples runs the clock's phase from 0 to its period; while the phase is at most
 // 1.0 (the first 1/period of the grain) the new head A fades in over the old head B.
 //
-// Audio thread only; inline and real-time safe.
+// Audio thread only; real-time safe.
 #pragma once
 
 #include <cmath>
+#include <span>
 
 #include "engine/buffers_voices.h"
+#include "engine/routine_helpers.h"
+#include "engine/samplers.h"
+
+// The state words of "GrainDelay".
+namespace grain_words {
+enum : int {
+  kLeft = sampler_words::kLeft,  // outputs "L" and "R", as the sample players'
+  kRight = sampler_words::kRight,
+  kPitch = sampler_words::kPitch,  // the pitch in Hz, from the samplers' "Pitch" setter
+};
+}  // namespace grain_words
+
+// The footprint of "GrainDelay" (checked with a laid-out buffer).
+std::span<const RoutineSlotUse> GrainSlotUse();
+
+void GrainDelayRoutine(TEngineCore& engine);  // "GrainDelay"
+
+// The routine of each kind of this family, for the routine table.
+inline constexpr KindRoutineRow kGrainRoutines[] = {
+    {kIndexGrainDelay, &GrainDelayRoutine},
+};
 
 // The longest grain and the largest step of a head, in frames (keeps every float finite and
 // every truncation defined).

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/buffers_voices.h"
-#include "engine/routines_samplers.h"
+#include "engine/samplers.h"
 #include "routine_harness.h"
 
 namespace {
@@ -107,7 +107,7 @@ TEST_F(Samplers, LoopModesTurnAndJumpWithinTheSample) {
         play.reverse = c.reverse;
         play.loopStart = play.pendingLoopStart = c.loopStart;
         play.loopLength = play.pendingLoopLength = play.end - c.loopStart;
-        Word(sampler, 10) = 1.0f;
+        Word(sampler, sampler_words::kPitch) = 1.0f;
         TriggerSample(play);
         std::vector<float> expected;
         for (int64_t p : c.positions) expected.push_back(ReadingAt(sample, form, p));
@@ -121,7 +121,7 @@ TEST_F(Samplers, LoopModesTurnAndJumpWithinTheSample) {
 // land inside the sample (a frequency input that drives a reverse player forward leaves it at
 // the end, where every form reads the silent tail); AddressSanitizer watches the reads.
 TEST_F(Samplers, HugeStepsStayInsideTheSample) {
-  KSModul& sampler = Add(131);
+  KSModul& sampler = Add(kIndexSamplerFm);
   Connect(sampler, 0, one);
   float fm = 0.0f;
   Connect(sampler, 1, fm);
@@ -139,7 +139,7 @@ TEST_F(Samplers, HugeStepsStayInsideTheSample) {
           play.loopOn = mode >= 0;
           play.loopMode = mode;
           play.reverse = reverse;
-          Word(sampler, 10) = 1.0f;
+          Word(sampler, sampler_words::kPitch) = 1.0f;
           fm = pitch;  // the FM input drives the step either way
           TriggerSampleAt(play, 0.0f);
           for (float out : Outputs(sampler, 40)) ASSERT_TRUE(std::isfinite(out));
@@ -147,7 +147,7 @@ TEST_F(Samplers, HugeStepsStayInsideTheSample) {
           EXPECT_LE(play.position, play.end);
           if (reverse && !play.loopOn && pitch == -1.0e30f) {  // forward: F × -1
             EXPECT_EQ(play.position, play.end);
-            EXPECT_EQ(Word(sampler, 2), 0.0f);
+            EXPECT_EQ(Word(sampler, sampler_words::kLeft), 0.0f);
           }
         }
       }
@@ -158,12 +158,12 @@ TEST_F(Samplers, HugeStepsStayInsideTheSample) {
 // A stopped player keeps reading at its last position: last + fraction × (next - last), the
 // next frame being the silent tail.
 TEST_F(Samplers, StoppedSamplerKeepsItsLastReading) {
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   Connect(sampler, 0, one);
   std::vector<float> sample = Ramp(6);
   TSampleVoice play;
   Lay(sampler, play, sample);
-  Word(sampler, 10) = 1.25f;
+  Word(sampler, sampler_words::kPitch) = 1.25f;
   TriggerSample(play);
   const std::vector<float> out = Outputs(sampler, 7);
   EXPECT_EQ(out, (std::vector<float>{2.25f, 3.5f, 4.75f, 6.0f, 4.5f, 4.5f, 4.5f}));
@@ -173,14 +173,14 @@ TEST_F(Samplers, StoppedSamplerKeepsItsLastReading) {
 // Positions are whole frames in 64 bits: far past 2^24 frames (6.3 minutes at 44.1 kHz) a
 // player still moves one frame per frame, where a float position would stall.
 TEST_F(Samplers, PlaysOnBeyondFloatPrecision) {
-  KSModul& sampler = Add(131);
+  KSModul& sampler = Add(kIndexSamplerFm);
   Connect(sampler, 0, one);
   constexpr int kFrames = (1 << 24) + 64;
   std::vector<float> sample(kFrames + kSampleTail);
   for (int i = 0; i < kFrames; ++i) sample[i] = static_cast<float>(i % 1000);
   TSampleVoice play;
   Lay(sampler, play, sample);
-  Word(sampler, 10) = 1.0f;
+  Word(sampler, sampler_words::kPitch) = 1.0f;
   TriggerSampleAt(play, static_cast<float>(1 << 24));  // exactly representable
   const std::vector<float> out = Outputs(sampler, 8);
   for (int f = 0; f < 8; ++f) EXPECT_EQ(out[f], static_cast<float>(((1 << 24) + f + 1) % 1000));
@@ -214,7 +214,7 @@ TEST_F(Samplers, TriggerStartsAreLimitedToTheSample) {
 // "Sampler Loop": new loop points wait for the turn; "Hit" turns 1 at the first turn of the
 // loop and 0 while the position lies before the loop.
 TEST_F(Samplers, LoopPointsTakeEffectAtTheTurn) {
-  KSModul& sampler = Add(135);
+  KSModul& sampler = Add(kIndexSamplerLoop);
   Connect(sampler, 0, one);
   std::vector<float> sample = Ramp(20);
   TSampleVoice play;
@@ -223,14 +223,14 @@ TEST_F(Samplers, LoopPointsTakeEffectAtTheTurn) {
   SetSampleLoop(play, 5.0f, 5.0f);  // frames 5 .. 9
   play.loopStart = play.pendingLoopStart;
   play.loopLength = play.pendingLoopLength;
-  Word(sampler, 10) = 1.0f;
+  Word(sampler, sampler_words::kPitch) = 1.0f;
   TriggerLoopSampleAt(play, 0.0f);
   std::vector<float> hits;
   std::vector<float> out;
   for (int f = 0; f < 12; ++f) {
     Run(1);
-    out.push_back(Word(sampler, 2));
-    hits.push_back(Word(sampler, 18));
+    out.push_back(Word(sampler, sampler_words::kLeft));
+    hits.push_back(Word(sampler, sampler_words::kHit));
   }
   EXPECT_EQ(out, (std::vector<float>{2, 3, 4, 5, 6, 7, 8, 9, 10, 6, 7, 8}));
   EXPECT_EQ(hits, (std::vector<float>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1}));
@@ -255,7 +255,7 @@ TEST_F(Samplers, ReadingFormsOfScrub) {
                   4.0f + 0.5f * 8.0f + 0.25f * (2.0f - 8.0f + 9.0f - 16.0f) +
                       0.125f * (16.0f - 9.0f + 4.0f - 1.0f));
 
-  KSModul& scrub = Add(136);
+  KSModul& scrub = Add(kIndexScrub);
   std::vector<float> sample = Ramp(8);
   TSampleVoice play;
   Lay(scrub, play, sample);
@@ -267,8 +267,8 @@ TEST_F(Samplers, ReadingFormsOfScrub) {
   for (int mode = 0; mode < 3; ++mode) {
     List().routine[e] = SampleRoutineOf(136, mode);
     Run(1);
-    EXPECT_EQ(Word(scrub, 2), expected[mode]) << mode;
-    EXPECT_EQ(Word(scrub, 3), expected[mode]) << mode;
+    EXPECT_EQ(Word(scrub, sampler_words::kLeft), expected[mode]) << mode;
+    EXPECT_EQ(Word(scrub, sampler_words::kRight), expected[mode]) << mode;
   }
   // Positions outside the sample (and NaN) read its first or last frame.
   List().routine[e] = SampleRoutineOf(136, 1);
@@ -276,7 +276,7 @@ TEST_F(Samplers, ReadingFormsOfScrub) {
   for (auto [at, value] : edges) {
     position = at;
     Run(1);
-    EXPECT_EQ(Word(scrub, 2), value) << at;
+    EXPECT_EQ(Word(scrub, sampler_words::kLeft), value) << at;
   }
   EXPECT_EQ(SampleRoutineOf(136, 3), nullptr);
   EXPECT_EQ(SampleRoutineOf(144, 1), nullptr);  // "Shuttle8" keeps its one form
@@ -287,7 +287,7 @@ class Shuttles : public Samplers {
   // Inputs of both shuttles: A, Pos, F, GrP, XFd, Pan.
   void Wire(const KSModul& m) {
     for (int i = 0; i < 6; ++i) Connect(m, i, inputs[i]);
-    Word(m, 10) = 1.0f;  // one frame per sample
+    Word(m, sampler_words::kPitch) = 1.0f;  // one frame per sample
   }
   float inputs[6] = {1.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f};
   std::vector<float> flat = std::vector<float>(100 + kSampleTail, 1.0f);
@@ -296,7 +296,7 @@ class Shuttles : public Samplers {
 // "Shuttle8" sends each segment to outputs n and n + 1 of "Pan" n + h: 7.5 shares it equally
 // between Ot7 and Ot0 (0.75 each), 3.0 sends it to Ot3 alone.
 TEST_F(Shuttles, Shuttle8PansBetweenNeighbouringOutputs) {
-  KSModul& shuttle = Add(144);
+  KSModul& shuttle = Add(kIndexShuttle8);
   Wire(shuttle);
   TSampleVoice play;
   Lay(shuttle, play, flat);
@@ -304,13 +304,13 @@ TEST_F(Shuttles, Shuttle8PansBetweenNeighbouringOutputs) {
   Run(5);
   for (int out = 0; out < 8; ++out) {
     const float expected = out == 7 || out == 0 ? 0.75f : 0.0f;
-    EXPECT_FLOAT_EQ(Word(shuttle, 24 + out), expected) << out;
+    EXPECT_FLOAT_EQ(Word(shuttle, sampler_words::kShuttleOutputs + out), expected) << out;
   }
   inputs[5] = 3.0f;
   Run(20);
-  EXPECT_FLOAT_EQ(Word(shuttle, 24 + 3), 1.0f);
-  EXPECT_FLOAT_EQ(Word(shuttle, 24 + 4), 0.0f);
-  EXPECT_EQ(Word(shuttle, 24 + 5), 0.0f);  // never addressed
+  EXPECT_FLOAT_EQ(Word(shuttle, sampler_words::kShuttleOutputs + 3), 1.0f);
+  EXPECT_FLOAT_EQ(Word(shuttle, sampler_words::kShuttleOutputs + 4), 0.0f);
+  EXPECT_EQ(Word(shuttle, sampler_words::kShuttleOutputs + 5), 0.0f);  // never addressed
 }
 
 // A "Pos" beyond the sample starts the segment at the sample's start and reports 0.
@@ -327,27 +327,27 @@ TEST_F(Shuttles, PositionBeyondTheSampleStartsAtTheStart) {
     Lay(shuttle, play, samples[k]);
     inputs[1] = 500.0f;
     Run(1);
-    EXPECT_EQ(Word(shuttle, 1), 0.0f);
+    EXPECT_EQ(Word(shuttle, sampler_words::kPosition), 0.0f);
     EXPECT_LE(play.headA.position, 1);
     inputs[1] = 40.0f;
     Run(20);  // two segments of 10 frames
-    EXPECT_EQ(Word(shuttle, 1), 40.0f);
+    EXPECT_EQ(Word(shuttle, sampler_words::kPosition), 40.0f);
     inputs[1] = kNaN;
     Run(10);
-    EXPECT_EQ(Word(shuttle, 1), 0.0f);
+    EXPECT_EQ(Word(shuttle, sampler_words::kPosition), 0.0f);
   }
 }
 
 TEST_F(Shuttles, ShuttleCrossfadesSegmentsAtThePanGains) {
-  KSModul& shuttle = Add(137);
+  KSModul& shuttle = Add(kIndexShuttle);
   Wire(shuttle);
   TSampleVoice play;
   Lay(shuttle, play, flat);
   inputs[4] = 1.0f;   // crossfade all the time: both heads read 1.0, faded against each other
   inputs[5] = -1.0f;  // hard left
   Run(35);
-  EXPECT_NEAR(Word(shuttle, 2), 1.0f, 1e-5f);
-  EXPECT_NEAR(Word(shuttle, 3), 0.0f, 1e-6f);
+  EXPECT_NEAR(Word(shuttle, sampler_words::kLeft), 1.0f, 1e-5f);
+  EXPECT_NEAR(Word(shuttle, sampler_words::kRight), 0.0f, 1e-6f);
 }
 
 }  // namespace

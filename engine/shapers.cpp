@@ -1,25 +1,16 @@
-// The shaper, limiter and counter routines. Unless a routine says otherwise, in k is audio
-// input k and the output is state word 0.
-#include "engine/routines_shapers.h"
+// The shaper family: routines, setters and footprints, over the state words named in
+// shapers.h. Unless a routine says otherwise, in k is audio input k and the output is state
+// word 0.
+#include "engine/shapers.h"
 
 #include <cmath>
 
-#include "engine/routine_helpers.h"
+#include "engine/event_dispatch.h"
+#include "engine/setter_access.h"
+
+using namespace shaper_words;
 
 namespace {
-
-// The state words: the output of most kinds, and the words of the kinds that keep more.
-enum ShaperWord : int {
-  kOut = 0,
-  kQuantError = 1,   // "Quantizer": the rounding error
-  kLastTrigger = 0,  // "Sample & H.": the previous trigger and the held sample
-  kHeld = 1,
-  kLastSign = 0,    // "Freq. Divider": the trigger's last sign, the output, the direction and
-  kDividedOut = 1,  // the edge counters of the two half-waves
-  kDirection = 2,
-  kUpEdges = 3,
-  kDownEdges = 4,
-};
 
 constexpr RoutineSlotUse kShaperSlotUse[] = {
     {kIndexQuantizer, kQuantError, 1},   // "Quantizer"
@@ -272,4 +263,19 @@ void FreqDividerRoutine(TEngineCore& engine) {
 
 void TimerRoutine(TEngineCore& engine) {
   ++TEntry::Current(engine).NoiseSeed();
+}
+
+// --- Setters ---
+
+// "Timer": the audio routine counts frames in the entry's noise seed; each event reads the
+// count as the frames since the previous event and starts it again at 0, so the count stays
+// small and exact as a float however long the timer runs. Out-port 0 ("T") the time between
+// events in ms, out-port 1 ("F") events per second.
+void TimerIn(CtrlSourceRec* r, int voice, float value) noexcept {
+  if (!StateOf(*r, voice) || IsReplaying(*r) || !IsPositive(value)) return;
+  uint32_t& frames = CoreOf(*r).list.noiseSeed[r->entry];
+  const float ms = static_cast<float>(frames) * RatesOf(*r).T1000;
+  frames = 0;
+  Emit(*r, 0, voice, ms);
+  if (ms > 0.0f) Emit(*r, 1, voice, 1000.0f / ms);
 }

@@ -1,18 +1,15 @@
-// Event routines of the event-processing kinds: maximum and minimum of the gated voices,
-// event delay, frequency divider, quantizer, timer, relays, separator, the event lamp and
-// meter, and the two smoothers ("S").
+// The event-processor family: setters over the state words named in event_processors.h.
+#include "engine/event_processors.h"
+
 #include <cmath>
 
 #include "engine/display_values.h"
 #include "engine/event_dispatch.h"
 #include "engine/setter_access.h"
-#include "engine/setters.h"
+
+using namespace event_words;
 
 namespace {
-
-// "Select Max" and "Select Min", per voice: s1 the voice's latest value, s2 its gate (1.0 on,
-// 0.0 off); the mono output in voice 0's s0.
-enum SelectWord : int { kSelectOut = 0, kSelectValue = 1, kSelectGate = 2 };
 
 // a is the better choice than b: above it for the maximum, below it for the minimum.
 template <bool Max>
@@ -71,22 +68,13 @@ void SelectGate(CtrlSourceRec& r, int voice, float gate) {
   }
 }
 
-// "Freq. Divider" (event): s0 output, s1 count of triggers; audio input 0 the divisor N,
-// input 1 the width W (share of the N triggers during which the output stays on).
-enum DividerWord : int { kDividerOut = 0, kDividerCount = 1 };
+// "Freq. Divider" (event): audio input 0 the divisor N, input 1 the width W (share of the N
+// triggers during which the output stays on).
 constexpr float kDividerFireNext = 1.0e30f;
 
 // Lowers a non-zero output to 0.
 void DividerOff(CtrlSourceRec& r, int voice, const TVoiceState& s) {
   if (s[kDividerOut] != 0.0f) Emit(r, kDividerOut, voice, 0.0f);
-}
-
-// A smoother step: (target - value) spread over `steps` steps; none when there is no time
-// (0, negative or NaN), which would give an infinite step.
-bool SmootherStep(float target, float value, float steps, float& step) {
-  if (!(steps > 0.0f)) return false;
-  step = (target - value) / steps;
-  return std::isfinite(step);
 }
 
 }  // namespace
@@ -102,22 +90,6 @@ void SelectMaxGate(CtrlSourceRec* r, int voice, float gate) noexcept {
 }
 void SelectMinGate(CtrlSourceRec* r, int voice, float gate) noexcept {
   SelectGate<false>(*r, voice, gate);
-}
-
-// "Event Delay": the value waits in s3 until the audio routine has counted the delay (s1,
-// elapsed ms) and sends it; s2 = 1.0 marks it pending. A replayed value passes at once, still
-// inside the replay: sent later by the routine it would arrive as a new event, so that every
-// edit would restart (or end) the notes behind the delay. An event waiting stays as it was.
-void EventDelayIn(CtrlSourceRec* r, int voice, float value) noexcept {
-  const TVoiceState s = StateOf(*r, voice);
-  if (!s) return;
-  if (IsReplaying(*r)) {
-    Emit(*r, 0, voice, value);
-    return;
-  }
-  s[3] = value;
-  s[1] = 0.0f;
-  s[2] = 1.0f;
 }
 
 // Every N-th positive trigger passes its value on; the output drops to 0 after N x W of them.
@@ -158,19 +130,6 @@ void QuantizerIn(CtrlSourceRec* r, int voice, float x) noexcept {
   Emit(*r, 1, voice, quantized - x);
 }
 
-// "Timer": the audio routine counts frames in the entry's noise seed; each event reads the
-// count as the frames since the previous event and starts it again at 0, so the count stays
-// small and exact as a float however long the timer runs. Out-port 0 ("T") the time between
-// events in ms, out-port 1 ("F") events per second.
-void TimerIn(CtrlSourceRec* r, int voice, float value) noexcept {
-  if (!StateOf(*r, voice) || IsReplaying(*r) || !IsPositive(value)) return;
-  uint32_t& frames = CoreOf(*r).list.noiseSeed[r->entry];
-  const float ms = static_cast<float>(frames) * RatesOf(*r).T1000;
-  frames = 0;
-  Emit(*r, 0, voice, ms);
-  if (ms > 0.0f) Emit(*r, 1, voice, 1000.0f / ms);
-}
-
 // Relays pass the value while the control (audio input 0) is above 0 ("In", "In 1") or not
 // above 0 ("In 2").
 void RelayIn(CtrlSourceRec* r, int voice, float value) noexcept {
@@ -192,47 +151,13 @@ void SeparatorIn(CtrlSourceRec* r, int voice, float value) noexcept {
 void EventLampIn(CtrlSourceRec* r, int, float x) noexcept {
   const TVoiceState s = StateOf(*r, 0);
   if (!s) return;
-  WriteDisplayValue(&s[0], r->lowValue < x && x <= r->highValue ? 1.0f : 0.0f);
+  WriteDisplayValue(&s[kDisplay], r->lowValue < x && x <= r->highValue ? 1.0f : 0.0f);
   CoreOf(*r).events.displayChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void EventMeterIn(CtrlSourceRec* r, int, float value) noexcept {
   const TVoiceState s = StateOf(*r, 0);
   if (!s) return;
-  WriteDisplayValue(&s[0], value);
+  WriteDisplayValue(&s[kDisplay], value);
   CoreOf(*r).events.displayChanges.fetch_add(1, std::memory_order_relaxed);
-}
-
-// "S" (audio): s0 output, s1 signed step per frame, s2 target. The time in ms is the
-// record's high value; without a time (0, negative, none) the output jumps to the target.
-void SmootherToAudioIn(CtrlSourceRec* r, int, float target) noexcept {
-  const TVoiceState s = StateOf(*r, 0);
-  if (!s) return;
-  s[2] = target;
-  float step = 0.0f;
-  if (SmootherStep(target, s[0], r->highValue * 0.001f * RatesOf(*r).rate, step)) {
-    s[1] = step;
-  } else {
-    s[0] = target;
-    s[1] = 0.0f;
-  }
-}
-
-// "S" (event): s0 value, s1 signed step, s2 target, s3 frames since the last step, s4 frames
-// per step. The time in ms is the record's high value, the event rate in Hz its low value;
-// without either the value goes out at once.
-void SmootherToEventIn(CtrlSourceRec* r, int, float target) noexcept {
-  const TVoiceState s = StateOf(*r, 0);
-  if (!s) return;
-  const float eventRate = r->lowValue;
-  float step = 0.0f;
-  s[2] = target;
-  if (eventRate > 0.0f && SmootherStep(target, s[0], r->highValue * 0.001f * eventRate, step)) {
-    s[1] = step;
-    s[3] = 0.0f;
-    s[4] = std::trunc(Limit(RatesOf(*r).rate / eventRate, 0.0f, 16777216.0f));
-    return;
-  }
-  s[1] = 0.0f;
-  Emit(*r, 0, 0, target);
 }

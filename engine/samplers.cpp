@@ -1,32 +1,30 @@
-// The sample players, the shuttles and the BeatLoop, and the sample events of their setters.
-//
-// State words: s2 and s3 the outputs ("Out", or "L" and "R"), s10 the pitch in Hz (the "P"
-// setter), s0 the sample length in ms ("Lng"), s1 the start of the latest shuttle segment
-// ("Pos"), s18 the in-loop flag of "Sampler Loop" ("Hit"), s24 .. s31 the outputs of
-// "Shuttle8". Everything else is in the voice's TSampleVoice.
-#include "engine/routines_samplers.h"
+// The sampler family: routines, setters, the sample events of the setters and footprints, over
+// the state words named in samplers.h. Everything beyond those words is in the voice's
+// TSampleVoice.
+#include "engine/samplers.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/buffer_events.h"
 #include "engine/event_dispatch.h"
-#include "engine/routines_grains.h"
+#include "engine/grains.h"
+#include "engine/setter_access.h"
+
+using namespace sampler_words;
 
 namespace {
 
 constexpr RoutineSlotUse kSamplerSlotUse[] = {
-    {kIndexSampler, 10, 1},      // "Sampler"
-    {kIndexSamplerFm, 10, 3},    // "Sampler FM"
-    {kIndexSamplerLoop, 18, 3},  // "Sampler Loop"
-    {kIndexScrub, 3, 2},         // "Scrub"
-    {kIndexShuttle, 10, 6},      // "Shuttle"
-    {kIndexShuttle8, 31, 6},     // "Shuttle8"
-    {kIndexBeatLoop, 3, 2},      // "BeatLoop"
+    {kIndexSampler, kPitch, VoiceSlotOfKind(kIndexSampler)},                 // "Sampler"
+    {kIndexSamplerFm, kPitch, VoiceSlotOfKind(kIndexSamplerFm)},             // "Sampler FM"
+    {kIndexSamplerLoop, kHit, VoiceSlotOfKind(kIndexSamplerLoop)},           // "Sampler Loop"
+    {kIndexScrub, kRight, VoiceSlotOfKind(kIndexScrub)},                     // "Scrub"
+    {kIndexShuttle, kPitch, VoiceSlotOfKind(kIndexShuttle)},                 // "Shuttle"
+    {kIndexShuttle8, kShuttleOutputs + 7, VoiceSlotOfKind(kIndexShuttle8)},  // "Shuttle8"
+    {kIndexBeatLoop, kRight, VoiceSlotOfKind(kIndexBeatLoop)},               // "BeatLoop"
 };
 
-constexpr int kPitch = kSamplePitchWord;
-constexpr int kHit = 18;
-constexpr int kShuttleOutputs = 24;        // "Ot0" .. "Ot7"
 constexpr int kPositionOutput = 1;         // event output "Pos"
 constexpr int64_t kBeatLoopStart = 10000;  // frames of a new loop before halving
 
@@ -103,7 +101,7 @@ TSampleVoice* PlayingVoice(const TEntry& entry, int v, int slot) {
 }
 
 // Runs voiceStep(inputs, state, play state, voice) for every voice of the current entry
-// that has a sample; the others output silence on s2 and s3.
+// that has a sample; the others output silence.
 template <int kind, typename VoiceStep>
 void ForEachPlayer(TEngineCore& engine, VoiceStep voiceStep) {
   const TEntry entry = TEntry::Current(engine);
@@ -114,7 +112,7 @@ void ForEachPlayer(TEngineCore& engine, VoiceStep voiceStep) {
     if (TSampleVoice* play = PlayingVoice(entry, v, slot)) {
       voiceStep(entry.Inputs(v), s, *play, v);
     } else {
-      s[2] = s[3] = 0.0f;
+      s[kLeft] = s[kRight] = 0.0f;
     }
   }
 }
@@ -130,7 +128,7 @@ void PlayOne(TSampleVoice& play, const TVoiceState& s, float amplitude, float fr
   Advance(play, (s[kPitch] + frequency) * play.speed * play.factor * T);
   ApplyBounds(play, {std::clamp<int64_t>(play.loopStart, 0, play.end - 1), play.end});
   KeepInSample(play);
-  s[2] = s[3] = amplitude * ReadAt<form>(play);
+  s[kLeft] = s[kRight] = amplitude * ReadAt<form>(play);
 }
 
 // "Sampler Loop": as "Sampler FM", and at a turn of the loop the loop points asked for
@@ -151,7 +149,7 @@ void PlayLoop(TSampleVoice& play, const TVoiceState& s, float amplitude, float f
   if (ApplyBounds(play, bounds) && looping) play.inLoop = true;
   KeepInSample(play);
   if (play.position < LoopBounds(play).first) play.inLoop = false;
-  s[2] = s[3] = amplitude * ReadAt<form>(play);
+  s[kLeft] = s[kRight] = amplitude * ReadAt<form>(play);
   s[kHit] = play.inLoop ? 1.0f : 0.0f;
 }
 
@@ -252,7 +250,7 @@ void ScrubRoutine(TEngineCore& engine) {
                        const double whole = std::floor(at);
                        play.position = static_cast<int64_t>(whole);
                        play.fraction = static_cast<float>(at - whole);
-                       s[2] = s[3] = in[0] * ReadAt<form>(play);
+                       s[kLeft] = s[kRight] = in[0] * ReadAt<form>(play);
                      });
 }
 
@@ -275,15 +273,15 @@ void ShuttleRoutine(TEngineCore& engine) {
         const float sampleA = ReadHead<form>(play, play.headA);
         const float phase = play.clock.phase;
         if (phase > 1.0f) {
-          s[2] = play.headA.gainLeft * sampleA;
-          s[3] = play.headA.gainRight * sampleA;
+          s[kLeft] = play.headA.gainLeft * sampleA;
+          s[kRight] = play.headA.gainRight * sampleA;
           return;
         }
         MoveShuttleHead(play.headB, in[2], unit, play.end);
         const TGrainMix mix =
             MixGrains(play.headA, sampleA, play.headB, ReadHead<form>(play, play.headB), phase);
-        s[2] = mix.left;
-        s[3] = mix.right;
+        s[kLeft] = mix.left;
+        s[kRight] = mix.right;
       });
 }
 
@@ -293,7 +291,7 @@ void Shuttle8Routine(TEngineCore& engine) {
   const float T = engine.rates.T;
   const float samplesPerMs = engine.rates.samplesPerMs;
   const int voices = entry.Voices();
-  constexpr int slot = VoiceSlotOfKind(144);
+  constexpr int slot = VoiceSlotOfKind(kIndexShuttle8);
   for (int v = 0; v < voices; ++v) {
     TSampleVoice* play = PlayingVoice(entry, v, slot);
     if (!play) continue;  // outputs keep their values
@@ -333,17 +331,18 @@ void BeatLoopRoutine(TEngineCore& engine) {
   const TEntry entry = TEntry::Current(engine);
   const TVoiceInputs in = entry.Inputs(0);
   const TVoiceState s = entry.State(0);
-  auto* loop = VoiceRecord<TBeatLoopVoice>(engine, BufferSlots(entry, 0), VoiceSlotOfKind(170));
+  auto* loop =
+      VoiceRecord<TBeatLoopVoice>(engine, BufferSlots(entry, 0), VoiceSlotOfKind(kIndexBeatLoop));
   const float left = in[0];
   const float right = in[1];
   if (!loop || !loop->ring) {
-    s[2] = left;
-    s[3] = right;
+    s[kLeft] = left;
+    s[kRight] = right;
     return;
   }
   if (!loop->frozen) {
-    s[2] = left;
-    s[3] = right;
+    s[kLeft] = left;
+    s[kRight] = right;
     loop->ring[2 * loop->next] = left;
     loop->ring[2 * loop->next + 1] = right;
     if (++loop->next == loop->frames) loop->next = 0;
@@ -351,8 +350,8 @@ void BeatLoopRoutine(TEngineCore& engine) {
   }
   int64_t at = loop->loopFirst + loop->played;
   if (at >= loop->frames) at -= loop->frames;
-  s[2] = loop->ring[2 * at];
-  s[3] = loop->ring[2 * at + 1];
+  s[kLeft] = loop->ring[2 * at];
+  s[kRight] = loop->ring[2 * at + 1];
   if (++loop->played == loop->loopLength) loop->played = 0;
 }
 
@@ -479,3 +478,62 @@ template void ScrubRoutine<TInterp::kCubic>(TEngineCore&);
 template void ShuttleRoutine<TInterp::kNone>(TEngineCore&);
 template void ShuttleRoutine<TInterp::kLinear>(TEngineCore&);
 template void ShuttleRoutine<TInterp::kCubic>(TEngineCore&);
+
+// --- Setters ---
+
+namespace {
+
+// Largest time in ms handed to the buffers (about eleven days): keeps every value finite.
+constexpr float kMaxMs = 1.0e9f;
+
+float FiniteMs(float ms) {
+  return Limit(ms, -kMaxMs, kMaxMs);
+}
+
+IBufferEvents& BuffersOf(const CtrlSourceRec& r) {
+  return *CoreOf(r).events.buffers;
+}
+
+// Audio input 2 of "Sampler FM" and "Sampler Loop": the start in ms.
+constexpr int kStartInput = 2;
+
+// A trigger acts when it is above 0 and no stored value replays.
+bool Triggers(const CtrlSourceRec& r, int voice, float value) {
+  return StateOf(r, voice) && !IsReplaying(r) && IsPositive(value);
+}
+
+}  // namespace
+
+void SamplerTrigger(CtrlSourceRec* r, int voice, float value) noexcept {
+  if (Triggers(*r, voice, value)) BuffersOf(*r).StartSample(*r, voice);
+}
+
+void SamplerFmTrigger(CtrlSourceRec* r, int voice, float value) noexcept {
+  if (!Triggers(*r, voice, value)) return;
+  BuffersOf(*r).StartSampleAt(*r, voice, FiniteMs(InputOf(*r, voice, kStartInput)));
+}
+
+void SamplerLoopTrigger(CtrlSourceRec* r, int voice, float value) noexcept {
+  if (!Triggers(*r, voice, value)) return;
+  BuffersOf(*r).StartLoopSampleAt(*r, voice, FiniteMs(InputOf(*r, voice, kStartInput)));
+}
+
+void SamplerLoopStart(CtrlSourceRec* r, int voice, float ms) noexcept {
+  if (StateOf(*r, voice)) BuffersOf(*r).SetLoopStart(*r, voice, FiniteMs(ms));
+}
+
+void SamplerLoopLength(CtrlSourceRec* r, int voice, float ms) noexcept {
+  if (StateOf(*r, voice)) BuffersOf(*r).SetLoopLength(*r, voice, FiniteMs(ms));
+}
+
+// "Freeze": a replayed "off" lets the input through again (the control was released while the
+// module was outside the engine); a replayed "on" keeps the loop the buffer kept, rather than
+// capturing a new one from a ring that heard nothing meanwhile.
+void BeatLoopFreeze(CtrlSourceRec* r, int, float value) noexcept {
+  const bool on = IsPositive(value);
+  if (StateOf(*r, 0) && !(on && IsReplaying(*r))) BuffersOf(*r).SetFreeze(*r, on);
+}
+
+void SamplePitchHz(CtrlSourceRec* r, int voice, float pitch) noexcept {
+  if (const TVoiceState s = StateOf(*r, voice)) s[kPitch] = PitchToHz(*r, pitch);
+}
