@@ -348,8 +348,8 @@ int ComparePd(const std::string& gen, int runs) {
   PrintLoad("after");
   int failures = 0;
   std::printf("\nns per voice-frame, %d alternating runs (Pure Data at block 64)\n", runs);
-  std::printf("%6s %10s %10s %10s %10s %10s %10s\n", "voices", "ours best", "ours med",
-              "Pd best", "Pd med", "best/best", "med/med");
+  std::printf("%6s %10s %10s %10s %10s %10s %10s\n", "voices", "ours best", "ours med", "Pd best",
+              "Pd med", "best/best", "med/med");
   for (const int voices : kVoiceCounts) {
     const TCosts& c = costs[voices];
     std::printf("%6d %10.2f %10.2f %10.2f %10.2f %10.3f %10.3f\n", voices, Best(c.ours),
