@@ -24,6 +24,7 @@
 #include "model/catalogue.h"
 #include "model/instr.h"
 #include "model/ports.h"
+#include "routine_harness.h"
 
 namespace {
 
@@ -345,5 +346,27 @@ TEST_P(TickPaths, ComputeTheSameBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TickPaths, ::testing::Range(0, 24));
+
+// The tick keeps its lane plan from block to block; an input pointer written without telling
+// the engine leaves it out of date, which the checking builds catch at the next block.
+class KeptPlan : public RoutineHarness {};
+
+TEST_F(KeptPlan, FollowsInputsThatChangedAndCatchesOnesNobodyMarked) {
+  KSModul& mult = Add(kIndexMult2, 8);
+  std::vector<float> first(8, 2.0f);
+  std::vector<float> second(8, 3.0f);
+  for (int v = 0; v < 8; ++v) {
+    Connect(mult, 0, first[v], v);
+    Connect(mult, 1, Hold(1.0f), v);
+  }
+  Run(1);
+  EXPECT_EQ(Word(mult, 0, 7), 2.0f);
+  for (int v = 0; v < 8; ++v) Connect(mult, 0, second[v], v);  // marks the change
+  Run(1);
+  EXPECT_EQ(Word(mult, 0, 7), 3.0f);
+  TProcessList& list = Core().list;
+  for (int v = 0; v < 8; ++v) list.inputs[mult.GetRuntime()->entry][v][0] = &first[v];
+  EXPECT_DEBUG_DEATH(Run(1), "the kept lane plan is out of date");
+}
 
 }  // namespace
