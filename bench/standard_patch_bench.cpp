@@ -83,10 +83,12 @@ class TStandardPatch {
     Play();
   }
 
-  // Renders `frames` frames in device-sized blocks.
+  // Renders `frames` frames in device-sized blocks, as a device thread calls the tick (the
+  // driver looked up once, so that only the engine's time is measured).
   void Render(int frames) {
+    TCaptureDriver& driver = Driver();
     for (int done = 0; done < frames; done += static_cast<int>(kBlockFrames)) {
-      Driver().RunBlock(std::min<uint32_t>(kBlockFrames, static_cast<uint32_t>(frames - done)));
+      driver.RunBlock(std::min<uint32_t>(kBlockFrames, static_cast<uint32_t>(frames - done)));
     }
   }
 
