@@ -317,6 +317,7 @@ void TAudioInOut::SetModuleRoutine(KSModul& module, AudioRoutine routine) {
   for (int e = 0; e < list.routineCount; ++e) {
     if (list.module[e] == &module) list.routine[e] = routine;
   }
+  list.stale = true;
 }
 
 // The model unregisters an in-port from its sources before the port's module leaves; this is
@@ -399,4 +400,5 @@ void TAudioInOut::OrderEntries(std::span<KSModul* const> treeOrder) {
     list.ticks[to].store(w.ticks, std::memory_order_relaxed);
     w.record->entry = to;
   }
+  list.stale = true;
 }

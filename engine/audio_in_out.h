@@ -134,6 +134,7 @@ class TAudioInOut : public virtual IAudioInOut {
   void ApplyRateCode(int code);
   bool IsOutputLastLocked() const;
   void RunBlockLocked();
+  void PreparePlan();
   void RunFrames(uint32_t frames);
   void RunMeasured(uint32_t frames);
   void AccountBlock(uint32_t frames, uint64_t start, uint64_t end);
