@@ -434,8 +434,8 @@ void IPanelWindow::WavCommand(KSModul& target, int command) {
   if (PanelHooks().wavCommand) PanelHooks().wavCommand(frame, target, command);
 }
 
-bool IPanelWindow::HasSample(KSModul& target, bool withFile) {
-  return PanelHooks().hasSample && PanelHooks().hasSample(target, withFile);
+bool IPanelWindow::IsWavCommandEnabled(KSModul& target, int command) {
+  return PanelHooks().wavCommandEnabled && PanelHooks().wavCommandEnabled(target, command);
 }
 
 TStr IPanelWindow::SampleFileOf(KSModul& target) const {

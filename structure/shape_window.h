@@ -68,7 +68,9 @@ class ShapeWindow : public TWnd, public IShapeWindow {
   void CeNotAudio(TCommandEnabler& ce);
   void CeMute(TCommandEnabler& ce);
   void CeMono(TCommandEnabler& ce);
-  void CeNever(TCommandEnabler& ce);
+  // The WAV commands of tape and sample modules (410-413).
+  void CmWav(int id);
+  void CeWav(TCommandEnabler& ce);
 
   TStructureWindow& structure;
   KSModul& module;

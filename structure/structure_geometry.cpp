@@ -14,9 +14,11 @@ constexpr int kNameRow = 16;
 constexpr int kMinHeight = 40;
 constexpr int kMinWidth = 32;
 constexpr int kIconBoxWidth = 88;
-constexpr int kIconX = 28;
 constexpr int kBandHalf = 4;
 constexpr int kTextMargin = 4;  // beside the name, and between the port labels
+constexpr int kFrame = 2;       // the raised frame's lines at the right and bottom edge
+constexpr int kGlyphWidth = 10;
+constexpr int kLabelMargin = 2;  // between a port label and the next part
 
 // floor(a / b) for b > 0.
 int FloorDiv(int a, int b) {
@@ -34,16 +36,12 @@ int SourceWidth(int index) {
   return 88;
 }
 
-int PortWidth(const KPort& port) {
-  return port.GetName().IsEmpty() ? kPortWidthPlain : kPortWidthLabelled;
-}
-
-int WidestPort(const KSModul& module, bool in) {
+int WidestPort(const KSModul& module, bool in, const TTextWidth& textWidth) {
   int widest = 0;
   const int count = in ? module.GetInPortCount() : module.GetOutPortCount();
   for (int i = 0; i < count; ++i) {
     const KPort* port = in ? static_cast<const KPort*>(module.GetInPort(i)) : module.GetOutPort(i);
-    widest = std::max(widest, PortWidth(*port));
+    widest = std::max(widest, PortWindowWidth(port->GetName(), textWidth));
   }
   return widest;
 }
@@ -58,18 +56,19 @@ bool HasIcon(const KSModul& module) {
   return d && d->iconId != 0;
 }
 
-TBoxLayout SourceLayout(const KSModul& module) {
+TBoxLayout SourceLayout(const KSModul& module, const TTextWidth& textWidth) {
   TBoxLayout layout{};
   const int width = SourceWidth(module.GetIndex());
   layout.size = TSize(width, kPortHeight);
   int right = width;
   for (int i = 0; i < module.GetOutPortCount(); ++i) {
-    layout.outPorts.push_back(OutPortRect(width, 0, PortWidth(*module.GetOutPort(i))));
+    const int w = PortWindowWidth(module.GetOutPort(i)->GetName(), textWidth);
+    layout.outPorts.push_back(OutPortRect(width, 0, w));
     right = std::min(right, layout.outPorts.back().left);
   }
   int left = 0;
   for (int i = 0; i < module.GetInPortCount(); ++i) {
-    const int w = PortWidth(*module.GetInPort(i));
+    const int w = PortWindowWidth(module.GetInPort(i)->GetName(), textWidth);
     layout.inPorts.emplace_back(left, 0, left + w, kPortHeight);
     left += w;
   }
@@ -114,8 +113,13 @@ bool HasStatePicture(const KSModul& module) {
   }
 }
 
+int PortWindowWidth(const TStr& label, const TTextWidth& textWidth) {
+  if (label.IsEmpty()) return kPortWidthPlain;
+  return std::max(kPortWidthLabelled, kGlyphWidth + textWidth(label) + kLabelMargin);
+}
+
 TBoxLayout BoxLayout(const KSModul& module, const TTextWidth& textWidth) {
-  if (module.GetGroup() == kGroupSources) return SourceLayout(module);
+  if (module.GetGroup() == kGroupSources) return SourceLayout(module, textWidth);
   TBoxLayout layout{};
   layout.statePicture = HasStatePicture(module);
   layout.icon = HasIcon(module);
@@ -123,24 +127,31 @@ TBoxLayout BoxLayout(const KSModul& module, const TTextWidth& textWidth) {
   // A strip below the last port keeps the box's bottom edge in sight.
   int height = std::max(kMinHeight, RoundUp8(kNameRow + rows * kPortHeight + kTextMargin));
   const int pictureWidth = layout.statePicture ? kStatePictureSize + 2 : 0;
-  int width =
-      std::max({kMinWidth, RoundUp8(pictureWidth + textWidth(module.GetName()) + 2 * kTextMargin),
-                RoundUp8(WidestPort(module, true) + WidestPort(module, false) + kTextMargin)});
+  const int inWidth = WidestPort(module, true, textWidth);
+  const int outWidth = WidestPort(module, false, textWidth);
+  // The icon stands between the in-port and out-port columns.
+  const int middle = layout.icon ? kIconSize + 2 * kLabelMargin : kTextMargin;
+  int width = std::max(
+      {kMinWidth, RoundUp8(pictureWidth + textWidth(module.GetName()) + 2 * kTextMargin + kFrame),
+       RoundUp8(inWidth + middle + outWidth + kFrame)});
   if (layout.icon) {
     width = std::max(width, kIconBoxWidth);
     height = std::max(height, RoundUp8(kNameRow + kIconSize + kTextMargin));
-    layout.iconPlace = TPoint(kIconX, kNameRow + (height - kNameRow - kIconSize) / 2);
+    const int free = width - kFrame - inWidth - outWidth - kIconSize;
+    layout.iconPlace = TPoint(inWidth + free / 2, kNameRow + (height - kNameRow - kIconSize) / 2);
   }
   layout.size = TSize(width, height);
   layout.statePlace = TPoint(2, 2);
-  layout.nameArea = TRect(pictureWidth, 0, width, kNameRow);
+  // The name is centred between the state picture and the frame's right lines.
+  layout.nameArea = TRect(pictureWidth, 0, width - kFrame, kNameRow);
   for (int i = 0; i < module.GetInPortCount(); ++i) {
     const int y = kNameRow + i * kPortHeight;
-    layout.inPorts.emplace_back(0, y, PortWidth(*module.GetInPort(i)), y + kPortHeight);
+    const int w = PortWindowWidth(module.GetInPort(i)->GetName(), textWidth);
+    layout.inPorts.emplace_back(0, y, w, y + kPortHeight);
   }
   for (int i = 0; i < module.GetOutPortCount(); ++i) {
-    layout.outPorts.push_back(
-        OutPortRect(width, kNameRow + i * kPortHeight, PortWidth(*module.GetOutPort(i))));
+    const int w = PortWindowWidth(module.GetOutPort(i)->GetName(), textWidth);
+    layout.outPorts.push_back(OutPortRect(width, kNameRow + i * kPortHeight, w));
   }
   return layout;
 }
@@ -149,8 +160,8 @@ TPoint InPortAttach() {
   return TPoint(-1, kPortHeight / 2);
 }
 
-TPoint OutPortAttach(bool labelled) {
-  return TPoint((labelled ? kPortWidthLabelled : kPortWidthPlain) - 1, kPortHeight / 2);
+TPoint OutPortAttach(int windowWidth) {
+  return TPoint(windowWidth - 1, kPortHeight / 2);
 }
 
 TBand WireBand(TPoint inEnd, TPoint outEnd) {

@@ -210,7 +210,7 @@ bool TStructureWindow::AttachPoint(const KPort& port, TPoint& point) const {
                    : owner.PortNumber(static_cast<const KOutPort*>(&port));
   const std::vector<TRect>& rects = in ? layout.inPorts : layout.outPorts;
   if (n < 0 || n >= int(rects.size())) return false;
-  const TPoint attach = in ? InPortAttach() : OutPortAttach(!port.GetName().IsEmpty());
+  const TPoint attach = in ? InPortAttach() : OutPortAttach(rects[n].Width());
   const TPoint place = box->GetPlace();
   point = TPoint(place.x + rects[n].left + attach.x, place.y + rects[n].top + attach.y);
   return true;

@@ -135,28 +135,51 @@ TEST_F(StructureWindowTest, TerminalsAreGreyAtTheRootSaveAsAndParentToo) {
   EXPECT_TRUE(ClientEnabled(148));
 }
 
-// Box layout over every kind: multiples of 8, the name fits, ports inside and apart.
+// Box layout of one module: multiples of 8, the name fits inside the frame, every port window
+// holds its label, ports and icon inside and apart.
+void ExpectBoxLaidOut(const ShapeWindow& box, const std::string& what) {
+  const KSModul& module = box.GetModule();
+  const TBoxLayout& layout = box.GetLayout();
+  EXPECT_EQ(layout.size.cx % 8, 0) << what;
+  EXPECT_EQ(layout.size.cy % 8, 0) << what;
+  if (module.GetGroup() != kGroupSources) {
+    EXPECT_LE(BoxTextWidth(module.GetName()) + 4, layout.nameArea.Width()) << what;
+    EXPECT_LE(layout.nameArea.right, layout.size.cx - 2) << what;
+  }
+  std::vector<TRect> parts = layout.inPorts;
+  parts.insert(parts.end(), layout.outPorts.begin(), layout.outPorts.end());
+  for (int i = 0; i < module.GetInPortCount(); ++i) {
+    const TStr& label = module.GetInPort(i)->GetName();
+    if (!label.IsEmpty()) EXPECT_GE(layout.inPorts[i].Width(), 10 + BoxTextWidth(label)) << what;
+  }
+  for (int i = 0; i < module.GetOutPortCount(); ++i) {
+    const TStr& label = module.GetOutPort(i)->GetName();
+    if (!label.IsEmpty()) EXPECT_GE(layout.outPorts[i].Width(), 10 + BoxTextWidth(label)) << what;
+  }
+  if (layout.icon) {
+    parts.emplace_back(layout.iconPlace,
+                       TPoint(layout.iconPlace.x + kIconSize, layout.iconPlace.y + kIconSize));
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_GE(parts[i].left, 0) << what;
+    EXPECT_LE(parts[i].right, layout.size.cx) << what;
+    EXPECT_LE(parts[i].bottom, layout.size.cy) << what;
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      EXPECT_FALSE(parts[i].Overlaps(parts[j])) << what << " parts " << i << ", " << j;
+    }
+  }
+}
+
+// Every kind of the menu, and the Audio In and Out the ensemble starts with.
 TEST_F(StructureWindowTest, EveryBoxHoldsItsNameAndPortsOnTheGrid) {
+  for (int i = 0; i < Root().GetChildCount(); ++i) {
+    ExpectBoxLaidOut(Box(*Root().GetChild(i)), Root().GetChild(i)->GetName().CStr());
+  }
   for (const TInsertBinding& binding : InsertBindings()) {
     if (binding.group == kGroupInTerminal || binding.group == kGroupOutTerminal) continue;
     ASSERT_TRUE(Command(binding.id));
     KSModul& child = *Root().GetChild(Root().GetChildCount() - 1);
-    const TBoxLayout& layout = Box(child).GetLayout();
-    EXPECT_EQ(layout.size.cx % 8, 0) << binding.text;
-    EXPECT_EQ(layout.size.cy % 8, 0) << binding.text;
-    if (binding.group != kGroupSources) {
-      EXPECT_LE(BoxTextWidth(child.GetName()), layout.nameArea.Width()) << binding.text;
-    }
-    std::vector<TRect> ports = layout.inPorts;
-    ports.insert(ports.end(), layout.outPorts.begin(), layout.outPorts.end());
-    for (std::size_t i = 0; i < ports.size(); ++i) {
-      EXPECT_GE(ports[i].left, 0) << binding.text;
-      EXPECT_LE(ports[i].right, layout.size.cx) << binding.text;
-      EXPECT_LE(ports[i].bottom, layout.size.cy) << binding.text;
-      for (std::size_t j = i + 1; j < ports.size(); ++j) {
-        EXPECT_FALSE(ports[i].Overlaps(ports[j])) << binding.text << " ports " << i << ", " << j;
-      }
-    }
+    ExpectBoxLaidOut(Box(child), binding.text);
     Root().DeleteChild(&child, false);
   }
 }
