@@ -143,11 +143,7 @@ void ShapeWindow::Draw(IDrawContext& dc, const TRect&) {
   dc.LineTo(w - 2, h - 2, colors.grey);
   dc.LineTo(0, h - 2, colors.grey);
   if (layout.statePicture) dc.DrawIcon(StructurePicture(StatePictureOf(module)), layout.statePlace);
-  if (layout.icon) {
-    if (const ModuleDescriptor* d = module.GetDescriptor()) {
-      dc.DrawIcon(StructurePicture(d->iconId), layout.iconPlace);
-    }
-  }
+  if (const int icon = BoxIconOf(module)) dc.DrawIcon(StructurePicture(icon), layout.iconPlace);
 }
 
 void ShapeWindow::SelectByClick(bool ctrl) {

@@ -7,6 +7,7 @@
 #include "model/ports.h"
 #include "model/smodul.h"
 #include "model/wire.h"
+#include "resources/picture_ids.h"
 
 namespace {
 
@@ -51,21 +52,29 @@ TRect OutPortRect(int boxWidth, int y, int width) {
   return TRect(boxWidth - width, y, boxWidth, y + kPortHeight);
 }
 
-bool HasIcon(const KSModul& module) {
-  const ModuleDescriptor* d = module.GetDescriptor();
-  return d && d->iconId != 0;
+constexpr int kFaderIndex = 1;
+constexpr int kButtonIndex = 17;
+constexpr int kDisplayPictureX = 60;
+constexpr int kFirstDisplay = 152;  // Audio Lamp, Event Lamp, Level Meter, Meter
+constexpr int kLastLamp = 153;
+constexpr int kLastDisplay = 155;
+
+bool IsDisplay(const KSModul& module) {
+  return module.GetGroup() == kGroupProcessing && module.GetIndex() >= kFirstDisplay &&
+         module.GetIndex() <= kLastDisplay;
 }
 
+// The family of a MIDI source: controllers, clock and transport, else notes and gates.
+int SourcePicture(int index) {
+  if (index >= 10 && index <= 13) return kPictureBoxControllers;
+  if (index >= 18 && index <= 23) return kPictureBoxClock;
+  return kPictureBoxNotes;
+}
+
+// The row of a group-1 source: in-ports, state picture and source picture at the left, the
+// name, the out-port at the right; wider than the kind's width when the name needs it.
 TBoxLayout SourceLayout(const KSModul& module, const TTextWidth& textWidth) {
   TBoxLayout layout{};
-  const int width = SourceWidth(module.GetIndex());
-  layout.size = TSize(width, kPortHeight);
-  int right = width;
-  for (int i = 0; i < module.GetOutPortCount(); ++i) {
-    const int w = PortWindowWidth(module.GetOutPort(i)->GetName(), textWidth);
-    layout.outPorts.push_back(OutPortRect(width, 0, w));
-    right = std::min(right, layout.outPorts.back().left);
-  }
   int left = 0;
   for (int i = 0; i < module.GetInPortCount(); ++i) {
     const int w = PortWindowWidth(module.GetInPort(i)->GetName(), textWidth);
@@ -77,7 +86,22 @@ TBoxLayout SourceLayout(const KSModul& module, const TTextWidth& textWidth) {
     layout.statePlace = TPoint(left + 2, 1);
     left += kStatePictureSize + 2;
   }
-  layout.nameArea = TRect(left, 0, right, kPortHeight);
+  layout.icon = BoxIconOf(module) != 0;
+  if (layout.icon) {
+    layout.iconSize = TSize(kSourcePictureSize, kSourcePictureSize);
+    layout.iconPlace = TPoint(left + 2, (kPortHeight - kSourcePictureSize) / 2);
+    left += kSourcePictureSize + 2;
+  }
+  const int outWidth = WidestPort(module, false, textWidth);
+  const int width =
+      std::max(SourceWidth(module.GetIndex()),
+               RoundUp8(left + textWidth(module.GetName()) + 2 * kTextMargin + outWidth + kFrame));
+  layout.size = TSize(width, kPortHeight);
+  for (int i = 0; i < module.GetOutPortCount(); ++i) {
+    const int w = PortWindowWidth(module.GetOutPort(i)->GetName(), textWidth);
+    layout.outPorts.push_back(OutPortRect(width, 0, w));
+  }
+  layout.nameArea = TRect(left, 0, width - std::max(outWidth, kFrame), kPortHeight);
   return layout;
 }
 
@@ -94,6 +118,20 @@ TPoint SnapDrop(TPoint point) {
     return v < 0 ? -magnitude : magnitude;
   };
   return TPoint(snap(point.x), snap(point.y));
+}
+
+int BoxIconOf(const KSModul& module) {
+  const int index = module.GetIndex();
+  if (module.GetGroup() == kGroupSources) {
+    if (index == 0) return 0;
+    if (index == kFaderIndex) {
+      return module.GetCtrlStyle() == kStyleFader ? kPictureBoxFader : kPictureBoxKnob;
+    }
+    return index == kButtonIndex ? kPictureBoxButton : SourcePicture(index);
+  }
+  if (IsDisplay(module)) return index <= kLastLamp ? kPictureBoxLamp : kPictureBoxMeter;
+  const ModuleDescriptor* d = module.GetDescriptor();
+  return d ? d->iconId : 0;
 }
 
 bool HasStatePicture(const KSModul& module) {
@@ -122,7 +160,8 @@ TBoxLayout BoxLayout(const KSModul& module, const TTextWidth& textWidth) {
   if (module.GetGroup() == kGroupSources) return SourceLayout(module, textWidth);
   TBoxLayout layout{};
   layout.statePicture = HasStatePicture(module);
-  layout.icon = HasIcon(module);
+  layout.icon = BoxIconOf(module) != 0;
+  const bool display = IsDisplay(module);
   const int rows = std::max(module.GetInPortCount(), module.GetOutPortCount());
   // A strip below the last port keeps the box's bottom edge in sight.
   int height = std::max(kMinHeight, RoundUp8(kNameRow + rows * kPortHeight + kTextMargin));
@@ -130,16 +169,23 @@ TBoxLayout BoxLayout(const KSModul& module, const TTextWidth& textWidth) {
   const int inWidth = WidestPort(module, true, textWidth);
   const int outWidth = WidestPort(module, false, textWidth);
   // The icon stands between the in-port and out-port columns.
-  const int middle = layout.icon ? kIconSize + 2 * kLabelMargin : kTextMargin;
+  const int side = display ? kDisplayPictureSize : kIconSize;
+  const int middle = layout.icon && !display ? kIconSize + 2 * kLabelMargin : kTextMargin;
   int width = std::max(
       {kMinWidth, RoundUp8(pictureWidth + textWidth(module.GetName()) + 2 * kTextMargin + kFrame),
        RoundUp8(inWidth + middle + outWidth + kFrame)});
-  if (layout.icon) {
+  if (display) {
+    // The lamp or meter stands at x = 60, right of the in-port column.
+    const int x = std::max(kDisplayPictureX, inWidth + kLabelMargin);
+    width = std::max(width, RoundUp8(x + side + kLabelMargin + outWidth + kFrame));
+    layout.iconPlace = TPoint(x, kNameRow + (height - kNameRow - side) / 2);
+  } else if (layout.icon) {
     width = std::max(width, kIconBoxWidth);
     height = std::max(height, RoundUp8(kNameRow + kIconSize + kTextMargin));
     const int free = width - kFrame - inWidth - outWidth - kIconSize;
     layout.iconPlace = TPoint(inWidth + free / 2, kNameRow + (height - kNameRow - kIconSize) / 2);
   }
+  layout.iconSize = TSize(side, side);
   layout.size = TSize(width, height);
   layout.statePlace = TPoint(2, 2);
   // The name is centred between the state picture and the frame's right lines.

@@ -39,8 +39,9 @@ struct TBoxLayout {
   TRect nameArea;     // where the name is centred
   bool statePicture;  // the 13 x 13 state picture at statePlace
   TPoint statePlace;
-  bool icon;  // the catalogue icon at iconPlace
+  bool icon;  // the picture BoxIconOf names, of iconSize, at iconPlace
   TPoint iconPlace;
+  TSize iconSize;
   std::vector<TRect> inPorts;  // the port windows, in port order
   std::vector<TRect> outPorts;
 };
@@ -51,14 +52,21 @@ using TTextWidth = std::function<int(const TStr&)>;
 // The width of a port window whose label is `label` (empty: none).
 int PortWindowWidth(const TStr& label, const TTextWidth& textWidth);
 
-// The box of `module`: group-1 sources are one 16-pixel row of the fixed widths (constant
-// 64, Fader and Button 72, others 88) with the out-ports at the right end of the row; every
+// The box of `module`: group-1 sources are one 16-pixel row of the kind's width (constant 64,
+// Fader and Button 72, others 88; wider, on the grid of 8, when the name needs it) with the
+// out-ports at the right end of the row; every
 // other kind has a 16-pixel name row and one 16-pixel row per port below it and a strip under
 // them, is at least 40 high and as wide as the least multiple of 8 (at least 32) holding the
 // name inside the frame and the widest in-port beside the widest out-port; kinds with an icon
 // are at least 88 wide with the icon below the name, centred between the in-port and out-port
-// columns.
+// columns. A source's picture stands in its row (a Fader's and a Button's at x = 2, the
+// others' after the state picture), a lamp's or meter's at x = 60 below the name.
 TBoxLayout BoxLayout(const KSModul& module, const TTextWidth& textWidth);
+
+// The picture the box shows now, 0 for none: a Fader its knob or (with the Fader style) its
+// fader, a Button its button, the other group-1 sources but the constant the picture of
+// their family, the lamps and meters theirs, every other kind its catalogue icon.
+int BoxIconOf(const KSModul& module);
 
 // Whether the kind draws a state picture: the kinds whose box menu offers "&Mute".
 bool HasStatePicture(const KSModul& module);

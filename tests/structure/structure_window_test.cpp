@@ -142,10 +142,8 @@ void ExpectBoxLaidOut(const ShapeWindow& box, const std::string& what) {
   const TBoxLayout& layout = box.GetLayout();
   EXPECT_EQ(layout.size.cx % 8, 0) << what;
   EXPECT_EQ(layout.size.cy % 8, 0) << what;
-  if (module.GetGroup() != kGroupSources) {
-    EXPECT_LE(BoxTextWidth(module.GetName()) + 4, layout.nameArea.Width()) << what;
-    EXPECT_LE(layout.nameArea.right, layout.size.cx - 2) << what;
-  }
+  EXPECT_LE(BoxTextWidth(module.GetName()) + 4, layout.nameArea.Width()) << what;
+  EXPECT_LE(layout.nameArea.right, layout.size.cx - 2) << what;
   std::vector<TRect> parts = layout.inPorts;
   parts.insert(parts.end(), layout.outPorts.begin(), layout.outPorts.end());
   for (int i = 0; i < module.GetInPortCount(); ++i) {
@@ -157,8 +155,12 @@ void ExpectBoxLaidOut(const ShapeWindow& box, const std::string& what) {
     if (!label.IsEmpty()) EXPECT_GE(layout.outPorts[i].Width(), 10 + BoxTextWidth(label)) << what;
   }
   if (layout.icon) {
-    parts.emplace_back(layout.iconPlace,
-                       TPoint(layout.iconPlace.x + kIconSize, layout.iconPlace.y + kIconSize));
+    parts.emplace_back(layout.iconPlace, TPoint(layout.iconPlace.x + layout.iconSize.cx,
+                                                layout.iconPlace.y + layout.iconSize.cy));
+    // The name does not run under the picture.
+    if (layout.iconPlace.y < layout.nameArea.bottom) {
+      EXPECT_GE(layout.nameArea.left, layout.iconPlace.x + layout.iconSize.cx) << what;
+    }
   }
   for (std::size_t i = 0; i < parts.size(); ++i) {
     EXPECT_GE(parts[i].left, 0) << what;
@@ -452,6 +454,29 @@ TEST_F(StructureWindowTest, Screenshot) {
     }
   }
   EXPECT_GT(ink, 20);
+}
+
+// The boxes of the panel elements, MIDI sources, lamps, meters, a sampler and long names.
+TEST_F(StructureWindowTest, ScreenshotOfTheKinds) {
+  window->MoveWindow({0, 0, 760, 360});
+  struct TRow {
+    int group, index, style;
+    TPoint at;
+  };
+  const TRow rows[] = {
+      {1, 1, 0, {600, 20}},    {1, 1, kStyleKnob, {600, 50}}, {1, 17, 0, {600, 80}},
+      {1, 6, 0, {600, 110}},   {1, 12, 0, {600, 270}},        {1, 18, 0, {600, 300}},
+      {1, 0, 0, {160, 300}},   {0, 152, 0, {160, 20}},        {0, 155, 0, {160, 80}},
+      {0, 130, 0, {160, 140}}, {0, 47, 0, {300, 20}},         {0, 65, 0, {300, 160}},
+      {1, 3, 0, {160, 250}},
+  };
+  for (const TRow& row : rows) {
+    KSModul& m = Insert(row.group, row.index, row.at);
+    if (row.style) m.SetCtrlStyle(row.style);
+  }
+  Root().DeselectAll();
+  Pump();
+  EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-kinds"));
 }
 
 // The module keeps its file name until a save succeeded.
