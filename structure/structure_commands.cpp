@@ -185,10 +185,13 @@ void TStructureWindow::CeSaveAs(TCommandEnabler& ce) {
 // The file name is the module's only after the file was written.
 void TStructureWindow::SaveModuleAs(KSModul& target) {
   const bool instrument = target.IsGroup(kGroupInstrument);
-  TFileKind kind = instrument ? kFileInstrument : kFileMacro;
-  TStr directory = GetLibraryFolder(kind);
+  const TFileKind libraryKind = instrument ? kFileInstrument : kFileMacro;
+  TFileKind kind = libraryKind;
   TStr path = MakeFileName(target.GetName(), kind);
-  if (!SaveFileDialog(instrument ? "Save Instrument" : "Save Macro", directory, kind, path)) return;
+  if (!SaveFileDialog(instrument ? "Save Instrument" : "Save Macro", DialogFolder(libraryKind),
+                      kind, path)) {
+    return;
+  }
   if (target.SaveToFile(path)) target.SetFileName(FileNameOfPath(path));
 }
 
@@ -237,17 +240,18 @@ void TStructureWindow::CmPassOn(int id) {
 // --- Library -----------------------------------------------------------------------------------
 
 void TStructureWindow::CmOpenMacro() {
-  TStr directory = GetLibraryFolder(kFileMacro);
-  TFileKind kind = kFileMacro;
-  TStr path;
-  if (OpenFileDialog("Open Macro", directory, kind, path)) InsertFromFile(path);
+  OpenAndInsert("Open Macro", kFileMacro);
 }
 
 void TStructureWindow::CmOpenInstrument() {
-  TStr directory = GetLibraryFolder(kFileInstrument);
-  TFileKind kind = kFileInstrument;
+  OpenAndInsert("Open Instrument", kFileInstrument);
+}
+
+// The dialog starts where the last one of its kind went.
+void TStructureWindow::OpenAndInsert(const char* title, TFileKind libraryKind) {
+  TFileKind kind = libraryKind;
   TStr path;
-  if (OpenFileDialog("Open Instrument", directory, kind, path)) InsertFromFile(path);
+  if (OpenFileDialog(title, DialogFolder(libraryKind), kind, path)) InsertFromFile(path);
 }
 
 void TStructureWindow::CmLibraryItem(int id) {

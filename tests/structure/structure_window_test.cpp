@@ -245,6 +245,33 @@ TEST_F(StructureWindowTest, AGroupDragMovesEveryBoxByTheOffsetWithOneStep) {
   EXPECT_EQ(UndoCount(), steps + 1);
 }
 
+// A box dragged beyond the right edge scrolls the view while the mouse stays there: the other
+// boxes move left with the view, the dragged one stays under the mouse and lands there.
+TEST_F(StructureWindowTest, ABoxDragBeyondTheEdgeScrollsTheView) {
+  KSModul& a = Insert(0, kSawtooth, TPoint(100, 100));
+  KSModul& b = Insert(0, kSawtooth, TPoint(100, 200));
+  Root().DeselectAll();
+  a.Select();
+  const int width = Client().GetClientRect().Width();
+  const TPoint press = Box(a).ClientToScreen(TPoint(10, 5));
+  Client().StartBoxDrag(press);
+  const TPoint beyond = Client().ClientToScreen(TPoint(width + 20, 105));
+  Client().BoxDragTo(beyond);
+  const TPoint under = Box(a).GetPlace();
+  for (int tick = 0; tick < 3; ++tick) Client().OnTimer();
+  EXPECT_LT(b.GetBoxPosition().x, 100);  // the view moved right
+  EXPECT_EQ(b.GetBoxPosition().y, 200);
+  EXPECT_EQ(Box(a).GetPlace(), under);  // still under the mouse
+  const int scrolled = 100 - b.GetBoxPosition().x;
+  Client().EndBoxDrag();
+  EXPECT_EQ(a.GetBoxPosition(), SnapDrop(under));
+  EXPECT_EQ(Box(b).GetPlace(), b.GetBoxPosition());
+  EXPECT_EQ(scrolled % 4, 0);
+  // Back inside the window the timer stops.
+  Client().OnTimer();
+  EXPECT_FALSE(Client().IsTimerRunning());
+}
+
 // A click on an out-port and one on an in-port wire them; again, unwire them. A drop on a
 // port of the same direction wires nothing.
 TEST_F(StructureWindowTest, PortClicksWireAndUnwire) {
@@ -477,6 +504,25 @@ TEST_F(StructureWindowTest, ScreenshotOfTheKinds) {
   Root().DeselectAll();
   Pump();
   EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-kinds"));
+}
+
+// The Open dialogs start in the library folder, then where the last one of their kind went;
+// Save As follows the same folder. New library folders start them again from there.
+TEST_F(StructureWindowTest, OpenDialogsRememberTheirFolder) {
+  const std::filesystem::path other = DataPath() / "elsewhere";
+  std::filesystem::create_directories(other);
+  prompter.openPath = TStr((other / "missing.mdl").c_str());
+  prompter.answers.assign(4, IDOK);
+  ASSERT_TRUE(Command(266));
+  EXPECT_EQ(prompter.openedIn, Client().GetLibraryFolder(kFileMacro));
+  Command(266);
+  EXPECT_EQ(prompter.openedIn, DirOfPath(prompter.openPath));
+  Command(267);  // instruments keep their own
+  EXPECT_EQ(prompter.openedIn, Client().GetLibraryFolder(kFileInstrument));
+  TStructureWindow::SetLibraryFolders(Client().GetLibraryFolder(kFileInstrument),
+                                      Client().GetLibraryFolder(kFileMacro));
+  Command(266);
+  EXPECT_EQ(prompter.openedIn, Client().GetLibraryFolder(kFileMacro));
 }
 
 // The module keeps its file name until a save succeeded.
