@@ -11,6 +11,7 @@
 #include "model/smodul.h"
 #include "panels/ctrl_wnd.h"
 #include "panels/panel_frame.h"
+#include "panels/panel_wnd.h"
 #include "structure/shape_window.h"
 #include "structure/structure_window.h"
 #include "tests/engine/wav_bytes.h"
@@ -137,6 +138,36 @@ TEST_F(SampleCommandsTest, TapeExportNamesTheFileAndOverwriteRewritesIt) {
   ASSERT_TRUE(PanelEnabled(tape, 780));
   ASSERT_TRUE(Control(tape).RouteCommand(780));
   EXPECT_EQ(folder.Read("out.wav").size(), 44u + 4 * 2);
+}
+
+// A sampler copied from its box or from the panel, then pasted, names its sample by the
+// whole path, so the copy finds the file wherever the ensemble is opened from.
+TEST_F(SampleCommandsTest, ACopiedSamplerKeepsThePathOfItsSample) {
+  KSModul& sampler = Insert(kSampler);
+  prompter.openPath = mono.c_str();
+  Box(sampler).RouteCommand(410);
+  Root().DeselectAll();
+  sampler.Select();
+  auto* structure = dynamic_cast<TStructureWindow*>(Root().GetStructureWindow());
+  Root().OpenPanel();
+  Pump();
+  auto* frame = dynamic_cast<TPanelDecFrame*>(Root().GetPanelFrame());
+  ASSERT_NE(frame, nullptr);
+  for (int from = 0; from < 2; ++from) {
+    Root().DeselectAll();
+    sampler.Select();
+    if (from == 0) {
+      structure->CmCopy();
+    } else {
+      ASSERT_TRUE(frame->GetPanel().CopySelected());
+    }
+    const int before = Root().GetChildCount();
+    structure->CmPaste();
+    ASSERT_EQ(Root().GetChildCount(), before + 1) << from;
+    KSModul& pasted = *Root().GetChild(before);
+    EXPECT_TRUE(pasted.IsType(kGroupProcessing, kSampler)) << from;
+    EXPECT_EQ(pasted.GetFileName(), TStr(mono.c_str())) << from;
+  }
 }
 
 // Kinds without sample memory offer none of the commands.
