@@ -405,13 +405,7 @@ void IPanelWindow::InsertControl(KSModul& parent, int offset) {
 }
 
 void IPanelWindow::SaveModule(KSModul& target) {
-  const bool macro = target.IsGroup(kGroupMacro);
-  TStr directory;
-  TFileKind kind = macro ? kFileMacro : kFileInstrument;
-  TStr name = target.GetName();
-  if (!SaveFileDialog(macro ? "Save Macro" : "Save Instrument", directory, kind, name)) return;
-  // The module takes the file's name only once the file is written.
-  if (target.SaveToFile(name)) target.SetFileName(FileNameOfPath(name));
+  if (PanelHooks().saveModule) PanelHooks().saveModule(target);
 }
 
 void IPanelWindow::OpenStructureOf(KSModul& target) {

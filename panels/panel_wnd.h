@@ -10,8 +10,9 @@
 //
 // The module and instrument property dialogs are the dialogs folder's (RunModuleDialog,
 // EditInstrumentProperties), the structure windows open through the model
-// (KSModul::OpenStructure). The port dialog of a switch row and the sample commands are reached
-// through PanelHooks(), which the application fills as those land; an unset hook does nothing.
+// (KSModul::OpenStructure). The port dialog of a switch row, the WAV commands of sample modules
+// and Save As are the structure editor's, reached through PanelHooks(), which the application
+// fills at start; an unset hook does nothing.
 //
 // User-interface thread only.
 #pragma once
@@ -33,6 +34,8 @@ struct TPanelHooks {
   // 3 overwrite (the menu's 777 .. 780), and whether each is enabled now.
   void (*wavCommand)(TWindow& parent, KSModul& module, int command) = nullptr;
   bool (*wavCommandEnabled)(KSModul& module, int command) = nullptr;
+  // Save As of an instrument or macro, as the structure windows save them.
+  void (*saveModule)(KSModul& module) = nullptr;
 };
 TPanelHooks& PanelHooks();
 

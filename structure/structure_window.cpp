@@ -467,7 +467,7 @@ void TStructureWindow::EndWireDragOn(const KPort* target) {
 
 void TStructureWindow::StartBoxDrag(const TPoint& screenPoint) {
   CancelDrags();
-  boxDrag = TBoxDrag{true, {}, screenPoint, TPoint()};
+  boxDrag = TBoxDrag{true, {}, screenPoint, TPoint(), screenPoint};
   for (int i = 0; i < module.GetChildCount(); ++i) {
     KSModul& child = *module.GetChild(i);
     if (child.IsSelected() && BoxOf(child)) boxDrag.ids.push_back(child.GetId());

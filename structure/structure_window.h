@@ -152,8 +152,10 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   // Deletes the selected wires and children in one bracket (no undo step of its own).
   void DeleteSelection();
   void CeSelection(TCommandEnabler& ce);
-  // Saves `target` (this window's module or a child) as an instrument or macro file.
-  void SaveModuleAs(KSModul& target);
+  // Saves `target` as an instrument or macro file, through the Save As dialog of its kind (the
+  // structure windows' and the panels' Save As); the module takes the file's name only once
+  // the file is written.
+  static void SaveModuleAs(KSModul& target);
   // The guard of Cut, Copy, Delete and Save As: false, after the message, when an Audio In
   // or Audio Out is selected.
   bool GuardAudioModules();

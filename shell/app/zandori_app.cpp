@@ -21,7 +21,8 @@ namespace {
 constexpr int kIconId = 10001;
 constexpr int kCmAbout = 1019;
 
-// The panels reach the structure editor's port dialog and WAV commands through their hooks.
+// The panels reach the structure editor's port dialog, WAV commands and Save As through their
+// hooks.
 void ConnectPanelHooks() {
   TPanelHooks& hooks = PanelHooks();
   hooks.runPortDialog = [](TWindow& parent, KSModul& module, int port) {
@@ -33,6 +34,7 @@ void ConnectPanelHooks() {
   hooks.wavCommandEnabled = [](KSModul& module, int command) {
     return IsWavCommandEnabled(module, TWavCommand(command));
   };
+  hooks.saveModule = &TStructureWindow::SaveModuleAs;
 }
 
 }  // namespace

@@ -148,11 +148,15 @@ void ExpectBoxLaidOut(const ShapeWindow& box, const std::string& what) {
   parts.insert(parts.end(), layout.outPorts.begin(), layout.outPorts.end());
   for (int i = 0; i < module.GetInPortCount(); ++i) {
     const TStr& label = module.GetInPort(i)->GetName();
-    if (!label.IsEmpty()) EXPECT_GE(layout.inPorts[i].Width(), 10 + BoxTextWidth(label)) << what;
+    if (!label.IsEmpty()) {
+      EXPECT_GE(layout.inPorts[i].Width(), 10 + BoxTextWidth(label)) << what;
+    }
   }
   for (int i = 0; i < module.GetOutPortCount(); ++i) {
     const TStr& label = module.GetOutPort(i)->GetName();
-    if (!label.IsEmpty()) EXPECT_GE(layout.outPorts[i].Width(), 10 + BoxTextWidth(label)) << what;
+    if (!label.IsEmpty()) {
+      EXPECT_GE(layout.outPorts[i].Width(), 10 + BoxTextWidth(label)) << what;
+    }
   }
   if (layout.icon) {
     parts.emplace_back(layout.iconPlace, TPoint(layout.iconPlace.x + layout.iconSize.cx,
