@@ -111,7 +111,9 @@ TEST_F(StructureWindowTest, EveryInsertCommandInsertsItsKindWithOneStep) {
     KSModul& child = *module.GetChild(before);
     EXPECT_EQ(child.GetGroup(), binding.group) << binding.text;
     EXPECT_EQ(child.GetIndex(), binding.index) << binding.text;
-    if (!terminal) EXPECT_EQ(child.GetBoxPosition(), TPoint(120, 80)) << binding.text;
+    if (!terminal) {
+      EXPECT_EQ(child.GetBoxPosition(), TPoint(120, 80)) << binding.text;
+    }
     EXPECT_EQ(UndoCount(), 1) << binding.text;
     EXPECT_GE(MenuText(1090).Find("Insert Module"), 0) << binding.text;
     EXPECT_NE(window.BoxOf(child), nullptr) << binding.text;
