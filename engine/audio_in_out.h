@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -73,6 +74,10 @@ class TAudioInOut : public virtual IAudioInOut {
   // up and returns false, having touched nothing. For device threads whose owner stops them
   // while holding the lock. Audio thread.
   bool ProcessBlockUnless(const std::atomic<bool>& stop);
+  // The same block, unless another thread keeps the engine lock longer than `maxWait`: then
+  // it returns false, having touched nothing. For device callbacks that skip a block while an
+  // edit holds the lock, but not for the microseconds a MIDI dispatch takes it. Audio thread.
+  bool TryProcessBlock(std::chrono::nanoseconds maxWait);
   // Frames of the next block; the driver sets it before each ProcessBlock.
   void SetBlockLength(uint32_t frames) { blockLength = frames; }
   uint32_t GetBlockLength() const { return blockLength; }

@@ -67,6 +67,13 @@ bool TAudioInOut::ProcessBlockUnless(const std::atomic<bool>& stop) {
   return true;
 }
 
+bool TAudioInOut::TryProcessBlock(std::chrono::nanoseconds maxWait) {
+  if (!core.lock.EnterWithin(maxWait)) return false;
+  RunBlockLocked();
+  core.lock.Leave();
+  return true;
+}
+
 // The body of every entry to the tick; the caller holds the engine lock.
 void TAudioInOut::RunBlockLocked() {
   const TUnderflowState floatingPoint = SetUnderflow();
