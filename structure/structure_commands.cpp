@@ -23,8 +23,8 @@ using TTable = TResponseTable<TStructureWindow>;
 
 constexpr char kAudioGuard[] =
     "You cannot use Cut, Copy, Delete or Save As with an Audio In or Out.";
-// The main window's Audio Settings command.
-constexpr int kAudioSettingsCommand = 1011;
+// Posted to the window itself: the audio settings, WParam 1 for output, 0 for input.
+constexpr unsigned WM_STRUCTURE_AUDIO_SETTINGS = WM_USER + 60;
 
 std::vector<KSModul*> SelectedChildren(const KSModul& module) {
   std::vector<KSModul*> selected;
@@ -208,19 +208,26 @@ void TStructureWindow::CmPanel() {
   module.GetOwnerInstr().OpenPanel();
 }
 
-// The Audio In and Out show the main window's audio settings, an instrument its properties,
-// every other module its property dialog.
+// The Audio Out shows the audio settings for output, the Audio In for input (after the
+// handler returned: a new setting may rebuild the boxes), an instrument its properties, every
+// other module its property dialog.
 void TStructureWindow::CmProperties() {
   const std::vector<KSModul*> selected = SelectedChildren(module);
   if (selected.size() != 1) return;
   KSModul& child = *selected[0];
   if (IsAudioInOut(child)) {
-    CmPassOn(kAudioSettingsCommand);
+    PostMessage(WM_STRUCTURE_AUDIO_SETTINGS,
+                child.IsType(kGroupProcessing, kIndexAudioOut) ? 1 : 0);
   } else if (child.IsGroup(kGroupInstrument)) {
     EditInstrumentProperties(child, this);
   } else {
     RunModuleDialog(child, this);
   }
+}
+
+void TStructureWindow::EvAudioSettings(TMsg& msg) {
+  IAudioInOut& driver = GetEnsemble().GetAudioInOut();
+  if (driver.HasSettings()) driver.ShowSettings(msg.WParam ? 1 : 0);
 }
 
 void TStructureWindow::CeProperties(TCommandEnabler& ce) {
@@ -292,6 +299,7 @@ const TTable::TEntry TStructureWindow::Table[] = {
     TTable::CommandRange<&TStructureWindow::CmPassOn>(1099, 1099),
     TTable::CommandRange<&TStructureWindow::CmLibraryItem>(kFirstLibraryId, kLastLibraryId),
     TTable::EnablerRange<&TStructureWindow::CeLibraryItem>(kFirstLibraryId, kLastLibraryId),
+    TTable::Message<&TStructureWindow::EvAudioSettings>(WM_STRUCTURE_AUDIO_SETTINGS),
     TTable::CommandRange<&TStructureWindow::CmInsert>(kFirstInsertId, kLastInsertId),
     TTable::EnablerRange<&TStructureWindow::CeInsert>(kFirstInsertId, kLastInsertId),
 };

@@ -135,6 +135,7 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   void CmMono();
   void CmMute();
   void CmProperties();
+  void EvAudioSettings(TMsg& msg);
   void CmPassOn(int id);
   // The main window's commands that a structure window of its own passes on to it.
   static bool IsPassedOn(int id);

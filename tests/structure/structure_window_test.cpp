@@ -531,6 +531,26 @@ TEST_F(StructureWindowTest, OpenDialogsRememberTheirFolder) {
   EXPECT_EQ(prompter.openedIn, Client().GetLibraryFolder(kFileMacro));
 }
 
+class AudioBoxTest : public AppFixture {};
+
+// Properties on the Audio Out box opens the audio settings for output, on the Audio In box for
+// input.
+TEST_F(AudioBoxTest, PropertiesOpenTheAudioSettingsOfTheirDirection) {
+  FakePortSettings().settingsDialog = true;
+  Start();
+  auto& client = *dynamic_cast<TStructureWindow*>(Root().GetStructureWindow());
+  KSModul* out = Ensemble().GetAudioOut();
+  KSModul* in = Ensemble().GetAudioIn();
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(in, nullptr);
+  client.BoxOf(*out)->RouteCommand(409);
+  Pump();
+  client.BoxOf(*in)->RouteCommand(409);
+  Pump();
+  auto& port = dynamic_cast<TFakePort&>(Ensemble().GetAudioInOut());
+  EXPECT_EQ(port.settingsShown, (std::vector<int>{1, 0}));
+}
+
 // The module keeps its file name until a save succeeded.
 TEST_F(StructureWindowTest, SaveAsNamesTheFileOnlyAfterItWasWritten) {
   KSModul& macro = Insert(kGroupMacro, 0, TPoint(40, 40));
