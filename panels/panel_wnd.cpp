@@ -253,10 +253,16 @@ void IPanelWindow::EvLButtonDown(const TPoint& point) {
   banding = true;
   bandStart = point;
   SetCapture();
+  bandCaptured = GetCaptureWindow() == this;
 }
 
 void IPanelWindow::EvMouseMove(const TPoint& point) {
   if (!banding) return;
+  // Another window took the mouse (a dialog or menu came up): the band ends as on release.
+  if (bandCaptured && GetCaptureWindow() != this) {
+    EvLButtonUp(point);
+    return;
+  }
   const TRect band{std::min(bandStart.x, point.x), std::min(bandStart.y, point.y),
                    std::max(bandStart.x, point.x), std::max(bandStart.y, point.y)};
   TOverlayShape shape;

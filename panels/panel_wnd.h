@@ -138,6 +138,7 @@ class IPanelWindow : public virtual IFrameWindow {
   KSModul& module;
   TCtrlWnd* hintControl = nullptr;
   bool banding = false;
+  bool bandCaptured = false;  // the band holds the mouse
   TPoint bandStart;
   std::vector<std::pair<TCtrlWnd*, TPoint>> moveStarts;
   std::uint32_t seenChanges = 0;

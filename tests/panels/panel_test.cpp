@@ -416,6 +416,17 @@ TEST_F(PanelTest, ALostMouseEndsThePressAndTheMove) {
   lamp.EvMouseMove({41, 41});
   EXPECT_EQ(modules[7]->GetPosition(), at);
   Panel().ReleaseCapture();
+
+  // The panel's band ends too: later moves select nothing.
+  Root().DeselectAll();
+  Panel().EvLButtonDown({2, 2});
+  ASSERT_EQ(TWindow::GetCaptureWindow(), &Panel());
+  frame->SetCapture();
+  Panel().EvMouseMove({2000, 2000});
+  Panel().EvMouseMove({2000, 2000});
+  EXPECT_TRUE(Panel().GetOverlay().empty());
+  for (KSModul* m : modules) EXPECT_FALSE(m->IsSelected());
+  frame->ReleaseCapture();
 }
 
 // The tool bar stands at the frame's top, right above the panel, and every button has its tip.
