@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "engine/buffers.h"
 #include "engine/buffers_voices.h"
@@ -11,6 +12,7 @@
 #include "engine/event_dispatch.h"
 #include "engine/samplers.h"
 #include "model/smodul.h"
+#include "model/views.h"
 
 namespace {
 
@@ -127,6 +129,7 @@ ISampleBuffer* TModuleBuffers::SampleBufferOf(KSModul& module) {
     const double seconds =
         tape || kind == kIndexBeatLoop ? module.GetHighValue() : module.GetHighValue() * 0.001;
     found.sample->SetLength(FramesOf(seconds, rate));
+    found.filePending = !module.GetFileName().IsEmpty();
   }
   return found.sample.Get();
 }
@@ -171,7 +174,29 @@ bool TModuleBuffers::CopySamples(const KSModul& module, TSampleData& data) {
 
 bool TModuleBuffers::LoadSamples(KSModul& module, const TSampleData& data) {
   ISampleBuffer* sample = SampleBufferOf(module);
-  return sample && sample->TakeSamples(data);
+  if (!sample) return false;
+  OwnedBy(module).filePending = false;  // the samples came with the module
+  return sample->TakeSamples(data);
+}
+
+// The files are read outside the engine lock (the buffer takes it only to swap its block in);
+// the list of modules is taken first, since a box shown meanwhile may run an edit.
+void TModuleBuffers::LoadPendingFiles() {
+  assert(!lock.IsHeldByThisThread() && "sample files are read with the engine lock free");
+  std::vector<KSModul*> pending;
+  {
+    TLockScope scope(lock);
+    for (auto& [module, record] : owned) {
+      if (!record.filePending) continue;
+      record.filePending = false;
+      pending.push_back(const_cast<KSModul*>(module));
+    }
+  }
+  for (KSModul* module : pending) {
+    TOwned* found = Find(*module);
+    if (!found || !found->sample) continue;  // gone while an earlier file's box was up
+    if (found->sample->ReadWav(module->GetFileName(), true)) module->GetCtrlWnd().UpdateControl();
+  }
 }
 
 void TModuleBuffers::ForgetBuffers(const KSModul& module, bool keep) {
@@ -210,6 +235,7 @@ void TModuleBuffers::Reclaim(KSModul& module, TKept& taken) {
   // A buffer the module made meanwhile goes once the kept one is laid into the entry.
   IPtr<ISampleBuffer> replaced = std::move(record.sample);
   record.sample = std::move(taken.sample);
+  record.filePending = false;
   record.sample->Rebind(module);
   record.sample->Setup();
 }

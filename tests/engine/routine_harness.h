@@ -85,6 +85,10 @@ class RoutineHarness : public CaptureEnsemble {
     }
   }
 
+  // The modules added so far are gone (another ensemble was opened): Add no longer puts them
+  // into the engine.
+  void ForgetAdded() { added.clear(); }
+
  private:
   static constexpr int kBlock = 4096;
   std::vector<KSModul*> added;

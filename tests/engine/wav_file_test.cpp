@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/buffers.h"
+#include "model/files.h"
 #include "model/pcm16.h"
 #include "model/prompter.h"
 #include "model/setter_ids.h"
@@ -396,6 +397,47 @@ TEST_F(WavBuffers, MessagesAreShownAfterTheLockIsReleased) {
   EXPECT_EQ(prompter.shown[0].caption, kWavImportCaption);
   EXPECT_FALSE(Buffer(sampler).ReadWav(folder.File("none.wav").c_str(), false));
   EXPECT_EQ(prompter.shown.size(), 1u);  // not reported
+}
+
+// A sampler or tape read from an ensemble file loads the sample file it names, once: a file
+// that cannot be read is reported and leaves the silent default, and no later edit asks again.
+TEST_F(WavBuffers, ModulesReadFromAFileLoadTheirSampleFiles) {
+  const std::string sample = folder.Write("s.wav", Pcm(1, 22050, 16, Samples16({8, -8, 4})));
+  const std::string missing = folder.File("none.wav");
+  // Wired to the Audio Out, so that both are in the engine once read.
+  KSModul& out = InsertAudioOut();
+  KSModul& sampler0 = Add(kIndexSampler);
+  KSModul& tape0 = Add(kIndexTapedeck1);
+  sampler0.SetFileName(sample.c_str());
+  tape0.SetFileName(missing.c_str());
+  Wire(sampler0, 0, out, 2);
+  Wire(tape0, 0, out, 3);
+  const std::string path = folder.File("e.ens");
+  ASSERT_TRUE(ensemble.SaveEnsemble(path.c_str()));
+  ForgetAdded();
+  ASSERT_TRUE(ensemble.OpenEnsemble(path.c_str(), kFileEnsemble));
+
+  KSModul* sampler = nullptr;
+  KSModul* tape = nullptr;
+  Root().Walk([&](KSModul& m) {
+    if (m.IsType(kGroupProcessing, kIndexSampler)) sampler = &m;
+    if (m.IsType(kGroupProcessing, kIndexTapedeck1)) tape = &m;
+  });
+  ASSERT_TRUE(sampler && tape);
+  ASSERT_NE(sampler->GetRuntime(), nullptr);
+  EXPECT_EQ(Buffer(*sampler).PlayableFrames(), 3);
+  EXPECT_EQ(Buffer(*sampler).GetRate(), 22050);
+  EXPECT_TRUE(Buffer(*sampler).HasFile());
+  EXPECT_EQ(Floats(Buffer(*sampler), 3), (std::vector<float>{8 / 32768.0f, -8 / 32768.0f,
+                                                             4 / 32768.0f}));
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text, WavReadMessages(TWavFault::kOpen, missing)[0]);
+  EXPECT_EQ(prompter.shown[0].caption, kWavImportCaption);
+  EXPECT_FALSE(Buffer(*tape).HasData());
+
+  Root().InsertModule(kGroupProcessing, kIndexComment, kPlaceAtNewChild, false);
+  EXPECT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(std::string(sampler->GetFileName().CStr()), sample);
 }
 
 // A stereo tape with 1000 recorded frames writes 44 + 4000 bytes, 4036 at offset 4, and reads
