@@ -89,6 +89,10 @@ class TDllThread {
   bool runEnded = false;
 };
 
+// Carries out `fn` on the user-interface thread with the open window's main window (as
+// SetAudioFormat does its work); 0 when no window is open. Host thread.
+int CallOpenWindow(TDllThread::TCallFn fn);
+
 // The plug-in's close, posted by the close request: once no modal loop runs any more (each
 // pass cancels what is open and comes again), the main window closes; the host allowed it.
 void CloseForHost(TEnsembleWindow& window);

@@ -96,6 +96,12 @@ int RequestClose(TEnsembleWindow& window) {
 
 }  // namespace
 
+int CallOpenWindow(TDllThread::TCallFn fn) {
+  std::lock_guard lock(LifeMutex());
+  if (!current || !TDllThread::RunningApp()) return 0;
+  return current->Call(std::move(fn));
+}
+
 extern "C" {
 
 int CreateZandorineWindow(intptr_t) {
@@ -135,9 +141,7 @@ int SetAudioFormat(const ZanxFormat* format) {
   if (!format) return 0;
   ZanxFormat read{};
   std::memcpy(&read, format, ZANX_FORMAT_READ_BYTES);
-  std::lock_guard lock(LifeMutex());
-  if (!current || !TDllThread::RunningApp()) return 0;
-  return current->Call([read](TEnsembleWindow& window) { return ApplyHostFormat(window, read); });
+  return CallOpenWindow([read](TEnsembleWindow& window) { return ApplyHostFormat(window, read); });
 }
 
 }  // extern "C"
