@@ -39,6 +39,8 @@ TPlugInHome MakeHome() {
   fs::create_directories(home.root / "data");
   setenv("XDG_CONFIG_HOME", (home.root / "config").c_str(), 1);
   setenv("XDG_DATA_HOME", (home.root / "data").c_str(), 1);
+  // The plug-in's boxes go to stderr and take their default buttons: no one answers here.
+  setenv("ZAN_PROMPTER", "stderr", 1);
   home.loopEnsemble = home.root / "loop.ens";
   OpenAppRegKey(kAppKey);
   WriteLoopEnsemble(home.loopEnsemble);

@@ -19,7 +19,7 @@
 namespace fs = std::filesystem;
 
 // The process's private home: XDG_CONFIG_HOME and XDG_DATA_HOME in a temporary folder made
-// once, with "ReloadLastEns" on and "ActPath" naming the loop ensemble. Removed at exit.
+// once, ZAN_PROMPTER=stderr, with "ReloadLastEns" on and "ActPath" naming the loop ensemble. Removed at exit.
 struct TPlugInHome {
   fs::path root;
   fs::path loopEnsemble;
