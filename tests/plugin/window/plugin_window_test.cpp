@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <thread>
 
@@ -20,6 +23,9 @@
 #include "tests/ui_test_main.h"
 
 namespace {
+
+// Set in the process that plays a host running Qt itself (HostRunningQtGetsZero).
+constexpr const char* kHostQt = "ZAN_PLUGIN_HOST_QT";
 
 // The toolkit belongs to the plug-in's thread: the test main must not start it (set before
 // main runs, as CTest gives each test one variable only).
@@ -78,6 +84,29 @@ TEST_F(PlugInWindow, RefusedCloseAsksAgainWithNoAsDefault) {
   EXPECT_EQ(prompter.styles[0] & MB_DEFMASK, MB_DEFBUTTON1);
   EXPECT_EQ(prompter.styles[1] & MB_DEFMASK, MB_DEFBUTTON2);
   EXPECT_TRUE(prompter.answers.empty());
+}
+
+// A host that runs its own Qt application (here: the test main's, on the main thread) gets 0
+// and keeps running; the plug-in starts nothing. In a process of its own.
+TEST(PlugInHostQt, HostRunningQtGetsZero) {
+  if (std::getenv(kHostQt)) {
+    static int argc = 1;
+    static char name[] = "host";
+    static char* argv[] = {name, nullptr};
+    QApplication hostApplication(argc, argv);
+    EXPECT_EQ(CreateZandorineWindow(0), 0);
+    EXPECT_EQ(DestroyZandorineWindow(0), 0);
+    return;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv(kHostQt, "1", 1);
+    execl("/proc/self/exe", "plugin_window_test", "--gtest_filter=PlugInHostQt.*", nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
