@@ -60,9 +60,9 @@ bool THostPcm::Open(const std::string& device, bool capture, const THostFormat& 
   const snd_pcm_stream_t stream = capture ? SND_PCM_STREAM_CAPTURE : SND_PCM_STREAM_PLAYBACK;
   int status = snd_pcm_open(&pcm, device.c_str(), stream, 0);
   if (status >= 0) {
-    status = snd_pcm_set_params(pcm, format.isFloat ? SND_PCM_FORMAT_FLOAT_LE : SND_PCM_FORMAT_S16_LE,
-                                SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(format.channels),
-                                format.rate, 1, kLatencyUs);
+    status = snd_pcm_set_params(
+        pcm, format.isFloat ? SND_PCM_FORMAT_FLOAT_LE : SND_PCM_FORMAT_S16_LE,
+        SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(format.channels), format.rate, 1, kLatencyUs);
   }
   if (status < 0) {
     error = std::string("cannot open ") + (capture ? "capture" : "playback") + " device \"" +

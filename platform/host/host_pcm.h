@@ -25,8 +25,7 @@ class THostPcm {
   ~THostPcm();
   // Opens `device` for capture or playback in `format` (interleaved frames, about 50 ms of
   // buffer); false with the reason in `error`.
-  bool Open(const std::string& device, bool capture, const THostFormat& format,
-            std::string& error);
+  bool Open(const std::string& device, bool capture, const THostFormat& format, std::string& error);
 
  protected:
   snd_pcm_t* pcm = nullptr;

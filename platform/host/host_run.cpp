@@ -2,7 +2,6 @@
 #include "platform/host/host_run.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -13,7 +12,7 @@
 #include <vector>
 
 #include "platform/host/host_pcm.h"
-#include "platform/host/zanx.h"
+#include "platform/host/zanx_library.h"
 
 namespace {
 
@@ -31,52 +30,34 @@ bool ParseNumber(const char* text, uint32_t min, uint32_t max, uint32_t& value) 
 
 bool ParseOption(const std::string& name, const char* value, THostOptions& options) {
   uint32_t number = 0;
-  if (name == "--input") options.input = value;
-  else if (name == "--capture") options.capture = value;
-  else if (name == "--output") options.output = value;
-  else if (name == "--playback") options.playback = value;
-  else if (name == "--plugin") options.plugin = value;
-  else if (name == "--block" && ParseNumber(value, 1, kMaxBlock, number)) options.block = number;
+  if (name == "--input")
+    options.input = value;
+  else if (name == "--capture")
+    options.capture = value;
+  else if (name == "--output")
+    options.output = value;
+  else if (name == "--playback")
+    options.playback = value;
+  else if (name == "--plugin")
+    options.plugin = value;
+  else if (name == "--block" && ParseNumber(value, 1, kMaxBlock, number))
+    options.block = number;
   else if (name == "--rate" && ParseNumber(value, 1, INT_MAX / 3, number))
     options.deviceFormat.rate = number;
   else if (name == "--channels" && ParseNumber(value, 1, 2, number))
     options.deviceFormat.channels = int(number);
   else if (name == "--format" && (!std::strcmp(value, "s16") || !std::strcmp(value, "float")))
     options.deviceFormat.isFloat = !std::strcmp(value, "float");
-  else return false;
+  else
+    return false;
   return true;
 }
-
-// The four exports of a loaded plug-in.
-struct TPlugIn {
-  void* library = nullptr;
-  ZanxCreateFn create = nullptr;
-  ZanxDestroyFn destroy = nullptr;
-  ZanxTransformFn transform = nullptr;
-  ZanxSetFormatFn setFormat = nullptr;
-};
 
 std::string PlugInPath(const THostOptions& options) {
   if (!options.plugin.empty()) return options.plugin;
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   return (self.parent_path() / "libzanx.so").string();
-}
-
-bool LoadPlugIn(const std::string& path, TPlugIn& plugIn) {
-  plugIn.library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!plugIn.library) {
-    std::fprintf(stderr, "zanhost: %s\n", dlerror());
-    return false;
-  }
-  plugIn.create = reinterpret_cast<ZanxCreateFn>(dlsym(plugIn.library, "CreateZandorineWindow"));
-  plugIn.destroy = reinterpret_cast<ZanxDestroyFn>(dlsym(plugIn.library, "DestroyZandorineWindow"));
-  plugIn.transform = reinterpret_cast<ZanxTransformFn>(dlsym(plugIn.library, "AudioTransform"));
-  plugIn.setFormat = reinterpret_cast<ZanxSetFormatFn>(dlsym(plugIn.library, "SetAudioFormat"));
-  if (plugIn.create && plugIn.destroy && plugIn.transform && plugIn.setFormat) return true;
-  std::fprintf(stderr, "zanhost: %s does not export the plug-in interface\n", path.c_str());
-  dlclose(plugIn.library);
-  return false;
 }
 
 ZanxFormat FormatRecord(const THostFormat& format) {
@@ -115,7 +96,8 @@ std::unique_ptr<IHostSink> OpenSink(const THostOptions& options, const THostForm
 
 // Blocks from the source through the plug-in into the sink, until the source ends or a stop
 // is requested; false when the sink refuses a block.
-bool Stream(const TPlugIn& plugIn, IHostSource& source, IHostSink& sink, uint32_t blockFrames) {
+bool Stream(const TZanxLibrary& plugIn, IHostSource& source, IHostSink& sink,
+            uint32_t blockFrames) {
   std::vector<uint8_t> buffer(size_t(blockFrames) * source.Format().FrameBytes());
   while (!StopRequested()) {
     const uint32_t frames = source.Read(buffer.data(), blockFrames);
@@ -152,17 +134,19 @@ int RunHost(const THostOptions& options) {
   std::string error;
   WatchForStop();
   std::unique_ptr<IHostSource> source = OpenSource(options, error);
-  std::unique_ptr<IHostSink> sink =
-      source ? OpenSink(options, source->Format(), error) : nullptr;
+  std::unique_ptr<IHostSink> sink = source ? OpenSink(options, source->Format(), error) : nullptr;
   if (!sink) {
     std::fprintf(stderr, "zanhost: %s\n", error.c_str());
     return kHostBadInput;
   }
-  TPlugIn plugIn;
-  if (!LoadPlugIn(PlugInPath(options), plugIn)) return kHostPlugInFailed;
+  TZanxLibrary plugIn;
+  if (!OpenZanxLibrary(PlugInPath(options), plugIn, error)) {
+    std::fprintf(stderr, "zanhost: %s\n", error.c_str());
+    return kHostPlugInFailed;
+  }
   if (!plugIn.create(0)) {
     std::fprintf(stderr, "zanhost: the plug-in's window did not open\n");
-    dlclose(plugIn.library);
+    dlclose(plugIn.handle);
     return kHostPlugInFailed;
   }
   const ZanxFormat format = FormatRecord(source->Format());
@@ -170,7 +154,7 @@ int RunHost(const THostOptions& options) {
   if (options.input.empty()) std::fprintf(stderr, "zanhost: playing through; Enter ends\n");
   const bool streamed = Stream(plugIn, *source, *sink, options.block);
   plugIn.destroy(0);
-  dlclose(plugIn.library);
+  dlclose(plugIn.handle);
   const bool closed = sink->Close(error);
   if (streamed && closed) return kHostDone;
   std::fprintf(stderr, "zanhost: %s\n", closed ? "the output cannot be written" : error.c_str());

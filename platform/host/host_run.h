@@ -28,13 +28,13 @@ inline constexpr int kHostPlugInFailed = 1;
 inline constexpr int kHostBadInput = 2;
 
 struct THostOptions {
-  std::string input;              // a WAV file, or empty
+  std::string input;  // a WAV file, or empty
   std::string capture = "default";
-  std::string output;             // a WAV file, or empty
+  std::string output;  // a WAV file, or empty
   std::string playback = "default";
-  std::string plugin;             // empty: libzanx.so beside zanhost
-  uint32_t block = 512;           // frames per AudioTransform
-  THostFormat deviceFormat;       // the capture device's format
+  std::string plugin;        // empty: libzanx.so beside zanhost
+  uint32_t block = 512;      // frames per AudioTransform
+  THostFormat deviceFormat;  // the capture device's format
 };
 
 // Reads the command line; false with the reason in `error`.

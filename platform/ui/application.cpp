@@ -79,7 +79,8 @@ bool TApplication::IsUiThread() {
 }
 
 bool TApplication::ToolkitRunsElsewhere() {
-  return QCoreApplication::instance() && uiThread.load(std::memory_order_acquire) == std::thread::id();
+  return QCoreApplication::instance() &&
+         uiThread.load(std::memory_order_acquire) == std::thread::id();
 }
 
 bool TApplication::InModalLoop() {

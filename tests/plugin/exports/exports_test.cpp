@@ -59,8 +59,8 @@ TEST_F(PlugInTest, FormatTable) {
     int inEffectChannels;
   };
   const Row rows[] = {
-      {1, 2, 44100, false, 2}, {3, 1, 48000, true, 1}, {2, 2, 44100, true, 1},
-      {1, 6, 44100, true, 1},  {3, 2, 0, true, 1},     {3, 2, 96000, true, 2},
+      {1, 2, 44100, false, 2}, {3, 1, 48000, true, 1},     {2, 2, 44100, true, 1},
+      {1, 6, 44100, true, 1},  {3, 2, 0, true, 1},         {3, 2, 96000, true, 2},
       {1, 1, 22050, false, 1}, {1, 2, 1u << 31, false, 1},
   };
   for (const Row& row : rows) {
@@ -113,7 +113,7 @@ TEST_F(PlugInTest, ReopenedLibraryKeepsItsWindow) {
   ASSERT_EQ(zanx.create(0), 1);
   const ZanxFormat format = FormatRecord(1, 2, 44100);
   EXPECT_EQ(zanx.setFormat(&format), 1);
-  ASSERT_EQ(dlclose(zanx.library), 0);
+  ASSERT_EQ(dlclose(zanx.handle), 0);
   zanx = OpenZanx();
   EXPECT_TRUE(RoundTrip(false, 2, 100));
   EXPECT_EQ(zanx.destroy(0), 1);
@@ -123,14 +123,14 @@ TEST_F(PlugInTest, ReopenedLibraryKeepsItsWindow) {
 // host goes on. In processes of their own (this program again), before any toolkit started.
 TEST(PlugInStart, NoDisplayGivesZero) {
   if (std::getenv("ZAN_PLUGIN_CHILD")) {
-    TZanx zanx = OpenZanx();
+    TZanxLibrary zanx = OpenZanx();
     std::_Exit(zanx.create(0) == 0 && zanx.destroy(0) == 0 ? 0 : 1);
   }
   const std::string self = fs::read_symlink("/proc/self/exe");
   const std::vector<std::string> args = {"--gtest_filter=PlugInStart.NoDisplayGivesZero"};
-  EXPECT_EQ(RunProcess(self, args,
-                       {{"ZAN_PLUGIN_CHILD", "1"}, {"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}}),
-            0);
+  EXPECT_EQ(
+      RunProcess(self, args, {{"ZAN_PLUGIN_CHILD", "1"}, {"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}}),
+      0);
   EXPECT_EQ(RunProcess(self, args,
                        {{"ZAN_PLUGIN_CHILD", "1"}, {"DISPLAY", ":97"}, {"QT_QPA_PLATFORM", ""}}),
             0);

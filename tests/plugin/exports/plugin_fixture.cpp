@@ -1,7 +1,6 @@
 // The plug-in tests' home, library, patterns and child processes.
 #include "tests/plugin/exports/plugin_fixture.h"
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,17 +72,11 @@ std::string ZanxPath() {
   return std::string(ZAN_BUILD_DIR) + "/plugin/libzanx.so";
 }
 
-TZanx OpenZanx() {
+TZanxLibrary OpenZanx() {
   PlugInHome();
-  TZanx zanx;
-  zanx.library = dlopen(ZanxPath().c_str(), RTLD_NOW | RTLD_LOCAL);
-  EXPECT_NE(zanx.library, nullptr) << dlerror();
-  if (!zanx.library) return zanx;
-  zanx.create = reinterpret_cast<ZanxCreateFn>(dlsym(zanx.library, "CreateZandorineWindow"));
-  zanx.destroy = reinterpret_cast<ZanxDestroyFn>(dlsym(zanx.library, "DestroyZandorineWindow"));
-  zanx.transform = reinterpret_cast<ZanxTransformFn>(dlsym(zanx.library, "AudioTransform"));
-  zanx.setFormat = reinterpret_cast<ZanxSetFormatFn>(dlsym(zanx.library, "SetAudioFormat"));
-  EXPECT_TRUE(zanx.create && zanx.destroy && zanx.transform && zanx.setFormat);
+  TZanxLibrary zanx;
+  std::string error;
+  EXPECT_TRUE(OpenZanxLibrary(ZanxPath(), zanx, error)) << error;
   return zanx;
 }
 
@@ -112,7 +105,8 @@ bool PlugInTest::RoundTrip(bool isFloat, int channels, uint32_t frames, int seed
     std::vector<float> samples = PatternFloat(frames, channels, seed);
     const std::vector<float> sent = samples;
     const ZanxBlock block{samples.data(), frames};
-    return zanx.transform(&block) == 1 && std::memcmp(samples.data(), sent.data(), sent.size() * 4) == 0;
+    return zanx.transform(&block) == 1 &&
+           std::memcmp(samples.data(), sent.data(), sent.size() * 4) == 0;
   }
   std::vector<int16_t> samples = Pattern16(frames, channels, seed);
   const std::vector<int16_t> sent = samples;

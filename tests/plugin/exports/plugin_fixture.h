@@ -14,28 +14,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/zanx.h"
+#include "platform/host/zanx_library.h"
 
 namespace fs = std::filesystem;
 
 // The process's private home: XDG_CONFIG_HOME and XDG_DATA_HOME in a temporary folder made
-// once, ZAN_PROMPTER=stderr, with "ReloadLastEns" on and "ActPath" naming the loop ensemble. Removed at exit.
+// once, ZAN_PROMPTER=stderr, with "ReloadLastEns" on and "ActPath" naming the loop ensemble.
+// Removed at exit.
 struct TPlugInHome {
   fs::path root;
   fs::path loopEnsemble;
 };
 const TPlugInHome& PlugInHome();
 
-// libzanx.so, opened once (it stays loaded).
-struct TZanx {
-  void* library = nullptr;
-  ZanxCreateFn create = nullptr;
-  ZanxDestroyFn destroy = nullptr;
-  ZanxTransformFn transform = nullptr;
-  ZanxSetFormatFn setFormat = nullptr;
-};
-// Opens the library (again) and looks its exports up; fails the test when it cannot.
-TZanx OpenZanx();
+// Opens libzanx.so of the build folder (again; it stays loaded) and looks its exports up;
+// fails the test when it cannot.
+TZanxLibrary OpenZanx();
 std::string ZanxPath();
 
 // A test that starts with no window open and closes any it leaves.
@@ -48,7 +42,7 @@ class PlugInTest : public ::testing::Test {
   // bit for bit.
   bool RoundTrip(bool isFloat, int channels, uint32_t frames, int seed = 0);
 
-  TZanx zanx;
+  TZanxLibrary zanx;
 };
 
 ZanxFormat FormatRecord(uint16_t tag, uint16_t channels, uint32_t rate);

@@ -16,7 +16,9 @@ std::string ZanhostPath() {
 
 class Zanhost : public ::testing::Test {
  protected:
-  Zanhost() : folder(PlugInHome().root / ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+  Zanhost()
+      : folder(PlugInHome().root /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
     fs::create_directories(folder);
   }
   ~Zanhost() override { fs::remove_all(folder); }
@@ -54,7 +56,8 @@ TEST_F(Zanhost, WavFilesComeBackBitForBit) {
     const char* name;
     THostFormat format;
   };
-  const Case cases[] = {{"s16_stereo.wav", {false, 2, 44100}}, {"float_mono.wav", {true, 1, 48000}}};
+  const Case cases[] = {{"s16_stereo.wav", {false, 2, 44100}},
+                        {"float_mono.wav", {true, 1, 48000}}};
   for (const Case& c : cases) {
     const uint32_t frames = 511 * 7 + 100;
     const std::string input =
@@ -77,10 +80,10 @@ TEST_F(Zanhost, WavFilesComeBackBitForBit) {
 
 TEST_F(Zanhost, FilesThePlugInCannotTakeExitWithTwo) {
   // An 8-bit WAV file, a stereo file of 24 bits, no file at all, a text file.
-  std::vector<uint8_t> eightBit = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                   'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
-                                   0x44, 0xAC, 0, 0, 0x44, 0xAC, 0, 0, 1, 0, 8, 0,
-                                   'd', 'a', 't', 'a', 4, 0, 0, 0, 1, 2, 3, 4};
+  std::vector<uint8_t> eightBit = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W', 'A', 'V', 'E',
+                                   'f',  'm',  't', ' ', 16,   0,    0, 0, 1,   0,   1,   0,
+                                   0x44, 0xAC, 0,   0,   0x44, 0xAC, 0, 0, 1,   0,   8,   0,
+                                   'd',  'a',  't', 'a', 4,    0,    0, 0, 1,   2,   3,   4};
   std::ofstream(PathOf("eight.wav"), std::ios::binary)
       .write(reinterpret_cast<const char*>(eightBit.data()), eightBit.size());
   std::vector<uint8_t> wide = eightBit;
@@ -104,7 +107,7 @@ TEST_F(Zanhost, WindowThatCannotOpenExitsWithOne) {
                        {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}}),
             kHostPlugInFailed);
   EXPECT_EQ(RunProcess(ZanhostPath(), {"--input", input, "--output", PathOf("out.wav"), "--plugin",
-                                   PathOf("none.so")}),
+                                       PathOf("none.so")}),
             kHostPlugInFailed);
 }
 

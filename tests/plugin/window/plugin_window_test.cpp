@@ -3,10 +3,10 @@
 // DestroyZandorineWindow with a dialog open or unsaved changes.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QWidget>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QApplication>
+#include <QWidget>
 
 #include <cstdlib>
 #include <thread>
@@ -17,9 +17,9 @@
 #include "platform/host/zanx.h"
 #include "platform/ui/window_qt.h"
 #include "plugin/dll_thread.h"
-#include "tests/shell/app/app_fixture.h"
 #include "shell/app/ensemble_window.h"
 #include "tests/model/temp_home.h"
+#include "tests/shell/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
 namespace {
