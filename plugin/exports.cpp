@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <mutex>
+#include <utility>
 
 #include "model/ensemble.h"
 #include "model/settings.h"
@@ -30,8 +30,19 @@ std::mutex& LifeMutex() {
   return *mutex;
 }
 
-// The window's run while a window is open (Create .. Destroy).
-std::unique_ptr<TDllThread> current;
+// The window's run while a window is open (Create .. Destroy). A plain pointer: nothing may
+// delete it behind Destroy's back at the process's end.
+TDllThread* current = nullptr;
+
+void CloseAtExit();
+
+// The library's exit: at the process's end a window still open is closed, as the host would
+// have done. Registered again by each window once it is up, so that it runs before the
+// destructors of what the toolkit made until then (its fonts among them), which the closing
+// window still uses.
+void CloseAtProcessEnd() {
+  std::atexit(&CloseAtExit);
+}
 
 bool IsSet(const char* value) {
   return value && value[0];
@@ -111,13 +122,16 @@ int CreateZandorineWindow(intptr_t) {
     std::fprintf(stderr, "zanx: %s\n", failure);
     return 0;
   }
-  current = std::make_unique<TDllThread>();
+  current = new TDllThread;
   current->Start();
   current->StartupEvent().Wait();
-  if (TDllThread::RunningApp()) return 1;
+  if (TDllThread::RunningApp()) {
+    CloseAtProcessEnd();
+    return 1;
+  }
   std::fprintf(stderr, "zanx: the window ended before its start-up\n");
   current->WaitEnded();
-  current.reset();
+  delete std::exchange(current, nullptr);
   return 0;
 }
 
@@ -126,7 +140,7 @@ int DestroyZandorineWindow(intptr_t) {
   if (!current) return 0;
   if (TDllThread::RunningApp()) current->Call(&RequestClose);
   current->WaitEnded();
-  current.reset();
+  delete std::exchange(current, nullptr);
   return 1;
 }
 
@@ -151,7 +165,10 @@ __attribute__((constructor)) static void OpenPlugInSettings() {
   OpenAppRegKey(kAppKey);
 }
 
-// At the process's end a window still open is closed (as the host would have).
-__attribute__((destructor)) static void ClosePlugInWindow() {
-  if (current) DestroyZandorineWindow(0);
+namespace {
+
+void CloseAtExit() {
+  DestroyZandorineWindow(0);
 }
+
+}  // namespace

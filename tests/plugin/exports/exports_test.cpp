@@ -82,18 +82,19 @@ TEST_F(PlugInTest, CreateFromTwoThreadsStartsOneWindow) {
   EXPECT_EQ(zanx.destroy(0), 0);
 }
 
-// A format handed over while the window is still being opened waits for it and is taken.
+// A format handed over while the window is still being opened waits for it and is taken: a
+// host thread keeps handing it over (answered 0 while no window is being opened) until it is
+// taken, and then the window is up and runs the format.
 TEST_F(PlugInTest, SetAudioFormatWaitsForTheWindow) {
-  auto creating = std::async(std::launch::async, [&] { return zanx.create(0); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const ZanxFormat format = FormatRecord(3, 2, 48000);
-  const int taken = zanx.setFormat(&format);
-  EXPECT_EQ(creating.get(), 1);
-  if (taken == 1) {
-    EXPECT_TRUE(RoundTrip(true, 2, 512));
-  } else {
-    ADD_FAILURE() << "SetAudioFormat came before Create took its lock";
-  }
+  auto handing = std::async(std::launch::async, [&] {
+    int calls = 0;
+    while (zanx.setFormat(&format) != 1) ++calls;
+    return zanx.transform(nullptr) == 0 && RoundTrip(true, 2, 512);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(zanx.create(0), 1);
+  EXPECT_TRUE(handing.get());
 }
 
 // Each window starts afresh (its own start-up wait), and takes the host's format again.
@@ -136,6 +137,20 @@ TEST(PlugInStart, NoDisplayGivesZero) {
             0);
   EXPECT_EQ(RunProcess(self, args,
                        {{"ZAN_PLUGIN_CHILD", "1"}, {"DISPLAY", ":97"}, {"QT_QPA_PLATFORM", "xcb"}}),
+            0);
+}
+
+// A host that ends with the window open: the library closes it on the way out, and the
+// process ends normally. In a process of its own.
+TEST(PlugInStart, ExitWithTheWindowOpenClosesIt) {
+  if (std::getenv("ZAN_PLUGIN_CHILD")) {
+    TZanxLibrary zanx = OpenZanx();
+    if (zanx.create(0) != 1) std::_Exit(1);
+    std::exit(0);
+  }
+  const std::string self = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(RunProcess(self, {"--gtest_filter=PlugInStart.ExitWithTheWindowOpenClosesIt"},
+                       {{"ZAN_PLUGIN_CHILD", "1"}}),
             0);
 }
 
