@@ -110,6 +110,10 @@ class TAudioInOut : public virtual IAudioInOut {
   void SetStartRate(float rate, float factor);
   // The value the Audio Out's output history starts with at the low rates.
   void SetOutputHistoryStart(float value) { outputHistoryStart = value; }
+  // SetRate's step that turns a rate code into the engine rate, the factor and the converter
+  // pair, with the Audio In and Audio Out out of the list and the engine lock held; SetRate
+  // mutes, refreshes and recomputes around it. A driver whose rates follow its host overrides it.
+  virtual void ApplyRateCode(int code);
 
   // --- Device operations, one set per driver -----------------------------------------------
   virtual void DeviceStart() = 0;
@@ -131,7 +135,6 @@ class TAudioInOut : public virtual IAudioInOut {
   void SetUpKind(KSModul& module, int entry);
   // A note-remote panel element leaving while its key holds it is remembered; coming back
   // after the key went up meanwhile, it takes the position the key's release gives it.
-  void ApplyRateCode(int code);
   bool IsOutputLastLocked() const;
   void RunBlockLocked();
   void PreparePlan();
