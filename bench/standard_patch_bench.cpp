@@ -2,17 +2,19 @@
 // low-pass, shaped by an ADSR envelope and summed into the Audio Out, with one shared sine that
 // sweeps the cutoff ±1 octave around 2 kHz. Built from the program's own modules and wires
 // through the model, played by sending pitches and gates through the setters, and rendered at
-// 44.1 kHz through the capture driver for 60 s of audio, for N = 1, 16 and 64.
+// 44.1 kHz through the capture driver for 60 s of audio, for N = 1, 4, 16 and 64.
 //
 // Reports the CPU time per second of audio and per voice-frame (one voice computed for one
 // frame). Every render must end without an overload hold and with sound at the output.
 //
-//   bench_standard_patch [--pd[=GEN_PY]] [benchmark flags]
+//   bench_standard_patch [--pd[=GEN_PY]] [--runs=R] [benchmark flags]
 //
-// --pd renders the same patch in Pure Data as well (the generator script gen.py of the peer
-// patches, by default the one in shared/bench/peers beside the source tree) and prints both
-// costs per voice-frame and their ratio. Pure Data's cost is its CPU time for 60 s of audio less
-// its time for 1 s (its start-up), over 59 s.
+// --pd renders the same patch in Pure Data beside ours (the generator script gen.py of the peer
+// patches, by default the one in shared/bench/peers beside the source tree): for every voice
+// count ours, then Pure Data's, R times in turn (5 by default), so that a machine whose load
+// changes meanwhile weighs on both alike. It prints the best and the median cost of each per
+// voice-frame, their ratios, and the load average before and after. Pure Data's cost of a run
+// is its CPU time for 60 s of audio less its time for 1 s (its start-up), over 59 s.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,10 +83,12 @@ class TStandardPatch {
     Play();
   }
 
-  // Renders `frames` frames in device-sized blocks.
+  // Renders `frames` frames in device-sized blocks, as a device thread calls the tick (the
+  // driver looked up once, so that only the engine's time is measured).
   void Render(int frames) {
+    TCaptureDriver& driver = Driver();
     for (int done = 0; done < frames; done += static_cast<int>(kBlockFrames)) {
-      Driver().RunBlock(std::min<uint32_t>(kBlockFrames, static_cast<uint32_t>(frames - done)));
+      driver.RunBlock(std::min<uint32_t>(kBlockFrames, static_cast<uint32_t>(frames - done)));
     }
   }
 
@@ -204,25 +209,27 @@ class TStandardPatch {
   std::vector<KSModul*> constants;
 };
 
-// Our best ns per voice-frame by voice count, for the comparison with Pure Data.
-std::map<int, double>& OurCosts() {
-  static std::map<int, double> costs;
-  return costs;
+constexpr int kVoiceCounts[] = {1, 4, 16, 64};
+
+// ns per voice-frame of one render of `frames` frames.
+double NsPerVoiceFrame(double seconds, int frames, int voices) {
+  return seconds / (static_cast<double>(frames) * voices) * 1e9;
+}
+
+// Our ns per voice-frame for one render of the patch, checked for a hold and for sound.
+double RenderOnce(TStandardPatch& patch, int voices, int frames) {
+  const double start = ThreadSeconds();
+  patch.Render(frames);
+  return NsPerVoiceFrame(ThreadSeconds() - start, frames, voices);
 }
 
 void BM_StandardPatch(benchmark::State& state) {
   const int voices = static_cast<int>(state.range(0));
   TStandardPatch patch(voices);
-  double best = 1e30;
-  for (auto _ : state) {
-    const double start = ThreadSeconds();
-    patch.Render(kFrames);
-    best = std::min(best, ThreadSeconds() - start);
-  }
+  for (auto _ : state) patch.Render(kFrames);
   if (patch.OverloadHeld()) state.SkipWithError("the engine held for overload");
   if (!(patch.Peak() > 0.01f)) state.SkipWithError("the output is silent");
   const double voiceFrames = static_cast<double>(kFrames) * voices;
-  OurCosts()[voices] = best / voiceFrames * 1e9;
   using benchmark::Counter;
   state.counters["cpu_per_audio_s"] =
       Counter(kSeconds, Counter::kIsIterationInvariantRate | Counter::kInvert);
@@ -232,6 +239,7 @@ void BM_StandardPatch(benchmark::State& state) {
 
 BENCHMARK(BM_StandardPatch)
     ->Arg(1)
+    ->Arg(4)
     ->Arg(16)
     ->Arg(64)
     ->ArgName("voices")
@@ -262,43 +270,97 @@ double ChildSeconds(std::vector<std::string> args) {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Pure Data's best CPU seconds over three renders of the patch for `voices` and `seconds`.
-double PdSeconds(const std::string& gen, const std::filesystem::path& dir, int voices,
-                 int seconds) {
+// The Pure Data patch for `voices` and `seconds`, written by the generator: its file name, or
+// empty when the generator failed.
+std::string PdPatch(const std::string& gen, const std::filesystem::path& dir, int voices,
+                    int seconds) {
   const std::string stem =
       (dir / ("pd-" + std::to_string(voices) + "-" + std::to_string(seconds))).string();
-  if (ChildSeconds({"python3", gen, "pd", "b64", std::to_string(voices), std::to_string(seconds),
-                    stem + ".wav", stem + ".pd"}) < 0.0) {
-    return -1.0;
-  }
-  double best = 1e30;
-  for (int run = 0; run < 3; ++run) {
-    const double t = ChildSeconds(
-        {"pd", "-batch", "-noaudio", "-nomidi", "-nrt", "-stderr", "-open", stem + ".pd"});
-    if (t < 0.0) return -1.0;
-    best = std::min(best, t);
-  }
-  return best;
+  const bool written = ChildSeconds({"python3", gen, "pd", "b64", std::to_string(voices),
+                                     std::to_string(seconds), stem + ".wav", stem + ".pd"}) >= 0.0;
+  return written ? stem + ".pd" : std::string();
 }
 
-// Prints ours and Pure Data's ns per voice-frame and their ratio for every voice count run.
-int ComparePd(const std::string& gen) {
+// Pure Data's CPU seconds for one render of `patch`, negative on failure.
+double PdSeconds(const std::string& patch) {
+  return ChildSeconds({"pd", "-batch", "-noaudio", "-nomidi", "-nrt", "-stderr", "-open", patch});
+}
+
+// Pure Data's ns per voice-frame of one run: the 60 s render less the 1 s one (its start-up),
+// over 59 s; negative on failure.
+double PdOnce(const std::string& full, const std::string& startUp, int voices) {
+  const double fullSeconds = PdSeconds(full);
+  const double startSeconds = PdSeconds(startUp);
+  if (fullSeconds < 0.0 || startSeconds < 0.0) return -1.0;
+  return NsPerVoiceFrame(fullSeconds - startSeconds, kRate * (kSeconds - 1), voices);
+}
+
+struct TCosts {
+  std::vector<double> ours;
+  std::vector<double> pd;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+double Best(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
+
+void PrintLoad(const char* when) {
+  double load[3] = {};
+  if (getloadavg(load, 3) == 3) {
+    std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+  }
+}
+
+// Renders the patch in our engine and in Pure Data, one after the other, `runs` times per voice
+// count, and prints the best and the median of each with their ratios.
+int ComparePd(const std::string& gen, int runs) {
   std::error_code error;
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("zan-pd-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir, error);
-  std::printf("\n%8s %14s %14s %10s\n", "voices", "ours ns/vf", "Pd b64 ns/vf", "ours/Pd");
-  int failures = 0;
-  for (const auto& [voices, ours] : OurCosts()) {
-    const double full = PdSeconds(gen, dir, voices, kSeconds);
-    const double startUp = PdSeconds(gen, dir, voices, 1);
-    if (full < 0.0 || startUp < 0.0) {
-      std::printf("%8d %14.2f %14s\n", voices, ours, "(pd failed)");
-      ++failures;
-      continue;
+  std::map<int, std::pair<std::string, std::string>> patches;
+  for (const int voices : kVoiceCounts) {
+    patches[voices] = {PdPatch(gen, dir, voices, kSeconds), PdPatch(gen, dir, voices, 1)};
+    if (patches[voices].first.empty() || patches[voices].second.empty()) {
+      std::fprintf(stderr, "standard patch: the Pure Data patch generator failed\n");
+      return 1;
     }
-    const double pd = (full - startUp) / (kSeconds - 1) / kRate / voices * 1e9;
-    std::printf("%8d %14.2f %14.2f %10.2f\n", voices, ours, pd, ours / pd);
+  }
+  std::map<int, std::unique_ptr<TStandardPatch>> ours;
+  for (const int voices : kVoiceCounts) ours[voices] = std::make_unique<TStandardPatch>(voices);
+  PrintLoad("before");
+  std::map<int, TCosts> costs;
+  for (int run = 0; run < runs; ++run) {
+    for (const int voices : kVoiceCounts) {
+      costs[voices].ours.push_back(RenderOnce(*ours[voices], voices, kFrames));
+      const auto& [full, startUp] = patches[voices];
+      const double pd = PdOnce(full, startUp, voices);
+      if (pd < 0.0) {
+        std::fprintf(stderr, "standard patch: Pure Data failed at %d voices\n", voices);
+        return 1;
+      }
+      costs[voices].pd.push_back(pd);
+    }
+  }
+  PrintLoad("after");
+  int failures = 0;
+  std::printf("\nns per voice-frame, %d alternating runs (Pure Data at block 64)\n", runs);
+  std::printf("%6s %10s %10s %10s %10s %10s %10s\n", "voices", "ours best", "ours med", "Pd best",
+              "Pd med", "best/best", "med/med");
+  for (const int voices : kVoiceCounts) {
+    const TCosts& c = costs[voices];
+    std::printf("%6d %10.2f %10.2f %10.2f %10.2f %10.3f %10.3f\n", voices, Best(c.ours),
+                Median(c.ours), Best(c.pd), Median(c.pd), Best(c.ours) / Best(c.pd),
+                Median(c.ours) / Median(c.pd));
+    if (ours[voices]->OverloadHeld() || !(ours[voices]->Peak() > 0.01f)) {
+      std::printf("%6d: held for overload or silent\n", voices);
+      ++failures;
+    }
   }
   std::filesystem::remove_all(dir, error);
   return failures == 0 ? 0 : 1;
@@ -308,6 +370,7 @@ int ComparePd(const std::string& gen) {
 
 int main(int argc, char** argv) {
   std::string gen;
+  int runs = 5;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -315,14 +378,17 @@ int main(int argc, char** argv) {
       gen = ZAN_PEERS_DIR "/gen.py";
     } else if (arg.rfind("--pd=", 0) == 0) {
       gen = arg.substr(5);
+    } else if (arg.rfind("--runs=", 0) == 0) {
+      runs = std::max(1, std::atoi(arg.c_str() + 7));
     } else {
       rest.push_back(argv[i]);
     }
   }
+  if (!gen.empty()) return ComparePd(gen, runs);
   int count = static_cast<int>(rest.size());
   benchmark::Initialize(&count, rest.data());
   if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return gen.empty() ? 0 : ComparePd(gen);
+  return 0;
 }

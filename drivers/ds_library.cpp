@@ -5,20 +5,15 @@
 
 #include <filesystem>
 
-namespace {
-
 std::string ExecutableFolder() {
   std::error_code error;
   return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
 }
 
-template <typename F>
-bool Take(void* handle, const char* name, F& entry) {
-  entry = reinterpret_cast<F>(dlsym(handle, name));
+bool TakeEntry(void* handle, const char* name, void*& entry) {
+  entry = dlsym(handle, name);
   return entry != nullptr;
 }
-
-}  // namespace
 
 TDsLibrary::~TDsLibrary() {
   if (handle) dlclose(handle);
@@ -34,12 +29,13 @@ std::unique_ptr<TDsLibrary> LoadDirectSoundSupport(const std::string& folder, TS
   auto library = std::make_unique<TDsLibrary>();
   library->handle = handle;
   TDsLibrary& l = *library;
-  const bool complete = Take(handle, "DsGetNumDevices", l.GetNumDevices) &&
-                        Take(handle, "DsGetDeviceName", l.GetDeviceName) &&
-                        Take(handle, "DsOpen", l.Open) && Take(handle, "DsClose", l.Close) &&
-                        Take(handle, "DsStart", l.Start) && Take(handle, "DsStop", l.Stop) &&
-                        Take(handle, "DsLock", l.Lock) && Take(handle, "DsUnLock", l.UnLock) &&
-                        Take(handle, "DsGetNumSamplesAhead", l.GetNumSamplesAhead);
+  const bool complete =
+      TakeEntry(handle, "DsGetNumDevices", l.GetNumDevices) &&
+      TakeEntry(handle, "DsGetDeviceName", l.GetDeviceName) &&
+      TakeEntry(handle, "DsOpen", l.Open) && TakeEntry(handle, "DsClose", l.Close) &&
+      TakeEntry(handle, "DsStart", l.Start) && TakeEntry(handle, "DsStop", l.Stop) &&
+      TakeEntry(handle, "DsLock", l.Lock) && TakeEntry(handle, "DsUnLock", l.UnLock) &&
+      TakeEntry(handle, "DsGetNumSamplesAhead", l.GetNumSamplesAhead);
   if (!complete) return nullptr;
   return library;
 }

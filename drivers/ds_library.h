@@ -1,4 +1,5 @@
-// TDsLibrary: libzands.so, loaded at run time, with its nine entry points.
+// TDsLibrary: libzands.so, loaded at run time, with its nine entry points; the helpers every
+// run-time library of the drivers loads with.
 //
 // The sound-card port lists and opens the library's devices only when the library loads and
 // all nine entry points are there. A missing library is reported to the user; a library that
@@ -30,6 +31,18 @@ struct TDsLibrary {
 
   ~TDsLibrary();
 };
+
+// The folder of the running program, where its run-time libraries lie.
+std::string ExecutableFolder();
+// The entry point `name` of a loaded library as `entry`; false when it lacks it.
+bool TakeEntry(void* handle, const char* name, void*& entry);
+template <typename F>
+bool TakeEntry(void* handle, const char* name, F& entry) {
+  void* address = nullptr;
+  const bool found = TakeEntry(handle, name, address);
+  entry = reinterpret_cast<F>(address);
+  return found;
+}
 
 // Loads libzands.so from `folder` (empty: the executable's folder). Null when it is missing
 // (then `message` holds kDsMissingText) or lacks an entry point (then `message` stays empty).

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "drivers/audiowerk.h"
 #include "drivers/multimedia.h"
+#include "drivers/zanboard.h"
 #include "engine/engine_core.h"
 #include "model/settings.h"
 
@@ -17,13 +19,21 @@ int SoundCardChannels() {
   return 2;
 }
 
-// The hardware ports in the order of the automatic choice. A row without a probe (the cards
-// not built yet) is never usable.
+int Aw8Inputs() {
+  return TAudioWerk::kInputs;
+}
+int Aw8Outputs() {
+  return TAudioWerk::kOutputs;
+}
+
+// The hardware ports in the order of the automatic choice.
 constexpr TPortRow kRows[] = {
-    {kDriverMultiMedia, "MultiMedia", &TMultiMedia::EnumDevices, &NewMultiMedia,
-     &SoundCardChannels, &SoundCardChannels},
-    {kDriverBoard, "ZanBoard", nullptr, nullptr, nullptr, nullptr},
-    {kDriverAudioWerk, "AudioWerk", nullptr, nullptr, nullptr, nullptr},
+    {kDriverMultiMedia, "MultiMedia", &TMultiMedia::EnumDevices, &NewMultiMedia, &SoundCardChannels,
+     &SoundCardChannels},
+    {kDriverBoard, "ZanBoard", &TZanBoard::IsSupported, &NewZanBoard, &TZanBoard::NumBoardInputs,
+     &TZanBoard::NumBoardOutputs},
+    {kDriverAudioWerk, "AudioWerk", &TAudioWerk::IsSupported, &NewAudioWerk, &Aw8Inputs,
+     &Aw8Outputs},
 };
 
 const TPortRow* RowOf(std::span<const TPortRow> rows, int kind) {

@@ -6,9 +6,12 @@
 #include <exception>
 #include <filesystem>
 
+#include "drivers/aw8_dlg.h"
+#include "drivers/card_libraries.h"
 #include "drivers/multimedia.h"
 #include "drivers/multimedia_dlg.h"
 #include "drivers/port_choice.h"
+#include "drivers/zanboard_dlg.h"
 #include "model/errors.h"
 #include "model/prompter.h"
 #include "model/settings.h"
@@ -39,12 +42,18 @@ TAppSetup StandaloneSetup(const TStr& startupFile) {
   return setup;
 }
 
-// The sound-card port's settings command runs its dialog over the main window.
-void InstallSoundCardDialog() {
+TWindow* MainWindow() {
+  TApplication* app = TApplication::Current();
+  return app ? app->GetMainWindow() : nullptr;
+}
+
+// The ports' settings commands run their dialogs over the main window.
+void InstallDriverDialogs() {
   MultiMediaEnv().settingsDialog = [](IMultiMediaPort& port, bool focusOutput) {
-    TApplication* app = TApplication::Current();
-    RunMultiMediaPropDlg(app ? app->GetMainWindow() : nullptr, port, focusOutput);
+    RunMultiMediaPropDlg(MainWindow(), port, focusOutput);
   };
+  CardEnv().aw8Dialog = [](IAw8Port& port) { RunAw8PropertiesDlg(MainWindow(), port); };
+  CardEnv().boardDialog = [](IZanBoardPort& port) { RunZanBoardPropDlg(MainWindow(), port); };
 }
 
 int Run(const TStr& startupFile) {
@@ -52,7 +61,7 @@ int Run(const TStr& startupFile) {
   TApplication::InitToolkit();
   InstallQtPrompter();
   RegisterUiResources();
-  InstallSoundCardDialog();
+  InstallDriverDialogs();
   ShowStartDlg();
   const TAppSetup setup = StandaloneSetup(startupFile);
   zandoriApp app(setup);

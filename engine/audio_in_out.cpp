@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/buffers.h"
-#include "engine/routines_shapers.h"
+#include "engine/midi_out_modules.h"
 #include "engine/sequencers.h"
-#include "engine/setters.h"
+#include "engine/shapers.h"
 #include "engine/sources_common.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
@@ -328,6 +328,7 @@ void TAudioInOut::SetModuleRoutine(KSModul& module, AudioRoutine routine) {
   for (int e = 0; e < list.routineCount; ++e) {
     if (list.module[e] == &module) list.routine[e] = routine;
   }
+  list.stale = true;
 }
 
 // The model unregisters an in-port from its sources before the port's module leaves; this is
@@ -410,4 +411,5 @@ void TAudioInOut::OrderEntries(std::span<KSModul* const> treeOrder) {
     list.ticks[to].store(w.ticks, std::memory_order_relaxed);
     w.record->entry = to;
   }
+  list.stale = true;
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -73,6 +74,10 @@ class TAudioInOut : public virtual IAudioInOut {
   // up and returns false, having touched nothing. For device threads whose owner stops them
   // while holding the lock. Audio thread.
   bool ProcessBlockUnless(const std::atomic<bool>& stop);
+  // The same block, unless another thread keeps the engine lock longer than `maxWait`: then
+  // it returns false, having touched nothing. For device callbacks that skip a block while an
+  // edit holds the lock, but not for the microseconds a MIDI dispatch takes it. Audio thread.
+  bool TryProcessBlock(std::chrono::nanoseconds maxWait);
   // Frames of the next block; the driver sets it before each ProcessBlock.
   void SetBlockLength(uint32_t frames) { blockLength = frames; }
   uint32_t GetBlockLength() const { return blockLength; }
@@ -105,6 +110,10 @@ class TAudioInOut : public virtual IAudioInOut {
   void SetStartRate(float rate, float factor);
   // The value the Audio Out's output history starts with at the low rates.
   void SetOutputHistoryStart(float value) { outputHistoryStart = value; }
+  // SetRate's step that turns a rate code into the engine rate, the factor and the converter
+  // pair, with the Audio In and Audio Out out of the list and the engine lock held; SetRate
+  // mutes, refreshes and recomputes around it. A driver whose rates follow its host overrides it.
+  virtual void ApplyRateCode(int code);
 
   // --- Device operations, one set per driver -----------------------------------------------
   virtual void DeviceStart() = 0;
@@ -126,9 +135,9 @@ class TAudioInOut : public virtual IAudioInOut {
   void SetUpKind(KSModul& module, int entry);
   // A note-remote panel element leaving while its key holds it is remembered; coming back
   // after the key went up meanwhile, it takes the position the key's release gives it.
-  void ApplyRateCode(int code);
   bool IsOutputLastLocked() const;
   void RunBlockLocked();
+  void PreparePlan();
   void RunFrames(uint32_t frames);
   void RunMeasured(uint32_t frames);
   void AccountBlock(uint32_t frames, uint64_t start, uint64_t end);

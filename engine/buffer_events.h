@@ -29,7 +29,8 @@ enum DelaySlot : int {
 };
 
 // Input slots of "Tapedeck 1" and "Tapedeck 2" (voice 0): the tape memory from start up to
-// end, the end of the recorded part, and the play and record positions. The positions and
+// end, the end of the recorded part, and the play and record positions, then the audio inputs
+// ("Tapedeck 2": left, then right). The positions and
 // the recorded end are null while the tape does not play, does not record, or holds nothing.
 // The entry's seed word counts the recordings started since the tape entered the engine, so
 // that an export reading the tape piece by piece notices that its data is being replaced.
@@ -39,6 +40,7 @@ enum TapeSlot : int {
   kTapeRecordedEnd = 2,
   kTapePlay = 3,
   kTapeRecord = 4,
+  kTapeIn = 5,
 };
 
 class IBufferEvents {

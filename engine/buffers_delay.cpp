@@ -6,14 +6,11 @@
 #include "engine/buffer_events.h"
 #include "engine/buffers_audio.h"
 #include "engine/buffers_voices.h"
-#include "engine/routines_delays.h"
+#include "engine/delays.h"
 #include "model/instr.h"
 #include "model/smodul.h"
 
 namespace {
-
-constexpr int kGrainDelayKind = 169;
-constexpr int kModDelayKind = 120;
 
 class TDelayBuffer final : public TAudioBuffer, public virtual IDelayBuffer {
  public:
@@ -77,7 +74,7 @@ void TDelayBuffer::LayVoices(const CtrlSourceRec& record) {
   TEngineCore& core = Core();
   const int kind = Module().GetIndex();
   const int voices = std::min(record.voices, kMaxBufferBlocks);
-  if (kind == kGrainDelayKind) grains.assign(static_cast<size_t>(voices), TGrainDelayVoice{});
+  if (kind == kIndexGrainDelay) grains.assign(static_cast<size_t>(voices), TGrainDelayVoice{});
   for (int v = 0; v < voices; ++v) {
     float** slots = BufferSlots(core, record.entry, v);
     float* start = static_cast<float*>(BlockData(v));
@@ -87,7 +84,7 @@ void TDelayBuffer::LayVoices(const CtrlSourceRec& record) {
       start = &fallback[v];
       length = 1;
     }
-    if (kind == kGrainDelayKind) {
+    if (kind == kIndexGrainDelay) {
       TGrainDelayVoice& grain = grains[static_cast<size_t>(v)];
       grain.ring = start;
       grain.mask = std::bit_floor(static_cast<uint64_t>(length)) - 1;
@@ -100,9 +97,9 @@ void TDelayBuffer::LayVoices(const CtrlSourceRec& record) {
     slots[kDelayWrite] = start;
     // "Mod. Delay" reads its delay time in slot 0; the others read at the read position,
     // which the delay-time setter moves behind the write position.
-    if (kind != kModDelayKind) slots[kDelayRead] = start;
+    if (kind != kIndexModDelay) slots[kDelayRead] = start;
   }
-  if (kind == kModDelayKind) InstallRoutine(ModDelayRoutineOf(Module().GetInterpolation()));
+  if (kind == kIndexModDelay) InstallRoutine(ModDelayRoutineOf(Module().GetInterpolation()));
 }
 
 }  // namespace

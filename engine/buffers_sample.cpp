@@ -8,18 +8,17 @@
 #include "engine/buffers_sample.h"
 #include "engine/entry_access.h"
 #include "engine/event_dispatch.h"
-#include "engine/routines_samplers.h"
+#include "engine/samplers.h"
 #include "model/smodul.h"
 
 namespace {
 
-constexpr int kBeatLoopKind = 170;
-constexpr int kSamplerLoopKind = 135;
-constexpr int kLengthOutput = 0;  // event output "Lng": state word 0
+constexpr int kLengthOutput = sampler_words::kLength;  // event output "Lng"
 
 // The kinds that report the sample length on their "Lng" output.
 bool HasLengthOutput(int kind) {
-  return kind == 131 || kind == 135 || kind == 136 || kind == 137 || kind == 144;
+  return kind == kIndexSamplerFm || kind == kIndexSamplerLoop || kind == kIndexScrub ||
+         kind == kIndexShuttle || kind == kIndexShuttle8;
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ bool TSampleBuffer::IsTape() const {
 }
 
 bool TSampleBuffer::HasTail() const {
-  return !IsTape() && kind != kBeatLoopKind;
+  return !IsTape() && kind != kIndexBeatLoop;
 }
 
 double TSampleBuffer::LengthRate() const {
@@ -66,7 +65,7 @@ void TSampleBuffer::SetLength(int64_t newFrames) {
 
 void TSampleBuffer::StoreLengthInModule() const {
   const double ms = LengthMs();
-  Module().SetHighValue(static_cast<float>(IsTape() || kind == kBeatLoopKind ? ms / 1000.0 : ms));
+  Module().SetHighValue(static_cast<float>(IsTape() || kind == kIndexBeatLoop ? ms / 1000.0 : ms));
 }
 
 int64_t TSampleBuffer::DataBytes() const {
@@ -103,7 +102,7 @@ void TSampleBuffer::Setup() {
   if (!record) return;
   if (IsTape()) {
     LayTape(*record);
-  } else if (kind == kBeatLoopKind) {
+  } else if (kind == kIndexBeatLoop) {
     LayBeatLoop(*record);
   } else {
     LayVoices(*record);
@@ -167,7 +166,7 @@ void TSampleBuffer::LayVoices(const CtrlSourceRec& record) {
     s.loopOn = module.IsLoop();
     s.loopStart = 0;
     s.loopLength = s.end;
-    if (kind == kSamplerLoopKind) {
+    if (kind == kIndexSamplerLoop) {
       SetSampleLoop(s, s.loopStartMs, s.loopLengthMs);
       s.loopStart = s.pendingLoopStart;
       s.loopLength = s.pendingLoopLength;

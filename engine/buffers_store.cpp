@@ -4,19 +4,20 @@
 
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "engine/buffers.h"
 #include "engine/buffers_voices.h"
 #include "engine/engine_core.h"
 #include "engine/event_dispatch.h"
-#include "engine/routines_samplers.h"
+#include "engine/samplers.h"
 #include "model/smodul.h"
+#include "model/views.h"
 
 namespace {
 
 constexpr float kFallbackRate = 44100.0f;
-constexpr int kBeatLoopKind = 170;
-constexpr int kLengthOutput = 0;  // "BeatLoop" "Lng"
+constexpr int kLengthOutput = sampler_words::kLength;  // "BeatLoop" "Lng"
 
 // Holds the engine lock (direct entry) for a scope.
 class TLockScope {
@@ -51,7 +52,7 @@ bool IsProcessingKind(const KSModul& module, bool (*kind)(int)) {
 }
 
 bool IsSampleTrigger(int kind) {
-  return kind == 130 || kind == 131 || kind == 135;
+  return kind == kIndexSampler || kind == kIndexSamplerFm || kind == kIndexSamplerLoop;
 }
 
 // The play-state record that the module's buffer laid for `voice`, when the record's kind is
@@ -123,10 +124,12 @@ ISampleBuffer* TModuleBuffers::SampleBufferOf(KSModul& module) {
     found.sample.Reset(NewSampleBuffer(Memory()));
     // Tapes record 16-bit samples, the BeatLoop loops stereo floats, the players play mono
     // floats. Tapes and the BeatLoop count their length in seconds, the players in ms.
-    found.sample->Init(module, rate, tape ? 16 : 32, kind == 81 || kind == kBeatLoopKind ? 2 : 1);
+    found.sample->Init(module, rate, tape ? 16 : 32,
+                       kind == kIndexTapedeck2 || kind == kIndexBeatLoop ? 2 : 1);
     const double seconds =
-        tape || kind == kBeatLoopKind ? module.GetHighValue() : module.GetHighValue() * 0.001;
+        tape || kind == kIndexBeatLoop ? module.GetHighValue() : module.GetHighValue() * 0.001;
     found.sample->SetLength(FramesOf(seconds, rate));
+    found.filePending = !module.GetFileName().IsEmpty();
   }
   return found.sample.Get();
 }
@@ -171,7 +174,29 @@ bool TModuleBuffers::CopySamples(const KSModul& module, TSampleData& data) {
 
 bool TModuleBuffers::LoadSamples(KSModul& module, const TSampleData& data) {
   ISampleBuffer* sample = SampleBufferOf(module);
-  return sample && sample->TakeSamples(data);
+  if (!sample) return false;
+  OwnedBy(module).filePending = false;  // the samples came with the module
+  return sample->TakeSamples(data);
+}
+
+// The files are read outside the engine lock (the buffer takes it only to swap its block in);
+// the list of modules is taken first, since a box shown meanwhile may run an edit.
+void TModuleBuffers::LoadPendingFiles() {
+  assert(!lock.IsHeldByThisThread() && "sample files are read with the engine lock free");
+  std::vector<KSModul*> pending;
+  {
+    TLockScope scope(lock);
+    for (auto& [module, record] : owned) {
+      if (!record.filePending) continue;
+      record.filePending = false;
+      pending.push_back(const_cast<KSModul*>(module));
+    }
+  }
+  for (KSModul* module : pending) {
+    TOwned* found = Find(*module);
+    if (!found || !found->sample) continue;  // gone while an earlier file's box was up
+    if (found->sample->ReadWav(module->GetFileName(), true)) module->GetCtrlWnd().UpdateControl();
+  }
 }
 
 void TModuleBuffers::ForgetBuffers(const KSModul& module, bool keep) {
@@ -210,6 +235,7 @@ void TModuleBuffers::Reclaim(KSModul& module, TKept& taken) {
   // A buffer the module made meanwhile goes once the kept one is laid into the entry.
   IPtr<ISampleBuffer> replaced = std::move(record.sample);
   record.sample = std::move(taken.sample);
+  record.filePending = false;
   record.sample->Rebind(module);
   record.sample->Setup();
 }
@@ -247,7 +273,7 @@ void TModuleBuffers::SetLoopLength(CtrlSourceRec& record, int voice, float ms) {
 }
 
 void TModuleBuffers::SetFreeze(CtrlSourceRec& record, bool on) {
-  auto isBeatLoop = [](int kind) { return kind == kBeatLoopKind; };
+  auto isBeatLoop = [](int kind) { return kind == kIndexBeatLoop; };
   TBeatLoopVoice* loop = LaidRecord<TBeatLoopVoice>(record, 0, isBeatLoop);
   if (!loop) return;
   if (!on) {

@@ -71,6 +71,7 @@ class TModuleBuffers final : public IBufferEvents, public ISampleStore {
   uint64_t KeptMark() const override { return keptCount; }
   void DropKeptUpTo(uint64_t mark) override;
   void RefreshBuffers(KSModul& module) override { Refresh(module); }
+  void LoadPendingFiles() override;
 
   // --- IBufferEvents ------------------------------------------------------------------------
   void StartSample(CtrlSourceRec& record, int voice) override;
@@ -85,6 +86,9 @@ class TModuleBuffers final : public IBufferEvents, public ISampleStore {
     uint32_t moduleId = 0;
     IPtr<IDelayBuffer> delay;
     IPtr<ISampleBuffer> sample;
+    // The sample buffer was made for a module that names its sample file, and has not yet
+    // read it.
+    bool filePending = false;
   };
   // A sample buffer kept for the module of its id, the kind it was made for, and when it was
   // kept (the oldest goes first when too many are kept; the undo history frees those that no

@@ -19,10 +19,6 @@
 #include "engine/entry_access.h"
 #include "model/kind_ids.h"
 
-// The pitch word (Hz, from "Pitch") of the sample players and "GrainDelay": the state word
-// their routines add their frequency input to.
-inline constexpr int kSamplePitchWord = 10;
-
 // Frames of silence after the sample data of a sampler buffer: the interpolating reads at the
 // last playable frame look up to three frames further (the cubic form).
 inline constexpr int64_t kSampleTail = 4;

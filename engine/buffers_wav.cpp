@@ -80,9 +80,9 @@ void TSampleBuffer::TakeReadBlock(IPtr<IFlexMem>& block, int64_t blockFrames, in
   IPtr<IFlexMem> old;  // released after the lock, once no routine can reach it
   TAudioLockGuard lock(Core());
   if (blocks.empty()) blocks.emplace_back();
-  old = std::move(blocks[0]);
+  old = std::move(blocks.front());
   blocks.resize(1);
-  blocks[0] = std::move(block);
+  blocks.front() = std::move(block);
   frames = blockFrames;
   playable = fileFrames;
   rate = fileRate;

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/buffers_store.h"
 #include "engine/event_services.h"
@@ -61,6 +62,7 @@ class TEngineCore final : public IEngineCore {
   void EndReplay() override { replayCounter.fetch_sub(1, std::memory_order_relaxed); }
   bool IsReplaying() const override { return replayCounter.load(std::memory_order_relaxed) != 0; }
   ISampleStore& GetSampleStore() override { return moduleBuffers; }
+  void InputsChanged() override { list.stale = true; }
 
   // Replaces the performance clock (tests) and measures its reading overhead again. The
   // clock must outlive the core. Under the engine lock.
@@ -83,8 +85,17 @@ class TEngineCore final : public IEngineCore {
   TProcessList list;
   EngineRateBlock rates;
   ExpTable exp;
-  // How the lane routines read their inputs during the block the tick computes.
+  // How the lane routines read their inputs during the block the tick computes; kept from
+  // block to block until the list is stale.
   TLaneInputPlan lanePlan;
+  // The tick's reference form, for tests that compare it with the usual one: every block
+  // builds the lane plan afresh and calls every routine entry frame by frame through the
+  // list's arrays, as the engine first computed. Under the engine lock.
+  bool tickReference = false;
+#ifndef NDEBUG
+  // A fresh plan beside the kept one, compared at every block in checking builds.
+  std::unique_ptr<TLaneInputPlan> freshPlan = std::make_unique<TLaneInputPlan>();
+#endif
   TUsageState usage;
   // What the event routines reach beyond the list: MIDI output, buffers, display counter.
   TEventServices events;

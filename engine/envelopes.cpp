@@ -31,6 +31,11 @@ constexpr RoutineSlotUse kEnvelopeSlotUse[] = {
     {kIndexEventHEnv, kNone, kNone},
 };
 
+// "Test Module" is checked apart: its voices are not run in lanes.
+constexpr RoutineSlotUse kTestModuleSlotUse[] = {
+    {kIndexTestModule, kPhase, kNone},  // "Test Module"
+};
+
 // One step of a decaying level towards 0 by `factor`.
 template <typename T, typename F>
 inline T Settle(T level, F factor) {
@@ -71,6 +76,10 @@ inline void RestOnNonFiniteGate(const State& s) {
 
 std::span<const RoutineSlotUse> EnvelopeSlotUse() {
   return kEnvelopeSlotUse;
+}
+
+std::span<const RoutineSlotUse> TestModuleSlotUse() {
+  return kTestModuleSlotUse;
 }
 
 ZAN_LANE_ROUTINE void AdsrEnvRoutine(TEngineCore& engine) {
@@ -204,6 +213,29 @@ ZAN_LANE_ROUTINE void AdEnvRoutine(TEngineCore& engine) {
 }
 
 void EventHEnvRoutine(TEngineCore&) {}
+
+// The state words as the gate envelopes' setters keep them, with the phase (negative release,
+// positive attack, 0 decay) that the Test Module's own gate setter keeps.
+void TestModuleRoutine(TEngineCore& engine) {
+  ForEachVoiceState(engine, [](const TVoiceState& s) {
+    const float phase = s[kPhase];
+    if (phase < 0.0f) {
+      s[kOut] = (s[kOut] + kDecayBias) * s[kRelease];
+    } else if (phase > 0.0f) {
+      const float level = s[kOut] + s[kAttackStep];
+      if (level >= s[kPeak]) {
+        s[kOut] = s[kPeak];
+        s[kPhase] = 0.0f;
+      } else {
+        s[kOut] = level;
+      }
+    } else {
+      const float decaying = (s[kDecaying] + kDecayBias) * s[kDecay];
+      s[kDecaying] = decaying;
+      s[kOut] = decaying + s[kSustain];
+    }
+  });
+}
 
 // --- Setters ---
 

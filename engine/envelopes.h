@@ -13,7 +13,7 @@
 
 #include <span>
 
-#include "engine/routines_arith.h"
+#include "engine/routine_helpers.h"
 #include "engine/setters.h"
 
 // The state words of the envelope kinds. Word 0 is the output everywhere.
@@ -55,9 +55,12 @@ void DbrEnvRoutine(TEngineCore& engine);   // "DBR - Env" (95)
 void AdEnvRoutine(TEngineCore& engine);    // "AD - Env" (132)
 // "EventH - Env" (165) works through its setters alone; its routine does nothing.
 void EventHEnvRoutine(TEngineCore& engine);
+// "Test Module": a gate envelope driven by its own gate and decay setters.
+void TestModuleRoutine(TEngineCore& engine);
 
 // The slots these routines touch, for the test against the catalogue's counts.
 std::span<const RoutineSlotUse> EnvelopeSlotUse();
+std::span<const RoutineSlotUse> TestModuleSlotUse();
 
 // Setters (any thread, engine lock held; see engine/setters.h): times on the envelope time
 // scale, the sustain share and the gates; "Test Module" has its own gate and decay.
@@ -79,7 +82,7 @@ inline constexpr KindRoutineRow kEnvelopeRoutines[] = {
     {kIndexDrEnv, &DrEnvRoutine},         {kIndexDsrEnv, &DsrEnvRoutine},
     {kIndexAdsrEnv, &AdsrEnvRoutine},     {kIndexAdbrEnv, &AdbrEnvRoutine},
     {kIndexDbrEnv, &DbrEnvRoutine},       {kIndexAdEnv, &AdEnvRoutine},
-    {kIndexEventHEnv, &EventHEnvRoutine},
+    {kIndexEventHEnv, &EventHEnvRoutine}, {kIndexTestModule, &TestModuleRoutine},
 };
 
 // The setter of each setter number of this family, for the setter table.

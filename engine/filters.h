@@ -17,7 +17,7 @@
 
 #include <span>
 
-#include "engine/routines_arith.h"
+#include "engine/routine_helpers.h"
 #include "engine/setters.h"
 
 // The state words of the filter kinds. A state-variable stage keeps its high-pass, band-pass

@@ -1,24 +1,38 @@
 // TLaneInputPlan: classifying the input slots of every group of eight voices.
 #include "engine/lane_inputs.h"
 
+#include "engine/buffers.h"
 #include "model/audio_in_out.h"
+#include "model/smodul.h"
 #include "model/state_block.h"
 
 namespace {
 
-// How slot `slot` of the eight voices from `voiceSlots` reads.
-TLaneSource Classify(float* const* const* voiceSlots, int slot) {
-  const float* first = voiceSlots[0][slot];
+// How slot `slot` of the eight voices whose slot arrays start at `slotsOfVoice` reads.
+TLaneSource Classify(float* const* const* slotsOfVoice, int slot) {
+  const float* first = slotsOfVoice[0][slot];
   bool span = true;
   bool same = true;
   for (int j = 1; j < kStateLanes; ++j) {
-    const float* value = voiceSlots[j][slot];
+    const float* value = slotsOfVoice[j][slot];
     span = span && value == first + j;
     same = same && value == first;
   }
   if (span) return {first, TLaneSource::kSpan};
   if (same) return {first, TLaneSource::kSame};
   return {first, TLaneSource::kPointers};
+}
+
+// The buffer kinds keep memory pointers in input slots and move them as they run.
+bool IsBufferEntry(const TProcessList& list, int e) {
+  const KSModul* module = list.module[e];
+  return module && module->IsGroup(kGroupProcessing) &&
+         (IsDelayBufferKind(module->GetIndex()) || IsSampleBufferKind(module->GetIndex()));
+}
+
+// Sources of one entry: groups × audio inputs.
+int SourceCount(const TProcessList& list, int e) {
+  return list.voices[e] / kStateLanes * list.record[e]->audioInputs;
 }
 
 }  // namespace
@@ -31,6 +45,7 @@ void TLaneInputPlan::Build(const TProcessList& list) {
     const CtrlSourceRec* record = list.record[e];
     float* const* const* inputs = list.inputs[e];
     if (groups == 0 || !inputs || !record || record->audioInputs <= 0) continue;
+    if (IsBufferEntry(list, e)) continue;
     const int count = record->audioInputs;
     if (used + groups * count > kCapacity) continue;
     offset[e] = used;
@@ -40,5 +55,17 @@ void TLaneInputPlan::Build(const TProcessList& list) {
       }
     }
   }
-  valid = true;
+}
+
+bool TLaneInputPlan::SameAs(const TLaneInputPlan& other, const TProcessList& list) const {
+  for (int e = 0; e < list.routineCount; ++e) {
+    if (offset[e] != other.offset[e]) return false;
+    if (offset[e] < 0) continue;
+    const TLaneSource* mine = &sources[offset[e]];
+    const TLaneSource* theirs = &other.sources[other.offset[e]];
+    for (int i = 0; i < SourceCount(list, e); ++i) {
+      if (mine[i].first != theirs[i].first || mine[i].mode != theirs[i].mode) return false;
+    }
+  }
+  return true;
 }

@@ -7,10 +7,12 @@
 // a lane routine loads one vector or broadcasts one float instead of following eight pointers.
 // Anything else is read pointer by pointer, as before.
 //
-// The input pointers change only under the engine lock and never while a block is computed, so
-// the tick builds the plan at the start of every block from the pointers as they stand and
-// drops it at the end; routines run outside a block (tests) find no plan and follow the
-// pointers. Holds no pointer across blocks; never allocates.
+// The plan is derived from the input pointers, which change only under the engine lock: the
+// tick builds it again before a block once the list says it is stale (entries added, removed
+// or moved, routines or input pointers changed), and keeps it otherwise. It serves only inside
+// a block: routines run outside one (tests) find no plan and follow the pointers. Entries of
+// the buffer kinds, whose routines move memory pointers in their own slots, never read
+// through the plan and have none. Never allocates.
 #pragma once
 
 #include <cstdint>
@@ -30,19 +32,23 @@ class TLaneInputPlan {
   static constexpr int kCapacity = 1 << 14;
 
   // Classifies the inputs of every routine entry of at least eight voices. Under the engine
-  // lock, at the start of a block.
+  // lock, before a block.
   void Build(const TProcessList& list);
-  // Drops the plan at the end of the block.
-  void Clear() { valid = false; }
+  // The plan serves the routines from Begin to End (the block the tick computes).
+  void Begin() { active = true; }
+  void End() { active = false; }
+  // Whether this plan and `other` give every routine entry of `list` the same sources (the
+  // check of a kept plan against a fresh one).
+  bool SameAs(const TLaneInputPlan& other, const TProcessList& list) const;
 
   // The sources of entry `e`: those of the voices 8g .. 8g+7 start at g × its audio input
   // count (one per slot). Null when the plan has none for the entry.
   const TLaneSource* Entry(int e) const {
-    return valid && offset[e] >= 0 ? &sources[offset[e]] : nullptr;
+    return active && offset[e] >= 0 ? &sources[offset[e]] : nullptr;
   }
 
  private:
-  bool valid = false;
+  bool active = false;
   int32_t offset[TProcessList::kCapacity] = {};  // of the entry's first source; -1: none
   TLaneSource sources[kCapacity];
 };

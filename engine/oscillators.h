@@ -9,18 +9,18 @@
 // An edge that falls inside a frame is drawn as a straight line through the point where it
 // lies, so that the step is spread over that frame. A sync input restarts the wave only on a
 // rising edge: the previous value not greater than 0, the new one greater than 0 (bit-pattern
-// tests, routines_arith.h).
+// tests, voice_lanes.h).
 //
 // The noise kinds draw from the entry's 32-bit noise seed, shared by the voices of the entry
 // and advanced once per voice and frame.
 //
-// All routines follow the contract of routines_arith.h: audio thread, current entry, per voice
+// All routines follow the contract of routine_helpers.h: audio thread, current entry, per voice
 // inputs loaded first and state stored last.
 #pragma once
 
 #include <span>
 
-#include "engine/routines_arith.h"
+#include "engine/routine_helpers.h"
 #include "engine/setters.h"
 
 // The state words of the oscillator kinds.

@@ -39,12 +39,14 @@ void TProcessList::InsertAt(int place, bool routineEntry) {
   assert(!IsFull() && place >= 0 && place <= count);
   for (int e = count; e > place; --e) MoveEntry(e - 1, e);
   ClearEntry(place);
+  stale = true;
   ++count;
   if (routineEntry) ++routineCount;
 }
 
 void TProcessList::RemoveAt(int e) {
   assert(e >= 0 && e < count);
+  stale = true;
   --count;
   if (IsRoutineEntry(e)) {
     --routineCount;

@@ -52,10 +52,15 @@ class TProcessList {
 
   bool IsRoutineEntry(int e) const { return e >= 0 && e < routineCount; }
 
+  // What the tick derived from the list (the lane input plan, the block plan) no longer holds:
+  // set by every change of the entries, their routines or their input pointers; the tick
+  // derives it again before its next routine call and clears the mark.
+  bool stale = true;
+
   int count = 0;         // N
   int routineCount = 0;  // K
   AudioRoutine routine[kCapacity] = {};
-  float*** inputs[kCapacity] = {};  // [voice][input] -> the value read
+  float*** inputs[kCapacity] = {};    // [voice][input] -> the value read
   TStateBlock state[kCapacity] = {};  // state[e][voice][word], see model/state_block.h
   uint32_t noiseSeed[kCapacity];
   int voices[kCapacity] = {};

@@ -1,13 +1,86 @@
-// Routine helpers beside those of routines_arith.h, shared by the routine families: the
-// rising-edge test of triggers and clocks, the restart of a state that is not finite, and the
-// voice loop of kinds without audio inputs.
+// The audio-routine contract, and the helpers every routine family shares.
 //
-// Audio thread only (called from routines inside the tick). Everything is inline.
+// Contract: the tick calls a kind's routine once per frame for the module's entry; the routine
+// computes that frame for every voice v = 0 .. V-1 in order. It reaches the entry only through
+// TEntry (engine/entry_access.h): audio input i of a voice is the value its in-port reads now,
+// state word k holds out-port k or a parameter that a setter wrote (gains, increments,
+// coefficients). Each family names its state words once, in its header (a namespace of word
+// indices that its routines, setters, footprints and tests share). Per voice a routine loads
+// every input and state word it needs first, then computes, then stores; a module fed back
+// into itself through a switch or terminal therefore reads last frame's values, and a vector
+// version over voices gives the same results. Everything is float arithmetic. Routines never
+// allocate, lock, throw or call out.
+//
+// The helpers: the recursion bias, the per-voice loops (one voice at a time, or eight in lanes
+// where the voices are independent; lanes, the bit-pattern tests IsPositive and IsNegative and
+// the table lookup ExpLookup are in engine/voice_lanes.h), the rising-edge test of triggers and
+// clocks, the restart of a state that is not finite, and the rows each family adds to the
+// routine table. Audio thread only (called from routines inside the tick); all inline.
 #pragma once
 
 #include <limits>
+#include <span>
 
-#include "engine/routines_arith.h"
+#include "engine/entry_access.h"
+#include "engine/voice_lanes.h"
+#include "model/kind_ids.h"
+#include "model/numbered_table.h"
+
+// Added at each step of a decaying recursion so that it settles above the subnormal range.
+inline constexpr float kDecayBias = 1e-12f;
+
+// Runs `voice(inputs, state)` for every voice of the current entry, in voice order. For kinds
+// with at least one audio input (the inputs array of an entry without any is absent).
+template <typename VoiceStep>
+inline void ForEachVoice(TEngineCore& core, VoiceStep voice) {
+  const TEntry entry = TEntry::Current(core);
+  const int voices = entry.Voices();
+  for (int v = 0; v < voices; ++v) voice(entry.Inputs(v), entry.State(v));
+}
+
+// As ForEachVoice for a step written once for both paths (a generic lambda over the inputs
+// and state of one voice or of eight): the voices come in groups of eight lanes
+// (TLaneInputs, TLaneState) while eight remain, the rest one by one. Only for kinds whose
+// voices are independent of each other; call it from a ZAN_LANE_ROUTINE.
+template <typename VoiceStep>
+inline void ForEachVoiceInLanes(TEngineCore& core, VoiceStep voice) {
+  const TEntry entry = TEntry::Current(core);
+  const int voices = entry.Voices();
+  const TStateBlock state = entry.StateBlock();
+  float* const* const* inputs = entry.InputSlots();
+  const TLaneSource* sources = core.lanePlan.Entry(entry.Index());
+  const int slots = sources ? entry.Record().audioInputs : 0;
+  int v = 0;
+  for (; v + kStateLanes <= voices; v += kStateLanes, sources += slots) {
+    voice(TLaneInputs(inputs + v, sources), TLaneState(state.words + v, state.stride));
+  }
+  for (; v < voices; ++v) voice(TVoiceInputs(inputs[v]), state[v]);
+}
+
+// As ForEachVoiceInLanes for kinds without audio inputs: voiceStep(state).
+template <typename VoiceStep>
+inline void ForEachVoiceStateInLanes(TEngineCore& core, VoiceStep voiceStep) {
+  const TEntry entry = TEntry::Current(core);
+  const int voices = entry.Voices();
+  const TStateBlock state = entry.StateBlock();
+  int v = 0;
+  for (; v + kStateLanes <= voices; v += kStateLanes) {
+    voiceStep(TLaneState(state.words + v, state.stride));
+  }
+  for (; v < voices; ++v) voiceStep(state[v]);
+}
+
+// One row of the routine table: a kind and its routine. Each family lists its rows in its header.
+using KindRoutineRow = NumberedRow<AudioRoutine>;
+
+// The footprint of a kind's routine: the highest state word and the highest audio-input slot
+// it reads or writes (-1: none). Each routine family lists its kinds; a test runs every listed
+// routine with guard words past these slots and checks them against the catalogue's counts.
+struct RoutineSlotUse {
+  int kind;       // group-0 kind index
+  int lastState;  // highest state word touched
+  int lastInput;  // highest audio-input slot read
+};
 
 inline constexpr float kFloatMax = std::numeric_limits<float>::max();
 

@@ -4,15 +4,16 @@
 
 #include <array>
 
+#include "engine/arith.h"
+#include "engine/converters.h"
+#include "engine/delays.h"
 #include "engine/envelopes.h"
 #include "engine/filters.h"
+#include "engine/grains.h"
 #include "engine/oscillators.h"
-#include "engine/routines_arith.h"
-#include "engine/routines_converters.h"
-#include "engine/routines_delays.h"
-#include "engine/routines_samplers.h"
-#include "engine/routines_shapers.h"
+#include "engine/samplers.h"
 #include "engine/sequencers.h"
+#include "engine/shapers.h"
 #include "model/numbered_table.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 constexpr std::array<AudioRoutine, kAudioRoutineSlots> kTable =
     NumberedTable<AudioRoutine, kAudioRoutineSlots>(
         {kArithRoutines, kOscillatorRoutines, kEnvelopeRoutines, kFilterRoutines, kShaperRoutines,
-         kConverterRoutines, kSequencerRoutines, kDelayRoutines, kSamplerRoutines});
+         kConverterRoutines, kSequencerRoutines, kDelayRoutines, kGrainRoutines, kSamplerRoutines});
 
 }  // namespace
 

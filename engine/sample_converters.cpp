@@ -20,8 +20,8 @@ constexpr TConverterSet kSet =
 }  // namespace
 
 const TConverterSet& FlatConverters(TSampleFormat format, int channels) {
-  static constexpr const TConverterSet* kSets[2][2] = {{&kSet<int16_t, 1>, &kSet<int16_t, 2>},
-                                                       {&kSet<float, 1>, &kSet<float, 2>}};
+  static constexpr const TConverterSet* kSets[][2] = {{&kSet<int16_t, 1>, &kSet<int16_t, 2>},
+                                                      {&kSet<float, 1>, &kSet<float, 2>}};
   const int f = format == TSampleFormat::kFloat32 ? 1 : 0;
   return *kSets[f][channels == 1 ? 0 : 1];
 }

@@ -131,10 +131,12 @@ class TSampleDriver : public TAudioInOut {
 
 namespace sample_converters {
 
+// The longest cycle of phases of a rate factor.
+inline constexpr int kMaxPhases = 3;
 // Device frames read (input) or written (output) per engine frame, by factor and phase.
-inline constexpr int kInputReads[6][3] = {{2, 2, 2}, {1, 1, 2}, {1, 1, 1},
-                                          {1, 1, 0}, {1, 0, 0}, {1, 0, 0}};
-inline constexpr int kPhaseCount[6] = {1, 3, 1, 3, 2, 3};
+inline constexpr int kInputReads[TAudioInOut::kRateFactors][kMaxPhases] = {
+    {2, 2, 2}, {1, 1, 2}, {1, 1, 1}, {1, 1, 0}, {1, 0, 0}, {1, 0, 0}};
+inline constexpr int kPhaseCount[TAudioInOut::kRateFactors] = {1, 3, 1, 3, 2, 3};
 
 inline constexpr float kScaleIn = 3.0517578125e-05f;  // 1/32768
 inline constexpr float kClipIn = 0.98f;
@@ -369,16 +371,16 @@ TOutputValues OutputStep(int phase, float v, float g, float& P, float& Q, float&
   }
 }
 
-// The Audio Out routine.
-template <typename Sample, int Channels, int Factor, class Sink>
-void Output(TEngineCore& engine) {
-  TSampleCursor& c = static_cast<TSampleDriver&>(*engine.driver).cursor;
+// One engine frame of the Audio Out: the device values of each channel, limited as the sample
+// type asks (unscaled for float), and how many device frames they make (0, 1 or 2); advances
+// the output phase. Card drivers whose sinks write frames of their own layout start here.
+template <typename Sample, int Channels, int Factor>
+int OutputValues(TEngineCore& engine, TSampleCursor& c, TOutputValues (&values)[Channels]) {
   int& phase = PhaseFor(c.outPhase, c.outFactor, Factor);
   const int e = engine.rates.currentEntry;
   const CtrlSourceRec& record = *engine.list.record[e];
   const TVoiceState state = engine.list.state[e][0];
   float** in = engine.list.inputs[e] ? engine.list.inputs[e][0] : nullptr;
-  TOutputValues values[Channels];
   int count = 0;  // the same for every channel
   for (int ch = 0; ch < Channels; ++ch) {
     const bool present = in && ch < record.audioInputs && 3 + 3 * ch < record.stateValues;
@@ -392,12 +394,21 @@ void Output(TEngineCore& engine) {
     if (!present) values[ch].y[0] = values[ch].y[1] = 0.0f;
     count = values[ch].count;
   }
+  phase = (phase + 1) % kPhaseCount[Factor];
+  return count;
+}
+
+// The Audio Out routine.
+template <typename Sample, int Channels, int Factor, class Sink>
+void Output(TEngineCore& engine) {
+  TSampleCursor& c = static_cast<TSampleDriver&>(*engine.driver).cursor;
+  TOutputValues values[Channels];
+  const int count = OutputValues<Sample, Channels, Factor>(engine, c, values);
   for (int f = 0; f < count; ++f) {
     for (int ch = 0; ch < Channels; ++ch) {
       Sink::template Write<Sample>(c, ToDevice<Sample>(values[ch].y[f]));
     }
   }
-  phase = (phase + 1) % kPhaseCount[Factor];
 }
 
 }  // namespace sample_converters

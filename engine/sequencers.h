@@ -14,7 +14,7 @@
 
 #include <span>
 
-#include "engine/routines_arith.h"
+#include "engine/routine_helpers.h"
 #include "engine/setters.h"
 
 // The state words of the step, ramp and sequencer kinds.

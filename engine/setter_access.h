@@ -13,7 +13,7 @@
 #pragma once
 
 #include "engine/engine_core.h"
-#include "engine/routines_arith.h"  // IsPositive and ExpLookup, shared with the routines
+#include "engine/routine_helpers.h"  // IsPositive and ExpLookup, shared with the routines
 #include "model/ensemble.h"
 #include "model/smodul.h"
 

@@ -1,15 +1,21 @@
-// The setter table, assembled from the rows each family lists next to its setters (setters.h,
-// and the family headers of the kinds that have their own file pair). A number given twice, or
-// one left without a row that is not listed as having no setter, stops the compile.
+// The setter table, assembled from the rows each family's header lists next to its setters. A
+// number given twice, or one left without a row that is not listed as having no setter, stops
+// the compile.
 #include "engine/setter_table.h"
 
 #include <array>
 
+#include "engine/arith.h"
+#include "engine/converters.h"
+#include "engine/delays.h"
 #include "engine/envelopes.h"
+#include "engine/event_processors.h"
 #include "engine/filters.h"
+#include "engine/midi_out_modules.h"
 #include "engine/oscillators.h"
+#include "engine/samplers.h"
 #include "engine/sequencers.h"
-#include "engine/setters.h"
+#include "engine/shapers.h"
 #include "model/numbered_table.h"
 
 namespace {
@@ -20,7 +26,8 @@ constexpr int kNoSetter[] = {41, 42, 43, 44, 45, 108, 109, 110};
 constexpr std::array<SetterRoutine, kSetterCount> kSetterTable =
     CompleteNumberedTable<SetterRoutine, kSetterCount>(
         {kArithSetters, kOscillatorSetters, kSequencerSetters, kFilterSetters, kEnvelopeSetters,
-         kEventSetters, kBufferSetters, kMidiOutSetters},
+         kShaperSetters, kConverterSetters, kEventSetters, kDelaySetters, kSamplerSetters,
+         kMidiOutSetters},
         kNoSetter);
 
 }  // namespace

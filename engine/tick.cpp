@@ -17,6 +17,8 @@
 // pair only when both frame readings agree: then the ticks are never those of another window,
 // nor (the window's) of a block whose frames it has not counted, so a reader never sees a
 // false overload. (An entry's ticks, stored as the entry finishes, may run one block ahead.)
+#include <cassert>
+
 #include "engine/audio_in_out.h"
 #include "platform/kernel/underflow.h"
 
@@ -67,6 +69,13 @@ bool TAudioInOut::ProcessBlockUnless(const std::atomic<bool>& stop) {
   return true;
 }
 
+bool TAudioInOut::TryProcessBlock(std::chrono::nanoseconds maxWait) {
+  if (!core.lock.EnterWithin(maxWait)) return false;
+  RunBlockLocked();
+  core.lock.Leave();
+  return true;
+}
+
 // The body of every entry to the tick; the caller holds the engine lock.
 void TAudioInOut::RunBlockLocked() {
   const TUnderflowState floatingPoint = SetUnderflow();
@@ -77,15 +86,31 @@ void TAudioInOut::RunBlockLocked() {
     const uint32_t frames = blockLength;
     const bool measuring = usage.measuring.load(kRelaxed);
     const uint64_t start = core.GetClock().Now();
-    core.lanePlan.Build(core.list);
+    PreparePlan();
+    core.lanePlan.Begin();
     measuring ? RunMeasured(frames) : RunFrames(frames);
-    core.lanePlan.Clear();
+    core.lanePlan.End();
     const uint64_t end = core.GetClock().Now();
     if (measuring || !IsOutputLastLocked()) DeviceBlockDone();
     AccountBlock(frames, start, end);
     if (usage.frames.load(kRelaxed) > kEvaluateFrames) EvaluateUsage();
   }
   UnSetUnderflow(floatingPoint);
+}
+
+// The lane plan of the list as it stands: built again when the list is stale (every block
+// in the reference form), kept otherwise; checking builds compare a kept plan with a fresh one.
+void TAudioInOut::PreparePlan() {
+  TProcessList& list = core.list;
+  if (list.stale || core.tickReference) {
+    core.lanePlan.Build(list);
+    list.stale = false;
+    return;
+  }
+#ifndef NDEBUG
+  core.freshPlan->Build(list);
+  assert(core.lanePlan.SameAs(*core.freshPlan, list) && "the kept lane plan is out of date");
+#endif
 }
 
 // Frame by frame, every routine entry in list order. The routine count is read again after

@@ -198,6 +198,10 @@ class IEngineCore {
   // The buffers of the delay and sample modules.
   virtual ISampleStore& GetSampleStore() = 0;
 
+  // An entry's input pointers changed (an in-port pointed them elsewhere): what the engine
+  // derived from them is rebuilt before the next block. Engine lock held.
+  virtual void InputsChanged() {}
+
   virtual ~IEngineCore() = default;
   virtual void Destroy() = 0;
 };

@@ -62,6 +62,7 @@ void KSModul::EndEdit() {
   core.EndReplay();
   core.UnlockAudio();
   for (const TStr& text : messages) ErrorBox(text);
+  if (lockFreed) owner.GetSampleStore().LoadPendingFiles();
 }
 
 // The closing step of the outermost bracket. The nesting count is still 1: brackets opened

@@ -143,6 +143,7 @@ void KInPort::PointInputs(const KOutPort* source) {
     if (usable) value = &from->state[perVoice && v < from->voices ? v : 0][word];
     record->inputs[v][slot] = value;
   }
+  record->engine->InputsChanged();
 }
 
 void KInPort::ReleaseHeld() {

@@ -51,6 +51,10 @@ class ISampleStore {
   // The module is in the engine: its sample length goes to its "Lng" destinations again.
   // Engine lock held.
   virtual void RefreshBuffers(KSModul& module) = 0;
+  // The sample buffers made since the last call whose modules name a sample file read that
+  // file, each once; problems are shown to the user. Called at the end of the outermost edit
+  // bracket, with the engine lock free.
+  virtual void LoadPendingFiles() {}
 
  protected:
   ~ISampleStore() = default;

@@ -79,7 +79,6 @@ class TCtrlBox final : public virtual TDecoratedFrame, public virtual TWnd, publ
   void EvKillFocus() override;
   bool Find(TEventInfo& info) override;
 
-
  private:
   void MakeBars();
   // The voices and rate selectors route their ids when the user chose an item.
@@ -106,7 +105,7 @@ class TCtrlBox final : public virtual TDecoratedFrame, public virtual TWnd, publ
   bool shown = true;
   bool hints = true;
   int ticks = 0;
-  TControlBar* statusBar;  // lamps and usage
+  TControlBar* statusBar;   // lamps and usage
   TControlBar* controlBar;  // buttons and selectors
   TEdit* usage;
   TComboBoxAsGadget* rateBox;

@@ -180,7 +180,6 @@ TRect TSwitchWnd::LabelBox(int row) const {
 }
 
 void TSwitchWnd::OnValuePress(const TPoint& point) {
-  lastClick = point;
   const int position = GetCtrlPosition(module);
   int target;
   if (Rows() == 1) {

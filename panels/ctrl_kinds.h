@@ -66,8 +66,6 @@ class TSwitchWnd : public TCtrlWnd {
   int Rows() const;
   TRect RowRect(int row) const;  // row 0 at the top
   TRect LabelBox(int row) const;
-
-  TPoint lastClick{-1, -1};
 };
 
 // The base of lamp and meter: a polled one ticks every 50 ms by its own timer.

@@ -22,6 +22,7 @@ constexpr int kMenuTapedeck = 701;
 constexpr int kMenuSampler = 702;
 constexpr int kMenuMacro = 703;
 constexpr int kCmDelete = 773;
+constexpr int kCmFirstWav = 777;
 constexpr int kCmProperties = 774;
 constexpr int kCmStructure = 784;
 
@@ -52,6 +53,16 @@ const TPanelPaint& PanelPaint() {
                                  StdColors().white, StdColors().grey, normalFont.Get(),
                                  smallFont.Get()};
   return paint;
+}
+
+// The control's font cut narrower, `width` the character width asked for; kept like the fonts.
+IFnt* NarrowFont(bool smallFace, int width) {
+  static std::map<std::pair<bool, int>, IPtr<IFnt>> fonts;
+  IPtr<IFnt>& font = fonts[{smallFace, width}];
+  if (!font)
+    font.Reset(smallFace ? CreateFnt("Small Fonts", 10, width)
+                         : CreateFnt("MS Sans Serif", 8, width));
+  return font.Get();
 }
 
 IBmp* PanelPicture(int resourceId) {
@@ -154,15 +165,24 @@ void TCtrlWnd::Refresh() {
 
 // --- Drawing -------------------------------------------------------------------------------------
 
+// A name wider than the label area (the small design's 24 pixels) is drawn in a narrower cut
+// of the font, down to half its width, so that its ends are not cut off.
 void TCtrlWnd::DrawLabel(IDrawContext& dc) {
   if (areas.label.IsEmpty()) return;
   const TPanelPaint& paint = PanelPaint();
   const TRect& l = areas.label;
+  const TStr& name = module.GetName();
+  const bool smallFace = font == paint.smallFont;
+  const int fullWidth = smallFace ? 5 : 6;
+  for (int width = fullWidth - 1; width * 2 >= fullWidth && dc.GetTextWidth(name) > l.Width() - 2;
+       --width) {
+    dc.SetFont(NarrowFont(smallFace, width));
+  }
   const int y = l.top + (l.Height() - (small && smallFont ? 9 : 13)) / 2;
-  dc.TextCenter(y + 1, {l.left + 1, l.top, l.right + 1, l.bottom}, module.GetName(), paint.shadow,
+  dc.TextCenter(y + 1, {l.left + 1, l.top, l.right + 1, l.bottom}, name, paint.shadow,
                 StdColors().none);
-  dc.TextCenter(y, l, module.GetName(), module.IsSelected() ? paint.accent : paint.text,
-                StdColors().none);
+  dc.TextCenter(y, l, name, module.IsSelected() ? paint.accent : paint.text, StdColors().none);
+  dc.SetFont(font);
 }
 
 void TCtrlWnd::DrawValue(IDrawContext& dc) {
@@ -220,10 +240,11 @@ void TCtrlWnd::ArmLearn() {
 // --- Mouse ---------------------------------------------------------------------------------------
 
 void TCtrlWnd::EvLButtonDown(const TPoint& point) {
+  lastClick = point;
   if (areas.value.Contains(point) || (areas.control.Contains(point) && IsLearnable())) {
     ArmLearn();
     editing = true;
-    SetCapture();
+    TakeCapture();
     OnValuePress(point);
     return;
   }
@@ -236,10 +257,27 @@ void TCtrlWnd::StartMove(const TPoint& point) {
   moved = false;
   moveStart = ClientToScreen(point);
   panel.StartMove();
+  TakeCapture();
+}
+
+void TCtrlWnd::TakeCapture() {
   SetCapture();
+  captured = GetCaptureWindow() == this;
+}
+
+// Another window took the mouse during a press (a dialog or menu came up): the press ends as
+// a release would, so no Gate stays held and no move goes on without the button.
+bool TCtrlWnd::EndLostPress(const TPoint& point) {
+  if (!(editing || moving) || !captured || GetCaptureWindow() == this) return false;
+  captured = false;
+  if (editing) ReleaseValue(point);
+  if (moving) EndMove();
+  moved = false;
+  return true;
 }
 
 void TCtrlWnd::EvMouseMove(const TPoint& point) {
+  if (EndLostPress(point)) return;
   if (editing) {
     OnValueDrag(point);
   } else if (moving) {
@@ -282,6 +320,7 @@ void TCtrlWnd::EndMove() {
 void TCtrlWnd::EvKillFocus() {
   TWnd::EvKillFocus();
   ReleaseValue(TPoint(-1, -1));
+  if (moving) EndMove();
 }
 
 void TCtrlWnd::EvLButtonDblClk(const TPoint& point) {
@@ -301,6 +340,7 @@ void TCtrlWnd::EvLButtonDblClk(const TPoint& point) {
 }
 
 void TCtrlWnd::EvRButtonDown(const TPoint& point) {
+  lastClick = point;
   if (!(GetModifierKeys() & MK_CONTROL) && !module.IsSelected()) {
     panel.DeselectAll();
     Select(true, true);
@@ -355,23 +395,11 @@ void TCtrlWnd::CmInsert(int id) {
   panel.InsertControl(module, id - 751);
 }
 
-void TCtrlWnd::CmWavImport() {
-  panel.WavCommand(module, 777);
+void TCtrlWnd::CmWav(int id) {
+  panel.WavCommand(module, id - kCmFirstWav);
 }
-void TCtrlWnd::CmWavExport() {
-  panel.WavCommand(module, 778);
-}
-void TCtrlWnd::CmWavReload() {
-  panel.WavCommand(module, 779);
-}
-void TCtrlWnd::CmWavOverwrite() {
-  panel.WavCommand(module, 780);
-}
-void TCtrlWnd::CeHasSample(TCommandEnabler& ce) {
-  ce.Enable(panel.HasSample(module, false));
-}
-void TCtrlWnd::CeHasSampleFile(TCommandEnabler& ce) {
-  ce.Enable(panel.HasSample(module, true));
+void TCtrlWnd::CeWav(TCommandEnabler& ce) {
+  ce.Enable(panel.IsWavCommandEnabled(module, ce.GetId() - kCmFirstWav));
 }
 
 const TResponseTable<TCtrlWnd>::TEntry TCtrlWnd::Table[] = {
@@ -379,13 +407,8 @@ const TResponseTable<TCtrlWnd>::TEntry TCtrlWnd::Table[] = {
     TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmProperties>(kCmProperties),
     TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmCopy>(775),
     TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmCut>(776),
-    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmWavImport>(777),
-    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmWavExport>(778),
-    TResponseTable<TCtrlWnd>::Enabler<&TCtrlWnd::CeHasSample>(778),
-    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmWavReload>(779),
-    TResponseTable<TCtrlWnd>::Enabler<&TCtrlWnd::CeHasSampleFile>(779),
-    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmWavOverwrite>(780),
-    TResponseTable<TCtrlWnd>::Enabler<&TCtrlWnd::CeHasSampleFile>(780),
+    TResponseTable<TCtrlWnd>::CommandRange<&TCtrlWnd::CmWav>(kCmFirstWav, kCmFirstWav + 3),
+    TResponseTable<TCtrlWnd>::EnablerRange<&TCtrlWnd::CeWav>(kCmFirstWav, kCmFirstWav + 3),
     TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmPaste>(782),
     TResponseTable<TCtrlWnd>::Enabler<&TCtrlWnd::CePaste>(782),
     TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmSaveAs>(783),

@@ -125,6 +125,7 @@ class TCtrlWnd : public virtual TWnd, public ICtrlWnd {
   bool smallFont = true;       // small design may use the small font
   bool doubleIsPress = false;  // button and switch: a double click is a second press
   IFnt* font = nullptr;
+  TPoint lastClick{-1, -1};  // where the last left or right press hit the control
 
  private:
   // What the last Layout depended on.
@@ -137,6 +138,9 @@ class TCtrlWnd : public virtual TWnd, public ICtrlWnd {
   };
   TLayoutInputs CurrentInputs() const;
   void StartMove(const TPoint& point);
+  void TakeCapture();
+  // Ends a value press or a move whose mouse capture another window took; true when it did.
+  bool EndLostPress(const TPoint& point);
   void MoveSelected(const TPoint& point);
   void EndMove();
   void SelectByClick();
@@ -146,12 +150,9 @@ class TCtrlWnd : public virtual TWnd, public ICtrlWnd {
   void CmProperties() { OpenProperties(); }
   void CmCopy();
   void CmCut();
-  void CmWavImport();
-  void CmWavExport();
-  void CmWavReload();
-  void CmWavOverwrite();
-  void CeHasSample(TCommandEnabler& ce);
-  void CeHasSampleFile(TCommandEnabler& ce);
+  // 777 import, 778 export, 779 reload, 780 overwrite of a sample module's WAV file.
+  void CmWav(int id);
+  void CeWav(TCommandEnabler& ce);
   void CmPaste();
   void CePaste(TCommandEnabler& ce);
   void CmSaveAs();
@@ -162,7 +163,8 @@ class TCtrlWnd : public virtual TWnd, public ICtrlWnd {
   bool editing = false;
   bool moving = false;
   bool moved = false;
-  TPoint moveStart;  // screen point of the press
+  bool captured = false;  // the running press or move holds the mouse
+  TPoint moveStart;       // screen point of the press
 
   static const TResponseTable<TCtrlWnd>::TEntry Table[];
 };

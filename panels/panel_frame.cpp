@@ -97,8 +97,10 @@ void TPanelDecFrame::SetupWindow() {
     if (row.separatorBefore) bar->Insert(std::make_unique<TSeparatorGadget>());
     bar->Insert(std::make_unique<TButtonGadget>(row.bitmap, row.id, row.type));
   }
-  Insert(*bar, TBarLocation::Top);
   TDecoratedFrame::SetupWindow();
+  // Inserted once the frame stands, the bar is placed once (the frame's set-up places the bars
+  // inserted before it).
+  Insert(*bar, TBarLocation::Top);
   SetIconResource(kIconPanel);
   SetButton(kLearn, Instr().IsMidiLearn());
   SetButton(kLockButton, module.IsPanelLocked());

@@ -49,6 +49,7 @@ class TPanelDecFrame : public virtual TDecoratedFrame, public virtual TWnd, publ
   void RunSnapshotDialog();
   // The selector's entries and its text (tests).
   TComboBoxAsGadget& GetSelector() const { return *selector; }
+  TControlBar& GetToolBar() const { return *bar; }
   bool IsButtonPressed(int id) const;
 
   void SetupWindow() override;

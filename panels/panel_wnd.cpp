@@ -253,10 +253,16 @@ void IPanelWindow::EvLButtonDown(const TPoint& point) {
   banding = true;
   bandStart = point;
   SetCapture();
+  bandCaptured = GetCaptureWindow() == this;
 }
 
 void IPanelWindow::EvMouseMove(const TPoint& point) {
   if (!banding) return;
+  // Another window took the mouse (a dialog or menu came up): the band ends as on release.
+  if (bandCaptured && GetCaptureWindow() != this) {
+    EvLButtonUp(point);
+    return;
+  }
   const TRect band{std::min(bandStart.x, point.x), std::min(bandStart.y, point.y),
                    std::max(bandStart.x, point.x), std::max(bandStart.y, point.y)};
   TOverlayShape shape;
@@ -405,13 +411,7 @@ void IPanelWindow::InsertControl(KSModul& parent, int offset) {
 }
 
 void IPanelWindow::SaveModule(KSModul& target) {
-  const bool macro = target.IsGroup(kGroupMacro);
-  TStr directory;
-  TFileKind kind = macro ? kFileMacro : kFileInstrument;
-  TStr name = target.GetName();
-  if (!SaveFileDialog(macro ? "Save Macro" : "Save Instrument", directory, kind, name)) return;
-  // The module takes the file's name only once the file is written.
-  if (target.SaveToFile(name)) target.SetFileName(FileNameOfPath(name));
+  if (PanelHooks().saveModule) PanelHooks().saveModule(target);
 }
 
 void IPanelWindow::OpenStructureOf(KSModul& target) {
@@ -434,8 +434,8 @@ void IPanelWindow::WavCommand(KSModul& target, int command) {
   if (PanelHooks().wavCommand) PanelHooks().wavCommand(frame, target, command);
 }
 
-bool IPanelWindow::HasSample(KSModul& target, bool withFile) {
-  return PanelHooks().hasSample && PanelHooks().hasSample(target, withFile);
+bool IPanelWindow::IsWavCommandEnabled(KSModul& target, int command) {
+  return PanelHooks().wavCommandEnabled && PanelHooks().wavCommandEnabled(target, command);
 }
 
 TStr IPanelWindow::SampleFileOf(KSModul& target) const {

@@ -10,8 +10,9 @@
 //
 // The module and instrument property dialogs are the dialogs folder's (RunModuleDialog,
 // EditInstrumentProperties), the structure windows open through the model
-// (KSModul::OpenStructure). The port dialog of a switch row and the sample commands are reached
-// through PanelHooks(), which the application fills as those land; an unset hook does nothing.
+// (KSModul::OpenStructure). The port dialog of a switch row, the WAV commands of sample modules
+// and Save As are the structure editor's, reached through PanelHooks(), which the application
+// fills at start; an unset hook does nothing.
 //
 // User-interface thread only.
 #pragma once
@@ -27,11 +28,14 @@ class TCtrlWnd;
 class TPanelDecFrame;
 
 struct TPanelHooks {
+  // The port dialog of the module's in-port number `port`.
   void (*runPortDialog)(TWindow& parent, KSModul& module, int port) = nullptr;
-  // 777 import, 778 export, 779 reload, 780 overwrite of a sample module's WAV file.
+  // The WAV commands of a sample or tape module: `command` 0 import, 1 export, 2 reload,
+  // 3 overwrite (the menu's 777 .. 780), and whether each is enabled now.
   void (*wavCommand)(TWindow& parent, KSModul& module, int command) = nullptr;
-  // Whether the module's sample holds data (and, with `withFile`, has a file name).
-  bool (*hasSample)(KSModul& module, bool withFile) = nullptr;
+  bool (*wavCommandEnabled)(KSModul& module, int command) = nullptr;
+  // Save As of an instrument or macro, as the structure windows save them.
+  void (*saveModule)(KSModul& module) = nullptr;
 };
 TPanelHooks& PanelHooks();
 
@@ -75,8 +79,9 @@ class IPanelWindow : public virtual IFrameWindow {
   void OpenStructureOf(KSModul& module);
   void RunProperties(KSModul& module);
   void RunPortProperties(KSModul& module, int port);
+  // WAV command `command` (0 import, 1 export, 2 reload, 3 overwrite) of a sample module.
   void WavCommand(KSModul& module, int command);
-  bool HasSample(KSModul& module, bool withFile);
+  bool IsWavCommandEnabled(KSModul& module, int command);
   TStr SampleFileOf(KSModul& module) const;
   // The Event Lamps and Meters refresh when the engine's display counter moved.
   void OnTimer() override;
@@ -133,6 +138,7 @@ class IPanelWindow : public virtual IFrameWindow {
   KSModul& module;
   TCtrlWnd* hintControl = nullptr;
   bool banding = false;
+  bool bandCaptured = false;  // the band holds the mouse
   TPoint bandStart;
   std::vector<std::pair<TCtrlWnd*, TPoint>> moveStarts;
   std::uint32_t seenChanges = 0;

@@ -1,4 +1,5 @@
-// Dialog templates of the standalone audio drivers: "Soundcard Properties" (9000).
+// Dialog templates of the standalone audio drivers: "Soundcard Properties" (9000), "AudioWerk 8
+// Properties" (650) and "ZanBoard Properties" (660).
 #include "resources/resources.h"
 
 namespace {
@@ -31,8 +32,39 @@ constexpr TDialogGroup kSoundcard[] = {
     {.items = kHints},
 };
 
+constexpr TDialogItem kAw8Inputs[] = {
+    {.kind = K::RadioButton, .id = 651, .text = "Analog", .flags = kItemGroupStart},
+    {.kind = K::RadioButton, .id = 652, .text = "Digital", .flags = kItemSameRow},
+};
+constexpr TDialogItem kAw8Buffer[] = {
+    {.kind = K::Slider, .id = 653, .width = 18},
+    {.kind = K::Static, .id = 654, .text = "5.8 ms", .flags = kItemSameRow, .width = 8},
+};
+constexpr TDialogItem kAw8Mode[] = {
+    {.kind = K::RadioButton, .id = 655, .text = "Fast", .flags = kItemGroupStart},
+    {.kind = K::RadioButton, .id = 656, .text = "Safe", .flags = kItemSameRow},
+    {.kind = K::PushButton, .id = 1, .text = "OK"},
+};
+constexpr TDialogGroup kAw8[] = {
+    {.title = "Inputs", .items = kAw8Inputs},
+    {.title = "Buffersize", .items = kAw8Buffer},
+    {.title = "Driver Mode", .items = kAw8Mode},
+};
+
+constexpr TDialogItem kBoardOutput[] = {
+    {.kind = K::RadioButton, .id = 661, .text = "Single", .flags = kItemGroupStart},
+    {.kind = K::RadioButton, .id = 662, .text = "Double", .flags = kItemSameRow},
+    {.kind = K::PushButton, .id = 1, .text = "OK"},
+    {.kind = K::PushButton, .id = 2, .text = "Abbruch"},
+};
+constexpr TDialogGroup kBoard[] = {
+    {.title = "Output", .items = kBoardOutput},
+};
+
 constexpr TDialogTemplate kDriverDialogs[] = {
     {.id = 9000, .caption = "Soundcard Properties", .groups = kSoundcard},
+    {.id = 650, .caption = "AudioWerk 8 Properties", .groups = kAw8},
+    {.id = 660, .caption = "ZanBoard Properties", .groups = kBoard},
 };
 
 }  // namespace

@@ -24,5 +24,20 @@ enum TPortPictureId : int {
   kPictureEventMark = 12016,
 };
 
+// The pictures of panel elements and MIDI sources in their boxes: 14 x 14 in a source's row,
+// 16 x 16 in a lamp's or meter's box.
+enum TBoxPictureId : int {
+  kPictureBoxKnob = 12020,
+  kPictureBoxFader = 12021,
+  kPictureBoxButton = 12022,
+  kPictureBoxNotes = 12023,
+  kPictureBoxControllers = 12024,
+  kPictureBoxClock = 12025,
+  kPictureBoxLamp = 12026,
+  kPictureBoxMeter = 12027,
+};
+inline constexpr int kSourcePictureSize = 14;
+inline constexpr int kDisplayPictureSize = 16;
+
 // The catalogue icons, 32 x 32.
 inline constexpr int kCatalogueIconIds[] = {11101, 11110, 11137, 11139, 11195, 11199};

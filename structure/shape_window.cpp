@@ -10,6 +10,7 @@
 #include "resources/picture_ids.h"
 #include "resources/structure_menus.h"
 #include "structure/port_window.h"
+#include "structure/sample_commands.h"
 #include "structure/structure_window.h"
 
 namespace {
@@ -142,11 +143,7 @@ void ShapeWindow::Draw(IDrawContext& dc, const TRect&) {
   dc.LineTo(w - 2, h - 2, colors.grey);
   dc.LineTo(0, h - 2, colors.grey);
   if (layout.statePicture) dc.DrawIcon(StructurePicture(StatePictureOf(module)), layout.statePlace);
-  if (layout.icon) {
-    if (const ModuleDescriptor* d = module.GetDescriptor()) {
-      dc.DrawIcon(StructurePicture(d->iconId), layout.iconPlace);
-    }
-  }
+  if (const int icon = BoxIconOf(module)) dc.DrawIcon(StructurePicture(icon), layout.iconPlace);
 }
 
 void ShapeWindow::SelectByClick(bool ctrl) {
@@ -253,8 +250,11 @@ void ShapeWindow::CeMono(TCommandEnabler& ce) {
   ce.Enable(module.GetDescriptor() && module.GetDescriptor()->monoSwitchable);
   ce.SetCheck(module.IsMono());
 }
-void ShapeWindow::CeNever(TCommandEnabler& ce) {
-  ce.Enable(false);
+void ShapeWindow::CmWav(int id) {
+  RunWavCommand(module, TWavCommand(id - kFirstBoxWavCommand));
+}
+void ShapeWindow::CeWav(TCommandEnabler& ce) {
+  ce.Enable(IsWavCommandEnabled(module, TWavCommand(ce.GetId() - kFirstBoxWavCommand)));
 }
 
 const TTable::TEntry ShapeWindow::Table[] = {
@@ -269,9 +269,11 @@ const TTable::TEntry ShapeWindow::Table[] = {
     TTable::EnablerRange<&ShapeWindow::CeNotAudio>(403, 406),
     TTable::Command<&ShapeWindow::CmStructure>(407),
     TTable::Command<&ShapeWindow::CmPanel>(408),
-    TTable::Enabler<&ShapeWindow::CeNever>(408),
     TTable::Command<&ShapeWindow::CmProperties>(409),
-    TTable::EnablerRange<&ShapeWindow::CeNever>(410, 413),
+    TTable::CommandRange<&ShapeWindow::CmWav>(kFirstBoxWavCommand,
+                                              kFirstBoxWavCommand + kWavCommandCount - 1),
+    TTable::EnablerRange<&ShapeWindow::CeWav>(kFirstBoxWavCommand,
+                                              kFirstBoxWavCommand + kWavCommandCount - 1),
 };
 
 bool ShapeWindow::Find(TEventInfo& info) {

@@ -1,11 +1,13 @@
 // ShapeWindow: a module's box in its parent's structure window.
 //
 // The box draws the module (a raised frame, its state picture, its name in the colour of its
-// group or of the selection, and its catalogue icon) and carries one PortWindow per port, laid
-// out by BoxLayout (structure_geometry.h). A click selects (Ctrl toggles) and starts dragging
-// the selection; the drop snaps each box to the grid and is one undo step. The context menu
-// of the kind routes its commands to the structure window's commands; Delete and Cut from the
-// box's own menu may delete the box, so its handlers return at once after them.
+// group or of the selection, and its picture: the catalogue icon, or the picture of a panel
+// element, MIDI source, lamp or meter) and carries one PortWindow per port, laid out by
+// BoxLayout (structure_geometry.h). A click selects (Ctrl toggles) and starts dragging the
+// selection; the drop snaps each box to the grid and is one undo step. The context menu of the
+// kind routes its commands to the structure window's commands, the WAV commands of sample and
+// tape modules to sample_commands.h; Delete and Cut from the box's own menu may delete the box,
+// so its handlers return at once after them.
 //
 // User-interface thread only.
 #pragma once
@@ -68,7 +70,9 @@ class ShapeWindow : public TWnd, public IShapeWindow {
   void CeNotAudio(TCommandEnabler& ce);
   void CeMute(TCommandEnabler& ce);
   void CeMono(TCommandEnabler& ce);
-  void CeNever(TCommandEnabler& ce);
+  // The WAV commands of tape and sample modules (410-413).
+  void CmWav(int id);
+  void CeWav(TCommandEnabler& ce);
 
   TStructureWindow& structure;
   KSModul& module;

@@ -23,8 +23,8 @@ using TTable = TResponseTable<TStructureWindow>;
 
 constexpr char kAudioGuard[] =
     "You cannot use Cut, Copy, Delete or Save As with an Audio In or Out.";
-// The main window's Audio Settings command.
-constexpr int kAudioSettingsCommand = 1011;
+// Posted to the window itself: the audio settings, WParam 1 for output, 0 for input.
+constexpr unsigned WM_STRUCTURE_AUDIO_SETTINGS = WM_USER + 60;
 
 std::vector<KSModul*> SelectedChildren(const KSModul& module) {
   std::vector<KSModul*> selected;
@@ -185,10 +185,13 @@ void TStructureWindow::CeSaveAs(TCommandEnabler& ce) {
 // The file name is the module's only after the file was written.
 void TStructureWindow::SaveModuleAs(KSModul& target) {
   const bool instrument = target.IsGroup(kGroupInstrument);
-  TFileKind kind = instrument ? kFileInstrument : kFileMacro;
-  TStr directory = GetLibraryFolder(kind);
+  const TFileKind libraryKind = instrument ? kFileInstrument : kFileMacro;
+  TFileKind kind = libraryKind;
   TStr path = MakeFileName(target.GetName(), kind);
-  if (!SaveFileDialog(instrument ? "Save Instrument" : "Save Macro", directory, kind, path)) return;
+  if (!SaveFileDialog(instrument ? "Save Instrument" : "Save Macro", DialogFolder(libraryKind),
+                      kind, path)) {
+    return;
+  }
   if (target.SaveToFile(path)) target.SetFileName(FileNameOfPath(path));
 }
 
@@ -205,19 +208,26 @@ void TStructureWindow::CmPanel() {
   module.GetOwnerInstr().OpenPanel();
 }
 
-// The Audio In and Out show the main window's audio settings, an instrument its properties,
-// every other module its property dialog.
+// The Audio Out shows the audio settings for output, the Audio In for input (after the
+// handler returned: a new setting may rebuild the boxes), an instrument its properties, every
+// other module its property dialog.
 void TStructureWindow::CmProperties() {
   const std::vector<KSModul*> selected = SelectedChildren(module);
   if (selected.size() != 1) return;
   KSModul& child = *selected[0];
   if (IsAudioInOut(child)) {
-    CmPassOn(kAudioSettingsCommand);
+    PostMessage(WM_STRUCTURE_AUDIO_SETTINGS,
+                child.IsType(kGroupProcessing, kIndexAudioOut) ? 1 : 0);
   } else if (child.IsGroup(kGroupInstrument)) {
     EditInstrumentProperties(child, this);
   } else {
     RunModuleDialog(child, this);
   }
+}
+
+void TStructureWindow::EvAudioSettings(TMsg& msg) {
+  IAudioInOut& driver = GetEnsemble().GetAudioInOut();
+  if (driver.HasSettings()) driver.ShowSettings(msg.WParam ? 1 : 0);
 }
 
 void TStructureWindow::CeProperties(TCommandEnabler& ce) {
@@ -237,17 +247,18 @@ void TStructureWindow::CmPassOn(int id) {
 // --- Library -----------------------------------------------------------------------------------
 
 void TStructureWindow::CmOpenMacro() {
-  TStr directory = GetLibraryFolder(kFileMacro);
-  TFileKind kind = kFileMacro;
-  TStr path;
-  if (OpenFileDialog("Open Macro", directory, kind, path)) InsertFromFile(path);
+  OpenAndInsert("Open Macro", kFileMacro);
 }
 
 void TStructureWindow::CmOpenInstrument() {
-  TStr directory = GetLibraryFolder(kFileInstrument);
-  TFileKind kind = kFileInstrument;
+  OpenAndInsert("Open Instrument", kFileInstrument);
+}
+
+// The dialog starts where the last one of its kind went.
+void TStructureWindow::OpenAndInsert(const char* title, TFileKind libraryKind) {
+  TFileKind kind = libraryKind;
   TStr path;
-  if (OpenFileDialog("Open Instrument", directory, kind, path)) InsertFromFile(path);
+  if (OpenFileDialog(title, DialogFolder(libraryKind), kind, path)) InsertFromFile(path);
 }
 
 void TStructureWindow::CmLibraryItem(int id) {
@@ -288,6 +299,7 @@ const TTable::TEntry TStructureWindow::Table[] = {
     TTable::CommandRange<&TStructureWindow::CmPassOn>(1099, 1099),
     TTable::CommandRange<&TStructureWindow::CmLibraryItem>(kFirstLibraryId, kLastLibraryId),
     TTable::EnablerRange<&TStructureWindow::CeLibraryItem>(kFirstLibraryId, kLastLibraryId),
+    TTable::Message<&TStructureWindow::EvAudioSettings>(WM_STRUCTURE_AUDIO_SETTINGS),
     TTable::CommandRange<&TStructureWindow::CmInsert>(kFirstInsertId, kLastInsertId),
     TTable::EnablerRange<&TStructureWindow::CeInsert>(kFirstInsertId, kLastInsertId),
 };

@@ -7,6 +7,7 @@
 #include "model/ports.h"
 #include "model/smodul.h"
 #include "model/wire.h"
+#include "resources/picture_ids.h"
 
 namespace {
 
@@ -14,9 +15,11 @@ constexpr int kNameRow = 16;
 constexpr int kMinHeight = 40;
 constexpr int kMinWidth = 32;
 constexpr int kIconBoxWidth = 88;
-constexpr int kIconX = 28;
 constexpr int kBandHalf = 4;
 constexpr int kTextMargin = 4;  // beside the name, and between the port labels
+constexpr int kFrame = 2;       // the raised frame's lines at the right and bottom edge
+constexpr int kGlyphWidth = 10;
+constexpr int kLabelMargin = 2;  // between a port label and the next part
 
 // floor(a / b) for b > 0.
 int FloorDiv(int a, int b) {
@@ -34,16 +37,12 @@ int SourceWidth(int index) {
   return 88;
 }
 
-int PortWidth(const KPort& port) {
-  return port.GetName().IsEmpty() ? kPortWidthPlain : kPortWidthLabelled;
-}
-
-int WidestPort(const KSModul& module, bool in) {
+int WidestPort(const KSModul& module, bool in, const TTextWidth& textWidth) {
   int widest = 0;
   const int count = in ? module.GetInPortCount() : module.GetOutPortCount();
   for (int i = 0; i < count; ++i) {
     const KPort* port = in ? static_cast<const KPort*>(module.GetInPort(i)) : module.GetOutPort(i);
-    widest = std::max(widest, PortWidth(*port));
+    widest = std::max(widest, PortWindowWidth(port->GetName(), textWidth));
   }
   return widest;
 }
@@ -53,23 +52,32 @@ TRect OutPortRect(int boxWidth, int y, int width) {
   return TRect(boxWidth - width, y, boxWidth, y + kPortHeight);
 }
 
-bool HasIcon(const KSModul& module) {
-  const ModuleDescriptor* d = module.GetDescriptor();
-  return d && d->iconId != 0;
+constexpr int kFaderIndex = 1;
+constexpr int kButtonIndex = 17;
+constexpr int kDisplayPictureX = 60;
+constexpr int kFirstDisplay = 152;  // Audio Lamp, Event Lamp, Level Meter, Meter
+constexpr int kLastLamp = 153;
+constexpr int kLastDisplay = 155;
+
+bool IsDisplay(const KSModul& module) {
+  return module.GetGroup() == kGroupProcessing && module.GetIndex() >= kFirstDisplay &&
+         module.GetIndex() <= kLastDisplay;
 }
 
-TBoxLayout SourceLayout(const KSModul& module) {
+// The family of a MIDI source: controllers, clock and transport, else notes and gates.
+int SourcePicture(int index) {
+  if (index >= 10 && index <= 13) return kPictureBoxControllers;
+  if (index >= 18 && index <= 23) return kPictureBoxClock;
+  return kPictureBoxNotes;
+}
+
+// The row of a group-1 source: in-ports, state picture and source picture at the left, the
+// name, the out-port at the right; wider than the kind's width when the name needs it.
+TBoxLayout SourceLayout(const KSModul& module, const TTextWidth& textWidth) {
   TBoxLayout layout{};
-  const int width = SourceWidth(module.GetIndex());
-  layout.size = TSize(width, kPortHeight);
-  int right = width;
-  for (int i = 0; i < module.GetOutPortCount(); ++i) {
-    layout.outPorts.push_back(OutPortRect(width, 0, PortWidth(*module.GetOutPort(i))));
-    right = std::min(right, layout.outPorts.back().left);
-  }
   int left = 0;
   for (int i = 0; i < module.GetInPortCount(); ++i) {
-    const int w = PortWidth(*module.GetInPort(i));
+    const int w = PortWindowWidth(module.GetInPort(i)->GetName(), textWidth);
     layout.inPorts.emplace_back(left, 0, left + w, kPortHeight);
     left += w;
   }
@@ -78,7 +86,22 @@ TBoxLayout SourceLayout(const KSModul& module) {
     layout.statePlace = TPoint(left + 2, 1);
     left += kStatePictureSize + 2;
   }
-  layout.nameArea = TRect(left, 0, right, kPortHeight);
+  layout.icon = BoxIconOf(module) != 0;
+  if (layout.icon) {
+    layout.iconSize = TSize(kSourcePictureSize, kSourcePictureSize);
+    layout.iconPlace = TPoint(left + 2, (kPortHeight - kSourcePictureSize) / 2);
+    left += kSourcePictureSize + 2;
+  }
+  const int outWidth = WidestPort(module, false, textWidth);
+  const int width =
+      std::max(SourceWidth(module.GetIndex()),
+               RoundUp8(left + textWidth(module.GetName()) + 2 * kTextMargin + outWidth + kFrame));
+  layout.size = TSize(width, kPortHeight);
+  for (int i = 0; i < module.GetOutPortCount(); ++i) {
+    const int w = PortWindowWidth(module.GetOutPort(i)->GetName(), textWidth);
+    layout.outPorts.push_back(OutPortRect(width, 0, w));
+  }
+  layout.nameArea = TRect(left, 0, width - std::max(outWidth, kFrame), kPortHeight);
   return layout;
 }
 
@@ -95,6 +118,20 @@ TPoint SnapDrop(TPoint point) {
     return v < 0 ? -magnitude : magnitude;
   };
   return TPoint(snap(point.x), snap(point.y));
+}
+
+int BoxIconOf(const KSModul& module) {
+  const int index = module.GetIndex();
+  if (module.GetGroup() == kGroupSources) {
+    if (index == 0) return 0;
+    if (index == kFaderIndex) {
+      return module.GetCtrlStyle() == kStyleFader ? kPictureBoxFader : kPictureBoxKnob;
+    }
+    return index == kButtonIndex ? kPictureBoxButton : SourcePicture(index);
+  }
+  if (IsDisplay(module)) return index <= kLastLamp ? kPictureBoxLamp : kPictureBoxMeter;
+  const ModuleDescriptor* d = module.GetDescriptor();
+  return d ? d->iconId : 0;
 }
 
 bool HasStatePicture(const KSModul& module) {
@@ -114,33 +151,53 @@ bool HasStatePicture(const KSModul& module) {
   }
 }
 
+int PortWindowWidth(const TStr& label, const TTextWidth& textWidth) {
+  if (label.IsEmpty()) return kPortWidthPlain;
+  return std::max(kPortWidthLabelled, kGlyphWidth + textWidth(label) + kLabelMargin);
+}
+
 TBoxLayout BoxLayout(const KSModul& module, const TTextWidth& textWidth) {
-  if (module.GetGroup() == kGroupSources) return SourceLayout(module);
+  if (module.GetGroup() == kGroupSources) return SourceLayout(module, textWidth);
   TBoxLayout layout{};
   layout.statePicture = HasStatePicture(module);
-  layout.icon = HasIcon(module);
+  layout.icon = BoxIconOf(module) != 0;
+  const bool display = IsDisplay(module);
   const int rows = std::max(module.GetInPortCount(), module.GetOutPortCount());
   // A strip below the last port keeps the box's bottom edge in sight.
   int height = std::max(kMinHeight, RoundUp8(kNameRow + rows * kPortHeight + kTextMargin));
   const int pictureWidth = layout.statePicture ? kStatePictureSize + 2 : 0;
-  int width =
-      std::max({kMinWidth, RoundUp8(pictureWidth + textWidth(module.GetName()) + 2 * kTextMargin),
-                RoundUp8(WidestPort(module, true) + WidestPort(module, false) + kTextMargin)});
-  if (layout.icon) {
+  const int inWidth = WidestPort(module, true, textWidth);
+  const int outWidth = WidestPort(module, false, textWidth);
+  // The icon stands between the in-port and out-port columns.
+  const int side = display ? kDisplayPictureSize : kIconSize;
+  const int middle = layout.icon && !display ? kIconSize + 2 * kLabelMargin : kTextMargin;
+  int width = std::max(
+      {kMinWidth, RoundUp8(pictureWidth + textWidth(module.GetName()) + 2 * kTextMargin + kFrame),
+       RoundUp8(inWidth + middle + outWidth + kFrame)});
+  if (display) {
+    // The lamp or meter stands at x = 60, right of the in-port column.
+    const int x = std::max(kDisplayPictureX, inWidth + kLabelMargin);
+    width = std::max(width, RoundUp8(x + side + kLabelMargin + outWidth + kFrame));
+    layout.iconPlace = TPoint(x, kNameRow + (height - kNameRow - side) / 2);
+  } else if (layout.icon) {
     width = std::max(width, kIconBoxWidth);
     height = std::max(height, RoundUp8(kNameRow + kIconSize + kTextMargin));
-    layout.iconPlace = TPoint(kIconX, kNameRow + (height - kNameRow - kIconSize) / 2);
+    const int free = width - kFrame - inWidth - outWidth - kIconSize;
+    layout.iconPlace = TPoint(inWidth + free / 2, kNameRow + (height - kNameRow - kIconSize) / 2);
   }
+  layout.iconSize = TSize(side, side);
   layout.size = TSize(width, height);
   layout.statePlace = TPoint(2, 2);
-  layout.nameArea = TRect(pictureWidth, 0, width, kNameRow);
+  // The name is centred between the state picture and the frame's right lines.
+  layout.nameArea = TRect(pictureWidth, 0, width - kFrame, kNameRow);
   for (int i = 0; i < module.GetInPortCount(); ++i) {
     const int y = kNameRow + i * kPortHeight;
-    layout.inPorts.emplace_back(0, y, PortWidth(*module.GetInPort(i)), y + kPortHeight);
+    const int w = PortWindowWidth(module.GetInPort(i)->GetName(), textWidth);
+    layout.inPorts.emplace_back(0, y, w, y + kPortHeight);
   }
   for (int i = 0; i < module.GetOutPortCount(); ++i) {
-    layout.outPorts.push_back(
-        OutPortRect(width, kNameRow + i * kPortHeight, PortWidth(*module.GetOutPort(i))));
+    const int w = PortWindowWidth(module.GetOutPort(i)->GetName(), textWidth);
+    layout.outPorts.push_back(OutPortRect(width, kNameRow + i * kPortHeight, w));
   }
   return layout;
 }
@@ -149,8 +206,8 @@ TPoint InPortAttach() {
   return TPoint(-1, kPortHeight / 2);
 }
 
-TPoint OutPortAttach(bool labelled) {
-  return TPoint((labelled ? kPortWidthLabelled : kPortWidthPlain) - 1, kPortHeight / 2);
+TPoint OutPortAttach(int windowWidth) {
+  return TPoint(windowWidth - 1, kPortHeight / 2);
 }
 
 TBand WireBand(TPoint inEnd, TPoint outEnd) {

@@ -5,6 +5,7 @@
 
 #include "engine/entry_access.h"
 #include "model/audio_in_out.h"
+#include "model/catalogue.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
 #include "model/ports.h"
@@ -63,21 +64,49 @@ TStr WireHintRefusal(const KInPort& in) {
   return TStr();
 }
 
+namespace {
+
+// What an event in-port of voice `voice` last received: event output i of a module keeps the
+// value it sent in state word i of its voice, and a mono source feeds every voice. False when
+// the source keeps no such word (or has no voice for this one). Engine lock held.
+bool EventValue(const KOutPort& source, int voice, float& value) {
+  const CtrlSourceRec* record = source.GetOwner().GetRuntime();
+  const PortDescriptor* d = source.GetPortDescriptor();
+  if (!record || !d || d->index < 0 || d->index >= record->stateValues) return false;
+  const int sourceVoice = record->voices == 1 ? 0 : voice;
+  if (sourceVoice >= record->voices) return false;
+  const TVoiceState state = EntryOf(*record).State(sourceVoice);
+  if (!state) return false;
+  value = state[d->index];
+  return true;
+}
+
+}  // namespace
+
 bool ReadHintValues(const KInPort& in, std::vector<TVoiceValue>& voices) {
   const KSModul& owner = in.GetOwner();
   KEnsemble& ensemble = owner.GetOwner();
   TAudioLockGuard lock(ensemble.GetEngineCore());
   const CtrlSourceRec* record = owner.GetRuntime();
-  if (!record || !in.IsAudio()) return false;
+  if (!record) return false;
+  const KOutPort* source = in.IsAudio() ? nullptr : in.GetResolvedSource(0);
+  if (!in.IsAudio() && !source) return false;
   const TEntry entry = EntryOf(*record);
   const int count = entry.Voices();
   const bool fresh = int(voices.size()) != count;
   if (fresh) voices.assign(count, TVoiceValue{KInstr::kNoNote, 0.0f, 0.0f});
   const KInstr& instrument = owner.GetInstr();
   for (int v = 0; v < count; ++v) {
-    const float value = entry.Inputs(v)[in.GetIndex()];
     TVoiceValue& voice = voices[v];
     voice.note = instrument.GetVoiceNote(v);
+    if (source) {
+      // An event port shows its current value alone.
+      float value = 0.0f;
+      if (!EventValue(*source, v, value)) return false;
+      voice.low = voice.high = value;
+      continue;
+    }
+    const float value = entry.Inputs(v)[in.GetIndex()];
     voice.low = fresh ? value : std::min(voice.low, value);
     voice.high = fresh ? value : std::max(voice.high, value);
   }

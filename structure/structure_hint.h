@@ -5,7 +5,7 @@
 // more than one, else one line per voice of the in-port's module. With more than one voice a
 // line starts with the voice's note ("Note: Off, " or "Note:" and the number in 4 places);
 // an audio port shows the smallest and largest value seen since the hint appeared (one value
-// when they are equal), each in 8 places.
+// when they are equal), each in 8 places, an event port its current value.
 #pragma once
 
 #include <vector>
@@ -27,7 +27,8 @@ TStr FormatHintValues(const std::vector<TVoiceValue>& voices);
 // one live source.
 TStr WireHintRefusal(const KInPort& in);
 
-// Reads the in-port's current audio value per voice under the engine lock and folds it into
-// `voices` (resized to the module's voices), with the notes of the voices. False when the
-// module is not in the engine.
+// Reads the in-port's current value per voice under the engine lock, with the notes of the
+// voices, into `voices` (resized to the module's voices): an audio port's value is folded into
+// the smallest and largest seen, an event port's is what its source last sent. False when the
+// module is not in the engine, or an event port's source keeps no value.
 bool ReadHintValues(const KInPort& in, std::vector<TVoiceValue>& voices);

@@ -18,6 +18,9 @@ struct TLibraries {
   TLibrary macros;
   TLibrary instruments;
   bool built = false;
+  // Where the file dialogs of each kind last went; empty: the library folder.
+  TStr macroDialogFolder;
+  TStr instrumentDialogFolder;
 };
 
 TLibraries& Libraries() {
@@ -58,6 +61,7 @@ void InsertSorted(TMenu& menu, const TStr& text, TMenuPtr popup) {
   }
 }
 
+// The name up to its last ".": "Bass 1.2.mdl" gives "Bass 1.2".
 TStr WithoutExtension(const TStr& name) {
   const int dot = name.FindChar('.', 0);
   return dot > 0 ? name.SubStr(0, dot) : name;
@@ -134,6 +138,14 @@ void SetLibraryFolders(const TStr& instruments, const TStr& macros) {
   WriteRegStr("InstrPath", instruments.CStr());
   WriteRegStr("MacroPath", macros.CStr());
   RebuildLibraries();
+}
+
+TStr& DialogFolder(TFileKind kind) {
+  TLibraries& libraries = Libraries();
+  TStr& folder =
+      kind == kFileMacro ? libraries.macroDialogFolder : libraries.instrumentDialogFolder;
+  if (folder.IsEmpty()) folder = GetLibraryFolder(kind);
+  return folder;
 }
 
 void RebuildLibraries() {

@@ -38,6 +38,10 @@ TMenuPtr BuildLibraryMenu(const TStr& folder, TFileKind kind, int firstId, int o
 
 // The library folder of instruments (kFileInstrument) or macros (kFileMacro).
 TStr GetLibraryFolder(TFileKind kind);
+// The folder the Open and Save As dialogs of instruments or macros start in: the library
+// folder until a dialog went to another, which is then kept for the process (new library
+// folders start it again from them). The dialogs write it back.
+TStr& DialogFolder(TFileKind kind);
 // New folders: the settings are written and the libraries built again.
 void SetLibraryFolders(const TStr& instruments, const TStr& macros);
 // Builds both pop-ups again from their folders, from empty lists.

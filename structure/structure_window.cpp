@@ -210,7 +210,7 @@ bool TStructureWindow::AttachPoint(const KPort& port, TPoint& point) const {
                    : owner.PortNumber(static_cast<const KOutPort*>(&port));
   const std::vector<TRect>& rects = in ? layout.inPorts : layout.outPorts;
   if (n < 0 || n >= int(rects.size())) return false;
-  const TPoint attach = in ? InPortAttach() : OutPortAttach(!port.GetName().IsEmpty());
+  const TPoint attach = in ? InPortAttach() : OutPortAttach(rects[n].Width());
   const TPoint place = box->GetPlace();
   point = TPoint(place.x + rects[n].left + attach.x, place.y + rects[n].top + attach.y);
   return true;
@@ -467,7 +467,7 @@ void TStructureWindow::EndWireDragOn(const KPort* target) {
 
 void TStructureWindow::StartBoxDrag(const TPoint& screenPoint) {
   CancelDrags();
-  boxDrag = TBoxDrag{true, {}, screenPoint, TPoint()};
+  boxDrag = TBoxDrag{true, {}, screenPoint, TPoint(), screenPoint};
   for (int i = 0; i < module.GetChildCount(); ++i) {
     KSModul& child = *module.GetChild(i);
     if (child.IsSelected() && BoxOf(child)) boxDrag.ids.push_back(child.GetId());
@@ -482,23 +482,73 @@ void TStructureWindow::StartBoxDrag(const TPoint& screenPoint) {
 
 void TStructureWindow::BoxDragTo(const TPoint& screenPoint) {
   if (!boxDrag.active) return;
+  boxDrag.mouse = screenPoint;
+  if (EdgeDirection(ScreenToClient(screenPoint)) != TPoint() && !IsTimerRunning()) {
+    StartTimer(kAutoScrollPeriod);
+  }
   const TPoint offset(screenPoint.x - boxDrag.start.x, screenPoint.y - boxDrag.start.y);
   if (offset == boxDrag.offset) return;
   boxDrag.offset = offset;
   GetEnsemble().AddUndoIfNew(kUndoMoveModules, &module, 0);
+  MoveDraggedBoxes();
+}
+
+void TStructureWindow::MoveDraggedBoxes() {
   for (std::uint32_t id : boxDrag.ids) {
     KSModul* child = module.GetOwner().GetRoot().FindById(id);
     ShapeWindow* box = child ? BoxOf(*child) : nullptr;
     if (!box) continue;
     const TPoint from = child->GetBoxPosition();
-    box->MoveTo(TPoint(from.x + offset.x, from.y + offset.y));
+    box->MoveTo(TPoint(from.x + boxDrag.offset.x, from.y + boxDrag.offset.y));
   }
+}
+
+TPoint TStructureWindow::EdgeDirection(const TPoint& clientPoint) const {
+  const TRect client = GetClientRect();
+  const auto direction = [](int v, int low, int high) { return v < low ? -1 : v >= high ? 1 : 0; };
+  return TPoint(direction(clientPoint.x, client.left, client.right),
+                direction(clientPoint.y, client.top, client.bottom));
+}
+
+// While a box drag holds the mouse beyond an edge, the view scrolls that way.
+void TStructureWindow::OnTimer() {
+  const TPoint direction = boxDrag.active ? EdgeDirection(ScreenToClient(boxDrag.mouse)) : TPoint();
+  if (direction == TPoint()) {
+    StopTimer();
+    return;
+  }
+  AutoScroll(direction);
+}
+
+// Scrolling stores every box's new place in its module, the dragged ones' too: they get back
+// the place they started from, moved with the view, and stay under the mouse.
+void TStructureWindow::AutoScroll(const TPoint& direction) {
+  std::vector<std::pair<KSModul*, TPoint>> dragged;
+  for (std::uint32_t id : boxDrag.ids) {
+    KSModul* child = module.GetOwner().GetRoot().FindById(id);
+    if (child && BoxOf(*child)) dragged.emplace_back(child, child->GetBoxPosition());
+  }
+  if (dragged.empty()) return;
+  const ShapeWindow& first = *BoxOf(*dragged[0].first);
+  const TPoint before = first.GetPlace();
+  const TScrollLayout layout = ComputeLayout();
+  if (direction.x) EvHScroll(SB_THUMBPOSITION, layout.hInfo.Pos + direction.x * kAutoScrollUnits);
+  if (direction.y) EvVScroll(SB_THUMBPOSITION, layout.vInfo.Pos + direction.y * kAutoScrollUnits);
+  const TPoint after = first.GetPlace();
+  const TPoint delta(after.x - before.x, after.y - before.y);
+  if (delta == TPoint()) return;
+  boxDrag.start = TPoint(boxDrag.start.x + delta.x, boxDrag.start.y + delta.y);
+  boxDrag.offset = TPoint(boxDrag.offset.x - delta.x, boxDrag.offset.y - delta.y);
+  for (auto& [child, from] : dragged)
+    child->SetBoxPosition(TPoint(from.x + delta.x, from.y + delta.y));
+  MoveDraggedBoxes();
 }
 
 void TStructureWindow::EndBoxDrag() {
   if (!boxDrag.active) return;
   const TBoxDrag drag = boxDrag;
   boxDrag = TBoxDrag();
+  StopTimer();
   for (std::uint32_t id : drag.ids) {
     KSModul* child = module.GetOwner().GetRoot().FindById(id);
     ShapeWindow* box = child ? BoxOf(*child) : nullptr;
@@ -522,6 +572,7 @@ void TStructureWindow::CancelDrags() {
   }
   if (boxDrag.active) {
     boxDrag = TBoxDrag();
+    StopTimer();
     for (KWire* wire : PlacedWires()) wire->SetHidden(false);
     for (int i = 0; i < module.GetChildCount(); ++i) {
       KSModul& child = *module.GetChild(i);

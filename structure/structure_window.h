@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/files.h"
 #include "model/views.h"
 #include "shell/frame_window.h"
 #include "structure/structure_hint.h"
@@ -87,6 +88,8 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   void EvKeyUp(unsigned key, std::uint32_t keyData) override;
   void EvSetFocus() override;
   void EvKillFocus() override;
+  // Scrolls the view while a box drag holds the mouse beyond an edge.
+  void OnTimer() override;
 
   // --- Used by boxes and ports -----------------------------------------------------------------
   // The box of `child`, or null.
@@ -132,6 +135,7 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   void CmMono();
   void CmMute();
   void CmProperties();
+  void EvAudioSettings(TMsg& msg);
   void CmPassOn(int id);
   // The main window's commands that a structure window of its own passes on to it.
   static bool IsPassedOn(int id);
@@ -140,6 +144,7 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   // insert the file of that library item.
   void CmOpenMacro();
   void CmOpenInstrument();
+  void OpenAndInsert(const char* title, TFileKind libraryKind);
   void CmLibraryItem(int id);
   void CeLibraryItem(TCommandEnabler& ce);
   // Inserts a child read from an instrument or macro file, with its undo step; the audio
@@ -148,8 +153,10 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   // Deletes the selected wires and children in one bracket (no undo step of its own).
   void DeleteSelection();
   void CeSelection(TCommandEnabler& ce);
-  // Saves `target` (this window's module or a child) as an instrument or macro file.
-  void SaveModuleAs(KSModul& target);
+  // Saves `target` as an instrument or macro file, through the Save As dialog of its kind (the
+  // structure windows' and the panels' Save As); the module takes the file's name only once
+  // the file is written.
+  static void SaveModuleAs(KSModul& target);
   // The guard of Cut, Copy, Delete and Save As: false, after the message, when an Audio In
   // or Audio Out is selected.
   bool GuardAudioModules();
@@ -181,8 +188,17 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
     std::vector<std::uint32_t> ids;
     TPoint start;  // screen
     TPoint offset;
+    TPoint mouse;  // screen, at the last move
   };
+  // A box drag beyond an edge scrolls this many units every period (ms).
+  static constexpr int kAutoScrollUnits = 4;
+  static constexpr int kAutoScrollPeriod = 50;
 
+  // Puts every dragged box at its module's place moved by the drag's offset.
+  void MoveDraggedBoxes();
+  // Per axis -1, 0 or 1: where the client point lies beyond the client area.
+  TPoint EdgeDirection(const TPoint& clientPoint) const;
+  void AutoScroll(const TPoint& direction);
   // The origin port of the wire drag, or null when its module went.
   KPort* WireDragOrigin() const;
   void ShowWireDragLine();

@@ -59,6 +59,17 @@ bool TAudioLock::EnterUnless(const std::atomic<bool>& stop) {
   return false;
 }
 
+bool TAudioLock::EnterWithin(std::chrono::nanoseconds timeout) {
+  timespec deadline;
+  clock_gettime(CLOCK_REALTIME, &deadline);
+  const long long ns = deadline.tv_nsec + timeout.count();
+  deadline.tv_sec += static_cast<time_t>(ns / 1'000'000'000);
+  deadline.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+  if (pthread_mutex_timedlock(&mutex, &deadline) != 0) return false;
+  NoteEntered();
+  return true;
+}
+
 void TAudioLock::Leave() {
   NoteLeaving();
   pthread_mutex_unlock(&mutex);

@@ -17,6 +17,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 class TAudioLock {
@@ -35,6 +36,9 @@ class TAudioLock {
   // taken, false (not held) when stopped. For a device thread whose owner may stop it while
   // holding the lock.
   bool EnterUnless(const std::atomic<bool>& stop);
+  // Waits for the mutex at most `timeout`: true when taken, false (not held) when another
+  // thread kept it that long. For a device callback that skips a block rather than wait.
+  bool EnterWithin(std::chrono::nanoseconds timeout);
   void Leave();
 
   // Counted entry: enters the mutex and returns the calling thread's new nesting count of

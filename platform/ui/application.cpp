@@ -2,7 +2,9 @@
 #include "platform/ui/application.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
+#include <QThread>
 #include <atomic>
 #include <clocale>
 #include <cstdio>
@@ -74,6 +76,25 @@ void TApplication::SetStartFailure(const char* message, int status) {
 
 bool TApplication::IsUiThread() {
   return std::this_thread::get_id() == uiThread.load(std::memory_order_acquire);
+}
+
+bool TApplication::ToolkitRunsElsewhere() {
+  return QCoreApplication::instance() &&
+         uiThread.load(std::memory_order_acquire) == std::thread::id();
+}
+
+bool TApplication::InModalLoop() {
+  return QThread::currentThread()->loopLevel() > 1;
+}
+
+// A box without a Cancel button ignores its close box: it is rejected instead.
+void TApplication::CancelModalWindows() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!widget->isVisible() || !widget->isModal()) continue;
+    if (!widget->close()) {
+      if (auto* dialog = qobject_cast<QDialog*>(widget)) dialog->reject();
+    }
+  }
 }
 
 TApplication::TApplication(const TStr& name) : name(name) {}

@@ -39,6 +39,15 @@ class TApplication : public TEventHandler {
   static void SetStartFailure(const char* message, int status);
   // Whether the calling thread is the user-interface thread.
   static bool IsUiThread();
+  // Whether the process runs a toolkit application that InitToolkit did not make (a host
+  // program with a user interface of its own on the same toolkit). Any thread.
+  static bool ToolkitRunsElsewhere();
+  // Whether a modal loop (a dialog, a message box) runs above the application's message loop
+  // on the user-interface thread.
+  static bool InModalLoop();
+  // Asks every open modal dialog and box to close as its close box would (Cancel where it has
+  // one); their loops end once control returns to them. User-interface thread.
+  static void CancelModalWindows();
 
   // Runs the application on the user-interface thread: InitMainWindow, creation and showing
   // of the main window, then the message loop until the main window's handle is destroyed or

@@ -24,7 +24,7 @@ enum class TControlNotify : int {
   SelectionChanged,  // combo and list boxes
   TextChanged,       // edits
   Scrolled,          // sliders: the thumb moved (tracking)
-  ScrollEnded,       // sliders: the movement ended
+  ScrollEnded,       // sliders: the movement ended (a drag released; a key or click at once)
 };
 
 // A one-line or multi-line edit (as the template says).

@@ -252,8 +252,11 @@ QWidget* TDialogForm::MakeItem(const TDialogItem& item) {
     case TDialogItemKind::Slider: {
       auto* slider = new QSlider(Qt::Horizontal, this);
       slider->setTickPosition(QSlider::TicksBelow);
-      connect(slider, &QSlider::valueChanged, this,
-              [this, id] { Notify(id, TControlNotify::Scrolled); });
+      // A move by keys or a click on the groove ends where it starts; a drag ends on release.
+      connect(slider, &QSlider::valueChanged, this, [this, id, slider] {
+        Notify(id, TControlNotify::Scrolled);
+        if (!slider->isSliderDown()) Notify(id, TControlNotify::ScrollEnded);
+      });
       connect(slider, &QSlider::sliderReleased, this,
               [this, id] { Notify(id, TControlNotify::ScrollEnded); });
       made = slider;

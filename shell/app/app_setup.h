@@ -5,7 +5,8 @@
 // may close the window from inside (the plug-in refuses until the host allows it), the engine
 // factory with its audio ports, the port items of the menu and the question which port kinds
 // are usable, the MIDI backend, the main menu's table, the window maker, the start-up file and
-// a hook run at the end of start-up (the plug-in sets the event its host waits for there).
+// a hook run at the end of start-up (the plug-in sets the event its host waits for there) and
+// the handler of the messages the plug-in posts its main window from its host's threads.
 #pragma once
 
 #include <functional>
@@ -20,10 +21,16 @@
 
 class KEnsemble;
 class TEnsembleWindow;
+struct TMsg;
 class TFrameWindow;
 class TWindowMaker;
 
 enum class TAppMode { Standalone, PlugIn };
+
+// The plug-in's own messages to its main window (WParam and LParam are the plug-in's): a call
+// its host's thread waits for, and the close its host requested.
+inline constexpr unsigned WM_HOST_CALL = 1128;
+inline constexpr unsigned WM_HOST_CLOSE = 1129;
 
 struct TAppSetup {
   TAppMode mode = TAppMode::Standalone;
@@ -44,4 +51,6 @@ struct TAppSetup {
   TStr startupFile;
   // Runs at the end of start-up, once the start-up ensemble is open.
   std::function<void(TEnsembleWindow& window)> started;
+  // Handles WM_HOST_CALL and WM_HOST_CLOSE (null: they are ignored).
+  std::function<void(TEnsembleWindow& window, const TMsg& msg)> hostMessage;
 };

@@ -247,6 +247,10 @@ void TEnsembleWindow::EvMailbox(TMsg& msg) {
   DeliverUiRequest(*ensemble, msg);
 }
 
+void TEnsembleWindow::EvHostMessage(TMsg& msg) {
+  if (setup.hostMessage) setup.hostMessage(*this, msg);
+}
+
 using TTable = TResponseTable<TEnsembleWindow>;
 const TTable::TEntry TEnsembleWindow::Table[] = {
     TTable::Command<&TEnsembleWindow::CmNew>(1001),
@@ -285,6 +289,8 @@ const TTable::TEntry TEnsembleWindow::Table[] = {
     TTable::Message<&TEnsembleWindow::EvMailbox>(WM_UI_SNAPSHOT),
     TTable::Message<&TEnsembleWindow::EvMailbox>(WM_UI_SWITCH_MOVE),
     TTable::Message<&TEnsembleWindow::EvMailbox>(WM_UI_LEARNT_CONTROLLER),
+    TTable::Message<&TEnsembleWindow::EvHostMessage>(WM_HOST_CALL),
+    TTable::Message<&TEnsembleWindow::EvHostMessage>(WM_HOST_CLOSE),
 };
 
 bool TEnsembleWindow::Find(TEventInfo& info) {

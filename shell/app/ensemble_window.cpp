@@ -208,11 +208,11 @@ void TEnsembleWindow::EvStartup(TMsg&) {
 // changes, and the command that asked stops. The box has a Cancel button, so that Esc and the
 // close button stop too (with Yes and No alone the toolkit takes Esc for No, which would
 // discard the changes).
-int TEnsembleWindow::SaveQuery() {
+int TEnsembleWindow::SaveQuery(unsigned defaultButton) {
   if (ensemble->IsUnmodified()) return 1;
   const TStr text = TStr("Save changes to ") + ensemble->GetFileName() + " ?";
-  switch (GetPrompter()->MessageBox(text, "Zandorine",
-                                    MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_SETFOREGROUND)) {
+  switch (GetPrompter()->MessageBox(
+      text, "Zandorine", MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_SETFOREGROUND | defaultButton)) {
     case IDYES:
       return ensemble->Save() ? 1 : 0;
     case IDNO:
@@ -222,8 +222,16 @@ int TEnsembleWindow::SaveQuery() {
   }
 }
 
+// The plug-in's host waits for a close it requested: a refusal there would keep it waiting for
+// ever, so the query comes again, with No as its default, until the user lets the window go.
 bool TEnsembleWindow::CanClose() {
-  if (setup.mode == TAppMode::Standalone || closeAllowed) return SaveQuery() != 0;
+  if (setup.mode == TAppMode::Standalone) return SaveQuery() != 0;
+  if (closeAllowed) {
+    for (unsigned defaultButton = MB_DEFBUTTON1; !SaveQuery(defaultButton);) {
+      defaultButton = MB_DEFBUTTON2;
+    }
+    return true;
+  }
   GetPrompter()->MessageBox(
       "You cannot close Zandorine-PlugIn here !\nPlease close Zandorine-PlugIn from outside.",
       "Warning !", MB_OK | MB_ICONEXCLAMATION);

@@ -54,8 +54,9 @@ class TEnsembleWindow final : public virtual TFrameWindow,
   const TAppSetup& GetSetup() const { return setup; }
   // The plug-in's host allows the window to close (before it requests the close).
   void AllowClose() { closeAllowed = true; }
-  // 1 to go on, 0 to stop: asks to save a modified ensemble.
-  int SaveQuery();
+  // 1 to go on, 0 to stop: asks to save a modified ensemble. `defaultButton` is one of the
+  // MB_DEFBUTTON styles (Yes, No or Cancel first).
+  int SaveQuery(unsigned defaultButton = 0);
 
   // Commands used by other windows.
   // Rate index 2 .. 15: the port takes code 15 - index; the menu and the box follow.
@@ -109,6 +110,7 @@ class TEnsembleWindow final : public virtual TFrameWindow,
   void InsertRateMenu();
   void EvStartup(TMsg& msg);
   void EvMailbox(TMsg& msg);
+  void EvHostMessage(TMsg& msg);
 
   // Commands (ensemble_commands.cpp).
   void CmNew();

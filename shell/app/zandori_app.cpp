@@ -2,19 +2,40 @@
 #include "shell/app/zandori_app.h"
 
 #include "model/data_folder.h"
+#include "model/ports.h"
+#include "model/smodul.h"
+#include "panels/panel_wnd.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/prompter_qt.h"
 #include "resources/app_menus.h"
-#include "shell/app/ensemble_window.h"
 #include "shell/about_dlg.h"
+#include "shell/app/ensemble_window.h"
 #include "shell/app/help.h"
 #include "shell/ui_resources.h"
+#include "structure/port_prop_dlg.h"
+#include "structure/sample_commands.h"
 #include "structure/structure_window.h"
 
 namespace {
 
 constexpr int kIconId = 10001;
 constexpr int kCmAbout = 1019;
+
+// The panels reach the structure editor's port dialog, WAV commands and Save As through their
+// hooks.
+void ConnectPanelHooks() {
+  TPanelHooks& hooks = PanelHooks();
+  hooks.runPortDialog = [](TWindow& parent, KSModul& module, int port) {
+    if (KInPort* in = module.GetInPort(port)) RunPortPropDlg(*in, true, &parent);
+  };
+  hooks.wavCommand = [](TWindow&, KSModul& module, int command) {
+    RunWavCommand(module, TWavCommand(command));
+  };
+  hooks.wavCommandEnabled = [](KSModul& module, int command) {
+    return IsWavCommandEnabled(module, TWavCommand(command));
+  };
+  hooks.saveModule = &TStructureWindow::SaveModuleAs;
+}
 
 }  // namespace
 
@@ -37,6 +58,7 @@ void zandoriApp::InitMainWindow() {
   nCmdShow = SW_SHOWNORMAL;
   RegisterUiResources();
   RegisterAppResources(setup.mainMenu);
+  ConnectPanelHooks();
   InstallDataFiles(DataFolder());
   auto* window = new TEnsembleWindow(GetName(), setup);
   window->SetIconResource(kIconId);

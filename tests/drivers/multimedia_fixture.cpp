@@ -65,18 +65,28 @@ void MultiMediaFixture::Make() {
   ensemble = std::make_unique<KEnsemble>(kFactory);
 }
 
-KSModul& MultiMediaFixture::AudioIn() {
-  KSModul* m = Root().InsertModule(kGroupProcessing, kIndexAudioIn, kPlaceInTerminal, false);
+KSModul& InsertAudioIn(KEnsemble& ensemble) {
+  KSModul* m =
+      ensemble.GetRoot().InsertModule(kGroupProcessing, kIndexAudioIn, kPlaceInTerminal, false);
   EXPECT_NE(m, nullptr);
-  ensemble->SetAudioIn(m);
+  ensemble.SetAudioIn(m);
   return *m;
 }
 
-KSModul& MultiMediaFixture::AudioOut() {
-  KSModul* m = Root().InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
+KSModul& InsertAudioOut(KEnsemble& ensemble) {
+  KSModul* m =
+      ensemble.GetRoot().InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
   EXPECT_NE(m, nullptr);
-  ensemble->SetAudioOut(m);
+  ensemble.SetAudioOut(m);
   return *m;
+}
+
+KSModul& MultiMediaFixture::AudioIn() {
+  return InsertAudioIn(*ensemble);
+}
+
+KSModul& MultiMediaFixture::AudioOut() {
+  return InsertAudioOut(*ensemble);
 }
 
 KSModul& MultiMediaFixture::Saw() {

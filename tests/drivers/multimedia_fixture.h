@@ -34,6 +34,10 @@ class TTempSettings {
   std::string folder;
 };
 
+// Inserts an Audio In (Audio Out) at the root and makes it the ensemble's.
+KSModul& InsertAudioIn(KEnsemble& ensemble);
+KSModul& InsertAudioOut(KEnsemble& ensemble);
+
 // Points the amplitude input of every voice of a sawtooth (which has an entry) at a constant
 // 0.5, so that it sounds without a source of its own.
 void DriveAmplitude(KSModul& saw);

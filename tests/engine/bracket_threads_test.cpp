@@ -15,12 +15,6 @@
 
 namespace {
 
-constexpr int kSaw = 88;
-constexpr int kAudioAdd2 = 0;
-constexpr int kEventAdd2 = 6;
-constexpr int kEventToAudio = 73;
-constexpr int kFader = 1;
-
 class BracketThreads : public MidiEnsemble {
  protected:
   static void Link(KSModul& from, int out, KSModul& to, int in) {
@@ -31,8 +25,8 @@ class BracketThreads : public MidiEnsemble {
 TEST_F(BracketThreads, TickAndValuesRunWhileBracketsRebuild) {
   KSModul* out = Root().InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
   ensemble.SetAudioOut(out);
-  KSModul& fader = Place(kGroupSources, kFader);
-  KSModul& converter = Place(kGroupProcessing, kEventToAudio);
+  KSModul& fader = Place(kGroupSources, kSourceFader);
+  KSModul& converter = Place(kGroupProcessing, kIndexEventToAudio);
   Wire(fader, 0, converter, 0);
   Wire(converter, 0, *out, 3);
   Driver().StartAudio();
@@ -54,9 +48,9 @@ TEST_F(BracketThreads, TickAndValuesRunWhileBracketsRebuild) {
   KSModul* previous = nullptr;
   for (int round = 0; round < 120; ++round) {
     Root().BeginEdit();
-    KSModul& saw = Place(kGroupProcessing, kSaw);
-    KSModul& sum = Place(kGroupProcessing, kAudioAdd2);
-    KSModul& adder = Place(kGroupProcessing, kEventAdd2);
+    KSModul& saw = Place(kGroupProcessing, kIndexSawtooth);
+    KSModul& sum = Place(kGroupProcessing, kIndexAdd2);
+    KSModul& adder = Place(kGroupProcessing, kIndexEventAdd2);
     Link(saw, 0, sum, 0);
     if (previous) Link(*previous, 0, sum, 1);
     Link(sum, 0, *out, 2);  // replaces the previous round's wire
@@ -94,7 +88,7 @@ TEST_F(BracketThreads, TickAndValuesRunWhileBracketsRebuild) {
   int wired = 1;  // the converter and the adders still wired, and those of them that are live
   int live = 1;
   for (KSModul* m : added) {
-    const bool fed = m->IsIndex(kEventAdd2) && m->GetInPort(0)->GetWireCount() > 0;
+    const bool fed = m->IsIndex(kIndexEventAdd2) && m->GetInPort(0)->GetWireCount() > 0;
     wired += fed;
     live += fed && m->GetRuntime();
   }

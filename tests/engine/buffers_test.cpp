@@ -11,9 +11,9 @@
 #include "engine/buffer_events.h"
 #include "engine/buffers_sample.h"
 #include "engine/buffers_voices.h"
+#include "engine/delays.h"
 #include "engine/flex_mem.h"
-#include "engine/routines_delays.h"
-#include "engine/routines_samplers.h"
+#include "engine/samplers.h"
 #include "model/ports.h"
 #include "routine_harness.h"
 
@@ -43,7 +43,7 @@ class Buffers : public RoutineHarness {
 
 // 4 voices become 6: six distinct silent lines of the previous length, laid into the entry.
 TEST_F(Buffers, NewVoiceCountGivesSilentLinesOfTheSameLength) {
-  KSModul& delay = Add(79, 4);
+  KSModul& delay = Add(kIndexStaticDelay, 4);
   IDelayBuffer& buffer = Delay(delay);
   SetLength(buffer, 500);
   float one = 1.0f;
@@ -75,9 +75,9 @@ TEST_F(Buffers, NewVoiceCountGivesSilentLinesOfTheSameLength) {
 // The set-up installs the routine form of the module's interpolation setting; a setting
 // without a form leaves the routine in place.
 TEST_F(Buffers, SetupInstallsTheInterpolationForm) {
-  KSModul& sampler = Add(130);
-  KSModul& scrub = Add(136);
-  KSModul& delay = Add(120);
+  KSModul& sampler = Add(kIndexSampler);
+  KSModul& scrub = Add(kIndexScrub);
+  KSModul& delay = Add(kIndexModDelay);
   // Mode, and the "Mod. Delay" routine then in place (modes 2 and 3 keep the one before).
   const std::pair<int, AudioRoutine> steps[] = {{0, &ModDelayStepRoutine},
                                                 {2, &ModDelayStepRoutine},
@@ -101,14 +101,15 @@ TEST_F(Buffers, SetupInstallsTheInterpolationForm) {
 // the loop to the end (length 0) of a new module, then a shorter one from the turn that takes
 // it. With a sample period of 1/128, 2 Hz over 64 frames is one frame per sample.
 TEST_F(Buffers, LoopedWaveformPlaysOneLoopPerPeriod) {
-  KSModul& sampler = Add(135);
+  KSModul& sampler = Add(kIndexSamplerLoop);
   sampler.SetLoop(true);
   sampler.SetLoopedWaveform(true);
   ISampleBuffer& buffer = Sample(sampler);
   SetLength(buffer, 64 + kSampleTail);
   Core().rates.T = 1.0f / 128.0f;
-  Word(sampler, 10) = 2.0f;
-  auto* play = VoiceRecord<TSampleVoice>(Core(), Slots(sampler), VoiceSlotOfKind(135));
+  Word(sampler, sampler_words::kPitch) = 2.0f;
+  auto* play =
+      VoiceRecord<TSampleVoice>(Core(), Slots(sampler), VoiceSlotOfKind(kIndexSamplerLoop));
   ASSERT_NE(play, nullptr);
   EXPECT_EQ(play->factor, 64.0f);
   for (int f = 1; f <= 128; ++f) {
@@ -134,7 +135,7 @@ TEST_F(Buffers, LoopedWaveformPlaysOneLoopPerPeriod) {
 // Lengths in frames × 1000 / rate are counted in 64 bits: a sampler past 48 s at 44.1 kHz
 // (where frames × 1000 passes 2^31) has its true length, and its triggers reach the end.
 TEST_F(Buffers, SamplesLongerThan48Seconds) {
-  KSModul& sampler = Add(131);
+  KSModul& sampler = Add(kIndexSamplerFm);
   ISampleBuffer& buffer = Sample(sampler);
   constexpr int64_t kFrames = 3'000'000;  // 68 s
   SetLength(buffer, kFrames);
@@ -143,8 +144,8 @@ TEST_F(Buffers, SamplesLongerThan48Seconds) {
   EXPECT_NEAR(buffer.LengthMs(), kFrames * 1000.0 / 44100.0, 1e-6);
   TAudioLockGuard lock(Core());
   buffer.SendLength();
-  EXPECT_NEAR(Word(sampler, 0), (kFrames - 4) * 1000.0 / 44100.0, 0.01);
-  auto* play = VoiceRecord<TSampleVoice>(Core(), Slots(sampler), VoiceSlotOfKind(131));
+  EXPECT_NEAR(Word(sampler, sampler_words::kLength), (kFrames - 4) * 1000.0 / 44100.0, 0.01);
+  auto* play = VoiceRecord<TSampleVoice>(Core(), Slots(sampler), VoiceSlotOfKind(kIndexSamplerFm));
   ASSERT_NE(play, nullptr);
   play->loaded = true;
   TriggerSampleAt(*play, 60000.0f);
@@ -153,13 +154,13 @@ TEST_F(Buffers, SamplesLongerThan48Seconds) {
 
 // A tape counts its length at the engine's rate; a player at its sample's rate.
 TEST_F(Buffers, TapeLengthsCountInTheEngineRate) {
-  KSModul& tape = Add(80);
+  KSModul& tape = Add(kIndexTapedeck1);
   ISampleBuffer& buffer = Sample(tape);
   SetLength(buffer, 22050);
   EXPECT_DOUBLE_EQ(buffer.LengthMs(), 500.0);
   EXPECT_EQ(buffer.PlayableFrames(), 22050);  // no tail on a tape
   EXPECT_EQ(buffer.GetBits(), 16);
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   EXPECT_EQ(Sample(sampler).GetBits(), 32);
   EXPECT_EQ(Sample(sampler).GetRate(), 44100);
 }
@@ -170,7 +171,7 @@ TEST_F(Buffers, AllocationAnswersFollowTheBudget) {
   const int64_t mb = int64_t{1} << 20;
   TVirtualMemory memory(8 * static_cast<uint64_t>(mb));
   Core().moduleBuffers.SetMemory(&memory);
-  KSModul& delay = Add(79, 2);
+  KSModul& delay = Add(kIndexStaticDelay, 2);
   IDelayBuffer& buffer = Delay(delay);
   const uint64_t committed = memory.Committed();
   const int64_t most = buffer.MaxLength();
@@ -223,7 +224,7 @@ TEST_F(Buffers, RefusedCommitKeepsTheLongestLengthThatFits) {
   std::vector<KSModul*> delays;  // each case's module stays in the engine until the end
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    KSModul& delay = *delays.emplace_back(&Add(79, 2));
+    KSModul& delay = *delays.emplace_back(&Add(kIndexStaticDelay, 2));
     IDelayBuffer& buffer = Delay(delay);
     SetLength(buffer, kOld);
     float one = 1.0f;
@@ -256,21 +257,21 @@ TEST_F(Buffers, RefusedCommitKeepsTheLongestLengthThatFits) {
 TEST_F(Buffers, RefusedCommitKeepsTheRecording) {
   TVirtualMemory memory(uint64_t{1} << 30);
   Core().moduleBuffers.SetMemory(&memory);
-  KSModul& tape = Add(80);
+  KSModul& tape = Add(kIndexTapedeck1);
   ISampleBuffer& buffer = Sample(tape);
   SetLength(buffer, 100);
   float in = 0.25f;
   Connect(tape, 5, in);
-  Core().GetSetter(24)(tape.GetRuntime(), 0, 1.0f);  // Rec
+  Core().GetSetter(kSetTapeRecord)(tape.GetRuntime(), 0, 1.0f);  // Rec
   Run(150);
   memory.InjectCommitFailure(0);
   SetLength(buffer, 4000);
   EXPECT_EQ(buffer.LengthFrames(), 100);
   EXPECT_TRUE(buffer.HasData());
-  Core().GetSetter(25)(tape.GetRuntime(), 0, 1.0f);  // Play
+  Core().GetSetter(kSetTapePlay)(tape.GetRuntime(), 0, 1.0f);  // Play
   in = 0.0f;
   Run(1);
-  EXPECT_EQ(Word(tape, 1), 0.25f);
+  EXPECT_EQ(Word(tape, delay_words::kTapeOut), 0.25f);
   Driver().RemoveModule(tape);
   Core().moduleBuffers.ForgetBuffers(tape, false);
 }
@@ -281,7 +282,7 @@ TEST_F(Buffers, LinesWithoutMemoryStaySafe) {
   TVirtualMemory memory(uint64_t{1} << 30);
   Core().moduleBuffers.SetMemory(&memory);
   memory.InjectCommitFailure(0);  // the first line of the new module
-  KSModul& delay = Add(79, 2);
+  KSModul& delay = Add(kIndexStaticDelay, 2);
   IDelayBuffer& buffer = Delay(delay);
   EXPECT_EQ(buffer.LengthFrames(), 0);
   for (int v = 0; v < 2; ++v) {
@@ -291,7 +292,7 @@ TEST_F(Buffers, LinesWithoutMemoryStaySafe) {
   float in = 0.5f;
   Connect(delay, kDelayIn, in);
   Run(3);
-  EXPECT_EQ(Word(delay, 0, 1), 0.5f);
+  EXPECT_EQ(Word(delay, delay_words::kOut, 1), 0.5f);
   SetLength(buffer, 4000);  // memory again
   EXPECT_EQ(buffer.LengthFrames(), 4000);
   Driver().RemoveModule(delay);
@@ -313,7 +314,7 @@ TEST_F(Buffers, DelayLinesStayInsideTheirGuards) {
   constexpr int64_t kFrames = 100;
   float one = 1.0f;
   float ms = 1.0f;
-  for (int kind : {79, 120, 166, 169}) {
+  for (int kind : {kIndexStaticDelay, kIndexModDelay, kIndexDiffuserDelay, kIndexGrainDelay}) {
     SCOPED_TRACE(kind);
     KSModul& delay = Add(kind, 2);
     IDelayBuffer& buffer = Delay(delay);
@@ -322,7 +323,7 @@ TEST_F(Buffers, DelayLinesStayInsideTheirGuards) {
     Connect(delay, grain ? 6 : kDelayIn, one);
     if (kind == 120 || grain) Connect(delay, 1 - static_cast<int>(grain), ms);  // "Dly"
     const int voices = delay.GetRuntime()->voices;  // the kinds that are always mono have one
-    for (int v = 0; v < voices; ++v) Core().GetSetter(23)(delay.GetRuntime(), v, 1.5f);
+    for (int v = 0; v < voices; ++v) Core().GetSetter(kSetDelayTime)(delay.GetRuntime(), v, 1.5f);
     for (float delayMs : {0.0f, 1.0f, 1.0e6f}) {
       ms = delayMs;
       Run(3 * kFrames);
@@ -330,7 +331,9 @@ TEST_F(Buffers, DelayLinesStayInsideTheirGuards) {
     for (int v = 0; v < voices; ++v) {
       const float* start = Slots(delay, v)[kDelayStart];
       if (grain) {
-        start = VoiceRecord<TGrainDelayVoice>(Core(), Slots(delay, v), VoiceSlotOfKind(169))->ring;
+        start = VoiceRecord<TGrainDelayVoice>(Core(), Slots(delay, v),
+                                              VoiceSlotOfKind(kIndexGrainDelay))
+                    ->ring;
       }
       EXPECT_TRUE(Guarded(start, kFrames * sizeof(float))) << v;
     }
@@ -343,7 +346,8 @@ TEST_F(Buffers, DelayLinesStayInsideTheirGuards) {
 TEST_F(Buffers, SamplesStayInsideTheirGuards) {
   constexpr int64_t kFrames = 100;
   float input = 0.5f;
-  for (int kind : {80, 81, 130, 131, 135, 136, 137, 144, 170}) {
+  for (int kind : {kIndexTapedeck1, kIndexTapedeck2, kIndexSampler, kIndexSamplerFm,
+                   kIndexSamplerLoop, kIndexScrub, kIndexShuttle, kIndexShuttle8, kIndexBeatLoop}) {
     SCOPED_TRACE(kind);
     KSModul& module = Add(kind);
     ISampleBuffer& buffer = Sample(module);
@@ -355,10 +359,10 @@ TEST_F(Buffers, SamplesStayInsideTheirGuards) {
     }
     const int64_t bytes = kFrames * buffer.GetBits() / 8 * buffer.GetChannels();
     if (IsTapeKind(kind)) {
-      Core().GetSetter(24)(module.GetRuntime(), 0, 1.0f);  // Rec
+      Core().GetSetter(kSetTapeRecord)(module.GetRuntime(), 0, 1.0f);  // Rec
       Run(2 * kFrames);
-      Core().GetSetter(26)(module.GetRuntime(), 0, 1.0f);  // Loop
-      Core().GetSetter(25)(module.GetRuntime(), 0, 1.0f);  // Play
+      Core().GetSetter(kSetTapeLoop)(module.GetRuntime(), 0, 1.0f);  // Loop
+      Core().GetSetter(kSetTapePlay)(module.GetRuntime(), 0, 1.0f);  // Play
       Run(3 * kFrames);
     } else if (kind == 170) {
       Run(3 * kFrames);
@@ -371,8 +375,8 @@ TEST_F(Buffers, SamplesStayInsideTheirGuards) {
           module.SetPlayDirection(direction);
           module.SetInterpolation(form);
           Sample(module).LockedSetup();
-          Word(module, 10) = 440.0f * 7.0f;  // seven frames per sample
-          input = 1.0e9f;                    // "Pos" far beyond the end
+          Word(module, sampler_words::kPitch) = 440.0f * 7.0f;  // seven frames per sample
+          input = 1.0e9f;                                       // "Pos" far beyond the end
           Run(3 * kFrames);
           input = 0.5f;
           Run(3 * kFrames);
@@ -385,13 +389,14 @@ TEST_F(Buffers, SamplesStayInsideTheirGuards) {
 
 // A tape keeps its recording while it is outside the engine and finds it again inside.
 TEST_F(Buffers, TapeKeepsItsRecordingOutsideTheEngine) {
-  KSModul& tape = Add(80);
+  KSModul& tape = Add(kIndexTapedeck1);
   ISampleBuffer& buffer = Sample(tape);
   SetLength(buffer, 100);
   float in = 0.25f;
   Connect(tape, 5, in);
   EXPECT_FALSE(buffer.HasData());
-  Core().GetSetter(24)(tape.GetRuntime(), 0, 1.0f);  // Rec, still running when it leaves
+  Core().GetSetter(kSetTapeRecord)(tape.GetRuntime(), 0,
+                                   1.0f);  // Rec, still running when it leaves
   Run(30);
   EXPECT_TRUE(buffer.HasData());
   Driver().RemoveModule(tape);
@@ -403,15 +408,15 @@ TEST_F(Buffers, TapeKeepsItsRecordingOutsideTheEngine) {
       60);
   Connect(tape, 5, in);
   in = 0.0f;
-  Core().GetSetter(25)(tape.GetRuntime(), 0, 1.0f);  // Play
+  Core().GetSetter(kSetTapePlay)(tape.GetRuntime(), 0, 1.0f);  // Play
   Run(1);
-  EXPECT_EQ(Word(tape, 1), 0.25f);
+  EXPECT_EQ(Word(tape, delay_words::kTapeOut), 0.25f);
 }
 
 // A BeatLoop of 6000 frames freezes 5000 frames (10000 halved once), which replay exactly the
 // last 5000 frames recorded, whatever the ring's wrap; the length goes to "Lng" in ms.
 TEST_F(Buffers, BeatLoopReplaysTheLastFramesRecorded) {
-  KSModul& loop = Add(170);
+  KSModul& loop = Add(kIndexBeatLoop);
   ISampleBuffer& buffer = Sample(loop);
   SetLength(buffer, 6000);
   float left = 0.0f, right = 0.0f;
@@ -421,26 +426,26 @@ TEST_F(Buffers, BeatLoopReplaysTheLastFramesRecorded) {
     left = static_cast<float>(f);
     right = -left;
     Run(1);
-    ASSERT_EQ(Word(loop, 2), left);  // passes through while recording
+    ASSERT_EQ(Word(loop, sampler_words::kLeft), left);  // passes through while recording
   }
   Core().events.buffers->SetFreeze(*loop.GetRuntime(), true);
-  EXPECT_FLOAT_EQ(Word(loop, 0), 5000 * 1000.0f / 44100.0f);
+  EXPECT_FLOAT_EQ(Word(loop, sampler_words::kLength), 5000 * 1000.0f / 44100.0f);
   for (int f = 0; f < 12000; ++f) {
     left = 99999.0f;
     Run(1);
     const float expected = static_cast<float>(2000 + f % 5000);
-    ASSERT_EQ(Word(loop, 2), expected) << f;
-    ASSERT_EQ(Word(loop, 3), -expected) << f;
+    ASSERT_EQ(Word(loop, sampler_words::kLeft), expected) << f;
+    ASSERT_EQ(Word(loop, sampler_words::kRight), -expected) << f;
   }
   Core().events.buffers->SetFreeze(*loop.GetRuntime(), false);
   Run(1);
-  EXPECT_EQ(Word(loop, 2), 99999.0f);
+  EXPECT_EQ(Word(loop, sampler_words::kLeft), 99999.0f);
 }
 
 // A frozen loop survives the module entering the engine again (a mute, a change of voices):
 // a replayed "on" keeps it, a replayed "off" (released meanwhile) lets the input through.
 TEST_F(Buffers, BeatLoopFreezeSurvivesReentry) {
-  KSModul& loop = Add(170);
+  KSModul& loop = Add(kIndexBeatLoop);
   SetLength(Sample(loop), 6000);
   float left = 0.0f, right = 0.0f;
   const auto connect = [&] {
@@ -452,7 +457,7 @@ TEST_F(Buffers, BeatLoopFreezeSurvivesReentry) {
     left = static_cast<float>(f);
     Run(1);
   }
-  const SetterRoutine freeze = Core().GetSetter(124);
+  const SetterRoutine freeze = Core().GetSetter(kSetBeatLoopFreeze);
   freeze(loop.GetRuntime(), 0, 1.0f);
   left = 99999.0f;
   Run(10);  // frames 2000 .. 2009 of the loop
@@ -465,15 +470,15 @@ TEST_F(Buffers, BeatLoopFreezeSurvivesReentry) {
   };
   replay(1.0f);
   Run(1);
-  EXPECT_EQ(Word(loop, 2), 2010.0f);
+  EXPECT_EQ(Word(loop, sampler_words::kLeft), 2010.0f);
   replay(0.0f);
   Run(1);
-  EXPECT_EQ(Word(loop, 2), 99999.0f);
+  EXPECT_EQ(Word(loop, sampler_words::kLeft), 99999.0f);
   // New memory starts afresh: nothing frozen.
   freeze(loop.GetRuntime(), 0, 1.0f);
   SetLength(Sample(loop), 6000);
   Run(1);
-  EXPECT_EQ(Word(loop, 2), 99999.0f);
+  EXPECT_EQ(Word(loop, sampler_words::kLeft), 99999.0f);
 }
 
 // An export reads a tape in short pieces under the engine lock. A recording started meanwhile
@@ -494,10 +499,10 @@ TEST_F(Buffers, ExportNeverMixesARecordingStartedMeanwhile) {
       {"a second new recording", 10, true, false, false},
       {"entered the engine again", -1, false, true, false},
   };
-  const SetterRoutine rec = Core().GetSetter(24);
+  const SetterRoutine rec = Core().GetSetter(kSetTapeRecord);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
-    KSModul& tape = Add(80);
+    KSModul& tape = Add(kIndexTapedeck1);
     auto& buffer = dynamic_cast<TSampleBuffer&>(Sample(tape));
     SetLength(buffer, 1000);
     float in = 0.25f;

@@ -31,7 +31,7 @@ class EngineThreads : public CaptureEnsemble {};
 TEST_F(EngineThreads, LockAudioThenAddModuleOnOneThread) {
   IEngineCore& core = ensemble.GetEngineCore();
   EXPECT_EQ(core.LockAudio(), 1);
-  KSModul& m = Insert(0, 0);
+  KSModul& m = Insert(kGroupProcessing, kIndexAdd2);
   EXPECT_NE(m.GetRuntime(), nullptr);
   Driver().RemoveModule(m);
   EXPECT_TRUE(Driver().AddModule(m));
@@ -93,7 +93,7 @@ TEST_F(EngineThreads, TickRunsWhileModulesComeAndGo) {
     std::vector<KSModul*> modules;
     for (int round = 0; round < 150; ++round) {
       core.LockAudio();
-      KSModul* m = instrument.InsertModule(0, 0, kPlaceAtNewChild, false);
+      KSModul* m = instrument.InsertModule(kGroupProcessing, kIndexAdd2, kPlaceAtNewChild, false);
       if (!m) {
         core.UnlockAudio();
         ADD_FAILURE() << "insert refused in round " << round;
@@ -154,7 +154,7 @@ class RunStateThreads : public EngineThreads {
  protected:
   RunStateThreads() {
     Core().SetClock(clock);
-    Insert(0, 49);  // a "Sine", so that the block computes something
+    Insert(kGroupProcessing, kIndexSine);  // a "Sine", so that the block computes something
     Driver().StartAudio();
   }
   // Runs one block of `frames`; as it starts, `change` begins on another thread. The block

@@ -1,16 +1,22 @@
 // The envelope routines, driven frame by frame with state words set as the setters set them:
 // attacks that stop exactly at the peak, which factor each phase decays with and its time
 // constant, levels that settle above the denormal range, and triggers that restart only on
-// rising edges.
+// rising edges; and envelopes in a structure, released only when their gate loses its source.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/engine_core.h"
+#include "engine/envelopes.h"
+#include "engine/sources.h"
+#include "midi_fixture.h"
 #include "model/instr.h"
+#include "model/ports.h"
+#include "model/setter_ids.h"
 #include "routine_harness.h"
 
 namespace {
@@ -20,7 +26,7 @@ class Envelopes : public RoutineHarness {};
 // Gate envelopes with an attack: peak 0.8 (the gate), step 0.3 per frame. The third step would
 // overshoot to 0.9; it stops at 0.8 and ends the attack.
 TEST_F(Envelopes, AttackStopsExactlyAtThePeak) {
-  for (int kind : {34, 38, 39}) {
+  for (int kind : {kIndexArEnv, kIndexAdsrEnv, kIndexAdbrEnv}) {
     SCOPED_TRACE(kind);
     KSModul& env = Add(kind);
     Word(env, 6) = 0.8f;  // peak, gate on
@@ -39,7 +45,7 @@ TEST_F(Envelopes, AttackStopsExactlyAtThePeak) {
 // "ADSR - Env" through all phases: attack, decay of the part above the sustain level,
 // sustain, release.
 TEST_F(Envelopes, AdsrRunsAttackDecaySustainRelease) {
-  KSModul& env = Add(38);
+  KSModul& env = Add(kIndexAdsrEnv);
   Word(env, 6) = 1.0f;   // peak
   Word(env, 7) = 0.5f;   // attack step
   Word(env, 5) = 0.25f;  // sustain level
@@ -159,7 +165,7 @@ TEST_F(Envelopes, TriggersRestartOnlyOnRisingEdges) {
 // "H - Env" keeps full level for its hold time after the trigger, then closes; "HR - Env"
 // then releases.
 TEST_F(Envelopes, HoldEnvelopesHoldForTheHoldTime) {
-  for (int kind : {32, 33}) {
+  for (int kind : {kIndexHEnv, kIndexHrEnv}) {
     SCOPED_TRACE(kind);
     KSModul& env = Add(kind);
     Word(env, 4) = 9.5f * Rates().T;      // hold: the elapsed time passes it after 10 frames
@@ -186,9 +192,9 @@ TEST_F(Envelopes, NonFiniteGateLeavesNoTraceInTheDecayEnvelopes) {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInf = std::numeric_limits<float>::infinity();
   constexpr int kVoices = 9;
-  const SetterRoutine gate = Core().GetSetter(36);
-  const SetterRoutine sustain = Core().GetSetter(22);
-  for (int kind : {36, 37, 95}) {
+  const SetterRoutine gate = Core().GetSetter(kSetDecayEnvelopeGate);
+  const SetterRoutine sustain = Core().GetSetter(kSetEnvelopeSustain);
+  for (int kind : {kIndexDrEnv, kIndexDsrEnv, kIndexDbrEnv}) {
     KSModul& env = Add(kind, kVoices);
     KSModul& fresh = Add(kind, kVoices);
     // Added modules may rebuild the entries: words are set only after both are in.
@@ -253,7 +259,7 @@ TEST_F(Envelopes, NonFiniteGateReleasesTheAttackEnvelopes) {
 
 // Every voice runs its own envelope: a trigger on voice 2 leaves the others silent.
 TEST_F(Envelopes, VoicesRunIndependently) {
-  KSModul& env = Add(35, 4);
+  KSModul& env = Add(kIndexDEnv, 4);
   ASSERT_EQ(Entry(env).Voices(), 4);
   const float amplitude = 1.0f;
   const float t = 1.0f;
@@ -269,5 +275,76 @@ TEST_F(Envelopes, VoicesRunIndependently) {
     }
   }
 }
+
+}  // namespace
+
+// --- Gates that lose their source ------------------------------------------------------------
+
+namespace {
+
+enum GateChange { kEditElsewhere, kUnwire, kDelete, kMute, kRewire };
+
+// A Fader held at its top gates an envelope of the kind under test (ADSR, DR, the test
+// envelope); the envelope feeds the Audio Out. The parameter: the kind and the change made.
+class HeldGate : public MidiEnsemble,
+                 public ::testing::WithParamInterface<std::tuple<int, GateChange>> {
+ protected:
+  KSModul& HeldFader() {
+    KSModul& fader = Place(kGroupSources, kSourceFader);
+    SetCtrlPosition(fader, 127);
+    return fader;
+  }
+  float Peak(KSModul& envelope) {
+    return List().state[envelope.GetRuntime()->entry][0][envelope_words::kPeak];
+  }
+};
+
+// An edit elsewhere keeps the note; losing the source that holds the gate (unwired, deleted,
+// muted, replaced by another held one) releases it, where the envelope used to sustain for good
+// with nothing left that could end it.
+TEST_P(HeldGate, OnlyLosingTheSourceReleasesTheEnvelope) {
+  const auto [kind, change] = GetParam();
+  KSModul* out = Root().InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
+  ensemble.SetAudioOut(out);
+  KSModul& fader = Place(kGroupSources, kSourceFader);
+  KSModul& envelope = Place(kGroupProcessing, kind);
+  Wire(fader, 0, envelope, 0);
+  Wire(envelope, 0, *out, 2);
+  Driver().StartAudio();
+  SetCtrlPosition(fader, 127);  // a live value: the wiring's replays start nothing
+  Driver().RunBlock(64);
+  ASSERT_NE(envelope.GetRuntime(), nullptr);
+  ASSERT_GT(Peak(envelope), 0.0f);
+  switch (change) {
+    case kEditElsewhere:
+      Place(kGroupProcessing, kIndexSawtooth);
+      break;
+    case kUnwire:
+      envelope.GetInPort(0)->RemoveWire(*fader.GetOutPort(0));
+      break;
+    case kDelete:
+      EXPECT_TRUE(Root().DeleteChild(&fader, false));
+      break;
+    case kMute:
+      fader.Mute();
+      break;
+    case kRewire: {
+      KSModul& other = HeldFader();
+      envelope.BeginEdit();
+      envelope.GetInPort(0)->RemoveWire(*fader.GetOutPort(0));
+      Wire(other, 0, envelope, 0);
+      envelope.EndEdit();
+      break;
+    }
+  }
+  Driver().RunBlock(4);
+  ASSERT_NE(envelope.GetRuntime(), nullptr);
+  EXPECT_EQ(Peak(envelope) == 0.0f, change != kEditElsewhere);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Envelopes, HeldGate,
+    ::testing::Combine(::testing::Values(kIndexAdsrEnv, kIndexDrEnv, kIndexTestModule),
+                       ::testing::Values(kEditElsewhere, kUnwire, kDelete, kMute, kRewire)));
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Fan-out of event outputs: the mono and poly rules, the count read again after each call,
 // and the chain of running fan-outs that ends event loops.
 #include "engine/event_dispatch.h"
+#include "engine/arith.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "engine/setters.h"
 #include "setter_bench.h"
 
 namespace {

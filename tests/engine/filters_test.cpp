@@ -139,8 +139,8 @@ TEST_F(Filters, ResonancePeaksAtTheCutoff) {
   };
   std::vector<Point> points;
   for (float hz = 800.0f; hz <= 1200.0f; hz += 10.0f) {
-    KSModul& filter = Add(42);
-    KSModul& notch = Add(47);
+    KSModul& filter = Add(kIndexTwoPoleFilter);
+    KSModul& notch = Add(kIndexTwoPoleNotch);
     SetUp(filter, 1000.0f, 0.9f);
     SetUp(notch, 1000.0f, 0.9f);
     const float bp = SineResponse(filter, 2, hz, settle + measure, measure);
@@ -160,7 +160,7 @@ TEST_F(Filters, ResonancePeaksAtTheCutoff) {
 
 // "1-Pole Filter" with a cutoff above the engine rate / 6.283 passes its input to "LP".
 TEST_F(Filters, OnePoleAboveItsRangePassesTheInput) {
-  KSModul& filter = Add(40);
+  KSModul& filter = Add(kIndexOnePoleFilter);
   SetUp(filter, 0.2f * Rates().rate, 0.0f);
   float in = 0.0f;
   Connect(filter, 0, in);
@@ -271,7 +271,7 @@ TEST_F(Filters, NoiseAtTheExtremesStaysBoundedAndSilenceSettles) {
 TEST_F(Filters, AllpassBelowItsRangePassesTheInputAndStartsWithoutABurst) {
   const float cutoffs[] = {-1000.0f, 0.0f, 1.0f};
   std::vector<KSModul*> modules;
-  for (size_t i = 0; i < std::size(cutoffs); ++i) modules.push_back(&Add(140));
+  for (size_t i = 0; i < std::size(cutoffs); ++i) modules.push_back(&Add(kIndexAllpassFilter));
   float in = 0.0f;
   for (size_t i = 0; i < std::size(cutoffs); ++i) {
     SetUp(*modules[i], cutoffs[i], 0.5f);
@@ -316,11 +316,11 @@ TEST_F(Filters, AudioRateCutoffSweepsStayFiniteAndDieAway) {
   };
   float level = 2.0f;  // of the noise: ±1
   float depths[std::size(sweeps)];
-  KSModul& source = Add(24);
+  KSModul& source = Add(kIndexNoise);
   std::vector<KSModul*> modulators;
   std::vector<Unit> units;
   for (size_t i = 0; i < std::size(sweeps); ++i) {
-    modulators.push_back(&Add(49));
+    modulators.push_back(&Add(kIndexSine));
     for (int kind : kinds) {
       const FilterKind* k = &*std::find_if(FilterKinds().begin(), FilterKinds().end(),
                                            [kind](const FilterKind& f) { return f.kind == kind; });

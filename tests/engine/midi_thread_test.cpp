@@ -13,6 +13,7 @@
 
 #include "engine/sources.h"
 #include "midi_fixture.h"
+#include "model/setter_ids.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ TEST_F(MidiDispatch, MidiLearnStaysArmedWhenTheMailboxDropsTheController) {
 }
 
 TEST_F(MidiDispatch, ProgramChangeRecallsTheMappedStoredSnapshot) {
-  KSModul& fader = Insert(kGroupSources, 1, &instrument);
+  KSModul& fader = Insert(kGroupSources, kSourceFader, &instrument);
   SetCtrlPosition(fader, 90);
   Instr().StoreSnapshot(7, "Bright");
   SetCtrlPosition(fader, 10);
@@ -289,9 +290,9 @@ TEST_F(MidiDispatch, ProgramChangeRecallsTheMappedStoredSnapshot) {
 }
 
 TEST_F(MidiDispatch, RealTimeMessagesReachTheClockSources) {
-  KSModul& clock = Insert(kGroupSources, 18);
-  KSModul& start = Insert(kGroupSources, 19);
-  KSModul& cont = Insert(kGroupSources, 20);
+  KSModul& clock = Insert(kGroupSources, kSourceClock);
+  KSModul& start = Insert(kGroupSources, kSourceStart);
+  KSModul& cont = Insert(kGroupSources, kSourceContinue);
   SetCtrlRange(clock, 0.5f, 0, 1.0f, 127, 0.0);
   Dispatch(0xF8);
   EXPECT_EQ(Output(clock), 0.5f);
@@ -313,7 +314,7 @@ TEST_F(MidiDispatch, RealTimeMessagesReachTheClockSources) {
 TEST_F(MidiDispatch, MidiOutModulesSendThroughTheEnsemblesOutputOnTheFirstChannel) {
   TMidiOut& out = MidiOutOf(ensemble);
   EXPECT_EQ(EngineCoreOf(ensemble).events.midiOut, &out.Sink());
-  KSModul& note = Insert(kGroupProcessing, 158, &instrument);  // MIDI-out "Note"
+  KSModul& note = Insert(kGroupProcessing, kIndexMidiOutNote, &instrument);  // MIDI-out "Note"
   Instr().AddReceiveChannel(9);
   EXPECT_EQ(out.Sink().SendChannel(*note.GetRuntime()), 2);
   Instr().RemoveReceiveChannels();
@@ -336,11 +337,11 @@ TEST_F(MidiDispatch, AMidiOutNoteEndsOnTheChannelItStartedOn) {
   TMidiOut& out = MidiOutOf(ensemble);
   out.SetPortList({{"Synth:1", 0, false}});
   out.OpenPorts();
-  const SetterRoutine gate = Core().GetSetter(89);
+  const SetterRoutine gate = Core().GetSetter(kSetMidiOutNoteGate);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Instr().AddReceiveChannel(2);
-    KSModul& note = Insert(kGroupProcessing, 158, &instrument);
+    KSModul& note = Insert(kGroupProcessing, kIndexMidiOutNote, &instrument);
     note.GetRuntime()->highValue = 127.0f;
     fake.ClearLog();
     gate(note.GetRuntime(), 0, 1.0f);  // note 0 (no pitch), velocity 127, channel 2

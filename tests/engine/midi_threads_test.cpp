@@ -17,13 +17,6 @@
 
 namespace {
 
-constexpr int kFader = 1;
-constexpr int kGate = 6;
-constexpr int kNotePitch = 7;
-constexpr int kController = 12;
-constexpr int kSync = 21;
-constexpr int kSwitch3 = 2;
-
 class MidiThreads : public MidiEnsemble {
  protected:
   MidiThreads() { AllowTimeCriticalPriority(false); }
@@ -67,17 +60,17 @@ TEST_F(MidiThreads, FloodWhileTheStructureAndTheSnapshotsChange) {
   KInstr& instr = instrument.GetInstr();
   instr.SetVoices(4, 2, 1);
   ensemble.SetCurrentInstr(&instr);
-  KSModul& fader = Insert(kGroupSources, kFader, &instrument);
-  KSModul& sw = Insert(kGroupSwitch, kSwitch3, &instrument);
+  KSModul& fader = Insert(kGroupSources, kSourceFader, &instrument);
+  KSModul& sw = Insert(kGroupSwitch, kSwitchAudio3, &instrument);
   for (KSModul* element : {&fader, &sw}) {
     element->SetRemote(true);
     SetSourceNumber(*element, element == &fader ? 7 : 9);
     element->SetRemoteToMidiOut(true);
   }
-  Insert(kGroupSources, kGate, &instrument);
-  Insert(kGroupSources, kNotePitch, &instrument);
-  Insert(kGroupSources, kController, &instrument);
-  Insert(kGroupSources, kSync);
+  Insert(kGroupSources, kSourceGate, &instrument);
+  Insert(kGroupSources, kSourceNotePitch, &instrument);
+  Insert(kGroupSources, kSourceController, &instrument);
+  Insert(kGroupSources, kSourceSync);
   InsertAudioOut();
   instr.StoreSnapshot(0, "A");
   instr.StoreSnapshot(1, "B");
@@ -100,7 +93,7 @@ TEST_F(MidiThreads, FloodWhileTheStructureAndTheSnapshotsChange) {
 
   TNoteKeys keys;
   for (int i = 0; i < 2000; ++i) {
-    KSModul* extra = &Insert(kGroupSources, i % 2 ? kGate : kFader, &instrument);
+    KSModul* extra = &Insert(kGroupSources, i % 2 ? kSourceGate : kSourceFader, &instrument);
     TranslateNoteKey(ensemble, keys, 0x5A, 44u << 16, 1);
     instr.SetVoices(1 + i % 6, 1 + i % 3, 1);
     instrument.DeleteChild(extra, true);

@@ -52,7 +52,7 @@ TEST(NoAudio, AudioModulesGetAllChannelsButNoRoutineEntries) {
   KSModul& root = ensemble.GetRoot();
   KSModul* in = root.InsertModule(kGroupProcessing, kIndexAudioIn, kPlaceInTerminal, false);
   KSModul* out = root.InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
-  KSModul* saw = root.InsertModule(kGroupProcessing, 88, kPlaceAtNewChild, false);
+  KSModul* saw = root.InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false);
   ASSERT_TRUE(in && out && saw);
   // Both feed the Audio Out, so the live analysis keeps them.
   EXPECT_EQ(out->GetInPort(2)->Connect(*saw->GetOutPort(0)), 0);
@@ -85,7 +85,7 @@ TEST(NoAudio, EnsembleFallsBackToTheSilentDriver) {
   KEnsemble ensemble(EngineFactory());
   KSModul* out = ensemble.GetRoot().InsertModule(kGroupProcessing, kIndexAudioOut, 3, false);
   ensemble.SetAudioOut(out);
-  KSModul* saw = ensemble.GetRoot().InsertModule(kGroupProcessing, 88, 1, false);
+  KSModul* saw = ensemble.GetRoot().InsertModule(kGroupProcessing, kIndexSawtooth, 1, false);
   EXPECT_EQ(out->GetInPort(2)->Connect(*saw->GetOutPort(0)), 0);
   ASSERT_NE(saw->GetRuntime(), nullptr);
   ensemble.SetAudioPort(kDriverMultiMedia);  // this library cannot make it

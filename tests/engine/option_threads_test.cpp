@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int kFader = 1;
-constexpr int kSampler = 130;
-
 // Every option but the remote settings, changed as the user would change them in `round`.
 void ToggleOptions(KSModul& m, int round) {
   const bool on = round & 1;
@@ -44,7 +41,7 @@ class OptionThreads : public MidiEnsemble {
   // receives and what the panel moves to the MIDI output, and counting in steps.
   KSModul& RemoteFader() {
     KSModul& instrument = InsertInstrument(0);
-    KSModul& fader = Insert(kGroupSources, kFader, &instrument);
+    KSModul& fader = Insert(kGroupSources, kSourceFader, &instrument);
     fader.SetRemote(true);
     SetSourceNumber(fader, 7);
     fader.SetIncremental(true);
@@ -56,7 +53,7 @@ class OptionThreads : public MidiEnsemble {
 
 TEST_F(OptionThreads, OptionsChangeWhileTheRemoteBitsAreReadUnderTheLock) {
   KSModul& fader = RemoteFader();
-  KSModul& sampler = Insert(kGroupProcessing, kSampler);
+  KSModul& sampler = Insert(kGroupProcessing, kIndexSampler);
   IEngineCore& core = ensemble.GetEngineCore();
 
   std::atomic<bool> stop{false};

@@ -20,35 +20,6 @@ namespace {
 
 constexpr float kTiny = std::numeric_limits<float>::denorm_min();
 
-// Kinds of group 0.
-enum : int {
-  kSawFm = 15,
-  kSawSync = 16,
-  kTriFm = 17,
-  kParFm = 18,
-  kPulseFm = 19,
-  kPulseSync = 20,
-  kPulse1Ramp = 21,
-  kPulse2Ramp = 22,
-  kNoise = 24,
-  kRandom = 25,
-  kSine = 49,
-  kSawtooth = 88,
-  kSawPulse = 89,
-  kTriangle = 90,
-  kTriSync = 91,
-  kParabol = 92,
-  kParSync = 93,
-  kPulse = 94,
-  kTriPwm = 110,
-  kImpulse = 126,
-  kImpulseFm = 127,
-  kImpulseSync = 128,
-  kParPwm = 141,
-  kBiPulse = 142,
-  kBiSaw = 143,
-};
-
 // What the pitch setter of a kind writes into s0 for a frequency f.
 enum class PitchWord {
   kStep2T,  // f × 2T, at most 1.0 ("Sawtooth", "Pulse", the PWM kinds, "Impulse" ...)
@@ -82,29 +53,34 @@ std::vector<std::pair<int, float>> ParPwmWords(float w) {
 // Every periodic oscillator at amplitude 1, each wave crossing 0 upward once per period.
 const std::vector<Osc>& PeriodicOscillators() {
   static const std::vector<Osc> oscillators = {
-      {"Sawtooth", kSawtooth, PitchWord::kStep2T, 2, {{0, 1}}, {}},
-      {"SawFm", kSawFm, PitchWord::kHertz, 2, {{1, 1}}, {}},
-      {"SawSync", kSawSync, PitchWord::kHertz, 2, {{1, 1}}, {}},
-      {"Triangle", kTriangle, PitchWord::kStep4T, 2, {{0, 1}}, {}},
-      {"TriFm", kTriFm, PitchWord::kHertz, 2, {{1, 1}}, {}},
-      {"TriSync", kTriSync, PitchWord::kHertz, 2, {{1, 1}}, {}},
-      {"TriPwm", kTriPwm, PitchWord::kStep2T, 2, {{0, 1}}, TriPwmWords(0.3f)},
-      {"Parabol", kParabol, PitchWord::kStep4T, 2, {{0, 1}}, {}},
-      {"ParFm", kParFm, PitchWord::kHertz, 2, {{1, 1}}, {}},
-      {"ParSync", kParSync, PitchWord::kHertz, 2, {{1, 1}}, {}},
-      {"ParPwm", kParPwm, PitchWord::kStep2T, 2, {{0, 1}}, ParPwmWords(0.3f)},
-      {"Pulse", kPulse, PitchWord::kStep2T, 2, {{0, 1}, {1, 0.3f}}, {}},
-      {"PulseFm", kPulseFm, PitchWord::kHertz, 2, {{1, 1}, {2, 0.3f}}, {}},
-      {"PulseSync", kPulseSync, PitchWord::kHertz, 2, {{1, 1}, {2, 0.3f}}, {}},
-      {"Pulse1Ramp", kPulse1Ramp, PitchWord::kHertz, 2, {{1, 1}, {2, 0}, {3, 4}}, {}},
-      {"Pulse2Ramp", kPulse2Ramp, PitchWord::kHertz, 4, {{1, 1}, {2, 0}, {3, 20}, {4, 20}}, {}},
-      {"SawPulse", kSawPulse, PitchWord::kStep2T, 2, {{0, 1}, {1, 1}}, {}},
-      {"BiSaw", kBiSaw, PitchWord::kStep2T, 2, {{0, 1}, {1, 0.5f}}, {}},
-      {"BiPulse", kBiPulse, PitchWord::kStep2T, 2, {{0, 1}, {1, 0.2f}}, {}},
-      {"Impulse", kImpulse, PitchWord::kStep2T, 2, {{0, 1}}, {}},
-      {"ImpulseFm", kImpulseFm, PitchWord::kHertz, 2, {{1, 1}}, {}},
-      {"ImpulseSync", kImpulseSync, PitchWord::kHertz, 2, {{1, 1}}, {}},
-      {"Sine", kSine, PitchWord::kHertz, 4, {{1, 1}}, {}},
+      {"Sawtooth", kIndexSawtooth, PitchWord::kStep2T, 2, {{0, 1}}, {}},
+      {"SawFm", kIndexSawFm, PitchWord::kHertz, 2, {{1, 1}}, {}},
+      {"SawSync", kIndexSawSync, PitchWord::kHertz, 2, {{1, 1}}, {}},
+      {"Triangle", kIndexTriangle, PitchWord::kStep4T, 2, {{0, 1}}, {}},
+      {"TriFm", kIndexTriFm, PitchWord::kHertz, 2, {{1, 1}}, {}},
+      {"TriSync", kIndexTriSync, PitchWord::kHertz, 2, {{1, 1}}, {}},
+      {"TriPwm", kIndexTriPwm, PitchWord::kStep2T, 2, {{0, 1}}, TriPwmWords(0.3f)},
+      {"Parabol", kIndexParabol, PitchWord::kStep4T, 2, {{0, 1}}, {}},
+      {"ParFm", kIndexParFm, PitchWord::kHertz, 2, {{1, 1}}, {}},
+      {"ParSync", kIndexParSync, PitchWord::kHertz, 2, {{1, 1}}, {}},
+      {"ParPwm", kIndexParPwm, PitchWord::kStep2T, 2, {{0, 1}}, ParPwmWords(0.3f)},
+      {"Pulse", kIndexPulse, PitchWord::kStep2T, 2, {{0, 1}, {1, 0.3f}}, {}},
+      {"PulseFm", kIndexPulseFm, PitchWord::kHertz, 2, {{1, 1}, {2, 0.3f}}, {}},
+      {"PulseSync", kIndexPulseSync, PitchWord::kHertz, 2, {{1, 1}, {2, 0.3f}}, {}},
+      {"Pulse1Ramp", kIndexPulse1Ramp, PitchWord::kHertz, 2, {{1, 1}, {2, 0}, {3, 4}}, {}},
+      {"Pulse2Ramp",
+       kIndexPulse2Ramp,
+       PitchWord::kHertz,
+       4,
+       {{1, 1}, {2, 0}, {3, 20}, {4, 20}},
+       {}},
+      {"SawPulse", kIndexSawPulse, PitchWord::kStep2T, 2, {{0, 1}, {1, 1}}, {}},
+      {"BiSaw", kIndexBiSaw, PitchWord::kStep2T, 2, {{0, 1}, {1, 0.5f}}, {}},
+      {"BiPulse", kIndexBiPulse, PitchWord::kStep2T, 2, {{0, 1}, {1, 0.2f}}, {}},
+      {"Impulse", kIndexImpulse, PitchWord::kStep2T, 2, {{0, 1}}, {}},
+      {"ImpulseFm", kIndexImpulseFm, PitchWord::kHertz, 2, {{1, 1}}, {}},
+      {"ImpulseSync", kIndexImpulseSync, PitchWord::kHertz, 2, {{1, 1}}, {}},
+      {"Sine", kIndexSine, PitchWord::kHertz, 4, {{1, 1}}, {}},
   };
   return oscillators;
 }
@@ -170,7 +146,7 @@ TEST_P(OscillatorRate, EveryOscillatorRunsAtItsPitch) {
   });
   for (size_t i = 0; i < oscillators.size(); ++i) {
     double expected = 10.0 * kHertz;
-    if (oscillators[i].kind == kSine) {
+    if (oscillators[i].kind == kIndexSine) {
       expected = 10.0 * SinePeriodsPerSecond(kHertz * Rates().T6283, rate);
     }
     EXPECT_NEAR(counters[i].count, expected, 2.0) << oscillators[i].name << " at " << rate;
@@ -193,7 +169,7 @@ TEST_F(Oscillators, SineFollowsItsCoupledRecursion) {
       {0.0f, -30000.0f, 1.0f},                          // and below -1.7 at -1.7
   };
   for (const Case& c : cases) {
-    KSModul& m = Add(kSine);
+    KSModul& m = Add(kIndexSine);
     Connect(m, 0, Hold(c.offset));
     Connect(m, 1, Hold(c.amplitude));
     Word(m, 0) = c.hertz;
@@ -225,18 +201,18 @@ TEST_F(Oscillators, SineStaysBoundedUnderFm) {
     float tolerance;    // of the bound
   };
   const Case cases[] = {
-      {"1:1, 100 Hz", 440.0f, kSine, 440.0f, 100.0f, 1.001f},
-      {"1:1, 1000 Hz", 440.0f, kSine, 440.0f, 1000.0f, 1.003f},
-      {"2:1, 1000 Hz", 440.0f, kSine, 880.0f, 1000.0f, 1.005f},
-      {"1:2, 300 Hz", 880.0f, kSine, 440.0f, 300.0f, 1.001f},
-      {"noise, 2000 Hz", 440.0f, kNoise, 0.0f, 2000.0f, 1.25f},
+      {"1:1, 100 Hz", 440.0f, kIndexSine, 440.0f, 100.0f, 1.001f},
+      {"1:1, 1000 Hz", 440.0f, kIndexSine, 440.0f, 1000.0f, 1.003f},
+      {"2:1, 1000 Hz", 440.0f, kIndexSine, 880.0f, 1000.0f, 1.005f},
+      {"1:2, 300 Hz", 880.0f, kIndexSine, 440.0f, 300.0f, 1.001f},
+      {"noise, 2000 Hz", 440.0f, kIndexNoise, 0.0f, 2000.0f, 1.25f},
   };
   std::vector<std::pair<KSModul*, KSModul*>> pairs;  // modulator, carrier
-  for (const Case& c : cases) pairs.emplace_back(&Add(c.modulatorKind), &Add(kSine));
+  for (const Case& c : cases) pairs.emplace_back(&Add(c.modulatorKind), &Add(kIndexSine));
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     auto [modulator, carrier] = pairs[i];
-    if (c.modulatorKind == kSine) {
+    if (c.modulatorKind == kIndexSine) {
       Connect(*modulator, 1, Hold(c.depth));
       Word(*modulator, 0) = c.modulator;
       Connect(*carrier, 0, Word(*modulator, 4));
@@ -276,21 +252,22 @@ TEST_F(Oscillators, WavesHaveNoConstantPart) {
   std::vector<Case> cases;
   for (float w : {-0.7f, -0.3f, 0.0f, 0.3f, 0.55f}) {
     const std::string name = std::to_string(w);
-    cases.push_back({{"Pulse " + name, kPulse, PitchWord::kStep2T, 2, {{0, 1}, {1, w}}, {}}, 1e-5});
     cases.push_back(
-        {{"Pulse FM " + name, kPulseFm, PitchWord::kHertz, 2, {{1, 1}, {2, w}}, {}}, 1e-5});
+        {{"Pulse " + name, kIndexPulse, PitchWord::kStep2T, 2, {{0, 1}, {1, w}}, {}}, 1e-5});
+    cases.push_back(
+        {{"Pulse FM " + name, kIndexPulseFm, PitchWord::kHertz, 2, {{1, 1}, {2, w}}, {}}, 1e-5});
   }
   for (float w : {-0.7f, 0.0f, 0.3f}) {
     const std::string name = std::to_string(w);
     cases.push_back(
-        {{"Tri PWM " + name, kTriPwm, PitchWord::kStep2T, 2, {{0, 1}}, TriPwmWords(w)}, 1e-3});
+        {{"Tri PWM " + name, kIndexTriPwm, PitchWord::kStep2T, 2, {{0, 1}}, TriPwmWords(w)}, 1e-3});
     cases.push_back(
-        {{"Par PWM " + name, kParPwm, PitchWord::kStep2T, 2, {{0, 1}}, ParPwmWords(w)}, 1e-3});
+        {{"Par PWM " + name, kIndexParPwm, PitchWord::kStep2T, 2, {{0, 1}}, ParPwmWords(w)}, 1e-3});
   }
-  cases.push_back({{"Sawtooth", kSawtooth, PitchWord::kStep2T, 2, {{0, 1}}, {}}, 1e-5});
-  cases.push_back({{"Saw FM", kSawFm, PitchWord::kHertz, 2, {{1, 1}}, {}}, 1e-5});
-  cases.push_back({{"Impulse", kImpulse, PitchWord::kStep2T, 2, {{0, 1}}, {}}, 1e-5});
-  cases.push_back({{"Impulse FM", kImpulseFm, PitchWord::kHertz, 2, {{1, 1}}, {}}, 1e-5});
+  cases.push_back({{"Sawtooth", kIndexSawtooth, PitchWord::kStep2T, 2, {{0, 1}}, {}}, 1e-5});
+  cases.push_back({{"Saw FM", kIndexSawFm, PitchWord::kHertz, 2, {{1, 1}}, {}}, 1e-5});
+  cases.push_back({{"Impulse", kIndexImpulse, PitchWord::kStep2T, 2, {{0, 1}}, {}}, 1e-5});
+  cases.push_back({{"Impulse FM", kIndexImpulseFm, PitchWord::kHertz, 2, {{1, 1}}, {}}, 1e-5});
 
   std::vector<KSModul*> modules;
   for (const Case& c : cases) modules.push_back(&Add(c.osc.kind));
@@ -326,16 +303,16 @@ constexpr float kSyncWidth = 0.3f;
 
 const std::vector<SyncCase>& SyncCases() {
   static const std::vector<SyncCase> cases = {
-      {"SawSync", kSawSync, 2, 2.0f, 100.0f, 0.0f, [](float, float) { return 0.0f; }},
-      {"TriSync", kTriSync, 2, 4.0f, 100.0f, 0.0f, [](float, float) { return 0.0f; }},
-      {"ParSync", kParSync, 2, 4.0f, 100.0f, -1.0f, [](float, float) { return 0.0f; }},
-      {"PulseSync", kPulseSync, 3, 2.0f, 100.0f, -1.0f,
+      {"SawSync", kIndexSawSync, 2, 2.0f, 100.0f, 0.0f, [](float, float) { return 0.0f; }},
+      {"TriSync", kIndexTriSync, 2, 4.0f, 100.0f, 0.0f, [](float, float) { return 0.0f; }},
+      {"ParSync", kIndexParSync, 2, 4.0f, 100.0f, -1.0f, [](float, float) { return 0.0f; }},
+      {"PulseSync", kIndexPulseSync, 3, 2.0f, 100.0f, -1.0f,
        [](float, float) { return kSyncWidth - 1.0f; }},
-      {"PulseSyncBackward", kPulseSync, 3, 2.0f, -100.0f, 1.0f,
+      {"PulseSyncBackward", kIndexPulseSync, 3, 2.0f, -100.0f, 1.0f,
        [](float, float) { return 1.0f + kSyncWidth; }},
-      {"ImpulseSync", kImpulseSync, 2, 2.0f, 100.0f, -1.0f,
+      {"ImpulseSync", kIndexImpulseSync, 2, 2.0f, 100.0f, -1.0f,
        [](float l, float k) { return k * (2.0f - l); }},
-      {"ImpulseSyncBackward", kImpulseSync, 2, 2.0f, -100.0f, 1.0f,
+      {"ImpulseSyncBackward", kIndexImpulseSync, 2, 2.0f, -100.0f, 1.0f,
        [](float l, float k) { return k * (2.0f - l); }},
   };
   return cases;
@@ -354,7 +331,7 @@ TEST_P(OscillatorSync, RestartsOnRisingEdgesOnly) {
   KSModul& m = Add(c.kind);
   float sync = 0.0f;
   Connect(m, 1, Hold(1.0f));  // "A"
-  if (c.kind == kPulseSync) Connect(m, 2, Hold(kSyncWidth));
+  if (c.kind == kIndexPulseSync) Connect(m, 2, Hold(kSyncWidth));
   Connect(m, c.syncSlot, sync);
   Word(m, 0) = c.hertz;
   const float increment = (c.stepFactor == 2.0f ? Rates().T2 : Rates().T4) * c.hertz;
@@ -381,8 +358,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OscillatorSync, ::testing::ValuesIn(SyncCases())
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(Oscillators, SyncRestartSetsTheDirection) {
-  KSModul& tri = Add(kTriSync);
-  KSModul& par = Add(kParSync);
+  KSModul& tri = Add(kIndexTriSync);
+  KSModul& par = Add(kIndexParSync);
   float sync = 0.0f;
   for (KSModul* m : {&tri, &par}) {
     Connect(*m, 1, Hold(1.0f));
@@ -401,9 +378,10 @@ TEST_F(Oscillators, SyncRestartSetsTheDirection) {
 // the engine rate both ways, and crawls near 0: every output stays finite and every phase
 // within -1 .. 1 (Saw FM and Impulse FM: their edge frame may leave it by half a step).
 TEST_F(Oscillators, ThroughZeroFmStaysFinite) {
-  const int kinds[] = {kSawFm,     kSawSync,     kTriFm,     kTriSync,    kParFm,
-                       kParSync,   kPulseFm,     kPulseSync, kPulse1Ramp, kPulse2Ramp,
-                       kImpulseFm, kImpulseSync, kSine};
+  const int kinds[] = {kIndexSawFm,      kIndexSawSync,    kIndexTriFm,     kIndexTriSync,
+                       kIndexParFm,      kIndexParSync,    kIndexPulseFm,   kIndexPulseSync,
+                       kIndexPulse1Ramp, kIndexPulse2Ramp, kIndexImpulseFm, kIndexImpulseSync,
+                       kIndexSine};
   float fm = 0.0f;
   float sync = 0.0f;
   std::vector<KSModul*> modules;
@@ -415,24 +393,24 @@ TEST_F(Oscillators, ThroughZeroFmStaysFinite) {
   }
   for (KSModul* m : modules) {
     switch (m->GetIndex()) {
-      case kPulseFm:
-      case kPulseSync:
+      case kIndexPulseFm:
+      case kIndexPulseSync:
         Connect(*m, 2, Hold(0.3f));
-        if (m->GetIndex() == kPulseSync) Connect(*m, 3, sync);
+        if (m->GetIndex() == kIndexPulseSync) Connect(*m, 3, sync);
         break;
-      case kPulse1Ramp:
+      case kIndexPulse1Ramp:
         Connect(*m, 2, Hold(0.0f));
         Connect(*m, 3, Hold(4.0f));
         break;
-      case kPulse2Ramp:
+      case kIndexPulse2Ramp:
         Connect(*m, 2, Hold(0.0f));
         Connect(*m, 3, Hold(5.0f));
         Connect(*m, 4, Hold(5.0f));
         break;
-      case kSawSync:
-      case kTriSync:
-      case kParSync:
-      case kImpulseSync:
+      case kIndexSawSync:
+      case kIndexTriSync:
+      case kIndexParSync:
+      case kIndexImpulseSync:
         Connect(*m, 2, sync);
         break;
       default:
@@ -452,9 +430,9 @@ TEST_F(Oscillators, ThroughZeroFmStaysFinite) {
   int bad = 0;
   Run(static_cast<int>(sweep.size()), [&] {
     for (KSModul* m : modules) {
-      const int out = m->GetIndex() == kSine || m->GetIndex() == kPulse2Ramp ? 4 : 2;
+      const int out = m->GetIndex() == kIndexSine || m->GetIndex() == kIndexPulse2Ramp ? 4 : 2;
       const float phase = Word(*m, 1);
-      const bool phaseKind = m->GetIndex() != kSine;
+      const bool phaseKind = m->GetIndex() != kIndexSine;
       if (!std::isfinite(Word(*m, out)) || (phaseKind && !(std::fabs(phase) <= 2.0f))) {
         if (++bad < 5) ADD_FAILURE() << "kind " << m->GetIndex() << " at frame " << at;
       }
@@ -468,7 +446,8 @@ TEST_F(Oscillators, ThroughZeroFmStaysFinite) {
 // At a backward edge with an increment of exactly 0 the edge formulas would divide by 0 (the
 // saw's gave NaN or infinity): output and phase become 0 instead, as for increments below -1.
 TEST_F(Oscillators, ZeroIncrementAtABackwardEdgeGivesZero) {
-  for (int kind : {kSawFm, kSawSync, kPulseFm, kPulseSync, kImpulseFm, kImpulseSync}) {
+  for (int kind : {kIndexSawFm, kIndexSawSync, kIndexPulseFm, kIndexPulseSync, kIndexImpulseFm,
+                   kIndexImpulseSync}) {
     for (float phase : {-1.0f, -1.2f}) {
       KSModul& m = Add(kind);
       Connect(m, 1, Hold(1.0f));
@@ -486,8 +465,8 @@ TEST_F(Oscillators, ZeroIncrementAtABackwardEdgeGivesZero) {
 TEST_F(Oscillators, PulseWidthOutsideTheRangeStaysBounded) {
   for (float width : {-3.0f, -1.5f, 1.5f, 3.0f}) {
     for (float hertz : {1000.0f, -1000.0f}) {
-      KSModul& pulse = Add(kPulse);
-      KSModul& pulseFm = Add(kPulseFm);
+      KSModul& pulse = Add(kIndexPulse);
+      KSModul& pulseFm = Add(kIndexPulseFm);
       Connect(pulse, 0, Hold(1.0f));
       Connect(pulse, 1, Hold(width));
       Connect(pulseFm, 1, Hold(1.0f));
@@ -510,7 +489,7 @@ TEST_F(Oscillators, PulseWidthOutsideTheRangeStaysBounded) {
 }
 
 TEST_F(Oscillators, SawtoothWithoutIncrementHoldsItsPhase) {
-  KSModul& m = Add(kSawtooth);
+  KSModul& m = Add(kIndexSawtooth);
   Connect(m, 0, Hold(0.5f));
   Word(m, 1) = 0.3f;
   Run(10);
@@ -520,7 +499,7 @@ TEST_F(Oscillators, SawtoothWithoutIncrementHoldsItsPhase) {
 
 // Above half the engine rate (an increment above 1.0) the FM saw is silent.
 TEST_F(Oscillators, SawFmAboveHalfTheRateIsSilent) {
-  KSModul& m = Add(kSawFm);
+  KSModul& m = Add(kIndexSawFm);
   Connect(m, 1, Hold(1.0f));
   Word(m, 0) = 0.6f * Rates().rate;  // l = 1.2
   Run(20, [&] { EXPECT_EQ(Word(m, 2), 0.0f); });
@@ -528,7 +507,7 @@ TEST_F(Oscillators, SawFmAboveHalfTheRateIsSilent) {
 
 // Width 0: as many frames at A as at -A, with the two edges landing on frames at 0.
 TEST_F(Oscillators, SquarePulseHasEqualHalves) {
-  KSModul& m = Add(kPulse);
+  KSModul& m = Add(kIndexPulse);
   Connect(m, 0, Hold(0.5f));
   Connect(m, 1, Hold(0.0f));
   Word(m, 0) = 1.0f / 64.0f;
@@ -547,7 +526,7 @@ TEST_F(Oscillators, SquarePulseHasEqualHalves) {
 
 // "Slp" 1: a rise over half of each period, then a hold just above 0.5 × A.
 TEST_F(Oscillators, SawPulseRisesThenHolds) {
-  KSModul& m = Add(kSawPulse);
+  KSModul& m = Add(kIndexSawPulse);
   Connect(m, 0, Hold(0.5f));
   Connect(m, 1, Hold(1.0f));
   Word(m, 0) = 1.0f / 64.0f;  // phase 0 .. 2: 128 frames per period
@@ -562,8 +541,8 @@ TEST_F(Oscillators, SawPulseRisesThenHolds) {
 // Backward with an increment from -1 up to 0: the wave with smoothed edges between the levels;
 // below -1: nothing but zeros.
 TEST_F(Oscillators, PulseFmRunsBackward) {
-  KSModul& slow = Add(kPulseFm);
-  KSModul& fast = Add(kPulseFm);
+  KSModul& slow = Add(kIndexPulseFm);
+  KSModul& fast = Add(kIndexPulseFm);
   for (KSModul* m : {&slow, &fast}) {
     Connect(*m, 1, Hold(1.0f));
     Connect(*m, 2, Hold(0.3f));
@@ -586,8 +565,8 @@ TEST_F(Oscillators, PulseFmRunsBackward) {
 
 // The ramp starts from 0 with its first step; with a negative frequency it stays bounded.
 TEST_F(Oscillators, Pulse2RampStartsAtZeroAndStaysBounded) {
-  KSModul& forward = Add(kPulse2Ramp);
-  KSModul& backward = Add(kPulse2Ramp);
+  KSModul& forward = Add(kIndexPulse2Ramp);
+  KSModul& backward = Add(kIndexPulse2Ramp);
   for (KSModul* m : {&forward, &backward}) {
     Connect(*m, 1, Hold(0.5f));
     Connect(*m, 2, Hold(0.2f));
@@ -619,7 +598,7 @@ TEST_F(Oscillators, Pulse2RampStaysWithinItsLevels) {
                         {440.0f, 3.0f, -2.0f},     {-440.0f, -3.0f, -2.0f},
                         {-5000.0f, 200.0f, 50.0f}, {440.0f, 1e30f, 1e30f}};
   std::vector<KSModul*> modules;
-  for (size_t i = 0; i < std::size(cases); ++i) modules.push_back(&Add(kPulse2Ramp));
+  for (size_t i = 0; i < std::size(cases); ++i) modules.push_back(&Add(kIndexPulse2Ramp));
   for (size_t i = 0; i < std::size(cases); ++i) {
     Connect(*modules[i], 1, Hold(0.5f));
     Connect(*modules[i], 2, Hold(0.2f));
@@ -647,9 +626,10 @@ TEST_F(Oscillators, Pulse2RampStaysWithinItsLevels) {
 // A NaN reaching an FM kind's frequency (or a ramp's slope) for one frame leaves its state
 // finite once the input is back: the phase, the ramp or the sine's pair restarts.
 TEST_F(Oscillators, NanInputsLeaveNoNanBehind) {
-  const int kinds[] = {kSawFm,     kSawSync,     kTriFm,     kTriSync,    kParFm,
-                       kParSync,   kPulseFm,     kPulseSync, kPulse1Ramp, kPulse2Ramp,
-                       kImpulseFm, kImpulseSync, kSine};
+  const int kinds[] = {kIndexSawFm,      kIndexSawSync,    kIndexTriFm,     kIndexTriSync,
+                       kIndexParFm,      kIndexParSync,    kIndexPulseFm,   kIndexPulseSync,
+                       kIndexPulse1Ramp, kIndexPulse2Ramp, kIndexImpulseFm, kIndexImpulseSync,
+                       kIndexSine};
   float input = 0.0f;
   std::vector<KSModul*> modules;
   for (int kind : kinds) modules.push_back(&Add(kind));
@@ -657,7 +637,7 @@ TEST_F(Oscillators, NanInputsLeaveNoNanBehind) {
     Connect(*m, 0, input);  // FM or "F"
     Connect(*m, 1, Hold(1.0f));
     Word(*m, 0) = 300.0f;
-    if (m->GetIndex() == kPulse2Ramp) {
+    if (m->GetIndex() == kIndexPulse2Ramp) {
       Connect(*m, 2, Hold(0.2f));
       Connect(*m, 3, input);  // "Up"
       Connect(*m, 4, Hold(3.0f));
@@ -679,8 +659,8 @@ TEST_F(Oscillators, NanInputsLeaveNoNanBehind) {
 // state; the feedback of bits 0, 5 and 13 enters at bit 31): voices take turns.
 TEST_F(Oscillators, NoiseFollowsItsShiftRegister) {
   constexpr char kBits[] = "0100000101010100101010111110101111111110101111001010100101000011";
-  KSModul& a = Add(kNoise, 2);
-  KSModul& b = Add(kNoise, 2);
+  KSModul& a = Add(kIndexNoise, 2);
+  KSModul& b = Add(kIndexNoise, 2);
   for (KSModul* m : {&a, &b}) Connect(*m, 0, Hold(0.5f));
   for (int frame = 0; frame < 32; ++frame) {
     Run(1);
@@ -694,7 +674,7 @@ TEST_F(Oscillators, NoiseFollowsItsShiftRegister) {
 
 // A new held value at every wrap of the phase (rate in Hz), on the 16-bit grid in -1 .. 1.
 TEST_F(Oscillators, RandomStepsAtItsRate) {
-  KSModul& m = Add(kRandom);
+  KSModul& m = Add(kIndexRandom);
   Connect(m, 0, Hold(2.0f));
   Word(m, 0) = 50.0f;
   float held = Word(m, 2);

@@ -12,10 +12,6 @@ namespace {
 
 // Group-0 kinds used below: "Sawtooth" (88) and "Sine" (49) have routines, "+" (event, 3) and
 // "Comment" (151) have none.
-constexpr int kSaw = 88;
-constexpr int kSine = 49;
-constexpr int kEventAdd = 3;
-constexpr int kNoise = 24;
 
 class ProcessList : public CaptureEnsemble {
  protected:
@@ -29,9 +25,9 @@ class ProcessList : public CaptureEnsemble {
   void FillList() {
     for (int macro = 0; macro < 10 && List().count + 99 <= 999; ++macro) {
       KSModul& m = Insert(kGroupMacro, 0);
-      for (int i = 0; i < 99; ++i) Insert(0, kSine, &m);
+      for (int i = 0; i < 99; ++i) Insert(kGroupProcessing, kIndexSine, &m);
     }
-    while (List().count < 999) Insert(0, kSine);
+    while (List().count < 999) Insert(kGroupProcessing, kIndexSine);
   }
   void ExpectOrder(std::initializer_list<KSModul*> order, int routineEntries) {
     EXPECT_EQ(Entries(), std::vector<KSModul*>(order));
@@ -50,10 +46,10 @@ class ProcessList : public CaptureEnsemble {
 };
 
 TEST_F(ProcessList, AudioInGoesFirstAndAudioOutStaysLast) {
-  KSModul& m1 = Insert(0, kSaw);
-  KSModul& m2 = Insert(0, kSine);
-  KSModul& m3 = Insert(0, kSaw);
-  KSModul& event = Insert(0, kEventAdd);
+  KSModul& m1 = Insert(kGroupProcessing, kIndexSawtooth);
+  KSModul& m2 = Insert(kGroupProcessing, kIndexSine);
+  KSModul& m3 = Insert(kGroupProcessing, kIndexSawtooth);
+  KSModul& event = Insert(kGroupProcessing, kIndexEventAdd3);
   KSModul& out = InsertAudioOut();
   KSModul& in = InsertAudioIn();
   DetachAll();
@@ -72,15 +68,15 @@ TEST_F(ProcessList, AudioInGoesFirstAndAudioOutStaysLast) {
   ExpectOrder({&in, &m1, &m2, &m3, &out, &event}, 5);
   EXPECT_EQ(List().routine[5], nullptr);
   EXPECT_EQ(List().routine[0], Driver().GetRoutineSlot(kAudioInSlot));
-  EXPECT_EQ(List().routine[1], KindRoutine(kSaw));
+  EXPECT_EQ(List().routine[1], KindRoutine(kIndexSawtooth));
   EXPECT_FALSE(Driver().AddModule(event));  // already in
 }
 
 // The last routine entry fills the hole; the order is restored by the next rebuild.
 TEST_F(ProcessList, RemovalMovesTheLastRoutineEntryIntoTheHole) {
   KSModul& in = InsertAudioIn();
-  KSModul& m1 = Insert(0, kSaw);
-  KSModul& m2 = Insert(0, kSine);
+  KSModul& m1 = Insert(kGroupProcessing, kIndexSawtooth);
+  KSModul& m2 = Insert(kGroupProcessing, kIndexSine);
   KSModul& out = InsertAudioOut();
   ExpectOrder({&in, &m1, &m2, &out}, 4);
   Driver().RemoveModule(m1);
@@ -91,11 +87,11 @@ TEST_F(ProcessList, RemovalMovesTheLastRoutineEntryIntoTheHole) {
 // Then the last entry fills the place the moved routine entry left.
 TEST_F(ProcessList, RemovalThenMovesTheLastEntryBehindTheRoutines) {
   KSModul& in = InsertAudioIn();
-  KSModul& m1 = Insert(0, kSaw);
-  KSModul& m2 = Insert(0, kSine);
+  KSModul& m1 = Insert(kGroupProcessing, kIndexSawtooth);
+  KSModul& m2 = Insert(kGroupProcessing, kIndexSine);
   KSModul& out = InsertAudioOut();
-  KSModul& e1 = Insert(0, kEventAdd);
-  KSModul& e2 = Insert(0, 151);
+  KSModul& e1 = Insert(kGroupProcessing, kIndexEventAdd3);
+  KSModul& e2 = Insert(kGroupProcessing, kIndexComment);
   ExpectOrder({&in, &m1, &m2, &out, &e1, &e2}, 4);
   Driver().RemoveModule(m1);
   ExpectOrder({&in, &out, &m2, &e2, &e1}, 3);
@@ -111,7 +107,7 @@ TEST_F(ProcessList, RemovalThenMovesTheLastEntryBehindTheRoutines) {
 // its kind sets one.
 TEST_F(ProcessList, NoiseSeedsMoveWithTheirEntries) {
   KSModul& out = InsertAudioOut();
-  KSModul& noise = Insert(0, kNoise);
+  KSModul& noise = Insert(kGroupProcessing, kIndexNoise);
   ExpectOrder({&noise, &out}, 2);
   EXPECT_EQ(List().noiseSeed[0], 0xAFAA5505u);
   EXPECT_EQ(List().noiseSeed[1], 1u);
@@ -131,8 +127,9 @@ TEST_F(ProcessList, NoiseSeedsMoveWithTheirEntries) {
 TEST_F(ProcessList, EntryArraysFollowTheCatalogueAndTheVoices) {
   KSModul& instrument = Insert(kGroupInstrument, 0);
   instrument.GetInstr().SetVoices(4, 1, 1);
-  KSModul& poly = Insert(0, 78, &instrument);  // "Crossfade": 3 audio inputs, 1 state word
-  KSModul& mono = Insert(0, 78, &instrument);
+  KSModul& poly = Insert(kGroupProcessing, kIndexCrossfade,
+                         &instrument);  // "Crossfade": 3 audio inputs, 1 state word
+  KSModul& mono = Insert(kGroupProcessing, kIndexCrossfade, &instrument);
   mono.SetMono();
   for (KSModul* m : {&poly, &mono}) {
     const int e = m->GetRuntime()->entry;
@@ -145,7 +142,7 @@ TEST_F(ProcessList, EntryArraysFollowTheCatalogueAndTheVoices) {
     }
   }
   // Event multipliers start with their factors at 1.
-  KSModul& mult = Insert(0, 12);
+  KSModul& mult = Insert(kGroupProcessing, kIndexEventMult3);
   const int e = mult.GetRuntime()->entry;
   for (int w = 1; w <= 4; ++w) EXPECT_EQ(List().state[e][0][w], 1.0f);
 }
@@ -155,7 +152,7 @@ TEST_F(ProcessList, AFullListRefusesTheThousandthModule) {
   ASSERT_EQ(List().count, 999);
   const int heapBefore = static_cast<int>(Core().heap.BytesInUse());
   // A Fader is always live: the live analysis wants it in the engine.
-  KSModul* extra = Root().InsertModule(kGroupSources, 1, kPlaceAtNewChild, false);
+  KSModul* extra = Root().InsertModule(kGroupSources, kSourceFader, kPlaceAtNewChild, false);
   ASSERT_NE(extra, nullptr);  // the tree takes it ...
   EXPECT_FALSE(extra->IsInactive());
   EXPECT_EQ(extra->GetRuntime(), nullptr);  // ... the engine does not
@@ -171,7 +168,7 @@ TEST_F(ProcessList, AFullListRefusesTheThousandthModule) {
 // An Audio In refused by a full list does not pause and resume the device first: the resume
 // would end an overload hold and compute again while the engine is overloaded.
 TEST_F(ProcessList, AFullListRefusesTheAudioInWithoutTouchingTheDevice) {
-  Insert(0, kSine);
+  Insert(kGroupProcessing, kIndexSine);
   Driver().StartAudio();
   Driver().SetMaxUsage(0);
   Driver().RunBlock(100001);
@@ -197,7 +194,8 @@ TEST(ProcessListHeap, AnExhaustedHeapRefusesLikeAFullList) {
   int refused = 0;
   KSModul* waiting = nullptr;
   for (int i = 0; i < 60; ++i) {
-    KSModul* m = instrument.InsertModule(0, 5, 1, false);  // "+" with 8 inputs, 64 voices
+    KSModul* m = instrument.InsertModule(kGroupProcessing, kIndexAdd8, 1,
+                                         false);  // "+" with 8 inputs, 64 voices
     ASSERT_NE(m, nullptr);
     if (!ensemble.GetAudioInOut().AddModule(*m)) {  // by hand: nothing makes it live
       ++refused;

@@ -65,6 +65,7 @@ class RoutineHarness : public CaptureEnsemble {
     for (int v = 0; v < Core().list.voices[e]; ++v) {
       if (voice < 0 || v == voice) Core().list.inputs[e][v][slot] = const_cast<float*>(&value);
     }
+    Core().InputsChanged();
   }
 
   // A float that lives as long as the test, for inputs that stay constant.
@@ -83,6 +84,10 @@ class RoutineHarness : public CaptureEnsemble {
       everyFrame();
     }
   }
+
+  // The modules added so far are gone (another ensemble was opened): Add no longer puts them
+  // into the engine.
+  void ForgetAdded() { added.clear(); }
 
  private:
   static constexpr int kBlock = 4096;

@@ -15,16 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/arith.h"
+#include "engine/converters.h"
+#include "engine/delays.h"
 #include "engine/envelopes.h"
 #include "engine/filters.h"
+#include "engine/grains.h"
 #include "engine/oscillators.h"
 #include "engine/routine_table.h"
-#include "engine/routines_arith.h"
-#include "engine/routines_converters.h"
-#include "engine/routines_delays.h"
-#include "engine/routines_samplers.h"
-#include "engine/routines_shapers.h"
+#include "engine/samplers.h"
 #include "engine/sequencers.h"
+#include "engine/shapers.h"
 #include "model/catalogue.h"
 #include "routine_harness.h"
 
@@ -43,7 +44,7 @@ constexpr FootprintTable kFamilies[] = {
 };
 // Families whose routines follow memory pointers that their buffers lay into the slots: they
 // cannot run on random slots and are run on laid-out buffers by their own tests.
-constexpr FootprintTable kBufferFamilies[] = {&DelaySlotUse, &SamplerSlotUse};
+constexpr FootprintTable kBufferFamilies[] = {&DelaySlotUse, &GrainSlotUse, &SamplerSlotUse};
 
 std::vector<RoutineSlotUse> Footprints(std::span<const FootprintTable> families) {
   std::vector<RoutineSlotUse> all;

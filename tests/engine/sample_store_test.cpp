@@ -13,11 +13,10 @@
 
 namespace {
 
-constexpr int kTape = 80;        // mono, 16-bit, length in seconds
-constexpr int kStereoTape = 81;  // stereo, 16-bit
-constexpr int kSampler = 130;    // mono floats, length in ms
-constexpr int kBeatLoop = 170;   // stereo floats, length in seconds
-constexpr int kComment = 151;
+constexpr int kTape = kIndexTapedeck1;        // mono, 16-bit, length in seconds
+constexpr int kStereoTape = kIndexTapedeck2;  // stereo, 16-bit
+constexpr int kSampler = kIndexSampler;       // mono floats, length in ms
+constexpr int kBeatLoop = kIndexBeatLoop;     // stereo floats, length in seconds
 
 class SampleStore : protected TempHome, public RoutineHarness {
  protected:
@@ -117,7 +116,7 @@ TEST_F(SampleStore, UndoHandsTheRecordingBack) {
   const uint32_t id = tape.GetId();
   const TSampleData recording{48000, 1, std::vector<float>(48000, 0.5f)};
   ASSERT_TRUE(Store().LoadSamples(tape, recording));
-  Root().InsertModule(kGroupProcessing, kComment, kPlaceAtNewChild, true);
+  Root().InsertModule(kGroupProcessing, kIndexComment, kPlaceAtNewChild, true);
   ensemble.Undo();
   KSModul* back = Root().FindById(id);
   ASSERT_NE(back, nullptr);
@@ -146,7 +145,7 @@ TEST_F(SampleStore, AKeptRecordingGoesWithTheStepsThatCouldBringItBack) {
   ensemble.SetUndoType(2);
   ensemble.SetUndoNumber(3);
   const auto step = [this] {
-    Root().InsertModule(kGroupProcessing, kComment, kPlaceAtNewChild, true);
+    Root().InsertModule(kGroupProcessing, kIndexComment, kPlaceAtNewChild, true);
   };
   KSModul& tape = Add(kTape);
   const uint32_t id = tape.GetId();

@@ -34,7 +34,7 @@ class Cycles : public RoutineHarness {};
 // "4-Step" with steps 10, 20, 30, 40 and amplitude 0.5. A phase k < p <= k + 1 selects step
 // k + 1, so whole phases belong to the lower step; a phase that passes 4 wraps to step 1.
 TEST_F(Cycles, PhaseSelectsTheStep) {
-  KSModul& steps = Add(30);
+  KSModul& steps = Add(kIndexStep4);
   const float amplitude = 0.5f;
   const float values[4] = {10, 20, 30, 40};
   Connect(steps, 0, amplitude);
@@ -61,7 +61,7 @@ TEST_F(Cycles, PhaseSelectsTheStep) {
 // its slope, next step minus this one, in s12 + k; the last slope wraps to step 1) and
 // amplitude 2: straight lines between the steps, segment 1 again after the wrap.
 TEST_F(Cycles, RampInterpolatesItsSegments) {
-  KSModul& ramp = Add(104);
+  KSModul& ramp = Add(kIndexRamp4);
   const float amplitude = 2.0f;
   Connect(ramp, 0, amplitude);
   const float step[4] = {0, 1, 0.5f, -1};
@@ -221,7 +221,7 @@ TEST_F(Sequencers, ResetThenClocksSendEveryStepInTurn) {
 
 // The sequencer is mono: each send reaches every voice of its destinations.
 TEST_F(Sequencers, SendsReachEveryDestinationVoice) {
-  AddSequencer(26, 6, 3);
+  AddSequencer(kIndexSequencer6, 6, 3);
   Frame(0, 1);
   Frame(0, 0);
   clock = 1;
@@ -238,7 +238,7 @@ TEST_F(Sequencers, SendsReachEveryDestinationVoice) {
 // A clock or reset held above 0 acts once; a reset and a clock rising in the same frame send
 // "S1" and move on to "S2".
 TEST_F(Sequencers, EdgesActOnceAndResetWithClockSendsTheFirstStep) {
-  AddSequencer(26, 6);
+  AddSequencer(kIndexSequencer6, 6);
   Frame(0, 1);
   Frame(0, 0);
   EXPECT_EQ(Frame(1, 0), (Sent{"Out=10", "G=0.75"}));
@@ -260,7 +260,7 @@ TEST_F(Sequencers, EdgesActOnceAndResetWithClockSendsTheFirstStep) {
 // place left in the entry's word: its first clock sends the unconnected step (0), the next
 // one "S1".
 TEST_F(Sequencers, FreshSequencerStartsBeforeTheFirstStep) {
-  KSModul& seq = AddSequencer(26, 6);
+  KSModul& seq = AddSequencer(kIndexSequencer6, 6);
   const int place = seq.GetRuntime()->entry;
   Driver().RemoveModule(seq);
   List().noiseSeed[place] = 9;  // left by an entry that held the place

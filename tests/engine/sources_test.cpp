@@ -28,22 +28,6 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr int kFader = 1;
-constexpr int kOnVelocity = 4;
-constexpr int kOffVelocity = 5;
-constexpr int kGate = 6;
-constexpr int kNotePitch = 7;
-constexpr int kPolyAftertouch = 9;
-constexpr int kChannelAftertouch = 11;
-constexpr int kSingleTriggerGate = 3;
-constexpr int kSelGate = 8;
-constexpr int kPitchBend = 10;
-constexpr int kController = 12;
-constexpr int kButton = 17;
-constexpr int kSync = 21;
-constexpr int kSwitch1 = 0;
-constexpr int kSwitch3 = 2;
-
 // An instrument with four voices on channel 0; messages go through the MIDI thread's
 // dispatch (on this thread, which then counts as the MIDI thread).
 class Sources : public MidiEnsemble {
@@ -82,14 +66,14 @@ class Sources : public MidiEnsemble {
 // --- Ranges
 
 TEST_F(Sources, SetCtrlRangeChecksPositionsAndKeepsTheStepOnlyWhereItBelongs) {
-  KSModul& fader = Source(kGroupSources, kFader);
+  KSModul& fader = Source(kGroupSources, kSourceFader);
   SetCtrlRange(fader, 0.0f, 130, 1.0f, -4, 0.5);
   EXPECT_EQ(fader.GetLowPosition(), 126);
   EXPECT_EQ(fader.GetHighPosition(), 127);
   EXPECT_EQ(fader.GetStepSize(), 0.5);
   SetCtrlRange(fader, 0.0f, 0, 1.0f, 127, 1e-13);
   EXPECT_EQ(fader.GetStepSize(), 0.0);
-  KSModul& gate = Source(kGroupSources, kGate);
+  KSModul& gate = Source(kGroupSources, kSourceGate);
   SetCtrlRange(gate, 0.0f, 0, 1.0f, 127, 0.5);
   EXPECT_EQ(gate.GetStepSize(), 0.0);
   EXPECT_EQ(gate.GetRuntime()->highValue, 1.0f);
@@ -104,7 +88,7 @@ struct BendCase {
 };
 
 TEST_F(Sources, PitchBendInterpolatesWithItsLsbAroundACentredTable) {
-  KSModul& bend = Source(kGroupSources, kPitchBend);
+  KSModul& bend = Source(kGroupSources, kSourcePitchBend);
   SetCtrlRange(bend, -2.0f, 0, 2.0f, 127, 0.0);
   const BendCase cases[] = {{0, 64, 0.0f},          {0, 127, 2.0f},
                             {127, 127, 2.0f},       {0, 0, -2.0f},
@@ -123,11 +107,11 @@ TEST_F(Sources, NoteSourcesReadTheirTablesPerVoice) {
   Instr().SetVoices(4, 2, 2);
   Instr().SetTune(0.5f);
   Instr().SetUnisonSpread(0.25f);
-  KSModul& onVelocity = Source(kGroupSources, kOnVelocity);
-  KSModul& offVelocity = Source(kGroupSources, kOffVelocity);
-  KSModul& pitch = Source(kGroupSources, kNotePitch);
-  KSModul& polyAftertouch = Source(kGroupSources, kPolyAftertouch);
-  KSModul& channelAftertouch = Source(kGroupSources, kChannelAftertouch);
+  KSModul& onVelocity = Source(kGroupSources, kSourceOnVelocity);
+  KSModul& offVelocity = Source(kGroupSources, kSourceOffVelocity);
+  KSModul& pitch = Source(kGroupSources, kSourceNotePitch);
+  KSModul& polyAftertouch = Source(kGroupSources, kSourcePolyAftertouch);
+  KSModul& channelAftertouch = Source(kGroupSources, kSourceChannelAftertouch);
   SetCtrlRange(pitch, 0.0f, 0, 127.0f, 127, 0.0);
   Dispatch(0x90, 60, 100);  // voices 0 and 1
   Dispatch(0x90, 62, 20);   // voices 2 and 3
@@ -150,7 +134,7 @@ TEST_F(Sources, NoteSourcesReadTheirTablesPerVoice) {
 }
 
 TEST_F(Sources, GatesFollowTheirVoices) {
-  KSModul& gate = Source(kGroupSources, kGate);
+  KSModul& gate = Source(kGroupSources, kSourceGate);
   Dispatch(0x90, 60, 127);
   Dispatch(0x90, 62, 64);
   EXPECT_EQ(Output(gate, 0), 1.0f);
@@ -161,7 +145,7 @@ TEST_F(Sources, GatesFollowTheirVoices) {
 }
 
 TEST_F(Sources, AOneVoiceGateIsSwitchedOffOnlyByTheVoiceThatSwitchedItOn) {
-  KSModul& gate = Source(kGroupSources, kGate);
+  KSModul& gate = Source(kGroupSources, kSourceGate);
   gate.SetMono();
   for (int note : {60, 61, 62}) Dispatch(0x90, note, 127);  // voices 0, 1, 2
   Dispatch(0x80, 61, 0);                                    // voice 1: ignored
@@ -171,7 +155,7 @@ TEST_F(Sources, AOneVoiceGateIsSwitchedOffOnlyByTheVoiceThatSwitchedItOn) {
 }
 
 TEST_F(Sources, ASingleTriggerGateBelongsToTheKeyThatOpenedIt) {
-  KSModul& gate = Source(kGroupSources, kSingleTriggerGate);
+  KSModul& gate = Source(kGroupSources, kSourceSingleTriggerGate);
   Dispatch(0x90, 60, 127);
   Dispatch(0x90, 62, 10);  // ignored: the gate is held
   EXPECT_EQ(Output(gate), 1.0f);
@@ -185,9 +169,9 @@ TEST_F(Sources, ASingleTriggerGateBelongsToTheKeyThatOpenedIt) {
 
 TEST_F(Sources, ChannelWideNoteSourcesEndWhenTheirNotesVoiceIsStolen) {
   Instr().SetVoices(1, 1, 1);
-  KSModul& gate = Source(kGroupSources, kSelGate);
+  KSModul& gate = Source(kGroupSources, kSourceSelGate);
   SetSourceNumber(gate, 60);
-  KSModul& button = Source(kGroupSources, kButton);
+  KSModul& button = Source(kGroupSources, kSourceButton);
   button.SetCtrlStyle(kStyleGate);
   MakeRemote(button, 2, 60);
   Dispatch(0x90, 60, 127);
@@ -208,9 +192,9 @@ TEST_F(Sources, ChannelWideNoteSourcesEndWhenTheVoicesChange) {
   // In the root, wired to the Audio Out, so that both re-enter the engine after the rebuild.
   KInstr& root = Root().GetInstr();
   root.AddReceiveChannel(1);
-  KSModul& gate = Insert(kGroupSources, kSelGate);
+  KSModul& gate = Insert(kGroupSources, kSourceSelGate);
   SetSourceNumber(gate, 60);
-  KSModul& button = Insert(kGroupSources, kButton);
+  KSModul& button = Insert(kGroupSources, kSourceButton);
   button.SetCtrlStyle(kStyleGate);
   MakeRemote(button, 2, 60);
   KSModul& audioOut = InsertAudioOut();
@@ -232,7 +216,7 @@ TEST_F(Sources, ChannelWideNoteSourcesEndWhenTheVoicesChange) {
 }
 
 TEST_F(Sources, ASelectedGateHearsOnlyItsNote) {
-  KSModul& gate = Source(kGroupSources, kSelGate);
+  KSModul& gate = Source(kGroupSources, kSourceSelGate);
   SetSourceNumber(gate, 61);
   Dispatch(0x90, 60, 127);
   EXPECT_EQ(Output(gate), 0.0f);
@@ -247,7 +231,7 @@ TEST_F(Sources, ASelectedGateHearsOnlyItsNote) {
 // --- Controllers and remote control --------------------------------------------------------------
 
 TEST_F(Sources, AnIncrementalFaderMovesByRelativeSteps) {
-  KSModul& fader = Source(kGroupSources, kFader);
+  KSModul& fader = Source(kGroupSources, kSourceFader);
   MakeRemote(fader, 0, 7);
   Instr().SetIncremental(true);
   SetCtrlPosition(fader, 10);
@@ -262,8 +246,8 @@ TEST_F(Sources, AnIncrementalFaderMovesByRelativeSteps) {
 }
 
 TEST_F(Sources, SoftTakeoverWaitsUntilTheControllerPassesThePosition) {
-  KSModul& fader = Source(kGroupSources, kFader);
-  KSModul& controller = Source(kGroupSources, kController);
+  KSModul& fader = Source(kGroupSources, kSourceFader);
+  KSModul& controller = Source(kGroupSources, kSourceController);
   MakeRemote(fader, 0, 7);
   SetSourceNumber(controller, 7);
   Instr().SetSoftTakeover(true);
@@ -285,7 +269,7 @@ TEST_F(Sources, SoftTakeoverWaitsUntilTheControllerPassesThePosition) {
 }
 
 TEST_F(Sources, ASwitchMovedByMidiIsHandedToTheUserInterfaceThread) {
-  KSModul& sw = Source(kGroupSwitch, kSwitch3);
+  KSModul& sw = Source(kGroupSwitch, kSwitchAudio3);
   MakeRemote(sw, 0, 9);
   mailbox.Take();
   const std::pair<int, int> moves[] = {{0, 0}, {43, 1}, {127, 2}, {85, 1}};
@@ -305,7 +289,7 @@ TEST_F(Sources, ASwitchMovedByMidiIsHandedToTheUserInterfaceThread) {
 }
 
 TEST_F(Sources, ASwitchMoveTheMailboxDroppedIsHandedOverAgain) {
-  KSModul& sw = Source(kGroupSwitch, kSwitch3);
+  KSModul& sw = Source(kGroupSwitch, kSwitchAudio3);
   MakeRemote(sw, 0, 9);
   mailbox.Take();
   const std::string move = "switch " + std::to_string(sw.GetId());
@@ -324,7 +308,7 @@ TEST_F(Sources, ASwitchMoveTheMailboxDroppedIsHandedOverAgain) {
 }
 
 TEST_F(Sources, AOneInputSwitchRoutesFromHalfway) {
-  KSModul& sw = Source(kGroupSwitch, kSwitch1);
+  KSModul& sw = Source(kGroupSwitch, kSwitchAudio1);
   MakeRemote(sw, 0, 9);
   Controller(9, 63);
   ApplySwitchMove(sw);
@@ -337,7 +321,7 @@ TEST_F(Sources, AOneInputSwitchRoutesFromHalfway) {
 }
 
 TEST_F(Sources, ANoteRemoteButtonGatesOncePerNote) {
-  KSModul& button = Source(kGroupSources, kButton);
+  KSModul& button = Source(kGroupSources, kSourceButton);
   button.SetCtrlStyle(kStyleGate);
   SetCtrlRange(button, 0.0f, 0, 0.8f, 127, 0.0);
   Instr().SetVoices(4, 3, 1);
@@ -369,14 +353,14 @@ TEST_F(Sources, ANoteRemoteElementOutOfTheEngineFollowsTheKeyThatHeldIt) {
     int position;  // after unmuting
   };
   const Case cases[] = {
-      {"gate Button, key up", kGroupSources, kButton, kStyleGate, false, true, 0},
-      {"gate Button, key still down", kGroupSources, kButton, kStyleGate, false, false, 64},
-      {"gate Button, instrument muted", kGroupSources, kButton, kStyleGate, true, true, 0},
-      {"trigger Button, key up", kGroupSources, kButton, kStyleTrigger, false, true, 0},
-      {"toggle Button, key up", kGroupSources, kButton, kStyleToggle, false, true, 64},
-      {"Fader, key up", kGroupSources, kFader, kStyleFader, false, true, 0},
-      {"Fader, key still down", kGroupSources, kFader, kStyleFader, false, false, 100},
-      {"one-input switch, key up", kGroupSwitch, kSwitch1, kStyleSwitch, false, true, 1},
+      {"gate Button, key up", kGroupSources, kSourceButton, kStyleGate, false, true, 0},
+      {"gate Button, key still down", kGroupSources, kSourceButton, kStyleGate, false, false, 64},
+      {"gate Button, instrument muted", kGroupSources, kSourceButton, kStyleGate, true, true, 0},
+      {"trigger Button, key up", kGroupSources, kSourceButton, kStyleTrigger, false, true, 0},
+      {"toggle Button, key up", kGroupSources, kSourceButton, kStyleToggle, false, true, 64},
+      {"Fader, key up", kGroupSources, kSourceFader, kStyleFader, false, true, 0},
+      {"Fader, key still down", kGroupSources, kSourceFader, kStyleFader, false, false, 100},
+      {"one-input switch, key up", kGroupSwitch, kSwitchAudio1, kStyleSwitch, false, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -402,11 +386,11 @@ TEST_F(Sources, ANoteRemoteElementOutOfTheEngineFollowsTheKeyThatHeldIt) {
                   ElementsAre("switch " + std::to_string(element.GetId())));
       ApplySwitchMove(element);
       EXPECT_EQ(element.GetInPort(0)->IsSwitchedOff(), c.position == 1);
-    } else if (c.kind == kButton) {
+    } else if (c.kind == kSourceButton) {
       EXPECT_EQ(Output(element), c.position >= 64 ? 0.75f : 0.25f);
     }
     Dispatch(0x80, 60, 0);  // a key still down ends the note now
-    if (c.style == kStyleGate || c.kind == kFader) {
+    if (c.style == kStyleGate || c.kind == kSourceFader) {
       EXPECT_EQ(GetCtrlPosition(element), 0);
     }
     EXPECT_TRUE(instrument.DeleteChild(&element, false));
@@ -417,7 +401,7 @@ TEST_F(Sources, ANoteRemoteElementOutOfTheEngineFollowsTheKeyThatHeldIt) {
 // -------------------------------------------------------------------------------------------
 
 TEST_F(Sources, SyncPulsesOnTheFirstClockAfterStartAndThenEveryDivision) {
-  KSModul& sync = Insert(kGroupSources, kSync);  // division 12, pulse length 6, value 1
+  KSModul& sync = Insert(kGroupSources, kSourceSync);  // division 12, pulse length 6, value 1
   std::vector<int> pulses;
   std::vector<int> offs;
   Dispatch(0xF8);  // not running yet
@@ -451,8 +435,8 @@ struct RebuildCase {
 };
 
 TEST_F(Sources, SyncKeepsRunningWhenItsInstrumentIsRebuilt) {
-  KSModul& sync = Insert(kGroupSources, kSync);  // division 12, pulse length 6
-  Wire(sync, 0, InsertAudioOut(), 2);            // live: it re-enters after each rebuild
+  KSModul& sync = Insert(kGroupSources, kSourceSync);  // division 12, pulse length 6
+  Wire(sync, 0, InsertAudioOut(), 2);                  // live: it re-enters after each rebuild
   const RebuildCase cases[] = {
       {"more voices", [](KSModul& root, KSModul&) { root.GetInstr().SetVoices(4, 1, 1); }},
       {"voice reduction", [](KSModul& root, KSModul&) { root.GetInstr().SetVoices(2, -1, -1); }},
@@ -487,7 +471,7 @@ TEST_F(Sources, SyncPulsesEveryDivisionAndOnEveryClockBelowTwo) {
   };
   const Case cases[] = {{0, 0, 12}, {1, 0, 12}, {1, 1, 12}, {0, 5, 12},
                         {2, 1, 6},  {3, 1, 4},  {12, 6, 1}};
-  KSModul& sync = Insert(kGroupSources, kSync);
+  KSModul& sync = Insert(kGroupSources, kSourceSync);
   // Every value the Sync sends, recorded by its only destination.
   CtrlSourceRec destination;
   destination.voices = 1;
@@ -510,8 +494,8 @@ TEST_F(Sources, SyncPulsesEveryDivisionAndOnEveryClockBelowTwo) {
 
 // The settings the MIDI thread reads while it dispatches change only under the engine lock.
 TEST_F(Sources, SettingsTheDispatchReadsWaitForTheEngineLock) {
-  KSModul& fader = Source(kGroupSources, kFader);
-  KSModul& sync = Source(kGroupSources, kSync);
+  KSModul& fader = Source(kGroupSources, kSourceFader);
+  KSModul& sync = Source(kGroupSources, kSourceSync);
   const std::pair<const char*, std::function<void()>> setters[] = {
       {"remote", [&] { fader.SetRemote(true); }},
       {"remote type", [&] { fader.SetRemoteType(2); }},
@@ -547,7 +531,7 @@ int StepAndSet(KSModul& module, int step) {
 }
 
 TEST_F(Sources, TheFaderStepsOverEqualValuesAndFindsTheNearestValue) {
-  KSModul& fader = Source(kGroupSources, kFader);
+  KSModul& fader = Source(kGroupSources, kSourceFader);
   SetCtrlRange(fader, 0.0f, 0, 1.0f, 127, 0.25);
   SetCtrlPosition(fader, 0);
   EXPECT_EQ(StepCtrlPosition(fader, 1), 32);
@@ -572,17 +556,22 @@ TEST_F(Sources, KeyStepsMoveButtonsAndSwitchesOnce) {
     std::vector<int> positions;  // after each step
   };
   const Case cases[] = {
-      {"Toggle", kGroupSources, kButton, kStyleToggle, {1, 1, -10, 10}, {64, 0, 64, 0}},
-      {"Gate", kGroupSources, kButton, kStyleGate, {1, 1, -1}, {64, 0, 64}},
-      {"Trigger", kGroupSources, kButton, kStyleTrigger, {10, -10}, {64, 0}},
-      {"one-input switch", kGroupSwitch, kSwitch1, kStyleSwitch, {1, 1, -1}, {0, 1, 0}},
-      {"three-input switch", kGroupSwitch, kSwitch3, kStyleSwitch, {-1, -1, -1, 10}, {1, 0, 0, 2}},
+      {"Toggle", kGroupSources, kSourceButton, kStyleToggle, {1, 1, -10, 10}, {64, 0, 64, 0}},
+      {"Gate", kGroupSources, kSourceButton, kStyleGate, {1, 1, -1}, {64, 0, 64}},
+      {"Trigger", kGroupSources, kSourceButton, kStyleTrigger, {10, -10}, {64, 0}},
+      {"one-input switch", kGroupSwitch, kSwitchAudio1, kStyleSwitch, {1, 1, -1}, {0, 1, 0}},
+      {"three-input switch",
+       kGroupSwitch,
+       kSwitchAudio3,
+       kStyleSwitch,
+       {-1, -1, -1, 10},
+       {1, 0, 0, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KSModul& element = Source(c.group, c.kind);
     element.SetCtrlStyle(c.style);
-    if (c.kind == kSwitch1) SetCtrlPosition(element, 1);
+    if (c.kind == kSwitchAudio1) SetCtrlPosition(element, 1);
     for (size_t i = 0; i < c.steps.size(); ++i) {
       StepAndSet(element, c.steps[i]);
       EXPECT_EQ(GetCtrlPosition(element), c.positions[i]) << "step " << i;
@@ -618,7 +607,7 @@ TEST_F(Sources, UndoAndSetValuePutAToggleIntoTheirState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    KSModul& button = Source(kGroupSources, kButton);
+    KSModul& button = Source(kGroupSources, kSourceButton);
     button.SetCtrlStyle(c.style);
     SetCtrlRange(button, 0.25f, 63, 0.75f, 64, 0.0);
     if (c.startHigh) SetCtrlPosition(button, 64);
@@ -645,7 +634,7 @@ class ButtonModes : public Sources, public ::testing::WithParamInterface<ButtonC
 
 TEST_P(ButtonModes, MoveByTheirMode) {
   const ButtonCase& c = GetParam();
-  KSModul& button = Source(kGroupSources, kButton);
+  KSModul& button = Source(kGroupSources, kSourceButton);
   button.SetCtrlStyle(c.style);
   SetCtrlRange(button, 0.25f, 0, 0.75f, 127, 0.0);
   SetSourceNumber(button, 20);
@@ -675,7 +664,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sources, NothingIsSentWithoutAReceiveChannel) {
-  KSModul& fader = Source(kGroupSources, kFader);
+  KSModul& fader = Source(kGroupSources, kSourceFader);
   fader.SetPanelToMidiOut(true);
   ChooseOutput();
   SetCtrlPosition(fader, 5);
@@ -685,7 +674,7 @@ TEST_F(Sources, NothingIsSentWithoutAReceiveChannel) {
 }
 
 TEST_F(Sources, ASourceOutsideTheEngineKeepsItsPositionInTheModule) {
-  KSModul& fader = Source(kGroupSources, kFader);
+  KSModul& fader = Source(kGroupSources, kSourceFader);
   fader.Mute();
   ASSERT_EQ(fader.GetRuntime(), nullptr);
   SetCtrlPosition(fader, 77);
@@ -699,10 +688,10 @@ TEST_F(Sources, ASourceOutsideTheEngineKeepsItsPositionInTheModule) {
 // -------------------------------------------------------------------------
 
 TEST_F(Sources, SnapshotsMovePanelSourcesButNotIsolatedOnes) {
-  KSModul& fader = Source(kGroupSources, kFader);
-  KSModul& isolated = Source(kGroupSources, kFader);
-  KSModul& controller = Source(kGroupSources, kController);
-  KSModul& sw = Source(kGroupSwitch, kSwitch3);
+  KSModul& fader = Source(kGroupSources, kSourceFader);
+  KSModul& isolated = Source(kGroupSources, kSourceFader);
+  KSModul& controller = Source(kGroupSources, kSourceController);
+  KSModul& sw = Source(kGroupSwitch, kSwitchAudio3);
   SetSnapIsolate(isolated, true);
   for (KSModul* m : {&fader, &isolated, &controller}) SetCtrlPosition(*m, 100);
   SetCtrlPosition(sw, 2);
@@ -723,8 +712,8 @@ TEST_F(Sources, SnapshotsMovePanelSourcesButNotIsolatedOnes) {
 }
 
 TEST_F(Sources, MidiLearnGivesTheArmedElementTheControllerAndTakesItFromOthers) {
-  KSModul& armed = Source(kGroupSources, kFader);
-  KSModul& other = Source(kGroupSources, kFader);
+  KSModul& armed = Source(kGroupSources, kSourceFader);
+  KSModul& other = Source(kGroupSources, kSourceFader);
   MakeRemote(other, 0, 74);
   Instr().SetLearnTarget(armed.GetId());
   Instr().SetMidiLearn(true);
@@ -742,7 +731,7 @@ TEST_F(Sources, MidiLearnGivesTheArmedElementTheControllerAndTakesItFromOthers) 
 }
 
 TEST_F(Sources, RemoteToMidiOutEchoesTheNewPosition) {
-  KSModul& fader = Source(kGroupSources, kFader);
+  KSModul& fader = Source(kGroupSources, kSourceFader);
   MakeRemote(fader, 0, 7);
   fader.SetRemoteToMidiOut(true);
   ChooseOutput();

@@ -46,7 +46,8 @@ TEST_F(CaptureEnsemble, TickAllocatesNothing) {
   KSModul& instrument = Insert(kGroupInstrument, 0);
   instrument.GetInstr().SetVoices(8, 1, 1);
   InsertAudioIn();
-  for (int kind : {88, 49, 78, 3, 151}) Insert(0, kind, &instrument);
+  for (int kind : {kIndexSawtooth, kIndexSine, kIndexCrossfade, kIndexEventAdd3, kIndexComment})
+    Insert(0, kind, &instrument);
   InsertAudioOut();
   Driver().StartAudio();
   EXPECT_EQ(AllocationsOfBlock(Driver(), 256), 0);

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/arith.h"
+#include "engine/converters.h"
 #include "engine/envelopes.h"
 #include "engine/filters.h"
 #include "engine/oscillators.h"
-#include "engine/routines_arith.h"
-#include "engine/routines_converters.h"
-#include "engine/routines_shapers.h"
+#include "engine/shapers.h"
 #include "model/catalogue.h"
 #include "routine_harness.h"
 
@@ -37,7 +37,12 @@ constexpr FootprintTable kFamilies[] = {&ArithSlotUse,  &OscillatorSlotUse, &Env
 // of one voice: the voice combiner (all voices into voice 0), the noise kinds (one seed steps
 // through the voices), the timer (one frame count), the lamp and meter (voice 0 only), and the
 // converters that send events (one send per frame and entry).
-constexpr int kSharedKinds[] = {69, 24, 25, 139, 152, 154, 53, 99, 108, 112, 167, 168};
+constexpr int kSharedKinds[] = {kIndexVoiceCombiner, kIndexNoise,
+                                kIndexRandom,        kIndexTimer,
+                                kIndexAudioLamp,     kIndexAudioMeter,
+                                kIndexEventDelay,    kIndexAudioToEventTrig,
+                                kIndexAudioToGate,   kIndexAudioToEventPeriodic,
+                                kIndexSmoother,      kIndexEventSmoother};
 
 std::vector<int> IndependentKinds() {
   std::vector<int> kinds;
@@ -131,7 +136,7 @@ TEST_P(VoiceLanes, EqualVoicesComputedOneByOne) {
 // them one after the other in voice order, so its sum is bit for bit the plain float sum.
 TEST_F(VoiceLanes, VoiceSumAddsInVoiceOrderHoweverTheInputsLie) {
   constexpr int kVoices = 21;  // two groups of eight and five more
-  KSModul& sum = Add(69, kVoices);
+  KSModul& sum = Add(kIndexVoiceCombiner, kVoices);
   std::vector<float> values(kVoices);
   for (const Wiring wiring : {kScattered, kSpan, kShared}) {
     for (int v = 0; v < kVoices; ++v) {

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "engine/buffers.h"
+#include "model/files.h"
 #include "model/pcm16.h"
 #include "model/prompter.h"
+#include "model/setter_ids.h"
 #include "routine_harness.h"
 #include "wav_bytes.h"
 
@@ -301,8 +303,8 @@ class WavBuffers : public RoutineHarness {
 TEST_F(WavBuffers, ReadingGivesSamplersAndTapesTheirLengths) {
   const std::string path =
       folder.Write("a.wav", Pcm(2, 22050, 16, Samples16({1000, 3000, -2000, -4000})));
-  KSModul& sampler = Add(130);
-  KSModul& tape = Add(81);
+  KSModul& sampler = Add(kIndexSampler);
+  KSModul& tape = Add(kIndexTapedeck2);
   ISampleBuffer& s = Buffer(sampler);
   ISampleBuffer& t = Buffer(tape);
 
@@ -327,7 +329,7 @@ TEST_F(WavBuffers, ReadingGivesSamplersAndTapesTheirLengths) {
 
 // Every refused file leaves the loaded sample exactly as it was.
 TEST_F(WavBuffers, RefusedFilesKeepTheOldSample) {
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   ISampleBuffer& s = Buffer(sampler);
   const std::string good = folder.Write("good.wav", Pcm(1, 44100, 16, Samples16({100, 200, 300})));
   Read(s, good);
@@ -351,7 +353,7 @@ TEST_F(WavBuffers, RefusedFilesKeepTheOldSample) {
 
 // A buffer that held nothing gets the silent 1000 frames after a failed read.
 TEST_F(WavBuffers, AFailedReadIntoNothingGivesTheSilentDefault) {
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   Driver().RemoveModule(sampler);  // the lone buffer below must not be laid into the engine
   IPtr<ISampleBuffer> lone(NewSampleBuffer());
   lone->Init(sampler, 44100, 32, 1);
@@ -368,7 +370,7 @@ TEST_F(WavBuffers, AFailedReadIntoNothingGivesTheSilentDefault) {
 TEST_F(WavBuffers, TheTrialCountsTheWholeNewBlock) {
   TVirtualMemory memory(6u << 20);
   Core().moduleBuffers.SetMemory(&memory);
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   ISampleBuffer& s = Buffer(sampler);
   {
     TAudioLockGuard lock(Core());
@@ -387,7 +389,7 @@ TEST_F(WavBuffers, TheTrialCountsTheWholeNewBlock) {
 }
 
 TEST_F(WavBuffers, MessagesAreShownAfterTheLockIsReleased) {
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   const std::string path = folder.Write("s.wav", Pcm(2, 44100, 16, Samples16({1, 2})));
   EXPECT_TRUE(Buffer(sampler).ReadWav(path.c_str(), true));
   ASSERT_EQ(prompter.shown.size(), 1u);
@@ -397,10 +399,51 @@ TEST_F(WavBuffers, MessagesAreShownAfterTheLockIsReleased) {
   EXPECT_EQ(prompter.shown.size(), 1u);  // not reported
 }
 
+// A sampler or tape read from an ensemble file loads the sample file it names, once: a file
+// that cannot be read is reported and leaves the silent default, and no later edit asks again.
+TEST_F(WavBuffers, ModulesReadFromAFileLoadTheirSampleFiles) {
+  const std::string sample = folder.Write("s.wav", Pcm(1, 22050, 16, Samples16({8, -8, 4})));
+  const std::string missing = folder.File("none.wav");
+  // Wired to the Audio Out, so that both are in the engine once read.
+  KSModul& out = InsertAudioOut();
+  KSModul& sampler0 = Add(kIndexSampler);
+  KSModul& tape0 = Add(kIndexTapedeck1);
+  sampler0.SetFileName(sample.c_str());
+  tape0.SetFileName(missing.c_str());
+  Wire(sampler0, 0, out, 2);
+  Wire(tape0, 0, out, 3);
+  const std::string path = folder.File("e.ens");
+  ASSERT_TRUE(ensemble.SaveEnsemble(path.c_str()));
+  ForgetAdded();
+  ASSERT_TRUE(ensemble.OpenEnsemble(path.c_str(), kFileEnsemble));
+
+  KSModul* sampler = nullptr;
+  KSModul* tape = nullptr;
+  Root().Walk([&](KSModul& m) {
+    if (m.IsType(kGroupProcessing, kIndexSampler)) sampler = &m;
+    if (m.IsType(kGroupProcessing, kIndexTapedeck1)) tape = &m;
+  });
+  ASSERT_TRUE(sampler && tape);
+  ASSERT_NE(sampler->GetRuntime(), nullptr);
+  EXPECT_EQ(Buffer(*sampler).PlayableFrames(), 3);
+  EXPECT_EQ(Buffer(*sampler).GetRate(), 22050);
+  EXPECT_TRUE(Buffer(*sampler).HasFile());
+  EXPECT_EQ(Floats(Buffer(*sampler), 3), (std::vector<float>{8 / 32768.0f, -8 / 32768.0f,
+                                                             4 / 32768.0f}));
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text, WavReadMessages(TWavFault::kOpen, missing)[0]);
+  EXPECT_EQ(prompter.shown[0].caption, kWavImportCaption);
+  EXPECT_FALSE(Buffer(*tape).HasData());
+
+  Root().InsertModule(kGroupProcessing, kIndexComment, kPlaceAtNewChild, false);
+  EXPECT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(std::string(sampler->GetFileName().CStr()), sample);
+}
+
 // A stereo tape with 1000 recorded frames writes 44 + 4000 bytes, 4036 at offset 4, and reads
 // back the same samples; a sampler's floats are written through the clamping conversion.
 TEST_F(WavBuffers, ExportsReadBackTheSame) {
-  KSModul& tape = Add(81);
+  KSModul& tape = Add(kIndexTapedeck2);
   ISampleBuffer& t = Buffer(tape);
   {
     TAudioLockGuard lock(Core());
@@ -409,13 +452,13 @@ TEST_F(WavBuffers, ExportsReadBackTheSame) {
   float left = 0.0f, right = 0.0f;
   Connect(tape, 5, left);
   Connect(tape, 6, right);
-  Core().GetSetter(24)(tape.GetRuntime(), 0, 1.0f);  // Rec
+  Core().GetSetter(kSetTapeRecord)(tape.GetRuntime(), 0, 1.0f);  // Rec
   for (int f = 0; f < 1000; ++f) {
     left = static_cast<float>(f) / 1000.0f;
     right = -left;
     Run(1);
   }
-  Core().GetSetter(24)(tape.GetRuntime(), 0, 0.0f);
+  Core().GetSetter(kSetTapeRecord)(tape.GetRuntime(), 0, 0.0f);
   const std::string path = folder.File("t.wav");
   ASSERT_TRUE(t.WriteWav(path.c_str()));
   const TBytes file = folder.Read("t.wav");
@@ -423,7 +466,7 @@ TEST_F(WavBuffers, ExportsReadBackTheSame) {
   EXPECT_EQ(file[4] | file[5] << 8 | file[6] << 16 | file[7] << 24, 4036);
   EXPECT_EQ(std::string(t.FileName().CStr()), path);
 
-  KSModul& other = Add(81);
+  KSModul& other = Add(kIndexTapedeck2);
   ISampleBuffer& o = Buffer(other);
   EXPECT_TRUE(Read(o, path).empty());
   ASSERT_EQ(o.LengthFrames(), 1000);
@@ -436,7 +479,7 @@ TEST_F(WavBuffers, ExportsReadBackTheSame) {
   EXPECT_EQ(FloatToPcm16(0.5f), 16384);
   EXPECT_EQ(FloatToPcm16(-0.99999f), -32767);
   EXPECT_EQ(FloatToPcm16(std::numeric_limits<float>::quiet_NaN()), 0);
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   ISampleBuffer& s = Buffer(sampler);
   Read(s, folder.Write("s.wav", Pcm(1, 22050, 16, Samples16({-32768, 5, 32767}))));
   ASSERT_TRUE(s.WriteWav(folder.File("s2.wav").c_str()));
@@ -445,7 +488,7 @@ TEST_F(WavBuffers, ExportsReadBackTheSame) {
 
 // A write that fails keeps the old file, says so and keeps the old name.
 TEST_F(WavBuffers, AFailedExportKeepsTheOldFile) {
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   ISampleBuffer& s = Buffer(sampler);
   const std::string source = folder.Write("s.wav", Pcm(1, 22050, 16, Samples16({1, 2})));
   Read(s, source);
@@ -461,7 +504,7 @@ TEST_F(WavBuffers, AFailedExportKeepsTheOldFile) {
 }
 
 TEST_F(WavBuffers, ImportSetsTheLengthAndExportNeedsData) {
-  KSModul& tape = Add(80);
+  KSModul& tape = Add(kIndexTapedeck1);
   ISampleBuffer& t = Buffer(tape);
   prompter.answer = folder.File("none.wav");
   t.ExportWav();  // an empty tape: nothing to write, no dialog
@@ -484,7 +527,7 @@ TEST_F(WavBuffers, ImportSetsTheLengthAndExportNeedsData) {
 // Root note 69, a 44,100 Hz sample at engine rate 44,100 Hz and a pitch of 440 Hz: one frame
 // per sample.
 TEST_F(WavBuffers, RootNotePlaysAtTheSamplesOwnSpeed) {
-  KSModul& sampler = Add(130);
+  KSModul& sampler = Add(kIndexSampler);
   sampler.SetRootNote(69);
   std::vector<int16_t> ramp(300);
   for (int i = 0; i < 300; ++i) ramp[i] = static_cast<int16_t>(i * 100);
@@ -494,8 +537,8 @@ TEST_F(WavBuffers, RootNotePlaysAtTheSamplesOwnSpeed) {
   ASSERT_TRUE(last);
   float one = 1.0f;
   Connect(sampler, 0, one);
-  Core().GetSetter(72)(sampler.GetRuntime(), 0, 69.0f);  // 440 Hz
-  Core().GetSetter(69)(sampler.GetRuntime(), 0, 1.0f);   // Trigger
+  Core().GetSetter(kSetSamplePitchHz)(sampler.GetRuntime(), 0, 69.0f);  // 440 Hz
+  Core().GetSetter(kSetSamplerTrigger)(sampler.GetRuntime(), 0, 1.0f);  // Trigger
   for (int f = 1; f <= 250; ++f) {
     Run(1);
     ASSERT_NEAR(Word(sampler, 2) * 32768.0f, f * 100.0f, 1.0f) << f;

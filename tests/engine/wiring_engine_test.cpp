@@ -12,24 +12,14 @@
 #include "engine/sources.h"
 #include "midi_fixture.h"
 #include "model/ports.h"
+#include "model/setter_ids.h"
 #include "setter_bench.h"
 
 namespace {
 
 // Catalogue kinds.
-constexpr int kSaw = 88;
-constexpr int kAudioAdd2 = 0;
-constexpr int kEventAdd2 = 6;
-constexpr int kEventInvert = 8;
-constexpr int kEventToAudio = 73;
-constexpr int kVoiceCombiner = 69;
-constexpr int kEventVoiceCombiner = 70;
-constexpr int kAudioSwitch2 = 1;
-constexpr int kFader = 1;
 constexpr int kPolyAudioTerminal = 1;
 constexpr int kPolyEventTerminal = 3;
-constexpr int kMidiOutNote = 158;
-constexpr int kEventSwitch2 = 7;
 
 class WiringEngine : public MidiEnsemble {
  protected:
@@ -66,8 +56,8 @@ TEST_F(WiringEngine, AudioFlowsThroughMacrosTerminalsAndSwitches) {
   KSModul& in = PlaceAudioIn();
   KSModul& macro = Place(kGroupMacro, 0);
   KSModul& terminalIn = Place(kGroupInTerminal, kPolyAudioTerminal, &macro);
-  KSModul& sw = Place(kGroupSwitch, kAudioSwitch2, &macro);
-  KSModul& saw = Place(kGroupProcessing, kSaw, &macro);
+  KSModul& sw = Place(kGroupSwitch, kSwitchAudio2, &macro);
+  KSModul& saw = Place(kGroupProcessing, kIndexSawtooth, &macro);
   KSModul& terminalOut = Place(kGroupOutTerminal, kPolyAudioTerminal, &macro);
   KSModul& out = PlaceAudioOut();
   Wire(in, 0, macro, 0);
@@ -92,12 +82,12 @@ TEST_F(WiringEngine, AudioFlowsThroughMacrosTerminalsAndSwitches) {
 // of a poly converter inside an instrument, whose voices a combiner sums. Later edits
 // disconnect and reconnect every port, and the value is pushed again.
 TEST_F(WiringEngine, PanelValuesReachEveryVoiceAndSurviveEdits) {
-  KSModul& fader = Place(kGroupSources, kFader);
+  KSModul& fader = Place(kGroupSources, kSourceFader);
   KSModul& instrument = Place(kGroupInstrument, 0);
   instrument.GetInstr().SetVoices(3, 1, 1);
   KSModul& terminalIn = Place(kGroupInTerminal, kPolyEventTerminal, &instrument);
-  KSModul& converter = Place(kGroupProcessing, kEventToAudio, &instrument);
-  KSModul& combiner = Place(kGroupProcessing, kVoiceCombiner, &instrument);
+  KSModul& converter = Place(kGroupProcessing, kIndexEventToAudio, &instrument);
+  KSModul& combiner = Place(kGroupProcessing, kIndexVoiceCombiner, &instrument);
   KSModul& terminalOut = Place(kGroupOutTerminal, kPolyAudioTerminal, &instrument);
   KSModul& out = PlaceAudioOut();
   Wire(fader, 0, instrument, 0);
@@ -112,7 +102,7 @@ TEST_F(WiringEngine, PanelValuesReachEveryVoiceAndSurviveEdits) {
   Driver().RunBlock(1);
   EXPECT_EQ(Last(1)[0], 3.0f);
 
-  Place(kGroupProcessing, kSaw);  // an unrelated edit
+  Place(kGroupProcessing, kIndexSawtooth);  // an unrelated edit
   Driver().RunBlock(1);
   EXPECT_EQ(Last(1)[0], 3.0f);
   SetCtrlPosition(fader, 0);
@@ -125,7 +115,7 @@ TEST_F(WiringEngine, PanelValuesReachEveryVoiceAndSurviveEdits) {
 // (in the root through the Out terminal, a module set mono), and every voice of a poly audio
 // input it feeds reads it (the audio voice combiner sums three).
 TEST_F(WiringEngine, TheMonoOutputOfAPolyModuleReachesEveryDestinationAndVoice) {
-  KSModul& fader = Place(kGroupSources, kFader);
+  KSModul& fader = Place(kGroupSources, kSourceFader);
   KSModul& out = PlaceAudioOut();
   struct Case {
     const char* what;
@@ -136,16 +126,16 @@ TEST_F(WiringEngine, TheMonoOutputOfAPolyModuleReachesEveryDestinationAndVoice) 
     float expected;
   };
   const Case cases[] = {
-      {"a mono module in the root", kPolyEventTerminal, -1, false, kEventToAudio, 1.0f},
-      {"a module set mono", kPolyAudioTerminal, kEventToAudio, true, -1, 1.0f},
-      {"every voice of an audio input", kPolyAudioTerminal, kVoiceCombiner, false, -1, 3.0f},
+      {"a mono module in the root", kPolyEventTerminal, -1, false, kIndexEventToAudio, 1.0f},
+      {"a module set mono", kPolyAudioTerminal, kIndexEventToAudio, true, -1, 1.0f},
+      {"every voice of an audio input", kPolyAudioTerminal, kIndexVoiceCombiner, false, -1, 3.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KSModul& instrument = Place(kGroupInstrument, 0);
     instrument.GetInstr().SetVoices(3, 1, 1);
     KSModul& terminalIn = Place(kGroupInTerminal, kPolyEventTerminal, &instrument);
-    KSModul& combiner = Place(kGroupProcessing, kEventVoiceCombiner, &instrument);
+    KSModul& combiner = Place(kGroupProcessing, kIndexEventVoiceCombiner, &instrument);
     KSModul& terminalOut = Place(kGroupOutTerminal, c.terminalKind, &instrument);
     Wire(fader, 0, instrument, 0);
     Wire(terminalIn, 0, combiner, 0);
@@ -180,10 +170,10 @@ TEST_F(WiringEngine, TheMonoOutputOfAPolyModuleReachesEveryDestinationAndVoice) 
 // Wires may close an event loop; the fan-out lists hold both directions and a value sent into
 // the loop ends.
 TEST_F(WiringEngine, AnEventLoopIsRegisteredAndEnds) {
-  KSModul& fader = Place(kGroupSources, kFader);
-  KSModul& adder = Place(kGroupProcessing, kEventAdd2);
-  KSModul& invert = Place(kGroupProcessing, kEventInvert);
-  KSModul& converter = Place(kGroupProcessing, kEventToAudio);
+  KSModul& fader = Place(kGroupSources, kSourceFader);
+  KSModul& adder = Place(kGroupProcessing, kIndexEventAdd2);
+  KSModul& invert = Place(kGroupProcessing, kIndexEventInvert);
+  KSModul& converter = Place(kGroupProcessing, kIndexEventToAudio);
   KSModul& out = PlaceAudioOut();
   Wire(fader, 0, adder, 0);
   Wire(adder, 0, invert, 0);
@@ -222,17 +212,17 @@ TTwin BuildTwin(KEnsemble& ensemble, KSModul** spare) {
   TTwin t{};
   t.in = &PlaceIn(root, kGroupProcessing, kIndexAudioIn);
   ensemble.SetAudioIn(t.in);
-  if (spare) *spare = &PlaceIn(root, kGroupProcessing, kSaw);
-  t.saw = &PlaceIn(root, kGroupProcessing, kSaw);
+  if (spare) *spare = &PlaceIn(root, kGroupProcessing, kIndexSawtooth);
+  t.saw = &PlaceIn(root, kGroupProcessing, kIndexSawtooth);
   t.macro = &PlaceIn(root, kGroupMacro, 0);
   t.in0 = &PlaceIn(*t.macro, kGroupInTerminal, kPolyAudioTerminal);
   t.in1 = &PlaceIn(*t.macro, kGroupInTerminal, kPolyAudioTerminal);
-  t.sum = &PlaceIn(*t.macro, kGroupProcessing, kAudioAdd2);
+  t.sum = &PlaceIn(*t.macro, kGroupProcessing, kIndexAdd2);
   t.terminalOut = &PlaceIn(*t.macro, kGroupOutTerminal, kPolyAudioTerminal);
   t.out = &PlaceIn(root, kGroupProcessing, kIndexAudioOut);
   ensemble.SetAudioOut(t.out);
-  t.fader = &PlaceIn(root, kGroupSources, kFader);
-  t.converter = &PlaceIn(root, kGroupProcessing, kEventToAudio);
+  t.fader = &PlaceIn(root, kGroupSources, kSourceFader);
+  t.converter = &PlaceIn(root, kGroupProcessing, kIndexEventToAudio);
   return t;
 }
 
@@ -305,10 +295,10 @@ TEST_F(WiringEngine, TheListAfterEditsEqualsTheListOfTheSameStructureLoaded) {
 
 // The engine never keeps a fan-out entry of a module that left it.
 TEST_F(WiringEngine, ALeavingModuleLeavesNoFanOutBehind) {
-  KSModul& source = Insert(kGroupProcessing, kEventAdd2);
-  KSModul& destination = Insert(kGroupProcessing, kEventInvert);
+  KSModul& source = Insert(kGroupProcessing, kIndexEventAdd2);
+  KSModul& destination = Insert(kGroupProcessing, kIndexEventInvert);
   EventFanOut& fan = source.GetRuntime()->fanOut[0];
-  fan.routines[0] = Core().GetSetter(5);
+  fan.routines[0] = Core().GetSetter(kSetEventInvert);
   fan.destinations[0] = destination.GetRuntime();
   fan.count = 1;
   Driver().RemoveModule(destination);
@@ -351,11 +341,11 @@ TEST_F(WiringEngine, ANoteWhoseGateChangesSourcesEndsTheNoteOfTheOldOne) {
   Core().events.SetMidiOut(&midiOut);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    KSModul& pitch = Place(kGroupSources, kFader);
-    KSModul& a = Place(kGroupSources, kFader);
-    KSModul& b = Place(kGroupSources, kFader);
-    KSModul& sw = Place(kGroupSwitch, kEventSwitch2);
-    KSModul& note = Place(kGroupProcessing, kMidiOutNote);
+    KSModul& pitch = Place(kGroupSources, kSourceFader);
+    KSModul& a = Place(kGroupSources, kSourceFader);
+    KSModul& b = Place(kGroupSources, kSourceFader);
+    KSModul& sw = Place(kGroupSwitch, kSwitchEvent2);
+    KSModul& note = Place(kGroupProcessing, kIndexMidiOutNote);
     Wire(pitch, 0, note, 0);
     Wire(a, 0, sw, 1);
     Wire(b, 0, sw, 0);

@@ -3,11 +3,15 @@
 // and MIDI learn, each with its undo steps.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include "engine/sources.h"
 #include "model/instr.h"
+#include "model/ports.h"
 #include "model/undo.h"
 #include "panels/ctrl_kinds.h"
 #include "panels/panel_frame.h"
@@ -386,6 +390,89 @@ TEST_F(PanelTest, StructureOpensTheInstrumentsStructureWindow) {
   own->RouteCommand(416);
   Pump();
   EXPECT_NE(instrument.GetStructureWindow(), nullptr);
+}
+
+// Another window taking the mouse during a press or a move (a dialog, a menu) ends it as a
+// release would: the gate opens, and the next move moves nothing.
+TEST_F(PanelTest, ALostMouseEndsThePressAndTheMove) {
+  auto& gate = dynamic_cast<TButtonWnd&>(Ctrl(3));
+  const TPoint p = gate.GetAreas().control.TopLeft();
+  gate.EvLButtonDown(p);
+  ASSERT_TRUE(gate.IsPressed());
+  ASSERT_EQ(TWindow::GetCaptureWindow(), &gate);
+  Panel().SetCapture();
+  gate.EvMouseMove(p);
+  EXPECT_FALSE(gate.IsPressed());
+  EXPECT_FALSE(gate.IsEditing());
+  EXPECT_LT(GetCtrlPosition(*modules[3]), 64);
+  Panel().ReleaseCapture();
+
+  Arrange();
+  TCtrlWnd& lamp = Ctrl(7);
+  const TPoint at = modules[7]->GetPosition();
+  lamp.EvLButtonDown({1, 1});
+  Panel().SetCapture();
+  lamp.EvMouseMove({41, 41});
+  lamp.EvMouseMove({41, 41});
+  EXPECT_EQ(modules[7]->GetPosition(), at);
+  Panel().ReleaseCapture();
+
+  // The panel's band ends too: later moves select nothing.
+  Root().DeselectAll();
+  Panel().EvLButtonDown({2, 2});
+  ASSERT_EQ(TWindow::GetCaptureWindow(), &Panel());
+  frame->SetCapture();
+  Panel().EvMouseMove({2000, 2000});
+  Panel().EvMouseMove({2000, 2000});
+  EXPECT_TRUE(Panel().GetOverlay().empty());
+  for (KSModul* m : modules) EXPECT_FALSE(m->IsSelected());
+  frame->ReleaseCapture();
+}
+
+// The tool bar stands at the frame's top, right above the panel, and every button has its tip.
+TEST_F(PanelTest, ToolBarStandsAtTheTopWithItsTips) {
+  QWidget* top = frame->GetWidget();
+  QWidget* selector = frame->GetSelector().GetWidget();
+  QWidget* panel = Panel().GetWidget();
+  EXPECT_LT(selector->mapTo(top, QPoint(0, 0)).y(), 8);
+  EXPECT_LE(panel->mapTo(top, QPoint(0, 0)).y(), frame->GetToolBar().GetWidget()->height());
+  const std::pair<int, const char*> tips[] = {
+      {401, "Recall Snapshot"},
+      {403, "Store, Delete or Rename Snapshot... (Ctrl+T)"},
+      {404, "Reload Last Snapshot"},
+      {414, "MIDI Learn (Ctrl+I)"},
+      {415, "Lock (Ctrl+L)"},
+      {416, "Goto Structure (Ctrl+S)"},
+      {417, "Instrument Properties... (Ctrl+O)"},
+      {418, "Save Instrument... (Ctrl+E)"},
+      {419, "Always On Top"},
+  };
+  for (const auto& [id, tip] : tips) {
+    TGadget* gadget = frame->GetToolBar().GadgetWithId(id);
+    ASSERT_NE(gadget, nullptr) << id;
+    EXPECT_EQ(gadget->GetToolTip(), tip) << id;
+  }
+}
+
+// A click in a row's label box, then Properties: the port dialog of that row's in-port.
+TEST_F(PanelTest, SwitchRowLabelOpensItsPortDialog) {
+  TCtrlWnd& three = Ctrl(6);
+  const TRect row = {three.GetAreas().control.left, three.GetAreas().control.top + 16,
+                     three.GetAreas().control.right, three.GetAreas().control.top + 32};
+  const TPoint label(row.right - 10, row.top + 8);
+  three.EvLButtonDown(label);
+  three.EvLButtonUp(label);
+  QString caption;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    caption = modal->windowTitle();
+    for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+      if (button->text() == "Cancel") button->click();
+    }
+  });
+  three.SendMessage(WM_COMMAND, 774);
+  EXPECT_EQ(caption.toStdString(), (modules[6]->GetInPort(1)->GetName() + " - Properties").CStr());
 }
 
 TEST_F(EmptyPanel, ArrowsAndDeleteOnAPanelWithoutControlsDoNothing) {

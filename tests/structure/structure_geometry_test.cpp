@@ -113,10 +113,22 @@ TEST_F(WireLookTest, RectanglesSelectInsideKeepOverlappingDeselectOutside) {
 }
 
 TEST(PortAttachTest, LabelledOutPortsAttachSixteenPixelsFurtherRight) {
+  const TTextWidth narrow = [](const TStr& text) { return 3 * text.Length(); };
+  const int labelled = PortWindowWidth("Out", narrow);
+  const int plain = PortWindowWidth("", narrow);
   EXPECT_EQ(InPortAttach(), TPoint(-1, 8));
-  EXPECT_EQ(OutPortAttach(true), TPoint(25, 8));
-  EXPECT_EQ(OutPortAttach(false), TPoint(9, 8));
-  EXPECT_EQ(OutPortAttach(true).x - OutPortAttach(false).x, 16);
+  EXPECT_EQ(OutPortAttach(labelled), TPoint(25, 8));
+  EXPECT_EQ(OutPortAttach(plain), TPoint(9, 8));
+  EXPECT_EQ(OutPortAttach(labelled).x - OutPortAttach(plain).x, 16);
+}
+
+// A label wider than the narrowest window widens its window: glyph, label, margin.
+TEST(PortAttachTest, PortWindowsHoldTheirMeasuredLabels) {
+  const TTextWidth wide = [](const TStr& text) { return 7 * text.Length(); };
+  EXPECT_EQ(PortWindowWidth("", wide), kPortWidthPlain);
+  EXPECT_EQ(PortWindowWidth("L", wide), kPortWidthLabelled);
+  EXPECT_EQ(PortWindowWidth("Tune", wide), 10 + 28 + 2);
+  EXPECT_EQ(OutPortAttach(PortWindowWidth("Tune", wide)), TPoint(39, 8));
 }
 
 }  // namespace

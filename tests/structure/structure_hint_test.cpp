@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/sources.h"
 #include "model/instr.h"
 #include "model/ports.h"
+#include "model/smodul.h"
 #include "tests/shell/app/app_fixture.h"
 
 namespace {
@@ -39,6 +41,37 @@ TEST_F(StructureHintTest, WiresWithoutOrWithManySourcesSayWhy) {
   ASSERT_EQ(c.GetOutPort(0)->Connect(*event.GetInPort(0)), 0);
   ASSERT_EQ(d.GetOutPort(0)->Connect(*event.GetInPort(0)), 0);
   EXPECT_EQ(WireHintRefusal(*event.GetInPort(0)), "Multiple Wiring");
+}
+
+// An event port's hint shows what its source last sent, one value (no range).
+TEST_F(StructureHintTest, EventPortsShowTheirCurrentValue) {
+  Start();
+  KSModul* out = nullptr;
+  for (int i = 0; i < Root().GetChildCount(); ++i) {
+    if (Root().GetChild(i)->IsType(0, 114)) out = Root().GetChild(i);
+  }
+  ASSERT_NE(out, nullptr);
+  KSModul& saw = AddModule(0, 88);  // "Sawtooth": in-port 0 "P" is an event port
+  KSModul& fader = AddModule(1, 1);
+  Root().BeginEdit();
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*out->GetInPort(2)), 0);
+  ASSERT_EQ(fader.GetOutPort(0)->Connect(*saw.GetInPort(0)), 0);
+  Root().EndEdit();
+  ASSERT_TRUE(WireHintRefusal(*saw.GetInPort(0)).IsEmpty());
+  std::vector<TVoiceValue> voices;
+  std::vector<float> shown;
+  for (int position : {100, 20}) {
+    SetCtrlPosition(fader, position);
+    ASSERT_TRUE(ReadHintValues(*saw.GetInPort(0), voices));
+    ASSERT_FALSE(voices.empty());
+    for (const TVoiceValue& voice : voices) {
+      EXPECT_FLOAT_EQ(voice.low, GetCtrlValue(fader));
+      EXPECT_EQ(voice.low, voice.high);
+    }
+    shown.push_back(voices[0].low);
+  }
+  EXPECT_NE(shown[0], shown[1]);
+  EXPECT_EQ(FormatHintValues(voices).Find("..."), -1);
 }
 
 }  // namespace

@@ -18,6 +18,12 @@ TEST(StructurePicturesTest, EveryPictureDecodesAtItsSize) {
   for (int id : kCatalogueIconIds) cases.push_back({id, 32, 32});
   for (int id = kPictureStateMuted; id <= kPictureStateNormal; ++id) cases.push_back({id, 13, 13});
   for (int id = kPictureInNormal; id <= kPictureEventMark; ++id) cases.push_back({id, 10, 16});
+  for (int id = kPictureBoxKnob; id <= kPictureBoxClock; ++id) {
+    cases.push_back({id, kSourcePictureSize, kSourcePictureSize});
+  }
+  for (int id : {kPictureBoxLamp, kPictureBoxMeter}) {
+    cases.push_back({id, kDisplayPictureSize, kDisplayPictureSize});
+  }
   for (const TCase& c : cases) {
     TIcon icon;
     ASSERT_TRUE(icon.LoadResource(std::to_string(c.id).c_str())) << c.id;

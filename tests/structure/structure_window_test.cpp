@@ -111,7 +111,9 @@ TEST_F(StructureWindowTest, EveryInsertCommandInsertsItsKindWithOneStep) {
     KSModul& child = *module.GetChild(before);
     EXPECT_EQ(child.GetGroup(), binding.group) << binding.text;
     EXPECT_EQ(child.GetIndex(), binding.index) << binding.text;
-    if (!terminal) EXPECT_EQ(child.GetBoxPosition(), TPoint(120, 80)) << binding.text;
+    if (!terminal) {
+      EXPECT_EQ(child.GetBoxPosition(), TPoint(120, 80)) << binding.text;
+    }
     EXPECT_EQ(UndoCount(), 1) << binding.text;
     EXPECT_GE(MenuText(1090).Find("Insert Module"), 0) << binding.text;
     EXPECT_NE(window.BoxOf(child), nullptr) << binding.text;
@@ -135,28 +137,57 @@ TEST_F(StructureWindowTest, TerminalsAreGreyAtTheRootSaveAsAndParentToo) {
   EXPECT_TRUE(ClientEnabled(148));
 }
 
-// Box layout over every kind: multiples of 8, the name fits, ports inside and apart.
+// Box layout of one module: multiples of 8, the name fits inside the frame, every port window
+// holds its label, ports and icon inside and apart.
+void ExpectBoxLaidOut(const ShapeWindow& box, const std::string& what) {
+  const KSModul& module = box.GetModule();
+  const TBoxLayout& layout = box.GetLayout();
+  EXPECT_EQ(layout.size.cx % 8, 0) << what;
+  EXPECT_EQ(layout.size.cy % 8, 0) << what;
+  EXPECT_LE(BoxTextWidth(module.GetName()) + 4, layout.nameArea.Width()) << what;
+  EXPECT_LE(layout.nameArea.right, layout.size.cx - 2) << what;
+  std::vector<TRect> parts = layout.inPorts;
+  parts.insert(parts.end(), layout.outPorts.begin(), layout.outPorts.end());
+  for (int i = 0; i < module.GetInPortCount(); ++i) {
+    const TStr& label = module.GetInPort(i)->GetName();
+    if (!label.IsEmpty()) {
+      EXPECT_GE(layout.inPorts[i].Width(), 10 + BoxTextWidth(label)) << what;
+    }
+  }
+  for (int i = 0; i < module.GetOutPortCount(); ++i) {
+    const TStr& label = module.GetOutPort(i)->GetName();
+    if (!label.IsEmpty()) {
+      EXPECT_GE(layout.outPorts[i].Width(), 10 + BoxTextWidth(label)) << what;
+    }
+  }
+  if (layout.icon) {
+    parts.emplace_back(layout.iconPlace, TPoint(layout.iconPlace.x + layout.iconSize.cx,
+                                                layout.iconPlace.y + layout.iconSize.cy));
+    // The name does not run under the picture.
+    if (layout.iconPlace.y < layout.nameArea.bottom) {
+      EXPECT_GE(layout.nameArea.left, layout.iconPlace.x + layout.iconSize.cx) << what;
+    }
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_GE(parts[i].left, 0) << what;
+    EXPECT_LE(parts[i].right, layout.size.cx) << what;
+    EXPECT_LE(parts[i].bottom, layout.size.cy) << what;
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      EXPECT_FALSE(parts[i].Overlaps(parts[j])) << what << " parts " << i << ", " << j;
+    }
+  }
+}
+
+// Every kind of the menu, and the Audio In and Out the ensemble starts with.
 TEST_F(StructureWindowTest, EveryBoxHoldsItsNameAndPortsOnTheGrid) {
+  for (int i = 0; i < Root().GetChildCount(); ++i) {
+    ExpectBoxLaidOut(Box(*Root().GetChild(i)), Root().GetChild(i)->GetName().CStr());
+  }
   for (const TInsertBinding& binding : InsertBindings()) {
     if (binding.group == kGroupInTerminal || binding.group == kGroupOutTerminal) continue;
     ASSERT_TRUE(Command(binding.id));
     KSModul& child = *Root().GetChild(Root().GetChildCount() - 1);
-    const TBoxLayout& layout = Box(child).GetLayout();
-    EXPECT_EQ(layout.size.cx % 8, 0) << binding.text;
-    EXPECT_EQ(layout.size.cy % 8, 0) << binding.text;
-    if (binding.group != kGroupSources) {
-      EXPECT_LE(BoxTextWidth(child.GetName()), layout.nameArea.Width()) << binding.text;
-    }
-    std::vector<TRect> ports = layout.inPorts;
-    ports.insert(ports.end(), layout.outPorts.begin(), layout.outPorts.end());
-    for (std::size_t i = 0; i < ports.size(); ++i) {
-      EXPECT_GE(ports[i].left, 0) << binding.text;
-      EXPECT_LE(ports[i].right, layout.size.cx) << binding.text;
-      EXPECT_LE(ports[i].bottom, layout.size.cy) << binding.text;
-      for (std::size_t j = i + 1; j < ports.size(); ++j) {
-        EXPECT_FALSE(ports[i].Overlaps(ports[j])) << binding.text << " ports " << i << ", " << j;
-      }
-    }
+    ExpectBoxLaidOut(Box(child), binding.text);
     Root().DeleteChild(&child, false);
   }
 }
@@ -218,6 +249,33 @@ TEST_F(StructureWindowTest, AGroupDragMovesEveryBoxByTheOffsetWithOneStep) {
   EXPECT_EQ(c.GetBoxPosition(), TPoint(252, 156));
   EXPECT_EQ(Box(c).GetPlace(), TPoint(252, 156));
   EXPECT_EQ(UndoCount(), steps + 1);
+}
+
+// A box dragged beyond the right edge scrolls the view while the mouse stays there: the other
+// boxes move left with the view, the dragged one stays under the mouse and lands there.
+TEST_F(StructureWindowTest, ABoxDragBeyondTheEdgeScrollsTheView) {
+  KSModul& a = Insert(0, kSawtooth, TPoint(100, 100));
+  KSModul& b = Insert(0, kSawtooth, TPoint(100, 200));
+  Root().DeselectAll();
+  a.Select();
+  const int width = Client().GetClientRect().Width();
+  const TPoint press = Box(a).ClientToScreen(TPoint(10, 5));
+  Client().StartBoxDrag(press);
+  const TPoint beyond = Client().ClientToScreen(TPoint(width + 20, 105));
+  Client().BoxDragTo(beyond);
+  const TPoint under = Box(a).GetPlace();
+  for (int tick = 0; tick < 3; ++tick) Client().OnTimer();
+  EXPECT_LT(b.GetBoxPosition().x, 100);  // the view moved right
+  EXPECT_EQ(b.GetBoxPosition().y, 200);
+  EXPECT_EQ(Box(a).GetPlace(), under);  // still under the mouse
+  const int scrolled = 100 - b.GetBoxPosition().x;
+  Client().EndBoxDrag();
+  EXPECT_EQ(a.GetBoxPosition(), SnapDrop(under));
+  EXPECT_EQ(Box(b).GetPlace(), b.GetBoxPosition());
+  EXPECT_EQ(scrolled % 4, 0);
+  // Back inside the window the timer stops.
+  Client().OnTimer();
+  EXPECT_FALSE(Client().IsTimerRunning());
 }
 
 // A click on an out-port and one on an in-port wire them; again, unwire them. A drop on a
@@ -429,6 +487,68 @@ TEST_F(StructureWindowTest, Screenshot) {
     }
   }
   EXPECT_GT(ink, 20);
+}
+
+// The boxes of the panel elements, MIDI sources, lamps, meters, a sampler and long names.
+TEST_F(StructureWindowTest, ScreenshotOfTheKinds) {
+  window->MoveWindow({0, 0, 760, 360});
+  struct TRow {
+    int group, index, style;
+    TPoint at;
+  };
+  const TRow rows[] = {
+      {1, 1, 0, {600, 20}},    {1, 1, kStyleKnob, {600, 50}}, {1, 17, 0, {600, 80}},
+      {1, 6, 0, {600, 110}},   {1, 12, 0, {600, 270}},        {1, 18, 0, {600, 300}},
+      {1, 0, 0, {160, 300}},   {0, 152, 0, {160, 20}},        {0, 155, 0, {160, 80}},
+      {0, 130, 0, {160, 140}}, {0, 47, 0, {300, 20}},         {0, 65, 0, {300, 160}},
+      {1, 3, 0, {160, 250}},
+  };
+  for (const TRow& row : rows) {
+    KSModul& m = Insert(row.group, row.index, row.at);
+    if (row.style) m.SetCtrlStyle(row.style);
+  }
+  Root().DeselectAll();
+  Pump();
+  EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-kinds"));
+}
+
+// The Open dialogs start in the library folder, then where the last one of their kind went;
+// Save As follows the same folder. New library folders start them again from there.
+TEST_F(StructureWindowTest, OpenDialogsRememberTheirFolder) {
+  const std::filesystem::path other = DataPath() / "elsewhere";
+  std::filesystem::create_directories(other);
+  prompter.openPath = TStr((other / "missing.mdl").c_str());
+  prompter.answers.assign(4, IDOK);
+  ASSERT_TRUE(Command(266));
+  EXPECT_EQ(prompter.openedIn, Client().GetLibraryFolder(kFileMacro));
+  Command(266);
+  EXPECT_EQ(prompter.openedIn, DirOfPath(prompter.openPath));
+  Command(267);  // instruments keep their own
+  EXPECT_EQ(prompter.openedIn, Client().GetLibraryFolder(kFileInstrument));
+  TStructureWindow::SetLibraryFolders(Client().GetLibraryFolder(kFileInstrument),
+                                      Client().GetLibraryFolder(kFileMacro));
+  Command(266);
+  EXPECT_EQ(prompter.openedIn, Client().GetLibraryFolder(kFileMacro));
+}
+
+class AudioBoxTest : public AppFixture {};
+
+// Properties on the Audio Out box opens the audio settings for output, on the Audio In box for
+// input.
+TEST_F(AudioBoxTest, PropertiesOpenTheAudioSettingsOfTheirDirection) {
+  FakePortSettings().settingsDialog = true;
+  Start();
+  auto& client = *dynamic_cast<TStructureWindow*>(Root().GetStructureWindow());
+  KSModul* out = Ensemble().GetAudioOut();
+  KSModul* in = Ensemble().GetAudioIn();
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(in, nullptr);
+  client.BoxOf(*out)->RouteCommand(409);
+  Pump();
+  client.BoxOf(*in)->RouteCommand(409);
+  Pump();
+  auto& port = dynamic_cast<TFakePort&>(Ensemble().GetAudioInOut());
+  EXPECT_EQ(port.settingsShown, (std::vector<int>{1, 0}));
 }
 
 // The module keeps its file name until a save succeeded.

@@ -1,0 +1,59 @@
+// The "ZanBoard Properties" dialog.
+#include "drivers/zanboard_dlg.h"
+
+#include "platform/ui/controls.h"
+
+namespace {
+
+constexpr int kTemplate = 660, kSingle = 661, kDouble = 662;
+
+class TZanBoardPropDlg final : public TDlg, public virtual IZanBoardPropDlg {
+ public:
+  TZanBoardPropDlg(TWindow* parent, IZanBoardPort& port)
+      : TDlg(parent, kTemplate),
+        port(port),
+        single(new TRadioButton(this, kSingle)),
+        twin(new TRadioButton(this, kDouble)) {}
+
+  void SetupWindow() override {
+    TDlg::SetupWindow();
+    single->SetCheck(port.IsSingle());
+    twin->SetCheck(!port.IsSingle());
+  }
+
+  bool Find(TEventInfo& info) override;
+
+ private:
+  void EvNotify(TMsg& msg) {
+    const int id = static_cast<int>(msg.WParam);
+    if (static_cast<TControlNotify>(msg.LParam) != TControlNotify::Clicked) return;
+    if (id == kSingle && single->GetCheck() && !port.IsSingle()) port.SetSingle(1);
+    if (id == kDouble && twin->GetCheck() && port.IsSingle()) port.SetSingle(0);
+  }
+
+  IZanBoardPort& port;
+  TRadioButton* single;
+  TRadioButton* twin;
+
+  static const TResponseTable<TZanBoardPropDlg>::TEntry Table[];
+};
+
+const TResponseTable<TZanBoardPropDlg>::TEntry TZanBoardPropDlg::Table[] = {
+    TResponseTable<TZanBoardPropDlg>::Message<&TZanBoardPropDlg::EvNotify>(WM_CONTROL_NOTIFY),
+};
+
+bool TZanBoardPropDlg::Find(TEventInfo& info) {
+  return SearchTable(this, Table, info) || TDlg::Find(info);
+}
+
+}  // namespace
+
+IZanBoardPropDlg* CreateZanBoardPropDlg(TWindow* parent, IZanBoardPort& port) {
+  return new TZanBoardPropDlg(parent, port);
+}
+
+void RunZanBoardPropDlg(TWindow* parent, IZanBoardPort& port) {
+  IZanBoardPropDlg* dialog = CreateZanBoardPropDlg(parent, port);
+  dialog->Execute();
+  dialog->Destroy();
+}

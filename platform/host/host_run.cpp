@@ -1,0 +1,162 @@
+// zanhost's options, the loading of the plug-in and the block loop.
+#include "platform/host/host_run.h"
+
+#include <dlfcn.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/host/host_pcm.h"
+#include "platform/host/zanx_library.h"
+
+namespace {
+
+constexpr uint32_t kMaxBlock = 1u << 20;
+
+// A whole number from `min` to `max`.
+bool ParseNumber(const char* text, uint32_t min, uint32_t max, uint32_t& value) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long parsed = std::strtoull(text, &end, 10);
+  if (errno || end == text || *end || text[0] == '-' || parsed < min || parsed > max) return false;
+  value = uint32_t(parsed);
+  return true;
+}
+
+bool ParseOption(const std::string& name, const char* value, THostOptions& options) {
+  uint32_t number = 0;
+  if (name == "--input")
+    options.input = value;
+  else if (name == "--capture")
+    options.capture = value;
+  else if (name == "--output")
+    options.output = value;
+  else if (name == "--playback")
+    options.playback = value;
+  else if (name == "--plugin")
+    options.plugin = value;
+  else if (name == "--block" && ParseNumber(value, 1, kMaxBlock, number))
+    options.block = number;
+  else if (name == "--rate" && ParseNumber(value, 1, INT_MAX / 3, number))
+    options.deviceFormat.rate = number;
+  else if (name == "--channels" && ParseNumber(value, 1, 2, number))
+    options.deviceFormat.channels = int(number);
+  else if (name == "--format" && (!std::strcmp(value, "s16") || !std::strcmp(value, "float")))
+    options.deviceFormat.isFloat = !std::strcmp(value, "float");
+  else
+    return false;
+  return true;
+}
+
+std::string PlugInPath(const THostOptions& options) {
+  if (!options.plugin.empty()) return options.plugin;
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (self.parent_path() / "libzanx.so").string();
+}
+
+ZanxFormat FormatRecord(const THostFormat& format) {
+  ZanxFormat record{};
+  record.formatTag = format.Tag();
+  record.channels = uint16_t(format.channels);
+  record.samplesPerSec = format.rate;
+  record.avgBytesPerSec = format.rate * format.FrameBytes();
+  record.blockAlign = uint16_t(format.FrameBytes());
+  record.bitsPerSample = format.BitsPerSample();
+  return record;
+}
+
+std::unique_ptr<IHostSource> OpenSource(const THostOptions& options, std::string& error) {
+  if (!options.input.empty()) {
+    auto file = std::make_unique<THostWavReader>();
+    if (!file->Open(options.input, error)) return nullptr;
+    return file;
+  }
+  auto device = std::make_unique<THostCapture>();
+  if (!device->Open(options.capture, true, options.deviceFormat, error)) return nullptr;
+  return device;
+}
+
+std::unique_ptr<IHostSink> OpenSink(const THostOptions& options, const THostFormat& format,
+                                    std::string& error) {
+  if (!options.output.empty()) {
+    auto file = std::make_unique<THostWavWriter>();
+    if (!file->Open(options.output, format, error)) return nullptr;
+    return file;
+  }
+  auto device = std::make_unique<THostPlayback>();
+  if (!device->Open(options.playback, false, format, error)) return nullptr;
+  return device;
+}
+
+// Blocks from the source through the plug-in into the sink, until the source ends or a stop
+// is requested; false when the sink refuses a block.
+bool Stream(const TZanxLibrary& plugIn, IHostSource& source, IHostSink& sink,
+            uint32_t blockFrames) {
+  std::vector<uint8_t> buffer(size_t(blockFrames) * source.Format().FrameBytes());
+  while (!StopRequested()) {
+    const uint32_t frames = source.Read(buffer.data(), blockFrames);
+    if (frames == 0) break;
+    const ZanxBlock block{buffer.data(), frames};
+    plugIn.transform(&block);
+    if (!sink.Write(buffer.data(), frames)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* HostUsage() {
+  return "usage: zanhost [--input FILE.wav | --capture PCM] [--output FILE.wav | --playback PCM]\n"
+         "               [--block N] [--rate HZ] [--channels 1|2] [--format s16|float]\n"
+         "               [--plugin PATH]\n";
+}
+
+bool ParseHostOptions(int argc, char** argv, THostOptions& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (i + 1 >= argc || !ParseOption(name, argv[i + 1], options)) {
+      error = i + 1 >= argc ? "option " + name + " needs a value"
+                            : "bad option or value: " + name + " " + argv[i + 1];
+      return false;
+    }
+    ++i;
+  }
+  return true;
+}
+
+int RunHost(const THostOptions& options) {
+  std::string error;
+  WatchForStop();
+  std::unique_ptr<IHostSource> source = OpenSource(options, error);
+  std::unique_ptr<IHostSink> sink = source ? OpenSink(options, source->Format(), error) : nullptr;
+  if (!sink) {
+    std::fprintf(stderr, "zanhost: %s\n", error.c_str());
+    return kHostBadInput;
+  }
+  TZanxLibrary plugIn;
+  if (!OpenZanxLibrary(PlugInPath(options), plugIn, error)) {
+    std::fprintf(stderr, "zanhost: %s\n", error.c_str());
+    return kHostPlugInFailed;
+  }
+  if (!plugIn.create(0)) {
+    std::fprintf(stderr, "zanhost: the plug-in's window did not open\n");
+    dlclose(plugIn.handle);
+    return kHostPlugInFailed;
+  }
+  const ZanxFormat format = FormatRecord(source->Format());
+  plugIn.setFormat(&format);
+  if (options.input.empty()) std::fprintf(stderr, "zanhost: playing through; Enter ends\n");
+  const bool streamed = Stream(plugIn, *source, *sink, options.block);
+  plugIn.destroy(0);
+  dlclose(plugIn.handle);
+  const bool closed = sink->Close(error);
+  if (streamed && closed) return kHostDone;
+  std::fprintf(stderr, "zanhost: %s\n", closed ? "the output cannot be written" : error.c_str());
+  return kHostBadInput;
+}

@@ -1,0 +1,174 @@
+// The four functions of platform/host/zanx.h and the library's entry and exit.
+//
+// CreateZandorineWindow and DestroyZandorineWindow hold one lock for their whole run, so they
+// never overlap; SetAudioFormat takes it too, which holds it back while a window is being
+// opened. AudioTransform takes no lock of these: it reaches the port through the host-port
+// slot (active_movie.h) and waits only for the engine lock.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#include "model/ensemble.h"
+#include "model/settings.h"
+#include "panels/ctrl_box.h"
+#include "platform/host/zanx.h"
+#include "platform/ui/application.h"
+#include "plugin/active_movie.h"
+#include "plugin/dll_thread.h"
+#include "shell/app/ensemble_window.h"
+
+namespace {
+
+constexpr const char* kAppKey = "Software\\Velloran\\Zandorine15";
+
+std::mutex& LifeMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
+// The window's run while a window is open (Create .. Destroy). A plain pointer: nothing may
+// delete it behind Destroy's back at the process's end.
+TDllThread* current = nullptr;
+
+void CloseAtExit();
+
+// The library's exit: at the process's end a window still open is closed, as the host would
+// have done. Registered again by each window once it is up, so that it runs before the
+// destructors of what the toolkit made until then (its fonts among them), which the closing
+// window still uses.
+void CloseAtProcessEnd() {
+  std::atexit(&CloseAtExit);
+}
+
+bool IsSet(const char* value) {
+  return value && value[0];
+}
+
+// Whether the X server DISPLAY names answers a connection: the toolkit would abort the host
+// when it cannot reach it.
+bool XServerAnswers(const char* display) {
+  void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!xcb) return false;
+  using TConnect = void* (*)(const char*, int*);
+  using THasError = int (*)(void*);
+  using TDisconnect = void (*)(void*);
+  auto connect = reinterpret_cast<TConnect>(dlsym(xcb, "xcb_connect"));
+  auto hasError = reinterpret_cast<THasError>(dlsym(xcb, "xcb_connection_has_error"));
+  auto disconnect = reinterpret_cast<TDisconnect>(dlsym(xcb, "xcb_disconnect"));
+  bool answers = false;
+  if (connect && hasError && disconnect) {
+    void* connection = connect(display, nullptr);
+    answers = connection && hasError(connection) == 0;
+    if (connection) disconnect(connection);
+  }
+  dlclose(xcb);
+  return answers;
+}
+
+// Null when the window can start here, else why not.
+const char* StartFailure() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const char* display = std::getenv("DISPLAY");
+  if (!IsSet(platform) && !IsSet(display)) {
+    return "no display: neither DISPLAY nor QT_QPA_PLATFORM is set";
+  }
+  if (TApplication::ToolkitRunsElsewhere()) {
+    return "the host runs a Qt application of its own; the plug-in needs its own";
+  }
+  const bool x11 = !IsSet(platform) || std::strncmp(platform, "xcb", 3) == 0;
+  if (x11 && (!IsSet(display) || !XServerAnswers(display))) {
+    return "the X server that DISPLAY names does not answer";
+  }
+  return nullptr;
+}
+
+// SetAudioFormat's work on the user-interface thread: the port takes the format; the rate
+// menu and the control box show the new rates.
+int ApplyHostFormat(TEnsembleWindow& window, const ZanxFormat& format) {
+  auto* port = dynamic_cast<TActiveMovie*>(&window.GetEnsemble().GetAudioInOut());
+  if (!port) return 1;
+  port->SetFormat(format, [&](std::span<const TStr> texts) {
+    window.SetSampleRateNames(texts);
+    if (ICtrlBox* box = window.GetCtrlBox()) box->SetRateTexts(texts);
+  });
+  return 1;
+}
+
+// The close request: open dialogs and boxes are cancelled first, then the close is posted.
+int RequestClose(TEnsembleWindow& window) {
+  TApplication::CancelModalWindows();
+  window.PostMessage(WM_HOST_CLOSE);
+  return 1;
+}
+
+}  // namespace
+
+int CallOpenWindow(TDllThread::TCallFn fn) {
+  std::lock_guard lock(LifeMutex());
+  if (!current || !TDllThread::RunningApp()) return 0;
+  return current->Call(std::move(fn));
+}
+
+extern "C" {
+
+int CreateZandorineWindow(intptr_t) {
+  std::lock_guard lock(LifeMutex());
+  if (current) return 1;
+  if (const char* failure = StartFailure()) {
+    std::fprintf(stderr, "zanx: %s\n", failure);
+    return 0;
+  }
+  current = new TDllThread;
+  current->Start();
+  current->StartupEvent().Wait();
+  if (TDllThread::RunningApp()) {
+    CloseAtProcessEnd();
+    return 1;
+  }
+  std::fprintf(stderr, "zanx: the window ended before its start-up\n");
+  current->WaitEnded();
+  delete std::exchange(current, nullptr);
+  return 0;
+}
+
+int DestroyZandorineWindow(intptr_t) {
+  std::lock_guard lock(LifeMutex());
+  if (!current) return 0;
+  if (TDllThread::RunningApp()) current->Call(&RequestClose);
+  current->WaitEnded();
+  delete std::exchange(current, nullptr);
+  return 1;
+}
+
+int AudioTransform(const ZanxBlock* block) {
+  if (!TDllThread::RunningApp() || !block) return 0;
+  if (!block->buffer && block->length > 0) return 0;
+  RunCurrentHostPort(block->buffer, block->length);
+  return 1;
+}
+
+int SetAudioFormat(const ZanxFormat* format) {
+  if (!format) return 0;
+  ZanxFormat read{};
+  std::memcpy(&read, format, ZANX_FORMAT_READ_BYTES);
+  return CallOpenWindow([read](TEnsembleWindow& window) { return ApplyHostFormat(window, read); });
+}
+
+}  // extern "C"
+
+// The library's entry: every settings access of the plug-in goes to its key.
+__attribute__((constructor)) static void OpenPlugInSettings() {
+  OpenAppRegKey(kAppKey);
+}
+
+namespace {
+
+void CloseAtExit() {
+  DestroyZandorineWindow(0);
+}
+
+}  // namespace
