@@ -223,12 +223,29 @@ void TAudioInOut::FreeState(const TStateBlock& state) {
   core.heap.Free(first - offset);
 }
 
+// The words a kind's traits start other than at 0 (the Audio Out's are the driver's own).
 void TAudioInOut::InitState(const KSModul& module, const TStateBlock& state, int voices,
                             int words) {
-  if (module.IsType(kGroupSources, 24) && words > 1) {
-    // "Spread": every voice knows its number.
-    for (int v = 0; v < voices; ++v) state[v][1] = static_cast<float>(v);
-  } else if (module.IsType(kGroupProcessing, kIndexAudioOut) && !HasBoardRates()) {
+  switch (FindKindTraits(module.GetGroup(), module.GetIndex()).start) {
+    case kStartVoiceNumbers:
+      if (words > 1) {
+        for (int v = 0; v < voices; ++v) state[v][1] = static_cast<float>(v);
+      }
+      break;
+    case kStartNoGateVoice:
+      if (words > 1) state[0][1] = -1.0f;
+      break;
+    case kStartUnitFactors:
+      if (words > 4) {
+        for (int v = 0; v < voices; ++v) {
+          for (int k = 1; k <= 4; ++k) state[v][k] = 1.0f;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  if (module.IsType(kGroupProcessing, kIndexAudioOut) && !HasBoardRates()) {
     // At the low rates the Audio Out keeps three history words per channel.
     const float rate = core.rates.rate;
     if (rate != 22050.0f && rate != 33075.0f) return;
@@ -241,12 +258,12 @@ void TAudioInOut::InitState(const KSModul& module, const TStateBlock& state, int
   }
 }
 
+// The kind's buffer, the sources' and switches' positions, and the seed word its traits start.
 void TAudioInOut::SetUpKind(KSModul& module, int entry) {
   TProcessList& list = core.list;
   CtrlSourceRec& record = *list.record[entry];
-  const int index = module.GetIndex();
-  const bool processing = module.IsGroup(kGroupProcessing);
-  if (processing && (IsDelayBufferKind(index) || IsSampleBufferKind(index))) {
+  const KindTraits& traits = FindKindTraits(module.GetGroup(), module.GetIndex());
+  if (traits.buffer != kNoBuffer) {
     core.moduleBuffers.EnterEngine(module);  // lays the buffer's memory into the entry
     return;
   }
@@ -255,26 +272,20 @@ void TAudioInOut::SetUpKind(KSModul& module, int entry) {
     record.position = module.GetStoredPosition();
     record.positionTable = module.GetPositionTable();
     record.valueTable = module.GetValueTable();
-    // "ST Gate" starts with no voice holding the gate.
-    if (module.IsType(kGroupSources, 3) && list.state[entry] && module.GetStateValues() > 1) {
-      list.state[entry][0][1] = -1.0f;
-    }
     return;
   }
-  if (!processing) return;
-  if (index == kIndexNoise || index == kIndexRandom || index == kIndexRandomize) {
-    list.noiseSeed[entry] = kRandomSeed;  // "Noise", "Random", "Randomize"
-  } else if (index == kIndexTimer) {
-    list.noiseSeed[entry] = kTimerStartFrame;  // "Timer": its frame count
-  } else if (index >= kIndexSequencer6 && index <= kIndexSequencer16) {
-    list.noiseSeed[entry] = kSequencerNoStep;  // "Sequencer": its current step
-  } else if ((index == kIndexEventMult3 || index == kIndexEventMult2 ||
-              index == kIndexEventMult4) &&
-             list.state[entry] && module.GetStateValues() > 4) {
-    // The event multipliers start with every factor at 1.
-    for (int v = 0; v < list.voices[entry]; ++v) {
-      for (int k = 1; k <= 4; ++k) list.state[entry][v][k] = 1.0f;
-    }
+  switch (traits.start) {
+    case kStartRandomSeed:
+      list.noiseSeed[entry] = kRandomSeed;
+      break;
+    case kStartTimerFrame:
+      list.noiseSeed[entry] = kTimerStartFrame;
+      break;
+    case kStartNoStep:
+      list.noiseSeed[entry] = kSequencerNoStep;
+      break;
+    default:
+      break;
   }
 }
 

@@ -14,29 +14,15 @@ constexpr int64_t kProbeFloor = 1000;  // frames
 }  // namespace
 
 bool IsDelayBufferKind(int index) {
-  return index == kIndexStaticDelay || index == kIndexModDelay || index == kIndexDiffuserDelay ||
-         index == kIndexGrainDelay;
+  return FindKindTraits(kGroupProcessing, index).buffer == kDelayBuffer;
 }
 
 bool IsTapeKind(int index) {
-  return index == kIndexTapedeck1 || index == kIndexTapedeck2;
+  return FindKindTraits(kGroupProcessing, index).buffer == kTapeBuffer;
 }
 
 bool IsSampleBufferKind(int index) {
-  switch (index) {
-    case kIndexTapedeck1:
-    case kIndexTapedeck2:
-    case kIndexBeatLoop:
-    case kIndexSampler:
-    case kIndexSamplerFm:
-    case kIndexSamplerLoop:
-    case kIndexScrub:
-    case kIndexShuttle:
-    case kIndexShuttle8:
-      return true;
-    default:
-      return false;
-  }
+  return IsSampleBuffer(FindKindTraits(kGroupProcessing, index).buffer);
 }
 
 void TAudioBuffer::Init(KSModul& owner, int newRate, int newBits, int newChannels) {

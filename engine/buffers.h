@@ -34,13 +34,10 @@
 class KSModul;
 struct TSampleData;
 
-// Group-0 kinds with a delay buffer: "Static Delay", "Mod. Delay", "Diffuser Delay",
-// "GrainDelay".
+// Group-0 kinds by the buffer their descriptor's traits give them: a delay buffer, a sample
+// buffer (tapes, "BeatLoop", the players), a tape.
 bool IsDelayBufferKind(int index);
-// Group-0 kinds with a sample buffer: the tapes, "BeatLoop", the samplers, "Scrub" and the
-// shuttles.
 bool IsSampleBufferKind(int index);
-// "Tapedeck 1", "Tapedeck 2".
 bool IsTapeKind(int index);
 
 // The longest block of any buffer, in frames.

@@ -69,7 +69,6 @@ class KMidiThread final : public IMidiThread {
   // place of each name, at most 10 names. User-interface thread.
   const std::optional<std::vector<std::string>>& GetRememberedInputs() const { return remembered; }
   void SetRememberedInputs(std::vector<std::string> names);
-  void ForgetRememberedInputs() { remembered.reset(); }
   // The names of the inputs open now, in slot order. User-interface thread.
   std::vector<std::string> GetOpenInputs() const;
   // The input devices that can be opened now, each opened and closed again to find out. With

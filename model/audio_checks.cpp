@@ -13,9 +13,7 @@
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/errors.h"
-#include "model/kind_defaults.h"
 #include "model/ports.h"
-#include "model/record_kinds.h"
 #include "model/smodul.h"
 
 namespace {
@@ -156,12 +154,12 @@ void KSModul::ConvertOldLevels() {
   bool tape = false;
   bool converted = false;
   root.Walk([&](KSModul& m) {
-    if (m.IsGroup(kGroupProcessing) && (IsTapeIndex(m.index) || m.IsIndex(170))) tape = true;
+    if (RecordsAudio(FindKindTraits(m.group, m.index).buffer)) tape = true;
     if (!IsAudioOutKind(m)) return;
     KInPort* level = m.GetInPort(kLevelPort);
     if (!level || level->GetWireCount() != 1) return;
     KSModul& fader = level->GetWireSource(0)->GetOwner();
-    if (!fader.IsType(kGroupSources, 1)) return;
+    if (!fader.IsType(kGroupSources, kSourceFader)) return;
     fader.lowValue -= kOldLevelOffset;
     fader.highValue -= kOldLevelOffset;
     // The engine's record holds the values that count: it drives the output and is copied

@@ -50,6 +50,13 @@ const ModuleDescriptor* ProcessingDescriptor(const IAudioDescriptors* driver, in
   return d ? d : SwitchOrMacro(index);
 }
 
+constexpr KindTraits kNoTraits{};
+constexpr KindTraits kSwitchTraits{.positionTable = true};
+
+const KindTraits& OwnTraits(const ModuleDescriptor* d) {
+  return d ? d->traits : kNoTraits;
+}
+
 const PortDescriptor* PortAt(std::span<const PortDescriptor> ports, int i) {
   if (i < 0 || static_cast<size_t>(i) >= ports.size()) return nullptr;
   return &ports[static_cast<size_t>(i)];
@@ -78,6 +85,19 @@ const ModuleDescriptor* FindModuleDescriptor(const IAudioDescriptors* driver, in
       return &catalogue::kInstrument;
     default:  // 2, 3, 8, negative or above 9: no kinds
       return nullptr;
+  }
+}
+
+const KindTraits& FindKindTraits(int group, int index) {
+  switch (group) {
+    case kGroupProcessing:
+      return OwnTraits(Entry(catalogue::kGroup0Kinds, index));
+    case kGroupSources:
+      return OwnTraits(Entry(catalogue::kGroup1Kinds, index));
+    case kGroupSwitch:
+      return kSwitchTraits;
+    default:
+      return kNoTraits;
   }
 }
 

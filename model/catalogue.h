@@ -8,6 +8,7 @@
 // the driver descriptors below according to its number of outputs.
 #pragma once
 
+#include <optional>
 #include <span>
 
 enum PortKind : int {
@@ -80,8 +81,89 @@ constexpr int AudioSlotCount(std::span<const PortDescriptor> ports) {
   return count;
 }
 
+// Memory a kind owns beside its state words, kept by the engine's buffers.
+enum BufferKind : int {
+  kNoBuffer = 0,
+  kDelayBuffer,   // a delay line; its length in ms
+  kTapeBuffer,    // a tape deck: the 16-bit samples it records; its length in s
+  kLoopBuffer,    // "BeatLoop": the stereo floats it records and loops; its length in s
+  kPlayerBuffer,  // a sample player: a sample with its root note; its length in ms
+};
+
+// The tapes, the loop and the players: a sample buffer, with the record tail of one.
+constexpr bool IsSampleBuffer(int buffer) {
+  return buffer == kTapeBuffer || buffer == kLoopBuffer || buffer == kPlayerBuffer;
+}
+
+// The tapes and the loop: they record audio.
+constexpr bool RecordsAudio(int buffer) {
+  return buffer == kTapeBuffer || buffer == kLoopBuffer;
+}
+
+// What a group-0 kind's module record keeps after the fields every module has. The buffer
+// kinds keep their buffer's tail (a delay its length; tapes, loop and players their panel
+// place and sample); sources, switches and instruments keep their group's.
+enum RecordTail : int {
+  kTailNone = 0,
+  kTailRange,          // low and high value
+  kTailRangeAndPlace,  // low and high value, panel place
+  kTailMidiOut,        // low and high value, since record version 150
+  kTailMidiOutNumber,  // low and high value and a controller number, since version 150
+};
+
+// How a kind's runtime entry starts, beyond state words at 0.
+enum EntryStart : int {
+  kStartZero = 0,
+  kStartVoiceNumbers,  // word 1 of every voice holds the voice's number
+  kStartNoGateVoice,   // word 1 of voice 0 is -1: no voice holds the gate
+  kStartUnitFactors,   // words 1 to 4 of every voice are 1
+  kStartRandomSeed,    // the entry's seed word starts at the random seed
+  kStartTimerFrame,    // the seed word is the timer's frame count, at its start
+  kStartNoStep,        // the seed word is the sequencer's current step: none yet
+};
+
+// How a source maps panel positions (or velocities, notes) to values.
+enum ValueTableUse : int {
+  kNoValueTable = 0,
+  kComputedValueTable,  // by a table computed from its range, never stored
+  kStoredValueTable,    // by a table its module record keeps
+};
+
+// What the model and the engine do specially for a kind beyond its ports and counts, read
+// wherever it matters (new modules, module records, the engine's entry and buffers) through
+// FindKindTraits. Everything is off by default.
+struct KindTraits {
+  BufferKind buffer = kNoBuffer;
+  RecordTail tail = kTailNone;
+  EntryStart start = kStartZero;
+  // A new module's range ends where they differ from 0 and 1; a buffer's high value is its
+  // length.
+  std::optional<float> low = {};
+  std::optional<float> high = {};
+  // MIDI sync settings of a new module, kept in its record; both 0: none.
+  int syncA = 0;
+  int syncB = 0;
+  bool positionTable = false;  // one panel position per snapshot
+  ValueTableUse valueTable = kNoValueTable;
+  bool stepSize = false;  // a step size in the module record
+
+  bool operator==(const KindTraits&) const = default;
+};
+
+// No port of the lists is poly (also when there are none): a kind that is mono by nature.
+constexpr bool OnlyMonoPorts(std::span<const PortDescriptor> in,
+                             std::span<const PortDescriptor> out) {
+  for (std::span<const PortDescriptor> ports : {in, out}) {
+    for (const PortDescriptor& p : ports) {
+      if (p.kind == kPolyAudio || p.kind == kPolyEvent) return false;
+    }
+  }
+  return true;
+}
+
 // A kind's description. Every field has the value most kinds have, so a descriptor names only
-// what is special about its kind; the engine counts follow from the ports unless given.
+// what is special about its kind; the engine counts and the mono settings follow from the
+// ports unless given.
 struct ModuleDescriptor {
   const char* name;          // default module name, also the insert-menu label
   bool nameEditable = true;  // a module keeps a user-given name
@@ -95,11 +177,14 @@ struct ModuleDescriptor {
   int eventRecords = EventPortCount(outPorts);
   int audioInputs = AudioSlotCount(inPorts);
   int stateValues = 0;
-  bool monoDefault = false;    // a new module is mono
-  bool monoSwitchable = true;  // the user may switch between mono and poly
-  bool fixedPorts = true;      // ports are made from the lists (false only for Instrument)
-  bool infoEditable = false;   // a module keeps a user-given info text
-  const char* help = "";       // help text of the kind, default info text (may be empty)
+  // A new module is mono, and the user may switch between mono and poly, as its ports say.
+  bool monoDefault = OnlyMonoPorts(inPorts, outPorts);
+  bool monoSwitchable = !monoDefault;
+  bool fixedPorts = true;  // ports are made from the lists (false only for Instrument)
+  // A module keeps a user-given info text: those shown on panels, and containers, do.
+  bool infoEditable = classCode != kClassOrdinary;
+  const char* help = "";  // help text of the kind, default info text (may be empty)
+  KindTraits traits = {};
 };
 
 // The audio driver's half that the catalogue needs: the descriptors of the Audio In and
@@ -118,6 +203,11 @@ class IAudioDescriptors {
 // The descriptor of kind (group, index), or nullptr. `driver` answers the audio kinds
 // (group 0, indices 82, 83, 85, 113, 114); without a driver they give none.
 const ModuleDescriptor* FindModuleDescriptor(const IAudioDescriptors* driver, int group, int index);
+
+// The traits of kind (group, index): its own descriptor's. An index that borrows another
+// group's descriptor borrows none of its traits (the driver's kinds have none either); every
+// switch keeps a panel position per snapshot.
+const KindTraits& FindKindTraits(int group, int index);
 
 // Port i of a kind's in-port or out-port list, or nullptr when i lies outside the list.
 const PortDescriptor* InPortDescriptor(const ModuleDescriptor* d, int i);

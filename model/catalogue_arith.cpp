@@ -178,7 +178,8 @@ constexpr ModuleDescriptor kEventMult3{.name = "X",
                                        .inPorts = std::span(kEventMult4In).first(3),
                                        .outPorts = kEventProductOut,
                                        .stateValues = 5,
-                                       .help = "Multiplier for three event signals."};
+                                       .help = "Multiplier for three event signals.",
+                                       .traits = {.start = kStartUnitFactors}};
 
 // Group 0, index 13: "X".
 constexpr ModuleDescriptor kMult6{.name = "X",
@@ -194,7 +195,8 @@ constexpr ModuleDescriptor kEventMult2{.name = "X",
                                        .inPorts = std::span(kEventMult4In).first(2),
                                        .outPorts = kEventProductOut,
                                        .stateValues = 5,
-                                       .help = "Multiplier for two event signals."};
+                                       .help = "Multiplier for two event signals.",
+                                       .traits = {.start = kStartUnitFactors}};
 
 // Group 0, index 100: "+".
 constexpr ModuleDescriptor kEventAdd4{.name = "+",
@@ -218,7 +220,8 @@ constexpr ModuleDescriptor kEventMult4{.name = "X",
                                        .inPorts = kEventMult4In,
                                        .outPorts = kEventProductOut,
                                        .stateValues = 5,
-                                       .help = "Multiplier for four event signals."};
+                                       .help = "Multiplier for four event signals.",
+                                       .traits = {.start = kStartUnitFactors}};
 
 constexpr PortDescriptor kMixer8In[] = {
     InPort("Lvl1", kPolyEvent, kSetLevelGain1, "Level 1", kLevel,
@@ -750,11 +753,10 @@ constexpr ModuleDescriptor kSmoother{.name = "S",
                                      .inPorts = kSmootherIn,
                                      .outPorts = kSmootherOut,
                                      .stateValues = 3,
-                                     .monoDefault = true,
-                                     .monoSwitchable = false,
                                      .help =
                                          "Smoother: turns events into an audio signal that glides "
-                                         "to each new value in the module's glide time."};
+                                         "to each new value in the module's glide time.",
+                                     .traits = {.tail = kTailRange, .high = 100.0f}};
 
 constexpr PortDescriptor kEventSmootherIn[] = {
     InPort("", kMonoEvent, kSetSmootherToEventIn, "In", kSignal,
@@ -770,11 +772,10 @@ constexpr ModuleDescriptor kEventSmoother{
     .inPorts = kEventSmootherIn,
     .outPorts = kEventSmootherOut,
     .stateValues = 5,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "Smoother for events: sends a stream of events that glide to each new value in the "
-        "module's glide time."};
+        "module's glide time.",
+    .traits = {.tail = kTailRange, .low = 200.0f, .high = 100.0f}};
 
 constexpr PortDescriptor kSeparatorIn[] = {
     InPort("Thld", kPolyAudio, 0, "Threshld", kSignal, "Threshold (-1 to 1)."),

@@ -199,8 +199,6 @@ constexpr ModuleDescriptor kAdEnv{
 // Group 0, index 165: "EventH - Env".
 constexpr ModuleDescriptor kEventHEnv{
     .name = "EventH - Env",
-    .monoDefault = true,
-    .monoSwitchable = false,
 };
 
 constexpr PortDescriptor kTestModuleIn[] = {

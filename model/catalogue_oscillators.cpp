@@ -156,7 +156,8 @@ constexpr ModuleDescriptor kNoise{.name = "Noise",
                                   .inPorts = kNoiseIn,
                                   .outPorts = kNoiseOut,
                                   .stateValues = 1,
-                                  .help = "White noise generator."};
+                                  .help = "White noise generator.",
+                                  .traits = {.start = kStartRandomSeed}};
 
 constexpr PortDescriptor kRandomIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch,
@@ -173,7 +174,8 @@ constexpr ModuleDescriptor kRandom{.name = "Random",
                                    .stateValues = 4,
                                    .help =
                                        "Random step generator: a new random value at a rate set by "
-                                       "the pitch, held until the next one."};
+                                       "the pitch, held until the next one.",
+                                   .traits = {.start = kStartRandomSeed}};
 
 constexpr PortDescriptor kSineOut[] = {
     OutPort("Out", kPolyAudio, 4, "Output for the sine wave."),
@@ -351,8 +353,6 @@ constexpr ModuleDescriptor kBiSaw{.name = "Bi-Saw",
 // Group 0, index 164: "Clock Osc".
 constexpr ModuleDescriptor kClockOsc{
     .name = "Clock Osc",
-    .monoDefault = true,
-    .monoSwitchable = false,
 };
 
 }  // namespace catalogue

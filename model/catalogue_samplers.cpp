@@ -36,7 +36,8 @@ constexpr ModuleDescriptor kStaticDelay{.name = "Static Delay",
                                         .outPorts = kDelayedOut,
                                         .audioInputs = 5,
                                         .stateValues = 1,
-                                        .help = "Delay line with a delay time set by event."};
+                                        .help = "Delay line with a delay time set by event.",
+                                        .traits = {.buffer = kDelayBuffer, .high = 1000.0f}};
 
 constexpr PortDescriptor kModDelayIn[] = {
     InPort(
@@ -51,7 +52,8 @@ constexpr ModuleDescriptor kModDelay{
     .outPorts = kDelayedOut,
     .audioInputs = 5,
     .stateValues = 1,
-    .help = "Delay line whose delay time can be modulated at audio rate, with interpolation."};
+    .help = "Delay line whose delay time can be modulated at audio rate, with interpolation.",
+    .traits = {.buffer = kDelayBuffer, .high = 1000.0f}};
 
 constexpr PortDescriptor kDiffuserDelayIn[] = {
     InPort("Dly", kMonoEvent, kSetDelayTime, "Delay", kShortDelay,
@@ -70,9 +72,8 @@ constexpr ModuleDescriptor kDiffuserDelay{
     .outPorts = kDiffuserDelayOut,
     .audioInputs = 5,
     .stateValues = 2,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .help = "Diffuser: a short allpass delay that smears the signal in time without colouring it."};
+    .help = "Diffuser: a short allpass delay that smears the signal in time without colouring it.",
+    .traits = {.buffer = kDelayBuffer, .high = 200.0f}};
 
 constexpr PortDescriptor kGrainDelayIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch,
@@ -102,7 +103,8 @@ constexpr ModuleDescriptor kGrainDelay{
     .infoEditable = true,
     .help =
         "Granular delay: replays overlapping grains of the delayed input with pitch change, "
-        "crossfades and panning."};
+        "crossfades and panning.",
+    .traits = {.buffer = kDelayBuffer, .high = 1000.0f}};
 
 constexpr PortDescriptor kTapedeck1In[] = {
     InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
@@ -124,10 +126,8 @@ constexpr ModuleDescriptor kTapedeck1{
     .outPorts = kTapedeck1Out,
     .classCode = kClassSample,
     .stateValues = 2,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .infoEditable = true,
-    .help = "Mono tape recorder: records the input into memory and plays it back, once or looped."};
+    .help = "Mono tape recorder: records the input into memory and plays it back, once or looped.",
+    .traits = {.buffer = kTapeBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kTapedeck2In[] = {
     InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
@@ -152,12 +152,10 @@ constexpr ModuleDescriptor kTapedeck2{.name = "Tapedeck 2",
                                       .outPorts = kTapedeck2Out,
                                       .classCode = kClassSample,
                                       .stateValues = 3,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
-                                      .infoEditable = true,
                                       .help =
                                           "Stereo tape recorder: records the two inputs into "
-                                          "memory and plays them back, once or looped."};
+                                          "memory and plays them back, once or looped.",
+                                      .traits = {.buffer = kTapeBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kBeatLoopIn[] = {
     InPort("L", kMonoAudio, 0, "L", kSignal, "Left input (-1 to 1)."),
@@ -178,11 +176,9 @@ constexpr ModuleDescriptor kBeatLoop{
     .classCode = kClassSample,
     .audioInputs = 3,
     .stateValues = 4,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .infoEditable = true,
     .help =
-        "Beat looper: passes the stereo input through and, while frozen, repeats its latest loop."};
+        "Beat looper: passes the stereo input through and, while frozen, repeats its latest loop.",
+    .traits = {.buffer = kLoopBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kSamplerIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -200,8 +196,8 @@ constexpr ModuleDescriptor kSampler{
     .classCode = kClassSample,
     .audioInputs = 2,
     .stateValues = 18,
-    .infoEditable = true,
-    .help = "Sample player: plays the loaded sample on each trigger, at a speed set by the pitch."};
+    .help = "Sample player: plays the loaded sample on each trigger, at a speed set by the pitch.",
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kSamplerFmIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -223,9 +219,9 @@ constexpr ModuleDescriptor kSamplerFm{
     .classCode = kClassSample,
     .audioInputs = 4,
     .stateValues = 18,
-    .infoEditable = true,
     .help =
-        "Sample player with frequency modulation and a start position; reports the sample length."};
+        "Sample player with frequency modulation and a start position; reports the sample length.",
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kSamplerLoopIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -255,8 +251,8 @@ constexpr ModuleDescriptor kSamplerLoop{
     .classCode = kClassSample,
     .audioInputs = 4,
     .stateValues = 23,
-    .infoEditable = true,
-    .help = "Sample player with a loop whose start and length may change while it plays."};
+    .help = "Sample player with a loop whose start and length may change while it plays.",
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kScrubIn[] = {
     InPort("Pos", kPolyAudio, 1, "Position", kSamplePosition,
@@ -276,8 +272,8 @@ constexpr ModuleDescriptor kScrub{
     .classCode = kClassSample,
     .audioInputs = 3,
     .stateValues = 13,
-    .infoEditable = true,
-    .help = "Scrub player: plays the sample at the position given by the Pos input."};
+    .help = "Scrub player: plays the sample at the position given by the Pos input.",
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kShuttleIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -304,10 +300,10 @@ constexpr ModuleDescriptor kShuttle{
     .classCode = kClassSample,
     .audioInputs = 7,
     .stateValues = 24,
-    .infoEditable = true,
     .help =
         "Granular sample player: plays overlapping segments of the sample from the Pos position, "
-        "with crossfades and panning."};
+        "with crossfades and panning.",
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
 constexpr PortDescriptor kShuttle8In[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -340,9 +336,9 @@ constexpr ModuleDescriptor kShuttle8{.name = "Shuttle8",
                                      .classCode = kClassSample,
                                      .audioInputs = 7,
                                      .stateValues = 36,
-                                     .infoEditable = true,
                                      .help =
                                          "Granular sample player with eight outputs: the Pan input "
-                                         "chooses the outputs of each segment."};
+                                         "chooses the outputs of each segment.",
+                                     .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
 
 }  // namespace catalogue

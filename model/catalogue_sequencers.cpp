@@ -85,11 +85,10 @@ constexpr ModuleDescriptor kSequencer6{
     .inPorts = std::span(kSequencer16In).first(9),
     .outPorts = kSequencerOut,
     .stateValues = 4,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "Event step sequencer with 6 steps: each rising clock sends the current step on Out and "
-        "moves to the next step."};
+        "moves to the next step.",
+    .traits = {.start = kStartNoStep}};
 
 // Group 0, index 27: "Sequencer".
 constexpr ModuleDescriptor kSequencer8{
@@ -97,11 +96,10 @@ constexpr ModuleDescriptor kSequencer8{
     .inPorts = std::span(kSequencer16In).first(11),
     .outPorts = kSequencerOut,
     .stateValues = 4,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "Event step sequencer with 8 steps: each rising clock sends the current step on Out and "
-        "moves to the next step."};
+        "moves to the next step.",
+    .traits = {.start = kStartNoStep}};
 
 // Group 0, index 28: "Sequencer".
 constexpr ModuleDescriptor kSequencer12{
@@ -109,11 +107,10 @@ constexpr ModuleDescriptor kSequencer12{
     .inPorts = std::span(kSequencer16In).first(15),
     .outPorts = kSequencerOut,
     .stateValues = 4,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "Event step sequencer with 12 steps: each rising clock sends the current step on Out and "
-        "moves to the next step."};
+        "moves to the next step.",
+    .traits = {.start = kStartNoStep}};
 
 // Group 0, index 29: "Sequencer".
 constexpr ModuleDescriptor kSequencer16{
@@ -121,11 +118,10 @@ constexpr ModuleDescriptor kSequencer16{
     .inPorts = kSequencer16In,
     .outPorts = kSequencerOut,
     .stateValues = 4,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "Event step sequencer with 16 steps: each rising clock sends the current step on Out and "
-        "moves to the next step."};
+        "moves to the next step.",
+    .traits = {.start = kStartNoStep}};
 
 constexpr PortDescriptor kStep8In[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),

@@ -255,7 +255,8 @@ constexpr ModuleDescriptor kTimer{
     .inPorts = kTimerIn,
     .outPorts = kTimerOut,
     .stateValues = 3,
-    .help = "Timer: measures the time between events in ms and their rate in events per second."};
+    .help = "Timer: measures the time between events in ms and their rate in events per second.",
+    .traits = {.start = kStartTimerFrame}};
 
 constexpr PortDescriptor kCtrlShaper1In[] = {
     InPort("100", kPolyAudio, 2, "100", {-1, 1, 0.02f, 1, kValuePlain}, kHelpShapePoint100),
@@ -330,7 +331,8 @@ constexpr ModuleDescriptor kRandomize{
     .inPorts = kRandomizeIn,
     .outPorts = kRandomizeOut,
     .stateValues = 1,
-    .help = "Randomizer: adds a random offset of up to plus or minus Range to each event."};
+    .help = "Randomizer: adds a random offset of up to plus or minus Range to each event.",
+    .traits = {.start = kStartRandomSeed}};
 
 constexpr PortDescriptor kSelectMaxIn[] = {
     InPort("In", kPolyEvent, kSetSelectMaxIn, "In", kSignal,

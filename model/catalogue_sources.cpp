@@ -14,9 +14,8 @@ constexpr PortDescriptor kConstantOut[] = {
 constexpr ModuleDescriptor kConstant{.name = "1",
                                      .outPorts = kConstantOut,
                                      .stateValues = 1,
-                                     .monoDefault = true,
-                                     .monoSwitchable = false,
-                                     .help = "Source for a constant event/audio signal."};
+                                     .help = "Source for a constant event/audio signal.",
+                                     .traits = {.low = 1.0f}};
 
 constexpr PortDescriptor kFaderOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the control value."),
@@ -27,23 +26,20 @@ constexpr ModuleDescriptor kFader{
     .outPorts = kFaderOut,
     .classCode = kClassFader,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .infoEditable = true,
-};
+    .traits = {.positionTable = true, .valueTable = kComputedValueTable, .stepSize = true}};
 
 constexpr PortDescriptor kMonoGateOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the gate value."),
 };
 // Group 1, index 3: "ST Gate".
-constexpr ModuleDescriptor kStGate{.name = "ST Gate",
-                                   .outPorts = kMonoGateOut,
-                                   .stateValues = 2,
-                                   .monoDefault = true,
-                                   .monoSwitchable = false,
-                                   .help =
-                                       "Single-trigger gate from MIDI notes: on with the first "
-                                       "held key, off when that key is released."};
+constexpr ModuleDescriptor kStGate{
+    .name = "ST Gate",
+    .outPorts = kMonoGateOut,
+    .stateValues = 2,
+    .help =
+        "Single-trigger gate from MIDI notes: on with the first "
+        "held key, off when that key is released.",
+    .traits = {.start = kStartNoGateVoice, .valueTable = kStoredValueTable}};
 
 constexpr PortDescriptor kVelocityOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the velocity value."),
@@ -53,14 +49,16 @@ constexpr ModuleDescriptor kOnVelocity{
     .name = "On. Vel",
     .outPorts = kVelocityOut,
     .stateValues = 1,
-    .help = "Note-on velocity of each voice, mapped to the module range."};
+    .help = "Note-on velocity of each voice, mapped to the module range.",
+    .traits = {.valueTable = kStoredValueTable}};
 
 // Group 1, index 5: "Off Vel.".
 constexpr ModuleDescriptor kOffVelocity{
     .name = "Off Vel.",
     .outPorts = kVelocityOut,
     .stateValues = 1,
-    .help = "Note-off (release) velocity of each voice, mapped to the module range."};
+    .help = "Note-off (release) velocity of each voice, mapped to the module range.",
+    .traits = {.valueTable = kStoredValueTable}};
 
 constexpr PortDescriptor kGateOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the gate value."),
@@ -71,7 +69,8 @@ constexpr ModuleDescriptor kGate{.name = "Gate",
                                  .stateValues = 1,
                                  .help =
                                      "Gate of each voice from MIDI notes: the velocity value while "
-                                     "the key is held, 0 after release."};
+                                     "the key is held, 0 after release.",
+                                 .traits = {.valueTable = kStoredValueTable}};
 
 constexpr PortDescriptor kNotePitchOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the note pitch in semitones."),
@@ -82,17 +81,17 @@ constexpr ModuleDescriptor kNotePitch{
     .outPorts = kNotePitchOut,
     .stateValues = 1,
     .help =
-        "Note pitch of each voice in semitones, with the instrument's tuning and unison spread."};
+        "Note pitch of each voice in semitones, with the instrument's tuning and unison spread.",
+    .traits = {.low = 0.0f, .high = 127.0f, .valueTable = kStoredValueTable}};
 
 // Group 1, index 8: "Sel. Gate".
 constexpr ModuleDescriptor kSelGate{.name = "Sel. Gate",
                                     .outPorts = kMonoGateOut,
                                     .stateValues = 1,
-                                    .monoDefault = true,
-                                    .monoSwitchable = false,
                                     .help =
                                         "Gate of one chosen MIDI note: the velocity value while "
-                                        "that key is held, 0 after release."};
+                                        "that key is held, 0 after release.",
+                                    .traits = {.valueTable = kStoredValueTable}};
 
 constexpr PortDescriptor kPolyAtOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the aftertouch value."),
@@ -102,7 +101,8 @@ constexpr ModuleDescriptor kPolyAt{
     .name = "Poly AT",
     .outPorts = kPolyAtOut,
     .stateValues = 1,
-    .help = "Polyphonic aftertouch of each voice's note, mapped to the module range."};
+    .help = "Polyphonic aftertouch of each voice's note, mapped to the module range.",
+    .traits = {.valueTable = kStoredValueTable}};
 
 constexpr PortDescriptor kPitchBendOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the pitch bend value."),
@@ -112,9 +112,8 @@ constexpr ModuleDescriptor kPitchBend{
     .name = "PitchBend",
     .outPorts = kPitchBendOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .help = "MIDI pitch bend, mapped to the module range (0 in the middle)."};
+    .help = "MIDI pitch bend, mapped to the module range (0 in the middle).",
+    .traits = {.low = -2.0f, .high = 2.0f, .valueTable = kStoredValueTable}};
 
 constexpr PortDescriptor kMonoAftertouchOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the aftertouch value."),
@@ -124,9 +123,8 @@ constexpr ModuleDescriptor kChannelAt{
     .name = "Chan. AT",
     .outPorts = kMonoAftertouchOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .help = "MIDI channel aftertouch, mapped to the module range."};
+    .help = "MIDI channel aftertouch, mapped to the module range.",
+    .traits = {.valueTable = kStoredValueTable}};
 
 constexpr PortDescriptor kControllerOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the controller value."),
@@ -136,18 +134,16 @@ constexpr ModuleDescriptor kController{
     .name = "Controller",
     .outPorts = kControllerOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .help = "MIDI controller of a chosen number, mapped to the module range."};
+    .help = "MIDI controller of a chosen number, mapped to the module range.",
+    .traits = {.positionTable = true, .valueTable = kStoredValueTable, .stepSize = true}};
 
 // Group 1, index 13: "SelPolyAT".
 constexpr ModuleDescriptor kSelPolyAt{
     .name = "SelPolyAT",
     .outPorts = kMonoAftertouchOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .help = "Polyphonic aftertouch of one chosen note, mapped to the module range."};
+    .help = "Polyphonic aftertouch of one chosen note, mapped to the module range.",
+    .traits = {.positionTable = true, .valueTable = kStoredValueTable, .stepSize = true}};
 
 constexpr PortDescriptor kButtonOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the button value."),
@@ -157,10 +153,8 @@ constexpr ModuleDescriptor kButton{.name = "Button",
                                    .outPorts = kButtonOut,
                                    .classCode = kClassButton,
                                    .stateValues = 1,
-                                   .monoDefault = true,
-                                   .monoSwitchable = false,
-                                   .infoEditable = true,
-                                   .help = "Panel button: outputs its low or high value."};
+                                   .help = "Panel button: outputs its low or high value.",
+                                   .traits = {.positionTable = true}};
 
 constexpr PortDescriptor kMidiClockOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the clock events."),
@@ -170,9 +164,8 @@ constexpr ModuleDescriptor kMidiClock{
     .name = "Clock",
     .outPorts = kMidiClockOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .help = "MIDI clock: sends its value at each MIDI clock message (24 per quarter note)."};
+    .help = "MIDI clock: sends its value at each MIDI clock message (24 per quarter note).",
+    .traits = {.low = 1.0f}};
 
 constexpr PortDescriptor kMidiStartOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the start events."),
@@ -182,9 +175,8 @@ constexpr ModuleDescriptor kMidiStart{
     .name = "Start",
     .outPorts = kMidiStartOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .help = "MIDI start: sends its value when a MIDI start arrives and 0 on stop."};
+    .help = "MIDI start: sends its value when a MIDI start arrives and 0 on stop.",
+    .traits = {.low = 1.0f}};
 
 constexpr PortDescriptor kMidiContinueOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the continue events."),
@@ -194,9 +186,8 @@ constexpr ModuleDescriptor kMidiContinue{
     .name = "Continue",
     .outPorts = kMidiContinueOut,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .help = "MIDI continue: sends 1 when a MIDI continue arrives and 0 on stop."};
+    .help = "MIDI continue: sends 1 when a MIDI continue arrives and 0 on stop.",
+    .traits = {.low = 1.0f}};
 
 constexpr PortDescriptor kMidiSyncOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the clock pulses."),
@@ -205,11 +196,10 @@ constexpr PortDescriptor kMidiSyncOut[] = {
 constexpr ModuleDescriptor kMidiSync{.name = "Sync",
                                      .outPorts = kMidiSyncOut,
                                      .stateValues = 1,
-                                     .monoDefault = true,
-                                     .monoSwitchable = false,
                                      .help =
                                          "MIDI clock divider: sends a pulse every chosen number of "
-                                         "MIDI clocks while the sequence runs."};
+                                         "MIDI clocks while the sequence runs.",
+                                     .traits = {.low = 1.0f, .syncA = 12, .syncB = 6}};
 
 constexpr PortDescriptor kParameterOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the parameter value."),
@@ -218,16 +208,12 @@ constexpr PortDescriptor kParameterOut[] = {
 constexpr ModuleDescriptor kRpn{.name = "RPN",
                                 .outPorts = kParameterOut,
                                 .stateValues = 1,
-                                .monoDefault = true,
-                                .monoSwitchable = false,
                                 .help = "MIDI registered parameter (RPN) source."};
 
 // Group 1, index 23: "NRPN".
 constexpr ModuleDescriptor kNrpn{.name = "NRPN",
                                  .outPorts = kParameterOut,
                                  .stateValues = 1,
-                                 .monoDefault = true,
-                                 .monoSwitchable = false,
                                  .help = "MIDI non-registered parameter (NRPN) source."};
 
 constexpr PortDescriptor kSpreadIn[] = {
@@ -246,6 +232,7 @@ constexpr ModuleDescriptor kSpread{.name = "Spread",
                                    .stateValues = 2,
                                    .help =
                                        "Unison spread: gives each unison voice of a note its own "
-                                       "offset 0, +s, -s, +2s, -2s, ... for detuning."};
+                                       "offset 0, +s, -s, +2s, -2s, ... for detuning.",
+                                   .traits = {.start = kStartVoiceNumbers}};
 
 }  // namespace catalogue

@@ -20,7 +20,7 @@ constexpr ModuleDescriptor kMacro{
     .name = "Macro",
     .iconId = 11139,
     .classCode = kClassMacro,
-    .infoEditable = true,
+    .monoDefault = false,  // its ports come from its terminals
     .help = "Macro: modules grouped into one; its In and Out terminals make its ports."};
 
 constexpr PortDescriptor kAudioInTerminalOut[] = {
@@ -71,7 +71,6 @@ constexpr ModuleDescriptor kAudioSwitch1{
     .inPorts = kAudioSwitch1In,
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "On/off switch for an audio signal, set on the panel."};
 
 constexpr PortDescriptor kAudioSwitch8In[] = {
@@ -91,7 +90,6 @@ constexpr ModuleDescriptor kAudioSwitch2{
     .inPorts = std::span(kAudioSwitch8In).first(2),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 2 audio signals, chosen on the panel."};
 
 // Group 7, index 2: "Switch 3".
@@ -100,7 +98,6 @@ constexpr ModuleDescriptor kAudioSwitch3{
     .inPorts = std::span(kAudioSwitch8In).first(3),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 3 audio signals, chosen on the panel."};
 
 // Group 7, index 3: "Switch 4".
@@ -109,7 +106,6 @@ constexpr ModuleDescriptor kAudioSwitch4{
     .inPorts = std::span(kAudioSwitch8In).first(4),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 4 audio signals, chosen on the panel."};
 
 // Group 7, index 4: "Switch 5".
@@ -118,7 +114,6 @@ constexpr ModuleDescriptor kAudioSwitch5{
     .inPorts = std::span(kAudioSwitch8In).first(5),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 5 audio signals, chosen on the panel."};
 
 // Group 7, index 5: "Switch 6".
@@ -127,7 +122,6 @@ constexpr ModuleDescriptor kAudioSwitch6{
     .inPorts = std::span(kAudioSwitch8In).first(6),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 6 audio signals, chosen on the panel."};
 
 constexpr PortDescriptor kEventSwitch1In[] = {
@@ -142,7 +136,6 @@ constexpr ModuleDescriptor kEventSwitch1{
     .inPorts = kEventSwitch1In,
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "On/off switch for an event signal, set on the panel."};
 
 constexpr PortDescriptor kEventSwitch8In[] = {
@@ -161,7 +154,6 @@ constexpr ModuleDescriptor kEventSwitch2{
     .inPorts = std::span(kEventSwitch8In).first(2),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 2 event signals, chosen on the panel."};
 
 // Group 7, index 8: "Switch 3".
@@ -170,7 +162,6 @@ constexpr ModuleDescriptor kEventSwitch3{
     .inPorts = std::span(kEventSwitch8In).first(3),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 3 event signals, chosen on the panel."};
 
 // Group 7, index 9: "Switch 4".
@@ -179,7 +170,6 @@ constexpr ModuleDescriptor kEventSwitch4{
     .inPorts = std::span(kEventSwitch8In).first(4),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 4 event signals, chosen on the panel."};
 
 // Group 7, index 10: "Switch 5".
@@ -188,7 +178,6 @@ constexpr ModuleDescriptor kEventSwitch5{
     .inPorts = std::span(kEventSwitch8In).first(5),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 5 event signals, chosen on the panel."};
 
 // Group 7, index 11: "Switch 6".
@@ -197,7 +186,6 @@ constexpr ModuleDescriptor kEventSwitch6{
     .inPorts = std::span(kEventSwitch8In).first(6),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 6 event signals, chosen on the panel."};
 
 // Group 7, index 12: "Switch 8".
@@ -206,7 +194,6 @@ constexpr ModuleDescriptor kAudioSwitch8{
     .inPorts = kAudioSwitch8In,
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 8 audio signals, chosen on the panel."};
 
 // Group 7, index 13: "Switch 8".
@@ -215,7 +202,6 @@ constexpr ModuleDescriptor kEventSwitch8{
     .inPorts = kEventSwitch8In,
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .infoEditable = true,
     .help = "Switch that passes one of 8 event signals, chosen on the panel."};
 
 // Group 9, index 0: "Instrument".
@@ -223,9 +209,9 @@ constexpr ModuleDescriptor kInstrument{
     .name = "Instrument",
     .iconId = 11137,
     .classCode = kClassInstrument,
+    .monoDefault = false,
     .monoSwitchable = false,
     .fixedPorts = false,
-    .infoEditable = true,
     .help = "Instrument: a group of modules played from MIDI with its own voices and panel."};
 
 constexpr PortDescriptor kAudioInOut[] = {
@@ -238,8 +224,6 @@ constexpr ModuleDescriptor kAudioIn{.name = "Audio In",
                                     .iconId = 11101,
                                     .outPorts = kAudioInOut,
                                     .stateValues = 6,
-                                    .monoDefault = true,
-                                    .monoSwitchable = false,
                                     .help = "Audio input from the sound card or the host."};
 
 constexpr PortDescriptor kAudioOut1In[] = {
@@ -253,8 +237,6 @@ constexpr ModuleDescriptor kAudioOut1{.name = "Audio Out",
                                       .iconId = 11110,
                                       .inPorts = kAudioOut1In,
                                       .stateValues = 4,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
                                       .help = "Audio output to the sound card or the host."};
 
 constexpr PortDescriptor kAudioOut2In[] = {
@@ -269,8 +251,6 @@ constexpr ModuleDescriptor kAudioOut2{.name = "Audio Out",
                                       .iconId = 11110,
                                       .inPorts = kAudioOut2In,
                                       .stateValues = 7,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
                                       .help = "Audio output to the sound card or the host."};
 
 constexpr PortDescriptor kAudioOut8In[] = {
@@ -291,15 +271,11 @@ constexpr ModuleDescriptor kAudioOut8{.name = "Audio Out",
                                       .iconId = 11110,
                                       .inPorts = kAudioOut8In,
                                       .stateValues = 25,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
                                       .help = "Audio output to the sound card or the host."};
 
 // Group 0, index 151: "Comment".
 constexpr ModuleDescriptor kComment{
     .name = "Comment",
-    .monoDefault = true,
-    .monoSwitchable = false,
     .infoEditable = true,
     .help = "Comment: a note in the structure; it does nothing to the sound."};
 
@@ -313,12 +289,10 @@ constexpr ModuleDescriptor kAudioLamp{.name = "Lmp",
                                       .inPorts = kAudioLampIn,
                                       .classCode = kClassLamp,
                                       .stateValues = 1,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
-                                      .infoEditable = true,
                                       .help =
                                           "Panel lamp: lights while the audio signal lies above "
-                                          "the low and at most at the high threshold."};
+                                          "the low and at most at the high threshold.",
+                                      .traits = {.tail = kTailRangeAndPlace}};
 
 constexpr PortDescriptor kEventLampIn[] = {
     InPort(
@@ -330,12 +304,10 @@ constexpr ModuleDescriptor kEventLamp{.name = "Lmp",
                                       .inPorts = kEventLampIn,
                                       .classCode = kClassLamp,
                                       .stateValues = 1,
-                                      .monoDefault = true,
-                                      .monoSwitchable = false,
-                                      .infoEditable = true,
                                       .help =
                                           "Panel lamp: lights while the event value lies above the "
-                                          "low and at most at the high threshold."};
+                                          "low and at most at the high threshold.",
+                                      .traits = {.tail = kTailRangeAndPlace}};
 
 constexpr PortDescriptor kAudioMeterIn[] = {
     InPort("Lvl", kMonoAudio, 0, "Lvl", kSignal, "Signal to measure (-1 to 1)."),
@@ -346,24 +318,19 @@ constexpr ModuleDescriptor kAudioMeter{
     .inPorts = kAudioMeterIn,
     .classCode = kClassMeter,
     .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .infoEditable = true,
-    .help = "Panel meter: shows the peak level of an audio signal on a dB scale."};
+    .help = "Panel meter: shows the peak level of an audio signal on a dB scale.",
+    .traits = {.tail = kTailRangeAndPlace, .low = -40.0f, .high = 0.0f}};
 
 constexpr PortDescriptor kEventMeterIn[] = {
     InPort("Meter", kMonoEvent, kSetEventMeterIn, "Meter", kUnit, "Value to show (0 to 1)."),
 };
 // Group 0, index 155: "Mtr".
-constexpr ModuleDescriptor kEventMeter{
-    .name = "Mtr",
-    .inPorts = kEventMeterIn,
-    .classCode = kClassMeter,
-    .stateValues = 1,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .infoEditable = true,
-    .help = "Panel meter: shows event values on a linear scale."};
+constexpr ModuleDescriptor kEventMeter{.name = "Mtr",
+                                       .inPorts = kEventMeterIn,
+                                       .classCode = kClassMeter,
+                                       .stateValues = 1,
+                                       .help = "Panel meter: shows event values on a linear scale.",
+                                       .traits = {.tail = kTailRangeAndPlace}};
 
 constexpr PortDescriptor kMidiOutControllerIn[] = {
     InPort("Ctrl", kMonoEvent, kSetMidiOutController, "Ctrl", kUnit,
@@ -373,11 +340,10 @@ constexpr PortDescriptor kMidiOutControllerIn[] = {
 constexpr ModuleDescriptor kMidiOutController{
     .name = "Controller",
     .inPorts = kMidiOutControllerIn,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "MIDI output of a controller: sends the value, scaled from the module range to 0 to 127, "
-        "as a control change."};
+        "as a control change.",
+    .traits = {.tail = kTailMidiOutNumber}};
 
 constexpr PortDescriptor kMidiOutSelPolyAtIn[] = {
     InPort("Sel.PolyAT", kMonoEvent, kSetMidiOutPolyAT, "Sel.PolyAT", kUnit,
@@ -387,11 +353,10 @@ constexpr PortDescriptor kMidiOutSelPolyAtIn[] = {
 constexpr ModuleDescriptor kMidiOutSelPolyAt{
     .name = "SelPolyAT",
     .inPorts = kMidiOutSelPolyAtIn,
-    .monoDefault = true,
-    .monoSwitchable = false,
     .help =
         "MIDI output of polyphonic aftertouch for the module's note number, scaled from the module "
-        "range to 0 to 127."};
+        "range to 0 to 127.",
+    .traits = {.tail = kTailMidiOutNumber}};
 
 constexpr PortDescriptor kMidiOutNoteIn[] = {
     InPort("P", kPolyAudio, 0, "Ctrl", kUnitMiddle,
@@ -407,7 +372,8 @@ constexpr ModuleDescriptor kMidiOutNote{
     .stateValues = 1,
     .help =
         "MIDI output of notes: a gate above 0 sends a note on with the pitch input as note number, "
-        "a gate of 0 the note off."};
+        "a gate of 0 the note off.",
+    .traits = {.tail = kTailMidiOut, .low = 0.0f, .high = 127.0f}};
 
 constexpr PortDescriptor kMidiOutPitchbendIn[] = {
     InPort("P-Bend", kMonoEvent, kSetMidiOutPitchBend, "P-Bend", kUnitMiddle,
@@ -417,8 +383,7 @@ constexpr PortDescriptor kMidiOutPitchbendIn[] = {
 constexpr ModuleDescriptor kMidiOutPitchbend{
     .name = "Pitchbend",
     .inPorts = kMidiOutPitchbendIn,
-    .monoDefault = true,
-    .monoSwitchable = false,
-    .help = "MIDI output of pitch bend, scaled from the module range."};
+    .help = "MIDI output of pitch bend, scaled from the module range.",
+    .traits = {.tail = kTailMidiOut, .low = -2.0f, .high = 2.0f}};
 
 }  // namespace catalogue

@@ -83,20 +83,18 @@ void KEnsemble::ReadEnsemble(IInStream& in) {
   const int storedRate = Streamer::Read(*this, in);
   audioIn = audioOut = nullptr;
   SelectStoredRate(storedRate);
-  root->BeginEdit();
-  try {
-    root->ReadTree(in);
-    if (!in.Context().IsRootStreamed()) RefuseStream(in);
-    CheckStreamEnd(in);
-    // Tapes and samplers of an undo snapshot take back what they held before it was read.
-    GetSampleStore().ReclaimBuffers(*root);
-  } catch (int) {
-    const TStr refusal = PendingErrorText();  // the bracket's end may show boxes
-    while (root->GetChildCount() > 0) root->DeleteChild(root->GetChild(0), true);
-    root->EndEdit();
-    ThrowError(refusal);
-  }
-  root->EndEdit();
+  ReadBracketed(
+      *root,
+      [&] {
+        root->ReadTree(in);
+        if (!in.Context().IsRootStreamed()) RefuseStream(in);
+        CheckStreamEnd(in);
+        // Tapes and samplers of an undo snapshot take back what they held before it was read.
+        GetSampleStore().ReclaimBuffers(*root);
+      },
+      [&] {
+        while (root->GetChildCount() > 0) root->DeleteChild(root->GetChild(0), true);
+      });
   root->UpdateInstrVoices();
   if (in.Context().IsSnapshot()) nextModuleId = std::max(idsBefore, reservedIds);
 }

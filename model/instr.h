@@ -147,7 +147,6 @@ class KInstr {
   void RemovePanelSource(CtrlSourceRec* record) { panelSources.Remove(record); }
 
   const TSourceList& GetNoteOnSources() const { return noteOnSources; }
-  const TSourceList& GetNoteOffSources() const { return noteOffSources; }
   const TSourceList& GetPolyATSources() const { return polyATSources; }
   const TSourceList& GetPitchBendSources() const { return pitchBendSources; }
   const TSourceList& GetControllerSources() const { return controllerSources; }

@@ -192,6 +192,15 @@ enum ProcessingKind : int {
 // Group 0's indices run from 0 to kProcessingKindCount - 1.
 inline constexpr int kProcessingKindCount = 171;
 
+// "Audio In" 113 and the Audio Outs 114 (now) and 82, 83, 85 (for 1, 2 and 8 outputs in older
+// files): their descriptors come from the audio driver.
+constexpr bool IsOldAudioOutIndex(int index) {
+  return index == kIndexOldAudioOut1 || index == kIndexOldAudioOut2 || index == kIndexOldAudioOut8;
+}
+constexpr bool IsDriverKindIndex(int index) {
+  return IsOldAudioOutIndex(index) || index == kIndexAudioIn || index == kIndexAudioOut;
+}
+
 // The sources of catalogue group 1 by index; kSourceRandom (25) lies beyond the group's own
 // kinds and is the group-0 "Random" reached through group 1.
 enum SourceKind : int {

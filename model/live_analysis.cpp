@@ -26,15 +26,17 @@
 
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
+#include "model/midi_link.h"
 #include "model/port_routes.h"
 #include "model/ports.h"
 #include "model/smodul.h"
 
 namespace {
 
+// The Audio Out, and what records audio: the tape decks and the BeatLoop.
 bool IsSink(const KSModul& m) {
-  return m.IsType(kGroupProcessing, kIndexAudioOut) || m.IsType(kGroupProcessing, 80) ||
-         m.IsType(kGroupProcessing, 81) || m.IsType(kGroupProcessing, 170);
+  return m.IsType(kGroupProcessing, kIndexAudioOut) ||
+         RecordsAudio(FindKindTraits(m.GetGroup(), m.GetIndex()).buffer);
 }
 
 // Lamps, meters and MIDI outputs: live when fed by a live module.
@@ -43,8 +45,9 @@ bool IsDisplay(const KSModul& m) {
          m.GetIndex() <= kIndexMidiOutPitchbend;
 }
 
+// Faders, buttons and switches always stay in the engine.
 bool IsAlwaysLive(const KSModul& m) {
-  return m.IsSwitch() || m.IsType(kGroupSources, 1) || m.IsType(kGroupSources, 17);
+  return IsPanelElement(m);
 }
 
 // The out-port of a wire passes a signal on.

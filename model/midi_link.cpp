@@ -11,8 +11,7 @@ bool IsPanelElement(const KSModul& module) {
 }
 
 bool IsSnapshotSource(const KSModul& module) {
-  return IsPanelElement(module) || module.IsType(kGroupSources, kSourceController) ||
-         module.IsType(kGroupSources, kSourceSelPolyAftertouch);
+  return FindKindTraits(module.GetGroup(), module.GetIndex()).positionTable;
 }
 
 // --- TSourceList -------------------------------------------------------------------------------

@@ -34,8 +34,8 @@ enum RemoteType : int { kRemoteController = 0, kRemotePolyAftertouch = 1, kRemot
 
 // Fader, Button and the switches: the sources a panel moves and MIDI may remote-control.
 bool IsPanelElement(const KSModul& module);
-// The panel elements, Controller and SelPolyAT: the sources that keep snapshot positions and
-// take "Soft Takeover".
+// The panel elements, Controller and SelPolyAT: the sources that keep snapshot positions (their
+// kind's trait) and take "Soft Takeover".
 bool IsSnapshotSource(const KSModul& module);
 
 // --- Source handlers ------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include "model/ensemble.h"
 #include "model/errors.h"
 #include "model/instr.h"
-#include "model/record_kinds.h"
+#include "model/midi_link.h"
 #include "platform/pstream/in_stream.h"
 #include "platform/pstream/out_stream.h"
 
@@ -45,7 +45,7 @@ bool FitsClass(int style, int classCode) {
 }
 
 bool IsTapeOrSampleKind(const KSModul& m) {
-  return m.IsGroup(kGroupProcessing) && IsTapeOrSampleIndex(m.GetIndex());
+  return IsSampleBuffer(FindKindTraits(m.GetGroup(), m.GetIndex()).buffer);
 }
 
 // Placements are stored as width, height, left, top.
@@ -265,15 +265,16 @@ TRecordCounts KSModul::Streamer::ReadFixedFields(KSModul& m, IInStream& in, int&
 // terminals of older files, except inside an instrument, where they are what the add step makes
 // of every terminal today.
 void KSModul::Streamer::RepairKind(KSModul& m, int version) {
-  if (m.IsType(kGroupProcessing, 23)) m.index = 88;  // the renumbered kinds (IsRenumberedKind)
-  if (m.IsType(kGroupProcessing, 53) && version < 100) m.audioInputs = 1;
+  if (m.IsType(kGroupProcessing, 23))
+    m.index = kIndexSawtooth;  // the renumbered kinds (IsRenumberedKind)
+  if (m.IsType(kGroupProcessing, kIndexEventDelay) && version < 100) m.audioInputs = 1;
   const bool inInstrument = m.parent && m.parent->IsGroup(kGroupInstrument);
   if ((m.IsInTerminal() || m.IsOutTerminal()) && (m.index == 0 || m.index == 2) && !inInstrument) {
     ++m.index;
     m.mono = true;
   }
   if (m.IsType(kGroupSources, 2)) {
-    m.index = 6;
+    m.index = kSourceGate;
     m.mono = true;
   }
 }
@@ -347,9 +348,7 @@ void KSModul::Streamer::ReadStyle(KSModul& m, IInStream& in, int version) {
   } else {
     // Records without a style show the switches, Fader and Button on their panels.
     if (m.IsSwitch()) m.ctrlStyle = kStyleSwitch;
-    if (m.IsSwitch() || m.IsType(kGroupSources, 1) || m.IsType(kGroupSources, 17)) {
-      m.SetFlag(3, 0x01, true);
-    }
+    if (IsPanelElement(m)) m.SetFlag(3, 0x01, true);
   }
   if (m.IsGroup(kGroupMacro) && m.ctrlStyle == kStyleNone) {
     m.ctrlStyle = kStyleMacroFrame;

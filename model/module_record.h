@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "model/errors.h"
 #include "model/geometry.h"
 #include "model/smodul.h"
 #include "model/str.h"
@@ -112,6 +113,7 @@ struct KSModul::Streamer {
   static void WriteSourceTail(const KSModul& m, IOutStream& out);
   static void ReadSourceTail(KSModul& m, IInStream& in, int version);
   static void ReadPositionTable(KSModul& m, IInStream& in, int version);
+  static void ReadDelayTail(KSModul& m, IInStream& in, int version);
   static void WriteSampleTail(const KSModul& m, IOutStream& out);
   static void ReadSampleTail(KSModul& m, IInStream& in, int version);
   static void WriteSamples(const KSModul& m, IOutStream& out);
@@ -124,6 +126,22 @@ struct KSModul::Streamer {
 // thrown (ThrowError). RefuseStream turns the stream's own failure into its message.
 [[noreturn]] void RefuseRecord(IInStream& in, const TStr& text = kNotValidFile);
 [[noreturn]] void RefuseStream(IInStream& in);
+// Reads into `m` inside one edit bracket: `read` reads; on a refusal `drop` deletes what was
+// read, the bracket ends and the refusal goes on, its text kept from the boxes that the end of
+// the bracket may show.
+template <class Read, class Drop>
+void ReadBracketed(KSModul& m, Read read, Drop drop) {
+  m.BeginEdit();
+  try {
+    read();
+  } catch (int) {
+    const TStr refusal = PendingErrorText();
+    drop();
+    m.EndEdit();
+    ThrowError(refusal);
+  }
+  m.EndEdit();
+}
 // Throws the stream's failure when it has failed.
 void CheckStream(IInStream& in);
 // Checked reads: each refuses the stream when the value is out of range.

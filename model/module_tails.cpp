@@ -13,10 +13,8 @@
 
 #include "model/ensemble.h"
 #include "model/instr.h"
-#include "model/kind_defaults.h"
 #include "model/module_record.h"
 #include "model/pcm16.h"
-#include "model/record_kinds.h"
 #include "model/sample_store.h"
 #include "model/value_table.h"
 #include "platform/pstream/in_stream.h"
@@ -48,13 +46,8 @@ enum : int {
   kAllOptions = 31,
 };
 
-bool HasStepSize(const KSModul& m) {
-  return m.IsGroup(kGroupSources) && (m.IsIndex(1) || m.IsIndex(12) || m.IsIndex(13));
-}
-
-// The MIDI sources 1/2 to 1/13 store their value table ("Fader" recomputes its own).
-bool StoresValueTable(const KSModul& m) {
-  return m.IsGroup(kGroupSources) && m.GetIndex() >= 2 && m.GetIndex() <= kSourceSelPolyAftertouch;
+const KindTraits& TraitsOf(const KSModul& m) {
+  return FindKindTraits(m.GetGroup(), m.GetIndex());
 }
 
 // Snapshot slots an instrument uses: up to its highest stored one.
@@ -75,9 +68,9 @@ float StoredFrameCount(int64_t frames) {
 // The range a new module of m's kind starts with (the general 0 .. 1 unless the kind has its
 // own).
 void TakeKindRange(KSModul& m) {
-  const KindDefaults* d = FindKindDefaults(m.GetGroup(), m.GetIndex());
-  m.SetLowValue(d && d->setsLow ? d->low : 0.0f);
-  m.SetHighValue(d && d->setsHigh ? d->high : 1.0f);
+  const KindTraits& traits = TraitsOf(m);
+  m.SetLowValue(traits.low.value_or(0.0f));
+  m.SetHighValue(traits.high.value_or(1.0f));
 }
 
 }  // namespace
@@ -90,22 +83,16 @@ void KSModul::Streamer::WriteTail(const KSModul& m, IOutStream& out) {
   } else if (m.IsGroup(kGroupInstrument)) {
     WriteInstrumentTail(m, out);
   } else if (m.IsGroup(kGroupProcessing)) {
-    const int index = m.index;
-    if (IsMidiOutIndex(index)) {
-      out.WriteF32(m.lowValue);
+    const KindTraits& traits = TraitsOf(m);
+    if (traits.buffer == kDelayBuffer) {
       out.WriteF32(m.highValue);
-      if (IsMidiOutWithNumberIndex(index)) out.WriteI32(m.ctrlNumber);
-    } else if (IsLampOrMeterIndex(index)) {
-      out.WriteF32(m.lowValue);
-      out.WriteF32(m.highValue);
-      WritePoint(out, m.panelPosition);
-    } else if (IsSmootherIndex(index)) {
-      out.WriteF32(m.lowValue);
-      out.WriteF32(m.highValue);
-    } else if (IsDelayIndex(index)) {
-      out.WriteF32(m.highValue);
-    } else if (IsTapeOrSampleIndex(index)) {
+    } else if (IsSampleBuffer(traits.buffer)) {
       WriteSampleTail(m, out);
+    } else if (traits.tail != kTailNone) {
+      out.WriteF32(m.lowValue);
+      out.WriteF32(m.highValue);
+      if (traits.tail == kTailMidiOutNumber) out.WriteI32(m.ctrlNumber);
+      if (traits.tail == kTailRangeAndPlace) WritePoint(out, m.panelPosition);
     }
   }
 }
@@ -116,35 +103,33 @@ void KSModul::Streamer::ReadTail(KSModul& m, IInStream& in, int version) {
   } else if (m.IsGroup(kGroupInstrument)) {
     ReadInstrumentTail(m, in, version);
   } else if (m.IsGroup(kGroupProcessing)) {
-    const int index = m.index;
-    if (IsMidiOutIndex(index)) {
-      // Older records keep no range: the kind's own, as a new module has.
-      if (version < kVersionWithMidiOutRange) {
-        TakeKindRange(m);
-        return;
-      }
-      m.lowValue = ReadFinite(in);
-      m.highValue = ReadFinite(in);
-      if (IsMidiOutWithNumberIndex(index)) m.ctrlNumber = ReadIntIn(in, 0, 127);
-    } else if (IsLampOrMeterIndex(index)) {
-      m.lowValue = ReadFinite(in);
-      m.highValue = ReadFinite(in);
-      m.panelPosition = ReadPoint(in);
-    } else if (IsSmootherIndex(index)) {
-      m.lowValue = ReadFinite(in);
-      m.highValue = ReadFinite(in);
-    } else if (IsDelayIndex(index)) {
-      if (version < kVersionWithAllDelayLengths &&
-          (index == kIndexGrainDelay || index == kIndexModDelay)) {
-        m.highValue = static_cast<float>(BufferLengthOfKind(index));
-        return;
-      }
-      m.highValue = ReadFinite(in);
-      if (m.highValue < 0.0f) RefuseStream(in);
-    } else if (IsTapeOrSampleIndex(index)) {
+    const KindTraits& traits = TraitsOf(m);
+    const bool midiOut = traits.tail == kTailMidiOut || traits.tail == kTailMidiOutNumber;
+    if (traits.buffer == kDelayBuffer) {
+      ReadDelayTail(m, in, version);
+    } else if (IsSampleBuffer(traits.buffer)) {
       ReadSampleTail(m, in, version);
+    } else if (midiOut && version < kVersionWithMidiOutRange) {
+      // Older records keep no range: the kind's own, as a new module has.
+      TakeKindRange(m);
+    } else if (traits.tail != kTailNone) {
+      m.lowValue = ReadFinite(in);
+      m.highValue = ReadFinite(in);
+      if (traits.tail == kTailMidiOutNumber) m.ctrlNumber = ReadIntIn(in, 0, 127);
+      if (traits.tail == kTailRangeAndPlace) m.panelPosition = ReadPoint(in);
     }
   }
+}
+
+// Older records keep no length for "Mod. Delay" and "GrainDelay": a new module's.
+void KSModul::Streamer::ReadDelayTail(KSModul& m, IInStream& in, int version) {
+  if (version < kVersionWithAllDelayLengths &&
+      (m.IsIndex(kIndexGrainDelay) || m.IsIndex(kIndexModDelay))) {
+    m.highValue = *TraitsOf(m).high;
+    return;
+  }
+  m.highValue = ReadFinite(in);
+  if (m.highValue < 0.0f) RefuseStream(in);
 }
 
 // --- Sources and switches -------------------------------------------------------------------
@@ -156,13 +141,14 @@ void KSModul::Streamer::WriteSourceTail(const KSModul& m, IOutStream& out) {
                        m.snapIsolate ? 1 : 0, m.sourceOption, m.position};
   for (int word : words) out.WriteI32(word);
   WritePoint(out, m.panelPosition);
-  if (HasPositionTable(m.group, m.index)) {
+  const KindTraits& traits = TraitsOf(m);
+  if (traits.positionTable) {
     const int n = SnapshotSlots(m.GetInstr());
     out.WriteI32(n);
     for (int i = 0; i < n; ++i) out.WriteI32(m.positionTable ? m.positionTable[i] : 0);
   }
-  if (HasStepSize(m)) out.WriteF64(m.stepSize);
-  if (StoresValueTable(m)) {
+  if (traits.stepSize) out.WriteF64(m.stepSize);
+  if (traits.valueTable == kStoredValueTable) {
     float table[kTableSize];
     if (m.valueTable) {
       std::copy(m.valueTable.get(), m.valueTable.get() + kTableSize, table);
@@ -172,7 +158,7 @@ void KSModul::Streamer::WriteSourceTail(const KSModul& m, IOutStream& out) {
     }
     out.WriteF32Array(table, kTableSize);
   }
-  if (m.IsType(kGroupSources, 21)) {
+  if (traits.syncA || traits.syncB) {
     out.WriteI32(m.sync[0]);
     out.WriteI32(m.sync[1]);
   }
@@ -199,16 +185,17 @@ void KSModul::Streamer::ReadSourceTail(KSModul& m, IInStream& in, int version) {
   }
   m.panelPosition = ReadPoint(in);
   ReadPositionTable(m, in, version);
-  if (HasStepSize(m)) {
+  const KindTraits& traits = TraitsOf(m);
+  if (traits.stepSize) {
     double step = in.ReadF64();
     CheckStream(in);
     if (step == kNoStepSize) step = 0.0;
     if (!std::isfinite(step) || step < 0.0) RefuseStream(in);
     m.stepSize = step;
   }
-  if (HasValueTable(m.group, m.index)) {
+  if (traits.valueTable != kNoValueTable) {
     m.valueTable = std::make_unique<float[]>(kTableSize);
-    if (StoresValueTable(m) && version >= kVersionWithValueTable) {
+    if (traits.valueTable == kStoredValueTable && version >= kVersionWithValueTable) {
       in.ReadF32Array(m.valueTable.get(), kTableSize);
       CheckStream(in);
       for (int i = 0; i < kTableSize; ++i) {
@@ -218,20 +205,21 @@ void KSModul::Streamer::ReadSourceTail(KSModul& m, IInStream& in, int version) {
       m.RefillValueTable();
     }
   }
-  if (m.IsType(kGroupSources, 21) && version >= kVersionWithSync) {
+  if (!traits.syncA && !traits.syncB) return;
+  if (version >= kVersionWithSync) {
     m.sync[0] = ReadIntIn(in, 0, 0xFFFF);
     m.sync[1] = ReadIntIn(in, 0, 0xFFFF);
-  } else if (const KindDefaults* d = FindKindDefaults(m.group, m.index); d && d->syncA) {
+  } else {
     // Older records keep no sync settings: the kind's own, as a new module has.
-    m.sync[0] = d->syncA;
-    m.sync[1] = d->syncB;
+    m.sync[0] = traits.syncA;
+    m.sync[1] = traits.syncB;
   }
 }
 
 // The snapshot positions: a count (at most 128 + 1; slots beyond 128 are dropped) and the
 // positions; older records hold 128 positions without a count, clamped to 0 .. 127.
 void KSModul::Streamer::ReadPositionTable(KSModul& m, IInStream& in, int version) {
-  if (!HasPositionTable(m.group, m.index)) return;
+  if (!TraitsOf(m).positionTable) return;
   m.positionTable = std::make_unique<int[]>(kTableSize);
   if (version < kVersionWithPositionCount) {
     for (int i = 0; i < kTableSize; ++i) m.positionTable[i] = std::clamp(in.ReadI32(), 0, 127);
@@ -250,7 +238,7 @@ void KSModul::Streamer::ReadPositionTable(KSModul& m, IInStream& in, int version
 
 void KSModul::Streamer::WriteSampleTail(const KSModul& m, IOutStream& out) {
   WritePoint(out, m.panelPosition);
-  if (IsSamplePlayerIndex(m.index)) out.WriteI32(m.rootNote);
+  if (TraitsOf(m).buffer == kPlayerBuffer) out.WriteI32(m.rootNote);
   if (m.IsSaveSample() && !out.Context().IsSnapshot()) {
     WriteSamples(m, out);
   } else if (m.fileName.IsEmpty() && m.highValue != 0.0f) {
@@ -263,7 +251,7 @@ void KSModul::Streamer::WriteSampleTail(const KSModul& m, IOutStream& out) {
 
 void KSModul::Streamer::ReadSampleTail(KSModul& m, IInStream& in, int version) {
   m.panelPosition = ReadPoint(in);
-  if (IsSamplePlayerIndex(m.index) && version >= kVersionWithRootNote) {
+  if (TraitsOf(m).buffer == kPlayerBuffer && version >= kVersionWithRootNote) {
     m.rootNote = ReadIntIn(in, 0, 127);
   }
   if (m.IsSaveSample() && !in.Context().IsSnapshot()) {

@@ -13,6 +13,7 @@
 #include "model/ensemble.h"
 #include "model/port_routes.h"
 #include "model/ports.h"
+#include "model/setter_ids.h"
 #include "model/smodul.h"
 
 namespace {
@@ -31,7 +32,7 @@ bool IsAudioOut(const KSModul& m) {
 // ports, where these setters act.
 bool HoldsWhileOn(const KInPort& port) {
   // The envelope gate setters: AR/ADSR/ADBR, DR/DSR/DBR, the test envelope.
-  constexpr int kEnvelopeGates[] = {18, 36, 91};
+  constexpr int kEnvelopeGates[] = {kSetEnvelopeGate, kSetDecayEnvelopeGate, kSetTestModuleGate};
   if (!port.IsEvent()) return false;
   return port.GetOwner().IsType(kGroupProcessing, kIndexMidiOutNote) ||
          std::ranges::find(kEnvelopeGates, port.GetIndex()) != std::end(kEnvelopeGates);

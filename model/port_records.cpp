@@ -101,8 +101,8 @@ void KPort::ReadFlagsAndTexts(IInStream& in, uint32_t bits) {
 
 // The out-ports of In terminals and "SelPolyAT" show no name; the out-port of "Gate" is poly.
 void KPort::RepairReadOutPort() {
-  if (owner.IsInTerminal() || owner.IsType(kGroupSources, 13)) name = "";
-  if (owner.IsType(kGroupSources, 6)) kind = kPolyEvent;
+  if (owner.IsInTerminal() || owner.IsType(kGroupSources, kSourceSelPolyAftertouch)) name = "";
+  if (owner.IsType(kGroupSources, kSourceGate)) kind = kPolyEvent;
 }
 
 void KPort::WriteTexts(IOutStream& out, uint32_t storedFlags) const {

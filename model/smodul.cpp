@@ -1,7 +1,7 @@
 // KSModul: construction, initialisation from the catalogue, windows and options.
 //
 // A new module is initialised from its kind's descriptor in a fixed order: source tables,
-// name and ports, buffer length, instrument, the kind's default values, then the runtime
+// name and ports, the kind's default values (a buffer's length among them), then the runtime
 // set-up that is also run after loading (control style, engine counts, audio channels, panel
 // list).
 #include "model/smodul.h"
@@ -12,7 +12,7 @@
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
-#include "model/kind_defaults.h"
+#include "model/midi_link.h"
 #include "model/ports.h"
 #include "model/settings.h"
 #include "model/value_table.h"
@@ -128,16 +128,14 @@ void KSModul::InitFromDescriptor() {
     outPorts[outPortCount] = new KOutPort(*this);
     outPorts[outPortCount++]->InitFromDescriptor(p);
   }
-  if (group == kGroupProcessing) {
-    if (const int length = BufferLengthOfKind(index)) highValue = static_cast<float>(length);
-  }
   SetDefaultValues();
   SetUpRuntime();
 }
 
 void KSModul::InitSourceTables() {
-  if (HasPositionTable(group, index)) positionTable = std::make_unique<int[]>(kTableSize);
-  if (HasValueTable(group, index)) valueTable = std::make_unique<float[]>(kTableSize);
+  const KindTraits& traits = FindKindTraits(group, index);
+  if (traits.positionTable) positionTable = std::make_unique<int[]>(kTableSize);
+  if (traits.valueTable != kNoValueTable) valueTable = std::make_unique<float[]>(kTableSize);
   RefillValueTable();
 }
 
@@ -148,13 +146,12 @@ void KSModul::RefillValueTable() {
 }
 
 void KSModul::SetDefaultValues() {
-  const KindDefaults* defaults = FindKindDefaults(group, index);
-  if (!defaults) return;
-  if (defaults->setsLow) lowValue = defaults->low;
-  if (defaults->setsHigh) highValue = defaults->high;
-  if (defaults->syncA || defaults->syncB) {
-    sync[0] = defaults->syncA;
-    sync[1] = defaults->syncB;
+  const KindTraits& traits = FindKindTraits(group, index);
+  lowValue = traits.low.value_or(lowValue);
+  highValue = traits.high.value_or(highValue);
+  if (traits.syncA || traits.syncB) {
+    sync[0] = traits.syncA;
+    sync[1] = traits.syncB;
   }
   RefillValueTable();
 }
@@ -340,36 +337,32 @@ void KSModul::SetPanelFlag(int byte, uint8_t mask, bool on) {
   ctrlWnd->UpdateControl();
 }
 
-bool KSModul::IsRemoteCapable() const {
-  return group == kGroupSwitch || IsType(kGroupSources, 1) || IsType(kGroupSources, 17);
-}
-
 // The remote settings decide which MIDI lists of the instrument the module's source is in: a
 // module in the engine is registered again, within the same hold of the lock.
 void KSModul::SetRemote(bool on) {
-  if (!IsRemoteCapable()) return;
+  if (!IsPanelElement(*this)) return;
   TAudioLockGuard lock(owner.GetEngineCore());
   SetOption(1, 0x04, on);
   instrument->ReregisterSource(*this);
 }
 
 void KSModul::SetRemoteType(int type) {
-  if (!IsRemoteCapable()) return;
+  if (!IsPanelElement(*this)) return;
   TAudioLockGuard lock(owner.GetEngineCore());
   SetOptionBits(1, 0x18, static_cast<uint8_t>((type & 3) << 3));
   instrument->ReregisterSource(*this);
 }
 
 void KSModul::SetPanelToMidiOut(bool on) {
-  if (IsRemoteCapable()) SetOption(2, 0x20, on);
+  if (IsPanelElement(*this)) SetOption(2, 0x20, on);
 }
 
 void KSModul::SetRemoteToMidiOut(bool on) {
-  if (IsRemoteCapable()) SetOption(3, 0x02, on);
+  if (IsPanelElement(*this)) SetOption(3, 0x02, on);
 }
 
 void KSModul::SetIncremental(bool on) {
-  if (IsType(kGroupSources, 1)) SetOption(2, 0x40, on);
+  if (IsType(kGroupSources, kSourceFader)) SetOption(2, 0x40, on);
 }
 
 void KSModul::SetSyncSetting(int i, int clocks) {

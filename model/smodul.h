@@ -62,7 +62,32 @@ enum CtrlStyle : int {
   kStyleSample = 500,
 };
 
-class KSModul {
+// What a new module starts with, and what the emptied ensemble root takes again
+// (KSModul::ResetAsRoot): box and window places, voices, texts, flags, style and kind. The texts
+// are the root's; a module made from a descriptor takes its name and info from there.
+struct TModuleStart {
+  TPoint boxPosition;
+  TRect panelPlacement{50, 50, 50 + 480, 50 + 240};
+  TRect structurePlacement{75, 75, 75 + 450, 75 + 300};
+  int panelStamp = 0;
+  int structureStamp = 0;
+  int voices = 6;
+  int maxUnison = 1;
+  int minUnison = 1;
+  bool mono = false;
+  TStr name = "Ensemble";
+  TStr info = "Top level instrument, containing all other modules and instruments.";
+  TStr fileName;
+  TPoint newChildPosition{8, 8};
+  TPoint newControlPosition{8, 8};
+  uint8_t flags[4] = {8, 160, 16, 1};
+  int ctrlStyle = kStyleNone;
+  int group = kGroupMacro;
+  int index = 0;
+  int recordVersion = 0;
+};
+
+class KSModul : private TModuleStart {
  public:
   static constexpr int kMaxPorts = 20;          // port arrays
   static constexpr int kMaxTerminalPorts = 19;  // ports a macro gets from terminals
@@ -494,7 +519,6 @@ class KSModul {
   void SetRootNote(int note) { rootNote = note; }
   double GetStepSize() const { return stepSize; }
   void SetStepSize(double step) { stepSize = step; }
-  uint8_t GetFlagByte(int i) const { return flags[i & 3]; }
 
   // Instrument voice settings, passed to the KInstr by UpdateInstrVoices and stored back by
   // KInstr::SetVoices. The unison values may stand above the voices after a voice reduction.
@@ -524,7 +548,6 @@ class KSModul {
   void SetOptionBits(int byte, uint8_t mask, uint8_t bits);
   void SetOption(int byte, uint8_t mask, bool on) { SetOptionBits(byte, mask, on ? mask : 0); }
   void SetPanelFlag(int byte, uint8_t mask, bool on);
-  bool IsRemoteCapable() const;  // switches, Fader, Button
 
   // Creation (smodul.cpp).
   void InitFromDescriptor();
@@ -574,15 +597,6 @@ class KSModul {
   // Reading and merging trees (structure_file.cpp, audio_checks.cpp).
   class TreeIo;
 
-  // What a new module starts with, shared by the member initialisers and ResetAsRoot.
-  static constexpr TRect kFreshPanelPlacement{50, 50, 50 + 480, 50 + 240};
-  static constexpr TRect kFreshStructurePlacement{75, 75, 75 + 450, 75 + 300};
-  static constexpr TPoint kFreshNewPosition{8, 8};
-  static constexpr uint8_t kFreshFlags[4] = {8, 160, 16, 1};
-  static constexpr const char* kRootName = "Ensemble";
-  static constexpr const char* kRootInfo =
-      "Top level instrument, containing all other modules and instruments.";
-
   KEnsemble& owner;
   KSModul* parent;
   IShapeWindow* shapeWindow = nullptr;
@@ -594,9 +608,6 @@ class KSModul {
   CtrlSourceRec* runtime = nullptr;
   KInstr* instrument = nullptr;
   std::unique_ptr<KInstr> ownInstrument;  // Instrument modules and the root
-  TPoint boxPosition;
-  TRect panelPlacement = kFreshPanelPlacement;
-  TRect structurePlacement = kFreshStructurePlacement;
   int terminalNumber = 0;
   int inPortCount = 0;
   int outPortCount = 0;
@@ -604,10 +615,6 @@ class KSModul {
   int audioInputs = 0;
   int stateValues = 0;
   int childCount = 0;
-  int voices = 6;
-  int maxUnison = 1;
-  int minUnison = 1;
-  bool mono = false;
   bool selected = false;
   // Source settings.
   int lowPosition = 0;
@@ -622,24 +629,12 @@ class KSModul {
   std::unique_ptr<int[]> positionTable;
   std::unique_ptr<float[]> valueTable;
   int sync[2] = {0, 0};
-  TStr name = kRootName;
-  TStr info = kRootInfo;
-  TStr fileName;
-  TPoint newChildPosition = kFreshNewPosition;
-  TPoint newControlPosition = kFreshNewPosition;
-  uint8_t flags[4] = {kFreshFlags[0], kFreshFlags[1], kFreshFlags[2], kFreshFlags[3]};
   float usage = 0.0f;
   ICtrlWnd* ctrlWnd;
-  int ctrlStyle = kStyleNone;
   TPoint panelPosition;
   std::vector<KSModul*> panelControls;  // Instrument modules and the root
-  int group = kGroupMacro;
-  int index = 0;
-  int recordVersion = 0;
   double stepSize = 0.0;
   int rootNote = 60;
-  int panelStamp = 0;
-  int structureStamp = 0;
   // Live-analysis marks: met by the current probe; a sink is downstream (whatever the mutes).
   bool probed = false;
   bool feedsSink = false;

@@ -103,16 +103,8 @@ class KSModul::TreeIo {
   void Read(KSModul& m) {
     std::optional<TScratchRead> scratch;
     if (!m.IsInTree()) scratch.emplace(m.GetOwner());
-    m.BeginEdit();
-    try {
-      ReadLevel(m, 0);
-    } catch (int) {
-      const TStr refusal = PendingErrorText();
-      DropChildren(m);
-      m.EndEdit();
-      ThrowError(refusal);
-    }
-    m.EndEdit();
+    ReadBracketed(
+        m, [&] { ReadLevel(m, 0); }, [&] { DropChildren(m); });
   }
 
   static void Write(KSModul& m, IOutStream& out, bool streamRoot) {
@@ -307,22 +299,9 @@ void KSModul::ResetAsRoot() {
   if (owner.GetCurrentInstr() == instrument) owner.SetCurrentInstr(nullptr);
   ownInstrument = std::make_unique<KInstr>(*this);
   instrument = ownInstrument.get();
-  boxPosition = {};
-  panelPlacement = kFreshPanelPlacement;
-  structurePlacement = kFreshStructurePlacement;
-  panelStamp = structureStamp = 0;
+  static_cast<TModuleStart&>(*this) = TModuleStart{};
   voices = KInstr::kRootVoices;
-  maxUnison = minUnison = 1;
-  mono = false;
-  name = kRootName;
-  info = kRootInfo;
-  fileName = "";
-  newChildPosition = newControlPosition = kFreshNewPosition;
-  std::copy(std::begin(kFreshFlags), std::end(kFreshFlags), flags);
-  ctrlStyle = kStyleNone;
   group = kGroupInstrument;
-  index = 0;
-  recordVersion = 0;
 }
 
 // --- Instrument and macro files -----------------------------------------------------------------

@@ -91,6 +91,17 @@ TEST(RoutineFootprints, CoverEveryWrittenRoutine) {
   }
 }
 
+// The catalogue's traits agree with the routines: the kinds with a buffer are those whose
+// routines run on the memory their buffer lays into the input slots.
+TEST(RoutineFootprints, AgreeWithTheBufferTraits) {
+  std::vector<int> bufferRoutine(kAudioRoutineSlots, 0);
+  for (const RoutineSlotUse& use : Footprints(kBufferFamilies)) bufferRoutine[use.kind] = 1;
+  for (int kind = 0; kind < kAudioRoutineSlots; ++kind) {
+    const bool buffer = FindKindTraits(kGroupProcessing, kind).buffer != kNoBuffer;
+    EXPECT_EQ(buffer, bufferRoutine[kind] == 1) << "kind " << kind;
+  }
+}
+
 // The entry of one module, replaced for the test by arrays with guard slots past the
 // footprint; the engine's own arrays come back when the test ends.
 class GuardedEntry {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "model/kind_ids.h"
-#include "model/record_kinds.h"
 #include "model/setter_ids.h"
 
 namespace {
@@ -407,6 +406,88 @@ TEST(CatalogueTest, EveryDescriptorIsConsistent) {
     SCOPED_TRACE(Str(d->name));
     ExpectConsistent(d);
     EXPECT_FALSE(d->nameEditable);
+  }
+}
+
+// A kind's traits are its own descriptor's: an index that borrows another group's descriptor
+// (or the Macro's) borrows none, the driver's kinds have none, every switch index keeps
+// positions.
+TEST(CatalogueTest, TraitsBelongToTheKindsOwnDescriptor) {
+  const KindTraits none{};
+  const ModuleDescriptor* macro = Find(4, 0);
+  for (int i = -1; i <= kProcessingKindCount; ++i) {
+    const ModuleDescriptor* d = Find(0, i);
+    const bool own = d && d != macro;
+    EXPECT_EQ(&FindKindTraits(0, i), own ? &d->traits : &FindKindTraits(4, 0)) << i;
+  }
+  for (int i = -1; i <= kSourceKindCount + 1; ++i) {
+    const bool own = i >= 0 && i < kSourceKindCount && Find(1, i) != Find(0, i);
+    const KindTraits& t = FindKindTraits(1, i);
+    if (own) {
+      EXPECT_EQ(&t, &Find(1, i)->traits) << i;
+    } else {
+      EXPECT_EQ(t, none) << i;
+    }
+  }
+  for (int i = -1; i <= kSwitchKindCount + 1; ++i) {
+    EXPECT_EQ(FindKindTraits(7, i), KindTraits{.positionTable = true}) << i;
+  }
+  for (auto [g, i] : {std::pair{4, 0}, {5, 0}, {5, 2}, {6, 0}, {6, 2}, {9, 0}, {3, 0}, {-1, 0}}) {
+    EXPECT_EQ(FindKindTraits(g, i), none) << g << "/" << i;
+  }
+  for (const ModuleDescriptor* d : DriverDescriptors()) EXPECT_EQ(d->traits, none) << d->name;
+  EXPECT_EQ(FindKindTraits(0, 0), none);
+}
+
+// Each trait stands where it can act: buffers, record tails and entry seeds on group-0 kinds;
+// snapshot positions, value tables, step sizes and sync settings on the sources; a start that
+// sets state words on a kind that has them. A kind with a sample buffer is a sample control,
+// one whose tail keeps a panel place a lamp or meter, and a kind keeps input slots beyond its
+// audio ports only for the pointers its buffer lays there.
+TEST(CatalogueTest, TraitsStandWhereTheyAct) {
+  for (const Kind& k : StaticKinds()) {
+    SCOPED_TRACE(KindName(k));
+    const KindTraits& t = k.d->traits;
+    if (k.group != kGroupProcessing) {
+      EXPECT_EQ(t.buffer, kNoBuffer);
+      EXPECT_EQ(t.tail, kTailNone);
+    }
+    if (k.group != kGroupSources) {
+      EXPECT_FALSE(t.positionTable);
+      EXPECT_EQ(t.valueTable, kNoValueTable);
+      EXPECT_FALSE(t.stepSize);
+      EXPECT_EQ(t.syncA | t.syncB, 0);
+    }
+    if (t.stepSize) {
+      EXPECT_NE(t.valueTable, kNoValueTable);
+    }
+    switch (t.start) {
+      case kStartVoiceNumbers:
+      case kStartNoGateVoice:
+        EXPECT_GT(k.d->stateValues, 1);
+        break;
+      case kStartUnitFactors:
+        EXPECT_GT(k.d->stateValues, 4);
+        break;
+      case kStartRandomSeed:
+      case kStartTimerFrame:
+      case kStartNoStep:
+        EXPECT_EQ(k.group, kGroupProcessing);
+        break;
+      default:
+        break;
+    }
+    EXPECT_EQ(IsSampleBuffer(t.buffer), k.d->classCode == kClassSample);
+    EXPECT_EQ(t.tail == kTailRangeAndPlace,
+              k.d->classCode == kClassLamp || k.d->classCode == kClassMeter);
+    if (k.d->audioInputs > AudioSlotCount(k.d->inPorts)) {
+      EXPECT_NE(t.buffer, kNoBuffer);
+    }
+    if (t.buffer != kNoBuffer) {
+      EXPECT_EQ(t.tail, kTailNone);
+      ASSERT_TRUE(t.high.has_value());
+      EXPECT_GT(*t.high, 0.0f);
+    }
   }
 }
 

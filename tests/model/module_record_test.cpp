@@ -10,7 +10,6 @@
 
 #include "files_fixture.h"
 #include "model/instr.h"
-#include "model/record_kinds.h"
 
 namespace {
 
