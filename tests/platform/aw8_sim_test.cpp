@@ -104,4 +104,16 @@ TEST_F(Aw8Sim, TimedCardKeepsItsPaceAndStopWaitsForTheCallback) {
   card.close();
 }
 
+// A program that exits while the timed card runs (its driver never closed it) ends normally.
+TEST_F(Aw8Sim, ExitWithARunningCardEndsCleanly) {
+  EXPECT_EXIT(
+      {
+        card.setTimed(1);
+        OpenAndStart(441);
+        std::this_thread::sleep_for(20ms);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

@@ -131,4 +131,16 @@ TEST_F(BoardSim, TimedBoardPacesAndCloseWaitsForANotification) {
   EXPECT_EQ(notified.count, count);
 }
 
+// A program that exits while the timed board runs (its driver never closed it) ends normally.
+TEST_F(BoardSim, ExitWithARunningBoardEndsCleanly) {
+  EXPECT_EXIT(
+      {
+        board.setTimed(1);
+        board.start(Open(), 5);
+        std::this_thread::sleep_for(20ms);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

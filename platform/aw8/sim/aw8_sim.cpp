@@ -45,6 +45,10 @@ struct TCard {
   std::atomic<int64_t> blocks{0};
   int openCount = 0;
   std::thread thread;
+
+  // A card still running when the program ends (an exit that skipped the driver's close, e.g.
+  // when the display went away) stops with it, as the hardware would.
+  ~TCard();
 };
 
 TCard& Card() {
@@ -103,6 +107,10 @@ void StopThread(TCard& card) {
   }
   card.wake.notify_all();
   if (card.thread.joinable()) card.thread.join();
+}
+
+TCard::~TCard() {
+  StopThread(*this);
 }
 
 // Copies up to `count` values of `from` into `out`; the number `from` holds.

@@ -55,6 +55,10 @@ struct TBoard {
   int64_t takenCount = 0;
   bool stopThread = false;
   std::thread thread;
+
+  // A board still open when the program ends (an exit that skipped the driver's close) is
+  // closed with it, as the hardware would stop.
+  ~TBoard();
 };
 
 TBoard& Board() {
@@ -114,6 +118,10 @@ void CloseOpen(TBoard& board, ZanBoardHandle handle) {
   }
   board.wake.notify_all();
   if (ending.joinable()) ending.join();
+}
+
+TBoard::~TBoard() {
+  CloseOpen(*this, 0);
 }
 
 }  // namespace
