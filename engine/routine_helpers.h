@@ -48,6 +48,10 @@ inline void ForEachVoiceInLanes(TEngineCore& core, VoiceStep voice) {
   const int voices = entry.Voices();
   const TStateBlock state = entry.StateBlock();
   float* const* const* inputs = entry.InputSlots();
+  if (voices == 1) {  // a mono entry: no lanes, no plan to look up
+    voice(TVoiceInputs(inputs[0]), state[0]);
+    return;
+  }
   const TLaneSource* sources = core.lanePlan.Entry(entry.Index());
   const int slots = sources ? entry.Record().audioInputs : 0;
   int v = 0;
@@ -63,6 +67,10 @@ inline void ForEachVoiceStateInLanes(TEngineCore& core, VoiceStep voiceStep) {
   const TEntry entry = TEntry::Current(core);
   const int voices = entry.Voices();
   const TStateBlock state = entry.StateBlock();
+  if (voices == 1) {  // a mono entry: no lanes
+    voiceStep(state[0]);
+    return;
+  }
   int v = 0;
   for (; v + kStateLanes <= voices; v += kStateLanes) {
     voiceStep(TLaneState(state.words + v, state.stride));
