@@ -75,21 +75,16 @@ std::span<const RoutineSlotUse> ArithSlotUse() {
   return kArithSlotUse;
 }
 
-// The routine templates of "+", "X" and the mixers pass on to lane templates defined here,
-// before any instance of them: a template instance made before the definition that carries
-// ZAN_LANE_ROUTINE (the routine table in arith.h takes the routines' addresses) is compiled
-// for the baseline processor only.
+// The routine templates of "+", "X" and the mixers carry no ZAN_LANE_ROUTINE: the routine table
+// in arith.h makes their instances before these definitions, which would drop the attribute.
+// Their lanes run in RunVoiceLanes, which has both processor versions of its own.
 template <int N>
-ZAN_LANE_ROUTINE void AddLanes(TEngineCore& core) {
+void AddRoutine(TEngineCore& core) {
   ForEachVoiceInLanes(core, [](auto in, auto s) {
     auto sum = in[0];
     for (int i = 1; i < N; ++i) sum += in[i];
     s[kOut] = sum;
   });
-}
-template <int N>
-void AddRoutine(TEngineCore& core) {
-  AddLanes<N>(core);
 }
 template void AddRoutine<2>(TEngineCore&);
 template void AddRoutine<3>(TEngineCore&);
@@ -98,16 +93,12 @@ template void AddRoutine<6>(TEngineCore&);
 template void AddRoutine<8>(TEngineCore&);
 
 template <int N>
-ZAN_LANE_ROUTINE void MultLanes(TEngineCore& core) {
+void MultRoutine(TEngineCore& core) {
   ForEachVoiceInLanes(core, [](auto in, auto s) {
     auto product = in[0];
     for (int i = 1; i < N; ++i) product *= in[i];
     s[kOut] = product;
   });
-}
-template <int N>
-void MultRoutine(TEngineCore& core) {
-  MultLanes<N>(core);
 }
 template void MultRoutine<2>(TEngineCore&);
 template void MultRoutine<3>(TEngineCore&);
@@ -115,7 +106,7 @@ template void MultRoutine<4>(TEngineCore&);
 template void MultRoutine<6>(TEngineCore&);
 
 template <int N>
-ZAN_LANE_ROUTINE void MixerLanes(TEngineCore& core) {
+void MixerRoutine(TEngineCore& core) {
   ForEachVoiceInLanes(core, [](auto in, auto s) {
     decltype(in[0]) x[N];
     for (int i = 0; i < N; ++i) x[i] = in[i];
@@ -123,10 +114,6 @@ ZAN_LANE_ROUTINE void MixerLanes(TEngineCore& core) {
     for (int i = 1; i < N; ++i) sum += s[kMixerLevel + i] * x[i];
     s[kMixerLevel + N] = sum;
   });
-}
-template <int N>
-void MixerRoutine(TEngineCore& core) {
-  MixerLanes<N>(core);
 }
 template void MixerRoutine<2>(TEngineCore&);
 template void MixerRoutine<3>(TEngineCore&);
