@@ -59,8 +59,7 @@ template <typename VoiceStep>
 
 // As RunVoiceLanes for kinds without audio inputs.
 template <typename VoiceStep>
-[[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceStateLanes(TEngineCore& core,
-                                                           VoiceStep voiceStep) {
+[[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceStateLanes(TEngineCore& core, VoiceStep voiceStep) {
   const TEntry entry = TEntry::Current(core);
   const int voices = entry.Voices();
   const TStateBlock state = entry.StateBlock();
