@@ -73,7 +73,8 @@ template <typename VoiceStep>
 // As ForEachVoice for a step written once for both paths (a generic lambda over the inputs
 // and state of one voice or of eight): the voices come in groups of eight lanes
 // (TLaneInputs, TLaneState) while eight remain, the rest one by one. Only for kinds whose
-// voices are independent of each other; call it from a ZAN_LANE_ROUTINE.
+// voices are independent of each other. A mono entry runs its one step here, inline; more
+// voices run in RunVoiceLanes.
 template <typename VoiceStep>
 inline void ForEachVoiceInLanes(TEngineCore& core, VoiceStep voice) {
   const TEntry entry = TEntry::Current(core);
