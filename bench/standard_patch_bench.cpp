@@ -8,6 +8,7 @@
 // frame). Every render must end without an overload hold and with sound at the output.
 //
 //   bench_standard_patch [--pd[=GEN_PY]] [--runs=R] [benchmark flags]
+//   bench_standard_patch --digest
 //
 // --pd renders the same patch in Pure Data beside ours (the generator script gen.py of the peer
 // patches, by default the one in shared/bench/peers beside the source tree): for every voice
@@ -15,6 +16,10 @@
 // changes meanwhile weighs on both alike. It prints the best and the median cost of each per
 // voice-frame, their ratios, and the load average before and after. Pure Data's cost of a run
 // is its CPU time for 60 s of audio less its time for 1 s (its start-up), over 59 s.
+//
+// --digest renders the patch once per voice count and prints a digest of the captured output
+// (FNV-1a over its bytes): two builds of the engine that print the same digests computed the
+// same bits.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -101,6 +106,16 @@ class TStandardPatch {
       peak = std::max(peak, std::fabs(captured[2 * f]));
     }
     return peak;
+  }
+  // FNV-1a (64 bits) over the bytes of everything captured.
+  uint64_t Digest() {
+    const std::vector<float>& captured = Driver().Captured();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(captured.data());
+    uint64_t digest = 0xcbf29ce484222325u;
+    for (size_t i = 0; i < captured.size() * sizeof(float); ++i) {
+      digest = (digest ^ bytes[i]) * 0x100000001b3u;
+    }
+    return digest;
   }
 
  private:
@@ -368,6 +383,16 @@ int ComparePd(const std::string& gen, int runs) {
 
 }  // namespace
 
+// Renders the patch once per voice count and prints the digest of its output.
+int PrintDigests() {
+  for (const int voices : kVoiceCounts) {
+    TStandardPatch patch(voices);
+    patch.Render(kFrames);
+    std::printf("%2d voices: %016llx\n", voices, static_cast<unsigned long long>(patch.Digest()));
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   std::string gen;
   int runs = 5;
@@ -378,6 +403,8 @@ int main(int argc, char** argv) {
       gen = ZAN_PEERS_DIR "/gen.py";
     } else if (arg.rfind("--pd=", 0) == 0) {
       gen = arg.substr(5);
+    } else if (arg == "--digest") {
+      return PrintDigests();
     } else if (arg.rfind("--runs=", 0) == 0) {
       runs = std::max(1, std::atoi(arg.c_str() + 7));
     } else {

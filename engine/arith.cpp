@@ -75,8 +75,11 @@ std::span<const RoutineSlotUse> ArithSlotUse() {
   return kArithSlotUse;
 }
 
+// The routine templates of "+", "X" and the mixers carry no ZAN_LANE_ROUTINE: the routine table
+// in arith.h makes their instances before these definitions, which would drop the attribute.
+// Their lanes run in RunVoiceLanes, which has both processor versions of its own.
 template <int N>
-ZAN_LANE_ROUTINE void AddRoutine(TEngineCore& core) {
+void AddRoutine(TEngineCore& core) {
   ForEachVoiceInLanes(core, [](auto in, auto s) {
     auto sum = in[0];
     for (int i = 1; i < N; ++i) sum += in[i];
@@ -90,7 +93,7 @@ template void AddRoutine<6>(TEngineCore&);
 template void AddRoutine<8>(TEngineCore&);
 
 template <int N>
-ZAN_LANE_ROUTINE void MultRoutine(TEngineCore& core) {
+void MultRoutine(TEngineCore& core) {
   ForEachVoiceInLanes(core, [](auto in, auto s) {
     auto product = in[0];
     for (int i = 1; i < N; ++i) product *= in[i];
@@ -103,7 +106,7 @@ template void MultRoutine<4>(TEngineCore&);
 template void MultRoutine<6>(TEngineCore&);
 
 template <int N>
-ZAN_LANE_ROUTINE void MixerRoutine(TEngineCore& core) {
+void MixerRoutine(TEngineCore& core) {
   ForEachVoiceInLanes(core, [](auto in, auto s) {
     decltype(in[0]) x[N];
     for (int i = 0; i < N; ++i) x[i] = in[i];
@@ -251,6 +254,27 @@ ZAN_LANE_ROUTINE void UnitDelayRoutine(TEngineCore& core) {
   });
 }
 
+namespace {
+
+// `sum` plus the values of voices 8g + kFrom .. 8g + 7 of a group the plan reads (eight
+// neighbouring words, or one word for all), one addition after the other in voice order.
+// Unrolled: the additions form one chain, and with no loop around them the processor holds
+// more of the following entries' work in flight while the chain completes.
+template <int kFrom>
+inline float AddGroup(float sum, const TLaneSource& source) {
+  if (source.mode == TLaneSource::kSpan) {
+#pragma GCC unroll 8
+    for (int j = kFrom; j < kStateLanes; ++j) sum += source.first[j];
+  } else {
+    const float x = *source.first;
+#pragma GCC unroll 8
+    for (int j = kFrom; j < kStateLanes; ++j) sum += x;
+  }
+  return sum;
+}
+
+}  // namespace
+
 // Once per frame: the input of every voice, summed into voice 0's output in voice order. With
 // the block's plan, eight voices that read neighbouring words (or one word) are read without
 // following their pointers; the sum stays one float addition after the other.
@@ -262,15 +286,11 @@ void VoiceSumRoutine(TEngineCore& core) {
   int v = 1;
   if (const TLaneSource* sources = core.lanePlan.Entry(entry.Index())) {
     const int slots = entry.Record().audioInputs;
-    for (int g = 0; (g + 1) * kStateLanes <= voices; ++g) {
+    const int groups = voices / kStateLanes;
+    for (int g = 0; g < groups; ++g) {
       const TLaneSource& source = sources[g * slots];
-      if (source.mode == TLaneSource::kSpan) {
-        for (int j = v - g * kStateLanes; j < kStateLanes; ++j) sum += source.first[j];
-      } else if (source.mode == TLaneSource::kSame) {
-        for (int j = v - g * kStateLanes; j < kStateLanes; ++j) sum += *source.first;
-      } else {
-        break;
-      }
+      if (source.mode == TLaneSource::kPointers) break;
+      sum = g == 0 ? AddGroup<1>(sum, source) : AddGroup<0>(sum, source);
       v = (g + 1) * kStateLanes;
     }
   }

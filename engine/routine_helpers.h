@@ -38,12 +38,12 @@ inline void ForEachVoice(TEngineCore& core, VoiceStep voice) {
   for (int v = 0; v < voices; ++v) voice(entry.Inputs(v), entry.State(v));
 }
 
-// As ForEachVoice for a step written once for both paths (a generic lambda over the inputs
-// and state of one voice or of eight): the voices come in groups of eight lanes
-// (TLaneInputs, TLaneState) while eight remain, the rest one by one. Only for kinds whose
-// voices are independent of each other; call it from a ZAN_LANE_ROUTINE.
+// The voices of the current entry in groups of eight lanes while eight remain, then one by one
+// (ForEachVoiceInLanes for more than one voice). Out of line, in both processor versions of its
+// own: the mono path of the routine that calls it then needs no stack frame of vectors, and a
+// mono entry pays only for its one step.
 template <typename VoiceStep>
-inline void ForEachVoiceInLanes(TEngineCore& core, VoiceStep voice) {
+[[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceLanes(TEngineCore& core, VoiceStep voice) {
   const TEntry entry = TEntry::Current(core);
   const int voices = entry.Voices();
   const TStateBlock state = entry.StateBlock();
@@ -57,9 +57,9 @@ inline void ForEachVoiceInLanes(TEngineCore& core, VoiceStep voice) {
   for (; v < voices; ++v) voice(TVoiceInputs(inputs[v]), state[v]);
 }
 
-// As ForEachVoiceInLanes for kinds without audio inputs: voiceStep(state).
+// As RunVoiceLanes for kinds without audio inputs.
 template <typename VoiceStep>
-inline void ForEachVoiceStateInLanes(TEngineCore& core, VoiceStep voiceStep) {
+[[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceStateLanes(TEngineCore& core, VoiceStep voiceStep) {
   const TEntry entry = TEntry::Current(core);
   const int voices = entry.Voices();
   const TStateBlock state = entry.StateBlock();
@@ -68,6 +68,27 @@ inline void ForEachVoiceStateInLanes(TEngineCore& core, VoiceStep voiceStep) {
     voiceStep(TLaneState(state.words + v, state.stride));
   }
   for (; v < voices; ++v) voiceStep(state[v]);
+}
+
+// As ForEachVoice for a step written once for both paths (a generic lambda over the inputs
+// and state of one voice or of eight): the voices come in groups of eight lanes
+// (TLaneInputs, TLaneState) while eight remain, the rest one by one. Only for kinds whose
+// voices are independent of each other. A mono entry runs its one step here, inline; more
+// voices run in RunVoiceLanes.
+template <typename VoiceStep>
+inline void ForEachVoiceInLanes(TEngineCore& core, VoiceStep voice) {
+  const TEntry entry = TEntry::Current(core);
+  if (entry.Voices() != 1) return RunVoiceLanes(core, voice);
+  // A mono entry: no lanes, no plan to look up.
+  voice(TVoiceInputs(entry.InputSlots()[0]), entry.StateBlock()[0]);
+}
+
+// As ForEachVoiceInLanes for kinds without audio inputs: voiceStep(state).
+template <typename VoiceStep>
+inline void ForEachVoiceStateInLanes(TEngineCore& core, VoiceStep voiceStep) {
+  const TEntry entry = TEntry::Current(core);
+  if (entry.Voices() != 1) return RunVoiceStateLanes(core, voiceStep);
+  voiceStep(entry.StateBlock()[0]);  // a mono entry: no lanes
 }
 
 // One row of the routine table: a kind and its routine. Each family lists its rows in its header.
