@@ -285,7 +285,7 @@ void VoiceSumRoutine(TEngineCore& core) {
   float sum = *inputs[0][0];
   int v = 1;
   if (const TLaneSource* sources = entry.sources) {
-    const int slots = entry.slots;
+    const int slots = entry.sourcesPerGroup;
     const int groups = voices / kStateLanes;
     for (int g = 0; g < groups; ++g) {
       const TLaneSource& source = sources[g * slots];

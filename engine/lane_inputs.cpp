@@ -33,11 +33,12 @@ bool IsBufferEntry(const TProcessList& list, int e) {
 // Whether two lane entries read the same words the same way (their sources may lie in
 // different plans).
 bool SameEntry(const TLaneEntry& a, const TLaneEntry& b) {
-  if (a.state != b.state || a.inputs != b.inputs || a.voices != b.voices || a.slots != b.slots) {
+  if (a.state != b.state || a.inputs != b.inputs || a.voices != b.voices ||
+      a.sourcesPerGroup != b.sourcesPerGroup) {
     return false;
   }
   if (!a.sources || !b.sources) return a.sources == b.sources;
-  for (int i = 0; i < a.voices / kStateLanes * a.slots; ++i) {
+  for (int i = 0; i < a.voices / kStateLanes * a.sourcesPerGroup; ++i) {
     if (a.sources[i].first != b.sources[i].first || a.sources[i].mode != b.sources[i].mode) {
       return false;
     }
@@ -63,7 +64,7 @@ void TLaneInputPlan::Build(const TProcessList& list) {
     const int count = record->audioInputs;
     if (used + groups * count > kCapacity) continue;
     entries[e].sources = &sources[used];
-    entries[e].slots = count;
+    entries[e].sourcesPerGroup = count;
     for (int g = 0; g < groups; ++g) {
       for (int slot = 0; slot < count; ++slot) {
         sources[used++] = Classify(inputs + g * kStateLanes, slot);

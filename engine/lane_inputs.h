@@ -29,14 +29,14 @@ struct TLaneSource {
 };
 
 // What a lane loop needs of one routine entry: its state block, voice count and input slots
-// as the list holds them, and its lane sources (null: none), `slots` of them per group of
-// eight voices (0 without sources).
+// as the list holds them, and its lane sources (null: none), `sourcesPerGroup` of them per
+// group of eight voices (0 without sources).
 struct TLaneEntry {
   TStateBlock state;
   float* const* const* inputs = nullptr;
   const TLaneSource* sources = nullptr;
   int voices = 0;
-  int slots = 0;
+  int sourcesPerGroup = 0;
 
   // Entry `e` of `list` without lane sources.
   static TLaneEntry Of(const TProcessList& list, int e);
@@ -59,7 +59,7 @@ class TLaneInputPlan {
 
   // Entry `e` of `list` as a lane loop reads it: the kept one inside a block, else one read
   // from the list now, without sources (valid until the next call). The sources of the
-  // voices 8g .. 8g+7 start at g × slots (one per slot).
+  // voices 8g .. 8g+7 start at g × sourcesPerGroup (one per slot).
   const TLaneEntry& Lanes(const TProcessList& list, int e) {
     if (active) return entries[e];
     outside = TLaneEntry::Of(list, e);

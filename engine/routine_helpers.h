@@ -49,7 +49,7 @@ template <typename VoiceStep>
   const TStateBlock state = entry.state;
   float* const* const* inputs = entry.inputs;
   const TLaneSource* sources = entry.sources;
-  const int slots = entry.slots;
+  const int slots = entry.sourcesPerGroup;
   int v = 0;
   for (; v + kStateLanes <= voices; v += kStateLanes, sources += slots) {
     voice(TLaneInputs(inputs + v, sources), TLaneState(state.words + v, state.stride));
