@@ -279,13 +279,13 @@ inline float AddGroup(float sum, const TLaneSource& source) {
 // the block's plan, eight voices that read neighbouring words (or one word) are read without
 // following their pointers; the sum stays one float addition after the other.
 void VoiceSumRoutine(TEngineCore& core) {
-  const TEntry entry = TEntry::Current(core);
-  const int voices = entry.Voices();
-  float* const* const* inputs = entry.InputSlots();
-  float sum = entry.Inputs(0)[0];
+  const TLaneEntry& entry = core.lanePlan.Lanes(core.list, core.rates.currentEntry);
+  const int voices = entry.voices;
+  float* const* const* inputs = entry.inputs;
+  float sum = *inputs[0][0];
   int v = 1;
-  if (const TLaneSource* sources = core.lanePlan.Entry(entry.Index())) {
-    const int slots = entry.Record().audioInputs;
+  if (const TLaneSource* sources = entry.sources) {
+    const int slots = entry.sourcesPerGroup;
     const int groups = voices / kStateLanes;
     for (int g = 0; g < groups; ++g) {
       const TLaneSource& source = sources[g * slots];
@@ -295,7 +295,7 @@ void VoiceSumRoutine(TEngineCore& core) {
     }
   }
   for (; v < voices; ++v) sum += *inputs[v][0];
-  entry.State(0)[kOut] = sum;
+  entry.state[0][kOut] = sum;
 }
 
 // 440 × 2^((in0 - 69) / 12) Hz for a pitch in semitones.

@@ -30,17 +30,32 @@ bool IsBufferEntry(const TProcessList& list, int e) {
          (IsDelayBufferKind(module->GetIndex()) || IsSampleBufferKind(module->GetIndex()));
 }
 
-// Sources of one entry: groups × audio inputs.
-int SourceCount(const TProcessList& list, int e) {
-  return list.voices[e] / kStateLanes * list.record[e]->audioInputs;
+// Whether two lane entries read the same words the same way (their sources may lie in
+// different plans).
+bool SameEntry(const TLaneEntry& a, const TLaneEntry& b) {
+  if (a.state != b.state || a.inputs != b.inputs || a.voices != b.voices ||
+      a.sourcesPerGroup != b.sourcesPerGroup) {
+    return false;
+  }
+  if (!a.sources || !b.sources) return a.sources == b.sources;
+  for (int i = 0; i < a.voices / kStateLanes * a.sourcesPerGroup; ++i) {
+    if (a.sources[i].first != b.sources[i].first || a.sources[i].mode != b.sources[i].mode) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
+TLaneEntry TLaneEntry::Of(const TProcessList& list, int e) {
+  return {list.state[e], list.inputs[e], nullptr, list.voices[e], 0};
+}
+
 void TLaneInputPlan::Build(const TProcessList& list) {
   int used = 0;
   for (int e = 0; e < list.routineCount; ++e) {
-    offset[e] = -1;
+    entries[e] = TLaneEntry::Of(list, e);
     const int groups = list.voices[e] / kStateLanes;
     const CtrlSourceRec* record = list.record[e];
     float* const* const* inputs = list.inputs[e];
@@ -48,7 +63,8 @@ void TLaneInputPlan::Build(const TProcessList& list) {
     if (IsBufferEntry(list, e)) continue;
     const int count = record->audioInputs;
     if (used + groups * count > kCapacity) continue;
-    offset[e] = used;
+    entries[e].sources = &sources[used];
+    entries[e].sourcesPerGroup = count;
     for (int g = 0; g < groups; ++g) {
       for (int slot = 0; slot < count; ++slot) {
         sources[used++] = Classify(inputs + g * kStateLanes, slot);
@@ -59,13 +75,7 @@ void TLaneInputPlan::Build(const TProcessList& list) {
 
 bool TLaneInputPlan::SameAs(const TLaneInputPlan& other, const TProcessList& list) const {
   for (int e = 0; e < list.routineCount; ++e) {
-    if (offset[e] != other.offset[e]) return false;
-    if (offset[e] < 0) continue;
-    const TLaneSource* mine = &sources[offset[e]];
-    const TLaneSource* theirs = &other.sources[other.offset[e]];
-    for (int i = 0; i < SourceCount(list, e); ++i) {
-      if (mine[i].first != theirs[i].first || mine[i].mode != theirs[i].mode) return false;
-    }
+    if (!SameEntry(entries[e], other.entries[e])) return false;
   }
   return true;
 }

@@ -12,7 +12,9 @@
 // or moved, routines or input pointers changed), and keeps it otherwise. It serves only inside
 // a block: routines run outside one (tests) find no plan and follow the pointers. Entries of
 // the buffer kinds, whose routines move memory pointers in their own slots, never read
-// through the plan and have none. Never allocates.
+// through the plan and have none. With the sources the plan keeps, per routine entry, all that
+// a lane loop reads of the list (TLaneEntry), so that a call finds it in one place. Never
+// allocates.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,20 @@ struct TLaneSource {
   Mode mode = kPointers;
 };
 
+// What a lane loop needs of one routine entry: its state block, voice count and input slots
+// as the list holds them, and its lane sources (null: none), `sourcesPerGroup` of them per
+// group of eight voices (0 without sources).
+struct TLaneEntry {
+  TStateBlock state;
+  float* const* const* inputs = nullptr;
+  const TLaneSource* sources = nullptr;
+  int voices = 0;
+  int sourcesPerGroup = 0;
+
+  // Entry `e` of `list` without lane sources.
+  static TLaneEntry Of(const TProcessList& list, int e);
+};
+
 class TLaneInputPlan {
  public:
   // Lane sources the plan holds at most; entries past it read pointer by pointer.
@@ -37,18 +53,22 @@ class TLaneInputPlan {
   // The plan serves the routines from Begin to End (the block the tick computes).
   void Begin() { active = true; }
   void End() { active = false; }
-  // Whether this plan and `other` give every routine entry of `list` the same sources (the
-  // check of a kept plan against a fresh one).
+  // Whether this plan and `other` give every routine entry of `list` the same lane entry and
+  // sources (the check of a kept plan against a fresh one).
   bool SameAs(const TLaneInputPlan& other, const TProcessList& list) const;
 
-  // The sources of entry `e`: those of the voices 8g .. 8g+7 start at g × its audio input
-  // count (one per slot). Null when the plan has none for the entry.
-  const TLaneSource* Entry(int e) const {
-    return active && offset[e] >= 0 ? &sources[offset[e]] : nullptr;
+  // Entry `e` of `list` as a lane loop reads it: the kept one inside a block, else one read
+  // from the list now, without sources (valid until the next call). The sources of the
+  // voices 8g .. 8g+7 start at g × sourcesPerGroup (one per slot).
+  const TLaneEntry& Lanes(const TProcessList& list, int e) {
+    if (active) return entries[e];
+    outside = TLaneEntry::Of(list, e);
+    return outside;
   }
 
  private:
   bool active = false;
-  int32_t offset[TProcessList::kCapacity] = {};  // of the entry's first source; -1: none
+  TLaneEntry entries[TProcessList::kCapacity];
+  TLaneEntry outside;  // the entry Lanes gives outside a block
   TLaneSource sources[kCapacity];
 };

@@ -44,12 +44,12 @@ inline void ForEachVoice(TEngineCore& core, VoiceStep voice) {
 // mono entry pays only for its one step.
 template <typename VoiceStep>
 [[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceLanes(TEngineCore& core, VoiceStep voice) {
-  const TEntry entry = TEntry::Current(core);
-  const int voices = entry.Voices();
-  const TStateBlock state = entry.StateBlock();
-  float* const* const* inputs = entry.InputSlots();
-  const TLaneSource* sources = core.lanePlan.Entry(entry.Index());
-  const int slots = sources ? entry.Record().audioInputs : 0;
+  const TLaneEntry& entry = core.lanePlan.Lanes(core.list, core.rates.currentEntry);
+  const int voices = entry.voices;
+  const TStateBlock state = entry.state;
+  float* const* const* inputs = entry.inputs;
+  const TLaneSource* sources = entry.sources;
+  const int slots = entry.sourcesPerGroup;
   int v = 0;
   for (; v + kStateLanes <= voices; v += kStateLanes, sources += slots) {
     voice(TLaneInputs(inputs + v, sources), TLaneState(state.words + v, state.stride));
@@ -60,9 +60,9 @@ template <typename VoiceStep>
 // As RunVoiceLanes for kinds without audio inputs.
 template <typename VoiceStep>
 [[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceStateLanes(TEngineCore& core, VoiceStep voiceStep) {
-  const TEntry entry = TEntry::Current(core);
-  const int voices = entry.Voices();
-  const TStateBlock state = entry.StateBlock();
+  const TLaneEntry& entry = core.lanePlan.Lanes(core.list, core.rates.currentEntry);
+  const int voices = entry.voices;
+  const TStateBlock state = entry.state;
   int v = 0;
   for (; v + kStateLanes <= voices; v += kStateLanes) {
     voiceStep(TLaneState(state.words + v, state.stride));

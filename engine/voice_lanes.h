@@ -183,9 +183,9 @@ class TLaneInputs {
   // Always inlined: split in two, its out-of-line half would pass a vector between the
   // processor variants of a routine.
   [[gnu::always_inline]] TLane operator[](int slot) const {
-    if (sources) {
+    if (sources) [[likely]] {
       const TLaneSource& source = sources[slot];
-      if (source.mode == TLaneSource::kSpan) {
+      if (source.mode == TLaneSource::kSpan) [[likely]] {
         return *reinterpret_cast<const TLaneUnaligned*>(source.first);
       }
       if (source.mode == TLaneSource::kSame) return Lanes(*source.first);
