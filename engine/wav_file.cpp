@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "model/pcm16.h"
+#include "platform/kernel/byte_source.h"
 #include "platform/pstream/atomic_file.h"
 
 namespace {
@@ -20,20 +21,6 @@ constexpr std::array<uint8_t, 16> kPcmSubFormat = {0x01, 0x00, 0x00, 0x00, 0x00,
 constexpr size_t kPieceBytes = 8192;  // data is read in pieces of at most this many bytes
 constexpr size_t kWritePieceFrames = 4096;
 constexpr uint64_t kHeaderBytes = 44;
-
-uint16_t LoadU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-uint32_t LoadU32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-void StoreU16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void StoreU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // One file sample as a 16-bit value: 8-bit samples are unsigned around 128.
 float SampleAt(const uint8_t* p, int bits) {

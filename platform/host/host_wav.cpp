@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/kernel/byte_source.h"
+
 namespace {
 
 constexpr uint16_t kTagPcm = 1;
@@ -14,23 +16,6 @@ constexpr size_t kFormatBytes = 16;
 constexpr size_t kExtensibleBytes = 40;
 constexpr size_t kSubFormatOffset = 24;  // the sub-format GUID's first two bytes: the tag
 constexpr uint32_t kHeaderBytes = 44;
-
-uint16_t U16(const uint8_t* p) {
-  return uint16_t(p[0] | p[1] << 8);
-}
-
-uint32_t U32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 }  // namespace
 
@@ -73,11 +58,11 @@ bool THostWavReader::ReadFormat(const TRiffChunk& form, std::string& error) {
     error = "the \"fmt \" chunk is too short";
     return false;
   }
-  uint16_t tag = U16(body);
-  if (tag == kTagExtensible && read >= kExtensibleBytes) tag = U16(body + kSubFormatOffset);
-  format.channels = U16(body + 2);
-  format.rate = U32(body + 4);
-  const uint16_t bits = U16(body + 14);
+  uint16_t tag = LoadU16(body);
+  if (tag == kTagExtensible && read >= kExtensibleBytes) tag = LoadU16(body + kSubFormatOffset);
+  format.channels = LoadU16(body + 2);
+  format.rate = LoadU32(body + 4);
+  const uint16_t bits = LoadU16(body + 14);
   if (!((tag == kTagPcm && bits == 16) || (tag == kTagFloat && bits == 32))) {
     error = "only 16-bit PCM and 32-bit float WAV files can be played through the plug-in";
     return false;
@@ -122,17 +107,17 @@ bool THostWavWriter::WriteHeader(uint64_t bytes) {
   uint8_t header[kHeaderBytes];
   const uint32_t data = uint32_t(std::min<uint64_t>(bytes, UINT32_MAX - kHeaderBytes));
   std::memcpy(header, "RIFF", 4);
-  Put32(header + 4, data + kHeaderBytes - 8);
+  StoreU32(header + 4, data + kHeaderBytes - 8);
   std::memcpy(header + 8, "WAVEfmt ", 8);
-  Put32(header + 16, kFormatBytes);
-  Put16(header + 20, format.Tag());
-  Put16(header + 22, uint16_t(format.channels));
-  Put32(header + 24, format.rate);
-  Put32(header + 28, format.rate * format.FrameBytes());
-  Put16(header + 32, uint16_t(format.FrameBytes()));
-  Put16(header + 34, format.BitsPerSample());
+  StoreU32(header + 16, kFormatBytes);
+  StoreU16(header + 20, format.Tag());
+  StoreU16(header + 22, uint16_t(format.channels));
+  StoreU32(header + 24, format.rate);
+  StoreU32(header + 28, format.rate * format.FrameBytes());
+  StoreU16(header + 32, uint16_t(format.FrameBytes()));
+  StoreU16(header + 34, format.BitsPerSample());
   std::memcpy(header + 36, "data", 4);
-  Put32(header + 40, data);
+  StoreU32(header + 40, data);
   return std::fseek(file, 0, SEEK_SET) == 0 && std::fwrite(header, sizeof header, 1, file) == 1;
 }
 

@@ -27,7 +27,7 @@ std::unique_ptr<IByteSource> NewMemorySource(std::vector<uint8_t> bytes);
 // directory gives EISDIR, any other kind of file EINVAL). A FIFO cannot hang the open.
 std::unique_ptr<IByteSource> OpenFileSource(const std::string& path, int& error);
 
-// Little-endian loads from unaligned bytes.
+// Little-endian loads from and stores to unaligned bytes.
 inline uint16_t LoadU16(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
@@ -36,4 +36,11 @@ inline uint32_t LoadU32(const uint8_t* p) {
 }
 inline uint64_t LoadU64(const uint8_t* p) {
   return uint64_t{LoadU32(p)} | uint64_t{LoadU32(p + 4)} << 32;
+}
+inline void StoreU16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void StoreU32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
