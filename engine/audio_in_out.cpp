@@ -212,7 +212,7 @@ TStateBlock TAudioInOut::NewState(int voices, int words) {
   std::memcpy(heapBlock + offset - sizeof(int), &offset, sizeof(int));
   auto* first = reinterpret_cast<float*>(heapBlock + offset);
   std::fill(first, first + floats, 0.0f);
-  return {first, TStateBlock::StrideFor(voices)};
+  return TStateBlock::Of(first, words);
 }
 
 void TAudioInOut::FreeState(const TStateBlock& state) {

@@ -18,7 +18,7 @@
 
 // Word 0 of voice 0 of a module's state block, or null when the record keeps no state.
 inline float* DisplayWord(const CtrlSourceRec* record) {
-  return record && record->state && record->voices > 0 ? record->state.Row(0) : nullptr;
+  return record && record->state && record->voices > 0 ? record->state.words : nullptr;
 }
 
 // The shown value: 0 without a record or state.

@@ -50,9 +50,11 @@ template <typename VoiceStep>
   float* const* const* inputs = entry.inputs;
   const TLaneSource* sources = entry.sources;
   const int slots = entry.sourcesPerGroup;
+  float* group = state.words;
   int v = 0;
   for (; v + kStateLanes <= voices; v += kStateLanes, sources += slots) {
-    voice(TLaneInputs(inputs + v, sources), TLaneState(state.words + v, state.stride));
+    voice(TLaneInputs(inputs + v, sources), TLaneState(group));
+    group += state.groupStride;
   }
   for (; v < voices; ++v) voice(TVoiceInputs(inputs[v]), state[v]);
 }
@@ -63,9 +65,11 @@ template <typename VoiceStep>
   const TLaneEntry& entry = core.lanePlan.Lanes(core.list, core.rates.currentEntry);
   const int voices = entry.voices;
   const TStateBlock state = entry.state;
+  float* group = state.words;
   int v = 0;
   for (; v + kStateLanes <= voices; v += kStateLanes) {
-    voiceStep(TLaneState(state.words + v, state.stride));
+    voiceStep(TLaneState(group));
+    group += state.groupStride;
   }
   for (; v < voices; ++v) voiceStep(state[v]);
 }

@@ -157,12 +157,11 @@ inline TLane ExpLookup(const ExpTable& table, TLane u, Low low) {
 // The state words of voices v .. v+7: s[k] is word k of the eight, one aligned vector.
 class TLaneState {
  public:
-  TLaneState(float* first, int stride) : first(first), stride(stride) {}
-  TLane& operator[](int k) const { return *reinterpret_cast<TLane*>(first + k * stride); }
+  explicit TLaneState(float* first) : first(first) {}
+  TLane& operator[](int k) const { return *reinterpret_cast<TLane*>(first + k * kStateLanes); }
 
  private:
   float* first;
-  int stride;
 };
 
 // What slot `slot` of the eight voices from `voiceSlots` reads, into values[0..7]. Kept out of

@@ -123,7 +123,7 @@ class GuardedEntry {
     // The block starts on a vector boundary, as the engine's own blocks do.
     float* first = state.data();
     while (reinterpret_cast<uintptr_t>(first) % kStateAlignment != 0) ++first;
-    block = {first, TStateBlock::StrideFor(voices)};
+    block = TStateBlock::Of(first, words + kGuards);
     for (int v = 0; v < voices; ++v) {
       inputRows[v] = &inputPointers[v * (slots + kGuards)];
       for (int i = 0; i < slots + kGuards; ++i) {

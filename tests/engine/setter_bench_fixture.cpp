@@ -8,7 +8,7 @@
 struct TSetterBench::TEntry {
   std::unique_ptr<CtrlSourceRec> record;
   int stateWords = 0;
-  // A state block with a row of guard words before and after the words (stride floats each).
+  // A state block whose voices have a guard word before and after their words.
   std::vector<float> words;
   TStateBlock state;
   // Per voice: the input slots, then a null slot that fences them; and the values they read.
@@ -45,11 +45,12 @@ CtrlSourceRec& TSetterBench::Make(int voices, int stateWords, int inputs, int ev
   record.highValue = 1.0f;
   record.engine = &core;
   entry->stateWords = stateWords;
-  const int stride = TStateBlock::StrideFor(voices);
-  entry->words.assign(TStateBlock::FloatsFor(voices, stateWords + 2), 0.0f);
-  std::fill(entry->words.begin(), entry->words.begin() + stride, kGuard);
-  std::fill(entry->words.end() - stride, entry->words.end(), kGuard);
-  entry->state = {entry->words.data() + stride, stride};
+  // Word -1 and word stateWords of every voice are the guards.
+  entry->words.assign(TStateBlock::FloatsFor(voices, stateWords + 2), kGuard);
+  entry->state = TStateBlock::Of(entry->words.data() + kStateLanes, stateWords + 2);
+  for (int v = 0; v < voices; ++v) {
+    for (int k = 0; k < stateWords; ++k) entry->state[v][k] = 0.0f;
+  }
   for (int v = 0; v < voices; ++v) {
     auto values = std::make_unique<float[]>(inputs + 1);
     auto slots = std::make_unique<float*[]>(inputs + 1);
@@ -111,10 +112,9 @@ void TSetterBench::Connect(CtrlSourceRec& from, int output, CtrlSourceRec& to,
 bool TSetterBench::GuardsIntact() const {
   for (const auto& entry : entries) {
     const int voices = entry->record->voices;
-    const int stride = entry->state.stride;
-    const float* after = entry->words.data() + (entry->stateWords + 1) * stride;
     for (int v = 0; v < voices; ++v) {
-      if (entry->words[v] != kGuard || after[v] != kGuard) return false;
+      const TVoiceState s = entry->state[v];
+      if (s[-1] != kGuard || s[entry->stateWords] != kGuard) return false;
     }
   }
   return true;

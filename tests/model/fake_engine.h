@@ -41,8 +41,7 @@ struct TFakeRecord : CtrlSourceRec {
       inputRows.push_back(inputBlock.data() + static_cast<size_t>(v) * audioInputs);
     }
     inputs = audioInputs > 0 ? inputRows.data() : nullptr;
-    state = stateValues > 0 ? TStateBlock{stateBlock.data(), TStateBlock::StrideFor(voices)}
-                            : TStateBlock{};
+    state = stateValues > 0 ? TStateBlock::Of(stateBlock.data(), stateValues) : TStateBlock{};
   }
   std::vector<float*> inputBlock;
   std::vector<float> stateBlock;
