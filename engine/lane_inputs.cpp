@@ -34,7 +34,7 @@ bool IsBufferEntry(const TProcessList& list, int e) {
 // different plans).
 bool SameEntry(const TLaneEntry& a, const TLaneEntry& b) {
   if (a.state != b.state || a.inputs != b.inputs || a.voices != b.voices ||
-      a.sourcesPerGroup != b.sourcesPerGroup) {
+      a.sourcesPerGroup != b.sourcesPerGroup || a.direct != b.direct) {
     return false;
   }
   if (!a.sources || !b.sources) return a.sources == b.sources;
@@ -49,28 +49,42 @@ bool SameEntry(const TLaneEntry& a, const TLaneEntry& b) {
 }  // namespace
 
 TLaneEntry TLaneEntry::Of(const TProcessList& list, int e) {
-  return {list.state[e], list.inputs[e], nullptr, list.voices[e], 0};
+  return {list.state[e], list.inputs[e], nullptr, list.voices[e], 0, false};
 }
 
 void TLaneInputPlan::Build(const TProcessList& list) {
   int used = 0;
   for (int e = 0; e < list.routineCount; ++e) {
-    entries[e] = TLaneEntry::Of(list, e);
+    TLaneEntry& entry = entries[e];
+    entry = TLaneEntry::Of(list, e);
     const int groups = list.voices[e] / kStateLanes;
+    const bool wholeGroups = groups > 0 && list.voices[e] % kStateLanes == 0;
     const CtrlSourceRec* record = list.record[e];
     float* const* const* inputs = list.inputs[e];
-    if (groups == 0 || !inputs || !record || record->audioInputs <= 0) continue;
+    if (!inputs) {
+      entry.direct = wholeGroups;
+      continue;
+    }
+    if (groups == 0 || !record || record->audioInputs <= 0) continue;
     if (IsBufferEntry(list, e)) continue;
     const int count = record->audioInputs;
     if (used + groups * count > kCapacity) continue;
-    entries[e].sources = &sources[used];
-    entries[e].sourcesPerGroup = count;
+    entry.sources = &sources[used];
+    entry.sourcesPerGroup = count;
+    entry.direct = wholeGroups;
     for (int g = 0; g < groups; ++g) {
       for (int slot = 0; slot < count; ++slot) {
-        sources[used++] = Classify(inputs + g * kStateLanes, slot);
+        const TLaneSource source = Classify(inputs + g * kStateLanes, slot);
+        entry.direct = entry.direct && source.mode != TLaneSource::kPointers;
+        sources[used++] = source;
       }
     }
   }
+}
+
+const TLaneEntry& TLaneInputPlan::Outside(const TProcessList& list, int e) {
+  outside = TLaneEntry::Of(list, e);
+  return outside;
 }
 
 bool TLaneInputPlan::SameAs(const TLaneInputPlan& other, const TProcessList& list) const {

@@ -30,13 +30,16 @@ struct TLaneSource {
 
 // What a lane loop needs of one routine entry: its state block, voice count and input slots
 // as the list holds them, and its lane sources (null: none), `sourcesPerGroup` of them per
-// group of eight voices (0 without sources).
+// group of eight voices (0 without sources). `direct`: the voices come in whole groups of
+// eight and every input slot of every group reads a span or one word, so that a lane loop
+// needs neither the pointers nor a voice on its own.
 struct TLaneEntry {
   TStateBlock state;
   float* const* const* inputs = nullptr;
   const TLaneSource* sources = nullptr;
   int voices = 0;
   int sourcesPerGroup = 0;
+  bool direct = false;
 
   // Entry `e` of `list` without lane sources.
   static TLaneEntry Of(const TProcessList& list, int e);
@@ -61,12 +64,15 @@ class TLaneInputPlan {
   // from the list now, without sources (valid until the next call). The sources of the
   // voices 8g .. 8g+7 start at g × sourcesPerGroup (one per slot).
   const TLaneEntry& Lanes(const TProcessList& list, int e) {
-    if (active) return entries[e];
-    outside = TLaneEntry::Of(list, e);
-    return outside;
+    if (active) [[likely]] return entries[e];
+    return Outside(list, e);
   }
 
  private:
+  // Entry `e` read from the list now, in `outside`. Out of line, so that the lane loops keep
+  // no copy of an entry on their stack.
+  [[gnu::noinline]] const TLaneEntry& Outside(const TProcessList& list, int e);
+
   bool active = false;
   TLaneEntry entries[TProcessList::kCapacity];
   TLaneEntry outside;  // the entry Lanes gives outside a block

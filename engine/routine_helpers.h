@@ -38,13 +38,12 @@ inline void ForEachVoice(TEngineCore& core, VoiceStep voice) {
   for (int v = 0; v < voices; ++v) voice(entry.Inputs(v), entry.State(v));
 }
 
-// The voices of the current entry in groups of eight lanes while eight remain, then one by one
-// (ForEachVoiceInLanes for more than one voice). Out of line, in both processor versions of its
-// own: the mono path of the routine that calls it then needs no stack frame of vectors, and a
-// mono entry pays only for its one step.
+// The voices of `entry` in groups of eight lanes while eight remain, then one by one, the
+// inputs of each group read through the plan where it has sources and pointer by pointer
+// elsewhere: RunVoiceLanes for any entry that is not direct.
 template <typename VoiceStep>
-[[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceLanes(TEngineCore& core, VoiceStep voice) {
-  const TLaneEntry& entry = core.lanePlan.Lanes(core.list, core.rates.currentEntry);
+[[gnu::noinline]] ZAN_LANE_ROUTINE void RunAnyVoiceLanes(const TLaneEntry& entry,
+                                                         VoiceStep voice) {
   const int voices = entry.voices;
   const TStateBlock state = entry.state;
   float* const* const* inputs = entry.inputs;
@@ -56,13 +55,35 @@ template <typename VoiceStep>
     voice(TLaneInputs(inputs + v, sources), TLaneState(group));
     group += state.groupStride;
   }
-  for (; v < voices; ++v) voice(TVoiceInputs(inputs[v]), state[v]);
+  // The voices of the last, partial group: lane j of `group`.
+  for (float* lane = group; v < voices; ++v, ++lane) {
+    voice(TVoiceInputs(inputs[v]), TVoiceState(lane));
+  }
 }
 
-// As RunVoiceLanes for kinds without audio inputs.
+// The voices of the current entry in groups of eight lanes (ForEachVoiceInLanes for more than
+// one voice). Out of line, in both processor versions of its own: the mono path of the routine
+// that calls it then needs no stack frame of vectors, and a mono entry pays only for its one
+// step. A direct entry of the plan runs here, in a loop that keeps few registers and no stack;
+// any other goes on to RunAnyVoiceLanes.
 template <typename VoiceStep>
-[[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceStateLanes(TEngineCore& core, VoiceStep voiceStep) {
+[[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceLanes(TEngineCore& core, VoiceStep voice) {
   const TLaneEntry& entry = core.lanePlan.Lanes(core.list, core.rates.currentEntry);
+  if (!entry.direct) [[unlikely]] return RunAnyVoiceLanes(entry, voice);
+  const int slots = entry.sourcesPerGroup;
+  const int stride = entry.state.groupStride;
+  const TLaneSource* sources = entry.sources;
+  const TLaneSource* const end = sources + entry.voices / kStateLanes * slots;
+  float* group = entry.state.words;
+  for (; sources != end; sources += slots, group += stride) {
+    voice(TLaneDirectInputs(sources), TLaneState(group));
+  }
+}
+
+// As RunAnyVoiceLanes for kinds without audio inputs.
+template <typename VoiceStep>
+[[gnu::noinline]] ZAN_LANE_ROUTINE void RunAnyVoiceStateLanes(const TLaneEntry& entry,
+                                                              VoiceStep voiceStep) {
   const int voices = entry.voices;
   const TStateBlock state = entry.state;
   float* group = state.words;
@@ -71,7 +92,19 @@ template <typename VoiceStep>
     voiceStep(TLaneState(group));
     group += state.groupStride;
   }
-  for (; v < voices; ++v) voiceStep(state[v]);
+  for (float* lane = group; v < voices; ++v, ++lane) voiceStep(TVoiceState(lane));
+}
+
+// As RunVoiceLanes for kinds without audio inputs: whole groups of eight here, any other voice
+// count in RunAnyVoiceStateLanes.
+template <typename VoiceStep>
+[[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceStateLanes(TEngineCore& core, VoiceStep voiceStep) {
+  const TLaneEntry& entry = core.lanePlan.Lanes(core.list, core.rates.currentEntry);
+  if (!entry.direct) [[unlikely]] return RunAnyVoiceStateLanes(entry, voiceStep);
+  const int stride = entry.state.groupStride;
+  float* group = entry.state.words;
+  float* const end = group + entry.voices / kStateLanes * stride;
+  for (; group != end; group += stride) voiceStep(TLaneState(group));
 }
 
 // As ForEachVoice for a step written once for both paths (a generic lambda over the inputs

@@ -172,26 +172,21 @@ class TLaneState {
   for (int j = 0; j < kStateLanes; ++j) values[j] = *voiceSlots[j][slot];
 }
 
-// The audio inputs of voices v .. v+7: in[i] is what slot i of each of them reads now. With
-// the block's plan (`sources`, one per slot, or null) a span of neighbouring words is one
-// vector load and a shared word one broadcast; otherwise the eight pointers are followed.
-class TLaneInputs {
+// The audio inputs of voices v .. v+7 when every slot reads a span or one word (a direct
+// entry of the plan): in[i] is one vector load of the span or one broadcast of the word.
+// Always inlined, as every lane operation: split in two, an out-of-line half would pass a
+// vector between the processor variants of a routine.
+class TLaneDirectInputs {
  public:
-  TLaneInputs(float* const* const* voiceSlots, const TLaneSource* sources)
-      : voiceSlots(voiceSlots), sources(sources) {}
-  // Always inlined: split in two, its out-of-line half would pass a vector between the
-  // processor variants of a routine.
-  [[gnu::always_inline]] TLane operator[](int slot) const {
-    if (sources) [[likely]] {
-      const TLaneSource& source = sources[slot];
-      if (source.mode == TLaneSource::kSpan) [[likely]] {
-        return *reinterpret_cast<const TLaneUnaligned*>(source.first);
-      }
-      if (source.mode == TLaneSource::kSame) return Lanes(*source.first);
+  explicit TLaneDirectInputs(const TLaneSource* sources) : sources(sources) {}
+  [[gnu::always_inline]] TLane operator[](int slot) const { return Read(sources[slot]); }
+
+  // What `source` (a span or one word) reads now.
+  [[gnu::always_inline]] static TLane Read(const TLaneSource& source) {
+    if (source.mode == TLaneSource::kSpan) [[likely]] {
+      return *reinterpret_cast<const TLaneUnaligned*>(source.first);
     }
-    alignas(kStateAlignment) float values[kStateLanes];
-    FollowLanePointers(voiceSlots, slot, values);
-    return *reinterpret_cast<const TLane*>(values);
+    return Lanes(*source.first);
   }
 
  private:
@@ -199,6 +194,26 @@ class TLaneInputs {
   typedef float TLaneUnaligned
       __attribute__((vector_size(kStateLanes * sizeof(float)), may_alias, aligned(4)));
 
+  const TLaneSource* sources;
+};
+
+// The audio inputs of voices v .. v+7: in[i] is what slot i of each of them reads now. With
+// the block's plan (`sources`, one per slot, or null) a span or a shared word is read as
+// TLaneDirectInputs reads it; otherwise the eight pointers are followed.
+class TLaneInputs {
+ public:
+  TLaneInputs(float* const* const* voiceSlots, const TLaneSource* sources)
+      : voiceSlots(voiceSlots), sources(sources) {}
+  [[gnu::always_inline]] TLane operator[](int slot) const {
+    if (sources && sources[slot].mode != TLaneSource::kPointers) [[likely]] {
+      return TLaneDirectInputs::Read(sources[slot]);
+    }
+    alignas(kStateAlignment) float values[kStateLanes];
+    FollowLanePointers(voiceSlots, slot, values);
+    return *reinterpret_cast<const TLane*>(values);
+  }
+
+ private:
   float* const* const* voiceSlots;
   const TLaneSource* sources;
 };

@@ -53,8 +53,8 @@ struct TStateBlock {
 
   // Where the words of voice `voice` start.
   float* VoiceStart(int voice) const {
-    return words + static_cast<std::ptrdiff_t>(voice / kStateLanes) * groupStride +
-           voice % kStateLanes;
+    const auto v = static_cast<unsigned>(voice);
+    return words + static_cast<std::ptrdiff_t>(v / kStateLanes) * groupStride + v % kStateLanes;
   }
   TVoiceState operator[](int voice) const { return TVoiceState(VoiceStart(voice)); }
   explicit operator bool() const { return words != nullptr; }
