@@ -77,7 +77,8 @@ std::span<const RoutineSlotUse> ArithSlotUse() {
 
 // The routine templates of "+", "X" and the mixers carry no ZAN_LANE_ROUTINE: the routine table
 // in arith.h makes their instances before these definitions, which would drop the attribute.
-// Their lanes run in RunVoiceLanes, which has both processor versions of its own.
+// Their lanes run in RunDirectLanes or RunVoiceLanes, which have both processor versions of
+// their own.
 template <int N>
 void AddRoutine(TEngineCore& core) {
   ForEachVoiceInLanes(core, [](auto in, auto s) {

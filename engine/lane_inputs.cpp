@@ -34,7 +34,7 @@ bool IsBufferEntry(const TProcessList& list, int e) {
 // different plans).
 bool SameEntry(const TLaneEntry& a, const TLaneEntry& b) {
   if (a.state != b.state || a.inputs != b.inputs || a.voices != b.voices ||
-      a.sourcesPerGroup != b.sourcesPerGroup || a.direct != b.direct) {
+      a.sourcesPerGroup != b.sourcesPerGroup || a.groups != b.groups || a.direct != b.direct) {
     return false;
   }
   if (!a.sources || !b.sources) return a.sources == b.sources;
@@ -49,7 +49,8 @@ bool SameEntry(const TLaneEntry& a, const TLaneEntry& b) {
 }  // namespace
 
 TLaneEntry TLaneEntry::Of(const TProcessList& list, int e) {
-  return {list.state[e], list.inputs[e], nullptr, list.voices[e], 0, false};
+  return {list.state[e], list.inputs[e], nullptr, list.voices[e], 0,
+          list.voices[e] / kStateLanes, false};
 }
 
 void TLaneInputPlan::Build(const TProcessList& list) {

@@ -39,6 +39,7 @@ struct TLaneEntry {
   const TLaneSource* sources = nullptr;
   int voices = 0;
   int sourcesPerGroup = 0;
+  int groups = 0;  // whole groups of eight voices
   bool direct = false;
 
   // Entry `e` of `list` without lane sources.

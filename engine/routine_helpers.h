@@ -38,12 +38,26 @@ inline void ForEachVoice(TEngineCore& core, VoiceStep voice) {
   for (int v = 0; v < voices; ++v) voice(entry.Inputs(v), entry.State(v));
 }
 
-// The voices of `entry` in groups of eight lanes while eight remain, then one by one, the
-// inputs of each group read through the plan where it has sources and pointer by pointer
-// elsewhere: RunVoiceLanes for any entry that is not direct.
+// The voices of a direct entry of the plan (whole groups of eight, every input a span or one
+// word), eight lanes at a time. Out of line, in both processor versions of its own, and without
+// a call inside, so that the loop keeps no stack frame: the mono path of the routine that calls
+// it then needs no vectors either, and a mono entry pays only for its one step.
 template <typename VoiceStep>
-[[gnu::noinline]] ZAN_LANE_ROUTINE void RunAnyVoiceLanes(const TLaneEntry& entry,
-                                                         VoiceStep voice) {
+[[gnu::noinline]] ZAN_LANE_ROUTINE void RunDirectLanes(const TLaneEntry& entry, VoiceStep voice) {
+  const int slots = entry.sourcesPerGroup;
+  const int stride = entry.state.groupStride;
+  const TLaneSource* sources = entry.sources;
+  float* group = entry.state.words;
+  for (int g = entry.groups; g > 0; --g, sources += slots, group += stride) {
+    voice(TLaneDirectInputs(sources), TLaneState(group));
+  }
+}
+
+// The voices of any other entry: groups of eight lanes while eight remain, the inputs of each
+// group read through the plan where it has sources and pointer by pointer elsewhere, then the
+// voices of the last, partial group one by one.
+template <typename VoiceStep>
+[[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceLanes(const TLaneEntry& entry, VoiceStep voice) {
   const int voices = entry.voices;
   const TStateBlock state = entry.state;
   float* const* const* inputs = entry.inputs;
@@ -55,35 +69,24 @@ template <typename VoiceStep>
     voice(TLaneInputs(inputs + v, sources), TLaneState(group));
     group += state.groupStride;
   }
-  // The voices of the last, partial group: lane j of `group`.
   for (float* lane = group; v < voices; ++v, ++lane) {
     voice(TVoiceInputs(inputs[v]), TVoiceState(lane));
   }
 }
 
-// The voices of the current entry in groups of eight lanes (ForEachVoiceInLanes for more than
-// one voice). Out of line, in both processor versions of its own: the mono path of the routine
-// that calls it then needs no stack frame of vectors, and a mono entry pays only for its one
-// step. A direct entry of the plan runs here, in a loop that keeps few registers and no stack;
-// any other goes on to RunAnyVoiceLanes.
+// As RunDirectLanes for kinds without audio inputs (whole groups of eight).
 template <typename VoiceStep>
-[[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceLanes(TEngineCore& core, VoiceStep voice) {
-  const TLaneEntry& entry = core.lanePlan.Lanes(core.list, core.rates.currentEntry);
-  if (!entry.direct) [[unlikely]] return RunAnyVoiceLanes(entry, voice);
-  const int slots = entry.sourcesPerGroup;
+[[gnu::noinline]] ZAN_LANE_ROUTINE void RunDirectStateLanes(const TLaneEntry& entry,
+                                                            VoiceStep voiceStep) {
   const int stride = entry.state.groupStride;
-  const TLaneSource* sources = entry.sources;
-  const TLaneSource* const end = sources + entry.voices / kStateLanes * slots;
   float* group = entry.state.words;
-  for (; sources != end; sources += slots, group += stride) {
-    voice(TLaneDirectInputs(sources), TLaneState(group));
-  }
+  for (int g = entry.groups; g > 0; --g, group += stride) voiceStep(TLaneState(group));
 }
 
-// As RunAnyVoiceLanes for kinds without audio inputs.
+// As RunVoiceLanes for kinds without audio inputs.
 template <typename VoiceStep>
-[[gnu::noinline]] ZAN_LANE_ROUTINE void RunAnyVoiceStateLanes(const TLaneEntry& entry,
-                                                              VoiceStep voiceStep) {
+[[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceStateLanes(const TLaneEntry& entry,
+                                                           VoiceStep voiceStep) {
   const int voices = entry.voices;
   const TStateBlock state = entry.state;
   float* group = state.words;
@@ -95,37 +98,34 @@ template <typename VoiceStep>
   for (float* lane = group; v < voices; ++v, ++lane) voiceStep(TVoiceState(lane));
 }
 
-// As RunVoiceLanes for kinds without audio inputs: whole groups of eight here, any other voice
-// count in RunAnyVoiceStateLanes.
-template <typename VoiceStep>
-[[gnu::noinline]] ZAN_LANE_ROUTINE void RunVoiceStateLanes(TEngineCore& core, VoiceStep voiceStep) {
-  const TLaneEntry& entry = core.lanePlan.Lanes(core.list, core.rates.currentEntry);
-  if (!entry.direct) [[unlikely]] return RunAnyVoiceStateLanes(entry, voiceStep);
-  const int stride = entry.state.groupStride;
-  float* group = entry.state.words;
-  float* const end = group + entry.voices / kStateLanes * stride;
-  for (; group != end; group += stride) voiceStep(TLaneState(group));
-}
-
 // As ForEachVoice for a step written once for both paths (a generic lambda over the inputs
 // and state of one voice or of eight): the voices come in groups of eight lanes
 // (TLaneInputs, TLaneState) while eight remain, the rest one by one. Only for kinds whose
-// voices are independent of each other. A mono entry runs its one step here, inline; more
-// voices run in RunVoiceLanes.
+// voices are independent of each other. A mono entry runs its one step here, inline, without
+// lanes or plan; more voices run in RunDirectLanes or RunVoiceLanes.
 template <typename VoiceStep>
 inline void ForEachVoiceInLanes(TEngineCore& core, VoiceStep voice) {
   const TEntry entry = TEntry::Current(core);
-  if (entry.Voices() != 1) return RunVoiceLanes(core, voice);
-  // A mono entry: no lanes, no plan to look up.
-  voice(TVoiceInputs(entry.InputSlots()[0]), entry.StateBlock()[0]);
+  if (entry.Voices() == 1) {
+    voice(TVoiceInputs(entry.InputSlots()[0]), entry.StateBlock()[0]);
+    return;
+  }
+  const TLaneEntry& lanes = core.lanePlan.Lanes(core.list, entry.Index());
+  if (lanes.direct) [[likely]] return RunDirectLanes(lanes, voice);
+  RunVoiceLanes(lanes, voice);
 }
 
 // As ForEachVoiceInLanes for kinds without audio inputs: voiceStep(state).
 template <typename VoiceStep>
 inline void ForEachVoiceStateInLanes(TEngineCore& core, VoiceStep voiceStep) {
   const TEntry entry = TEntry::Current(core);
-  if (entry.Voices() != 1) return RunVoiceStateLanes(core, voiceStep);
-  voiceStep(entry.StateBlock()[0]);  // a mono entry: no lanes
+  if (entry.Voices() == 1) {
+    voiceStep(entry.StateBlock()[0]);
+    return;
+  }
+  const TLaneEntry& lanes = core.lanePlan.Lanes(core.list, entry.Index());
+  if (lanes.direct) [[likely]] return RunDirectStateLanes(lanes, voiceStep);
+  RunVoiceStateLanes(lanes, voiceStep);
 }
 
 // One row of the routine table: a kind and its routine. Each family lists its rows in its header.
