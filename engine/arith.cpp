@@ -281,6 +281,16 @@ inline float AddGroup(float sum, const TLaneSource& source) {
 // following their pointers; the sum stays one float addition after the other.
 void VoiceSumRoutine(TEngineCore& core) {
   const TLaneEntry& entry = core.lanePlan.Lanes(core.list, core.rates.currentEntry);
+  if (entry.direct) [[likely]] {
+    const TLaneSource* source = entry.sources;
+    float sum = AddGroup<1>(*source->first, *source);  // voice 0 reads the first word
+    for (int g = 1; g < entry.groups; ++g) {
+      source += entry.sourcesPerGroup;
+      sum = AddGroup<0>(sum, *source);
+    }
+    entry.state[0][kOut] = sum;
+    return;
+  }
   const int voices = entry.voices;
   float* const* const* inputs = entry.inputs;
   float sum = *inputs[0][0];
