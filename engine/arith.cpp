@@ -281,7 +281,7 @@ inline float AddGroup(float sum, const TLaneSource& source) {
 // following their pointers; the sum stays one float addition after the other.
 void VoiceSumRoutine(TEngineCore& core) {
   const TLaneEntry& entry = core.lanePlan.Lanes(core.list, core.rates.currentEntry);
-  if (entry.direct) [[likely]] {
+  if (entry.direct && entry.voices % kStateLanes == 0) [[likely]] {
     const TLaneSource* source = entry.sources;
     float sum = AddGroup<1>(*source->first, *source);  // voice 0 reads the first word
     for (int g = 1; g < entry.groups; ++g) {

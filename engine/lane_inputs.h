@@ -5,7 +5,11 @@
 // source or an unconnected input at SilentValue). The plan records, per routine entry, group of
 // eight voices and audio input slot, which of the two it is and where the words start, so that
 // a lane routine loads one vector or broadcasts one float instead of following eight pointers.
-// Anything else is read pointer by pointer, as before.
+// Anything else is read pointer by pointer, as before. The last group of an entry whose voice
+// count is not a multiple of eight has fewer voices: a span there is read as the whole row of
+// eight words it starts, which the plan accepts only where that row is one of the list's state
+// rows (the padding lanes past the last voice are then read, computed and stored like the
+// others, and never looked at).
 //
 // The plan is derived from the input pointers, which change only under the engine lock: the
 // tick builds it again before a block once the list says it is stale (entries added, removed
@@ -30,16 +34,17 @@ struct TLaneSource {
 
 // What a lane loop needs of one routine entry: its state block, voice count and input slots
 // as the list holds them, and its lane sources (null: none), `sourcesPerGroup` of them per
-// group of eight voices (0 without sources). `direct`: the voices come in whole groups of
-// eight and every input slot of every group reads a span or one word, so that a lane loop
-// needs neither the pointers nor a voice on its own.
+// group of eight voices (0 without sources). `direct`: the entry has more than one voice and
+// every input slot of every group, the last partial one too, reads a span or one word, so
+// that a lane loop runs all `groups` groups in lanes and needs neither the pointers nor a
+// voice on its own.
 struct TLaneEntry {
   TStateBlock state;
   float* const* const* inputs = nullptr;
   const TLaneSource* sources = nullptr;
   int voices = 0;
   int sourcesPerGroup = 0;
-  int groups = 0;  // whole groups of eight voices
+  int groups = 0;  // groups of eight voices, the last one partial when the count is not whole
   bool direct = false;
 
   // Entry `e` of `list` without lane sources.
@@ -73,8 +78,19 @@ class TLaneInputPlan {
   // Entry `e` read from the list now, in `outside`. Out of line, so that the lane loops keep
   // no copy of an entry on their stack.
   [[gnu::noinline]] const TLaneEntry& Outside(const TProcessList& list, int e);
+  // Whether `first` starts a row of one of the list's state blocks (sorted into `blocks` by
+  // the first call of a Build).
+  bool StartsStateRow(const TProcessList& list, const float* first);
+
+  // A state block of the list: its first word and the word past its end.
+  struct TBlockRange {
+    const float* first;
+    const float* end;
+  };
 
   bool active = false;
+  TBlockRange blocks[TProcessList::kCapacity];
+  int blockCount = -1;  // -1: not sorted yet in this Build
   TLaneEntry entries[TProcessList::kCapacity];
   TLaneEntry outside;  // the entry Lanes gives outside a block
   TLaneSource sources[kCapacity];

@@ -38,10 +38,11 @@ inline void ForEachVoice(TEngineCore& core, VoiceStep voice) {
   for (int v = 0; v < voices; ++v) voice(entry.Inputs(v), entry.State(v));
 }
 
-// The voices of a direct entry of the plan (whole groups of eight, every input a span or one
-// word), eight lanes at a time. Out of line, in both processor versions of its own, and without
-// a call inside, so that the loop keeps no stack frame: the mono path of the routine that calls
-// it then needs no vectors either, and a mono entry pays only for its one step.
+// The voices of a direct entry of the plan (every input a span or one word), eight lanes at a
+// time, the last partial group too (its padding lanes are computed and never read). Out of
+// line, in both processor versions of its own, and without a call inside, so that the loop
+// keeps no stack frame: the mono path of the routine that calls it then needs no vectors
+// either, and a mono entry pays only for its one step.
 template <typename VoiceStep>
 [[gnu::noinline]] ZAN_LANE_ROUTINE void RunDirectLanes(const TLaneEntry& entry, VoiceStep voice) {
   const int slots = entry.sourcesPerGroup;
@@ -74,7 +75,7 @@ template <typename VoiceStep>
   }
 }
 
-// As RunDirectLanes for kinds without audio inputs (whole groups of eight).
+// As RunDirectLanes for kinds without audio inputs.
 template <typename VoiceStep>
 [[gnu::noinline]] ZAN_LANE_ROUTINE void RunDirectStateLanes(const TLaneEntry& entry,
                                                             VoiceStep voiceStep) {

@@ -6,6 +6,10 @@
 // the same random state words and read the same inputs, which change randomly every frame; after
 // every frame their state words must hold the same bits. V covers one voice, fewer than eight,
 // exactly eight, one more, and several groups.
+//
+// The inputs are the test's own floats, or words of other modules' state blocks as the tick
+// finds them when modules are wired: the tick runs a group of fewer than eight voices in lanes
+// only when each input reads a state row of the list, or one word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,8 +69,9 @@ uint32_t Bits(float x) {
 }
 
 // How the inputs of the voices lie: each its own value in no order, neighbouring values, or
-// one value for all.
-enum Wiring { kScattered, kSpan, kShared };
+// one value for all; or each voice its own word of a state row (the cutoff word of a filter,
+// which only setters write), as a poly module's inputs read the outputs of another.
+enum Wiring { kScattered, kSpan, kShared, kRows };
 
 class VoiceLanes : public RoutineHarness,
                    public ::testing::WithParamInterface<std::tuple<int, int>> {
@@ -98,6 +103,8 @@ TEST_P(VoiceLanes, EqualVoicesComputedOneByOne) {
   ASSERT_EQ(poly.GetRuntime()->voices, voices);
   const int words = poly.GetRuntime()->stateValues;
   const int slots = poly.GetRuntime()->audioInputs;
+  std::vector<KSModul*> rows;  // one per slot, for kRows
+  for (int slot = 0; slot < slots; ++slot) rows.push_back(&Add(kIndexTwoPoleFilter, voices));
 
   // Voice v of the module and the v-th single module read the same inputs. The tick reads the
   // inputs of eight voices as one span of neighbouring values, as one shared value, or value by
@@ -107,12 +114,14 @@ TEST_P(VoiceLanes, EqualVoicesComputedOneByOne) {
   std::iota(order.begin(), order.end(), 0);
   std::shuffle(order.begin(), order.end(), random);
   for (int v = 0; v < voices; ++v) ASSERT_EQ(singles[v]->GetRuntime()->voices, 1);
-  for (int trial = 0; trial < 6; ++trial) {
-    const Wiring wiring = static_cast<Wiring>(trial % 3);
+  for (int trial = 0; trial < 8; ++trial) {
+    const Wiring wiring = static_cast<Wiring>(trial % 4);
     for (int v = 0; v < voices; ++v) {
       const int source = wiring == kSpan ? v : (wiring == kShared ? 0 : order[v]);
       for (int slot = 0; slot < slots; ++slot) {
-        const float& value = values[static_cast<size_t>(slot) * voices + source];
+        const float& value = wiring == kRows
+                                 ? Word(*rows[slot], filter_words::kCutoff, v)
+                                 : values[static_cast<size_t>(slot) * voices + source];
         Connect(poly, slot, value, v);
         Connect(*singles[v], slot, value);
       }
@@ -120,6 +129,11 @@ TEST_P(VoiceLanes, EqualVoicesComputedOneByOne) {
     }
     for (int frame = 0; frame < 64; ++frame) {
       for (float& value : values) value = RandomValue();
+      for (int slot = 0; wiring == kRows && slot < slots; ++slot) {
+        for (int v = 0; v < voices; ++v) {
+          Word(*rows[slot], filter_words::kCutoff, v) = RandomValue();
+        }
+      }
       Run(1);
       for (int v = 0; v < voices; ++v) {
         for (int k = 0; k < words; ++k) {
@@ -154,6 +168,35 @@ TEST_F(VoiceLanes, VoiceSumAddsInVoiceOrderHoweverTheInputsLie) {
       ASSERT_EQ(Bits(Word(sum, 0)), Bits(expected)) << "wiring " << wiring << ", frame " << frame;
     }
   }
+}
+
+// A group of fewer than eight voices is read as whole rows of eight words: the plan runs it in
+// lanes (direct) only where every input reads a state row of the list or one word, never where
+// a span lies in other memory, however aligned.
+TEST_F(VoiceLanes, ShortGroupsRunInLanesOnlyFromStateRows) {
+  constexpr int kVoices = 5;
+  KSModul& reader = Add(kIndexTwoPoleFilter, kVoices);
+  KSModul& rows = Add(kIndexTwoPoleFilter, kVoices);
+  alignas(kStateAlignment) static float ownRow[kStateLanes] = {};
+  auto direct = [&] {
+    Run(1);
+    TLaneInputPlan& plan = Core().lanePlan;
+    plan.Begin();
+    const bool result = plan.Lanes(Core().list, reader.GetRuntime()->entry).direct;
+    plan.End();
+    return result;
+  };
+  const int slots = reader.GetRuntime()->audioInputs;
+  for (int v = 0; v < kVoices; ++v) {
+    for (int slot = 0; slot < slots; ++slot) {
+      Connect(reader, slot, Word(rows, filter_words::kCutoff, v), v);
+    }
+  }
+  EXPECT_TRUE(direct()) << "spans of state rows";
+  for (int v = 0; v < kVoices; ++v) Connect(reader, 0, ownRow[v], v);
+  EXPECT_FALSE(direct()) << "a span outside the state blocks";
+  for (int v = 0; v < kVoices; ++v) Connect(reader, 0, ownRow[0], v);
+  EXPECT_TRUE(direct()) << "one word for every voice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VoiceLanes,
