@@ -56,7 +56,7 @@ class TLaneInputPlan {
   // Lane sources the plan holds at most; entries past it read pointer by pointer.
   static constexpr int kCapacity = 1 << 14;
 
-  // Classifies the inputs of every routine entry of at least eight voices. Under the engine
+  // Classifies the inputs of every routine entry of more than one voice. Under the engine
   // lock, before a block.
   void Build(const TProcessList& list);
   // The plan serves the routines from Begin to End (the block the tick computes).
