@@ -53,9 +53,8 @@ bool SameEntry(const TLaneEntry& a, const TLaneEntry& b) {
 }  // namespace
 
 TLaneEntry TLaneEntry::Of(const TProcessList& list, int e) {
-  const int voices = list.voices[e];
-  return {list.state[e], list.inputs[e], nullptr, voices, 0,
-          (voices + kStateLanes - 1) / kStateLanes, false};
+  const int groups = (list.voices[e] + kStateLanes - 1) / kStateLanes;
+  return {list.state[e], list.inputs[e], nullptr, list.voices[e], 0, groups, false};
 }
 
 bool TLaneInputPlan::StartsStateRow(const TProcessList& list, const float* first) {

@@ -119,9 +119,8 @@ TEST_P(VoiceLanes, EqualVoicesComputedOneByOne) {
     for (int v = 0; v < voices; ++v) {
       const int source = wiring == kSpan ? v : (wiring == kShared ? 0 : order[v]);
       for (int slot = 0; slot < slots; ++slot) {
-        const float& value = wiring == kRows
-                                 ? Word(*rows[slot], filter_words::kCutoff, v)
-                                 : values[static_cast<size_t>(slot) * voices + source];
+        const float& value = wiring == kRows ? Word(*rows[slot], filter_words::kCutoff, v)
+                                             : values[static_cast<size_t>(slot) * voices + source];
         Connect(poly, slot, value, v);
         Connect(*singles[v], slot, value);
       }
