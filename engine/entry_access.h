@@ -2,8 +2,9 @@
 //
 // Every audio routine and every setter reads and writes an entry's state words, audio inputs
 // and noise seed only through these accessors, never through the list's arrays directly. The
-// layout of the state words is the one of model/state_block.h (word-major, one aligned block,
-// so that vector routines load one word of eight voices at once); nothing else depends on it.
+// layout of the state words is the one of model/state_block.h (groups of eight voices, each
+// word by word, so that vector routines load one word of eight voices at once); nothing else
+// depends on it.
 //
 // Audio thread (routines, inside the tick) or under the engine lock (setters). Everything here
 // is inline and costs nothing over the raw arrays.
