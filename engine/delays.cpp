@@ -48,12 +48,22 @@ TLine LineOf(float* const* slots) {
   return {slots[kDelayStart], slots[kDelayEnd]};
 }
 
-// Runs voiceStep(slots, state) for every voice of the current entry.
+// Runs voiceStep(slots, line, state) for every voice of the current entry whose line holds
+// memory; a voice without one outputs 0.
 template <typename VoiceStep>
 void ForEachLine(TEngineCore& engine, VoiceStep voiceStep) {
   const TEntry entry = TEntry::Current(engine);
   const int voices = entry.Voices();
-  for (int v = 0; v < voices; ++v) voiceStep(BufferSlots(entry, v), entry.State(v));
+  for (int v = 0; v < voices; ++v) {
+    float** slots = BufferSlots(entry, v);
+    const TVoiceState s = entry.State(v);
+    const TLine line = LineOf(slots);
+    if (line.IsEmpty()) {
+      s[kOut] = 0.0f;
+    } else {
+      voiceStep(slots, line, s);
+    }
+  }
 }
 
 // Writes `in` at the write position and steps it on.
@@ -68,12 +78,7 @@ void WriteLine(float** slots, const TLine& line, float in) {
 template <bool interpolate>
 void ModDelay(TEngineCore& engine) {
   const float samplesPerMs = engine.rates.samplesPerMs;
-  ForEachLine(engine, [samplesPerMs](float** slots, const TVoiceState& s) {
-    const TLine line = LineOf(slots);
-    if (line.IsEmpty()) {
-      s[kOut] = 0.0f;
-      return;
-    }
+  ForEachLine(engine, [samplesPerMs](float** slots, const TLine& line, const TVoiceState& s) {
     const float c = *slots[kModDelayTimeSlot] * samplesPerMs;
     const float in = *slots[kDelayIn];
     const int64_t n = line.Length();
@@ -152,12 +157,7 @@ AudioRoutine ModDelayRoutineOf(int mode) {
 }
 
 void StaticDelayRoutine(TEngineCore& engine) {
-  ForEachLine(engine, [](float** slots, const TVoiceState& s) {
-    const TLine line = LineOf(slots);
-    if (line.IsEmpty()) {
-      s[kOut] = 0.0f;
-      return;
-    }
+  ForEachLine(engine, [](float** slots, const TLine& line, const TVoiceState& s) {
     const float in = *slots[kDelayIn];
     float* read = slots[kDelayRead];
     s[kOut] = *read;
@@ -167,12 +167,7 @@ void StaticDelayRoutine(TEngineCore& engine) {
 }
 
 void DiffuserDelayRoutine(TEngineCore& engine) {
-  ForEachLine(engine, [](float** slots, const TVoiceState& s) {
-    const TLine line = LineOf(slots);
-    if (line.IsEmpty()) {
-      s[kOut] = 0.0f;
-      return;
-    }
+  ForEachLine(engine, [](float** slots, const TLine& line, const TVoiceState& s) {
     const float in = *slots[kDelayIn];
     const float a = s[kDiffusion];
     float* read = slots[kDelayRead];
