@@ -1,11 +1,24 @@
-// The data folder from the settings, and the names of the files in it.
+// The data folder from the settings, the names of the files in it, and the writer of the
+// program's own files there.
 #include "model/data_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "model/files.h"
 #include "model/settings.h"
 
 TStr DataFolder() {
-  return ReadRegStr("HelpPath", UserDataDir());
+  const TStr stored = ReadRegStr("HelpPath", "");
+  if (stored.Length() > 0 && stored.CStr()[0] == '/') return stored;
+  return UserDataDir();
 }
 
 TStr NewEnsembleTemplatePath() {
@@ -14,4 +27,51 @@ TStr NewEnsembleTemplatePath() {
 
 TStr ClipboardPath() {
   return JoinPath(DataFolder(), "paste.mdl");
+}
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(size_t(n));
+  }
+  return ::fsync(fd) == 0;
+}
+
+}  // namespace
+
+bool ReplaceDataFile(const TStr& path, std::string_view bytes) {
+  const std::filesystem::path target(path.CStr());
+  std::error_code error;
+  std::filesystem::create_directories(target.parent_path(), error);
+  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".new-XXXXXX"));
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  ::fchmod(fd, 0644);
+  const bool written = WriteAll(fd, bytes);
+  const bool closed = ::close(fd) == 0;
+  if (written && closed && ::rename(temporary.c_str(), target.c_str()) == 0) return true;
+  ::unlink(temporary.c_str());
+  return false;
+}
+
+bool ReplaceDataFileIfDifferent(const TStr& path, std::string_view bytes) {
+  struct stat entry {};
+  if (::lstat(path.CStr(), &entry) == 0 && S_ISREG(entry.st_mode)) {
+    std::ifstream in(path.CStr(), std::ios::binary);
+    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.good() || in.eof()) {
+      if (old == bytes) return true;
+    }
+  }
+  return ReplaceDataFile(path, bytes);
+}
+
+bool WriteDataFileIfMissing(const TStr& path, std::string_view bytes) {
+  struct stat entry {};
+  if (::lstat(path.CStr(), &entry) == 0) return true;
+  return ReplaceDataFile(path, bytes);
 }

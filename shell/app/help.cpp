@@ -1,13 +1,12 @@
 // The data files written into the data folder, the module reference page, and Help.
 #include "shell/app/help.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "model/catalogue.h"
+#include "model/data_folder.h"
 #include "model/errors.h"
 #include "model/files.h"
 #include "platform/ui/desktop.h"
@@ -20,6 +19,7 @@ namespace {
 constexpr int kGroups[] = {0, 1, 4, 5, 6, 7, 9};
 constexpr int kMaxIndex = 256;
 constexpr const char* kModulesPage = "help/modules.html";
+constexpr std::string_view kNewEnsembleTemplate = "new.ens";
 
 std::string Escaped(const char* text) {
   std::string out;
@@ -54,20 +54,6 @@ void AppendPorts(std::string& page, const char* title, std::span<const PortDescr
   page += "</dl>\n";
 }
 
-// Writes `bytes` to `path` unless the file already holds exactly them.
-bool WriteIfDifferent(const std::filesystem::path& path, const std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (in) {
-    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (old == bytes) return true;
-  }
-  std::error_code error;
-  std::filesystem::create_directories(path.parent_path(), error);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  return bool(out.flush());
-}
-
 }  // namespace
 
 TStr ModuleReferencePage() {
@@ -90,13 +76,15 @@ TStr ModuleReferencePage() {
 }
 
 bool InstallDataFiles(const TStr& folder) {
-  const std::filesystem::path base(folder.CStr());
   bool written = true;
   for (const TEmbeddedFile& file : DataFiles()) {
-    const std::string bytes(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-    written = WriteIfDifferent(base / file.name, bytes) && written;
+    const std::string_view bytes(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+    const TStr path = JoinPath(folder, file.name);
+    // The template is the user's to edit; the help pages are the program's own.
+    const bool userOwned = std::string_view(file.name) == kNewEnsembleTemplate;
+    written = (userOwned ? WriteDataFileIfMissing(path, bytes) : ReplaceDataFileIfDifferent(path, bytes)) && written;
   }
-  return WriteIfDifferent(base / kModulesPage, ModuleReferencePage().CStr()) && written;
+  return ReplaceDataFileIfDifferent(JoinPath(folder, kModulesPage), ModuleReferencePage().CStr()) && written;
 }
 
 TStr HelpIndexPath(const TStr& folder) {
