@@ -49,6 +49,7 @@ class FakeStructure final : public IStructureWindow {
     return new FakeBox(log);
   }
   void Refresh() override { ++log.refreshes; }
+  KSModul* InsertFromFile(const TStr&) override { return nullptr; }
   void SetCaption(const TStr&) override {}
   void Destroy() override { delete this; }
   ViewLog& log;

@@ -166,6 +166,7 @@ class RecordingClient final : public TWindow, public IStructureWindow {
   explicit RecordingClient(TFrameWindow& frame) : TWindow(&frame) { frame.SetClientWindow(this); }
   IShapeWindow* CreateShapeWindow(KSModul&) override { return nullptr; }
   void Refresh() override {}
+  KSModul* InsertFromFile(const TStr&) override { return nullptr; }
   void SetCaption(const TStr&) override {}
   void Destroy() override {
     dynamic_cast<TFrameWindow*>(GetParent())->SetClientWindow(nullptr);
