@@ -98,6 +98,7 @@ class TScriptedPrompter final : public IPrompter {
   TStr savePath;
   TStr openPath;
   TStr openedIn;  // the folder the last open dialog started in
+  int saveDialogs = 0;
 };
 
 // A desktop whose screens are one 1024 x 768 screen at (0, 0) and which records documents.
