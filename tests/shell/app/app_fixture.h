@@ -63,11 +63,12 @@ class TFakePort final : public TAudioInOut {
   float GetUsage() const override { return FakePortSettings().usage; }
 
   std::vector<int> settingsShown;
+  int pauses = 0;  // the running device was paused (the first Suspend)
 
  protected:
   void DeviceStart() override {}
   void DeviceStop() override {}
-  void DevicePause() override {}
+  void DevicePause() override { ++pauses; }
   void DeviceResume() override {}
   void DeviceRateChanged() override {}
   void DeviceBlockDone() override {}
