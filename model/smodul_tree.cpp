@@ -379,7 +379,13 @@ void KSModul::ReopenWindows() {
   std::stable_sort(windows.begin(), windows.end(), [](const TStamped& a, const TStamped& b) {
     return a.stamp != b.stamp ? a.stamp < b.stamp : a.structure < b.structure;
   });
-  for (const TStamped& w : windows) w.structure ? w.module->OpenStructure() : w.module->OpenPanel();
+  for (const TStamped& w : windows) {
+    if (w.structure) {
+      w.module->OpenStructure();
+    } else {
+      w.module->OpenPanel();
+    }
+  }
 }
 
 void KSModul::CloseStructures() {

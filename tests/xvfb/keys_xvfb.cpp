@@ -173,10 +173,13 @@ class TKeyRun {
     }
     QWidget* top = target->GetWidget()->window();
     top->activateWindow();
-    QTest::qWaitForWindowActive(top, 1000);
-    target->SetFocus();
-    QApplication::processEvents();
-    if (TWindow::GetFocusWindow() != target) Fail(Name(step) + ": the window has no focus");
+    const bool focused = QTest::qWaitFor(
+        [&] {
+          if (QApplication::activeWindow() == top) target->SetFocus();
+          return TWindow::GetFocusWindow() == target;
+        },
+        2000);
+    if (!focused) Fail(Name(step) + ": the window has no focus");
     const std::function<int()> probe = ProbeFor(step.key.command);
     const int before = probe ? probe() : 0;
     QTest::keyClick(target->GetWidget()->Area(), QtKeyOf(step.key.key), QtModifiersOf(step.key));
