@@ -175,7 +175,7 @@ class AcceleratorKeys : public AppFixture, public testing::WithParamInterface<TK
     ids.outer = outer.GetId();
     ids.instrument = instrument.GetId();
     ids.fader = instrument.InsertModule(1, 1, kPlaceAtNewChild, false)->GetId();
-    ids.knob = instrument.InsertModule(1, 1, kPlaceAtNewChild, false)->GetId();
+    ids.secondFader = instrument.InsertModule(1, 1, kPlaceAtNewChild, false)->GetId();
     ids.saw = instrument.InsertModule(0, kSawtooth, kPlaceAtNewChild, false)->GetId();
     ids.rootSaw = Root().InsertModule(0, kSawtooth, kPlaceAtNewChild, false)->GetId();
     ids.spare = Root().InsertModule(kGroupMacro, 0, kPlaceAtNewChild, false)->GetId();
@@ -295,7 +295,7 @@ class AcceleratorKeys : public AppFixture, public testing::WithParamInterface<TK
       case 627:
         return Opened([this] { return Module(ids.outer).GetStructureWindow() != nullptr; });
       case 631:
-        return Opened([this] { return Module(ids.knob).IsSelected(); });
+        return Opened([this] { return Module(ids.secondFader).IsSelected(); });
       case 632:
         return Opened([] { return FileExists(ClipboardPath()) != 0; });
       case 624:
@@ -331,7 +331,7 @@ class AcceleratorKeys : public AppFixture, public testing::WithParamInterface<TK
   }
 
   struct {
-    std::uint32_t outer, instrument, fader, knob, saw, rootSaw, spare;
+    std::uint32_t outer, instrument, fader, secondFader, saw, rootSaw, spare;
   } ids{};
   TModalCanceller modals;
 };
