@@ -22,6 +22,7 @@
 #include "model/smodul.h"
 #include "model/structure_file.h"
 #include "model/undo.h"
+#include "model/views.h"
 #include "platform/pstream/in_stream.h"
 #include "platform/pstream/out_stream.h"
 
@@ -168,11 +169,13 @@ bool KEnsemble::RecoverFromLoadFailure(const TStr& path) {
 }
 
 bool KEnsemble::OpenEnsemble(const TStr& name, int kind) {
+  // An instrument or macro goes into the root, through the main window's client when there
+  // is one; without windows straight into the root.
   if (kind == kFileInstrument || kind == kFileMacro) {
-    KSModul* target = GetView().TopStructure();
     root->DeselectAll();
-    return (target ? target : root.get())->InsertModuleFromFile(name, kPlaceAtNewChild, true) !=
-           nullptr;
+    IStructureWindow* window = root->GetStructureWindow();
+    return (window ? window->InsertFromFile(name)
+                   : root->InsertModuleFromFile(name, kPlaceAtNewChild, true)) != nullptr;
   }
   const bool snapshot = IsUndoActive();
   if (!snapshot && !GetView().QuerySave(*this)) return false;

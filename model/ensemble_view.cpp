@@ -10,7 +10,6 @@ class TNullEnsembleView final : public IEnsembleView {
   void ShowNewTree(KSModul&) override {}
   void ShowSampleRate(int) override {}
   void ShowUndoMenu(const TStr&, const TStr&) override {}
-  KSModul* TopStructure() override { return nullptr; }
   void ReopenPanels(KSModul&) override {}
   void ReopenWindows(KSModul&) override {}
   void StorePlacements(KSModul&) override {}

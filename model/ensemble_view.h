@@ -3,8 +3,8 @@
 // Loading, saving, undo and redo are operations of KEnsemble, so that they run without any
 // window (tests, the headless host). Whatever they change on screen goes through this one
 // interface, which the ensemble window implements: the save query, the caption, the structure
-// window after the tree was replaced, the sample-rate menu, the Edit menu's undo items, the
-// macro that Open inserts instrument and macro files into, and reopening windows after a load.
+// window after the tree was replaced, the sample-rate menu, the Edit menu's undo items, and
+// reopening windows after a load.
 // NullEnsembleView() serves headless use: it answers the save query with "go on" and shows
 // nothing. (The recent-file menu has its own view, IRecentFilesMenu, attached to the list.)
 //
@@ -33,9 +33,6 @@ class IEnsembleView {
   virtual void ShowSampleRate(int index) = 0;
   // The texts of the Edit menu's items 1090 and 1091.
   virtual void ShowUndoMenu(const TStr& undoText, const TStr& redoText) = 0;
-  // The macro or instrument whose structure window is on top (Open inserts instrument and
-  // macro files there); null for the root.
-  virtual KSModul* TopStructure() = 0;
   // Opens the panel of every instrument whose panel was open when the file was saved.
   virtual void ReopenPanels(KSModul& root) = 0;
   // Opens the structure windows and panels of the tree in the order of their stamps (after an
@@ -49,6 +46,6 @@ class IEnsembleView {
   ~IEnsembleView() = default;
 };
 
-// The view of an ensemble without windows: QuerySave answers true, TopStructure none, the rest
-// do nothing. Shared and stateless.
+// The view of an ensemble without windows: QuerySave answers true, the rest do nothing.
+// Shared and stateless.
 IEnsembleView& NullEnsembleView();

@@ -281,6 +281,11 @@ class KSModul : private TModuleStart {
   void OpenPanel();
   // Opens the panel of every module of this subtree whose panel-open mark is set.
   void ReopenPanels();
+  // Opens the panels and structure windows of this subtree that have a stamp, in one ascending
+  // order of their stamps (a panel before a structure window of the same stamp), so that the
+  // one used last stands in front. The root's structure window, the main window's client, is
+  // not among them.
+  void ReopenWindows();
   void CloseStructures();
   // Enables the ensemble's Audio In out-ports and Audio Out in-ports that the driver has.
   void UpdateAudioIOPorts();

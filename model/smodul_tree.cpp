@@ -7,6 +7,7 @@
 // destroys it; later children and terminals move down by one.
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
@@ -362,6 +363,29 @@ void KSModul::ReopenPanels() {
   Walk([](KSModul& m) {
     if (m.IsPanelOpen()) m.OpenPanel();
   });
+}
+
+void KSModul::ReopenWindows() {
+  struct TStamped {
+    int stamp;
+    bool structure;  // false for a panel, which goes first on a tie
+    KSModul* module;
+  };
+  std::vector<TStamped> windows;
+  Walk([&](KSModul& m) {
+    if (m.panelStamp > 0) windows.push_back({m.panelStamp, false, &m});
+    if (m.parent && m.structureStamp > 0) windows.push_back({m.structureStamp, true, &m});
+  });
+  std::stable_sort(windows.begin(), windows.end(), [](const TStamped& a, const TStamped& b) {
+    return a.stamp != b.stamp ? a.stamp < b.stamp : a.structure < b.structure;
+  });
+  for (const TStamped& w : windows) {
+    if (w.structure) {
+      w.module->OpenStructure();
+    } else {
+      w.module->OpenPanel();
+    }
+  }
 }
 
 void KSModul::CloseStructures() {

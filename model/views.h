@@ -34,6 +34,9 @@ class IStructureWindow {
   virtual IShapeWindow* CreateShapeWindow(KSModul& child) = 0;
   // Shows changes after boxes came or went.
   virtual void Refresh() = 0;
+  // Inserts the instrument or macro file `path` as a new child of the window's module (one
+  // undo step, the audio port suspended meanwhile); the child, or null when none was made.
+  virtual KSModul* InsertFromFile(const TStr& path) = 0;
   // Raises the window above the others. Nothing by default.
   virtual void BringToTop() {}
   // Replaces the window's caption (after the module was renamed). Nothing by default.

@@ -84,7 +84,8 @@ class TCtrlBox final : public virtual TDecoratedFrame, public virtual TWnd, publ
   // The voices and rate selectors route their ids when the user chose an item.
   void CmVoicesChosen();
   void CmRateChosen();
-  void Forward(int id) { mainFrame.RouteCommand(id); }
+  // Posted: a route from the main window starts at the focus, which may be this box.
+  void Forward(int id) { mainFrame.PostMessage(WM_COMMAND, id); }
   void CmRunStop() { ToggleAudio(); }
   void CmHints() { ToggleHints(); }
   void CmUndo() { ensemble.Undo(); }
@@ -264,7 +265,7 @@ void TCtrlBox::CmVoicesChosen() {
 
 void TCtrlBox::CmRateChosen() {
   const int command = RateCommandOfItem(boardRates, rateBox->GetSelIndex());
-  if (command) Forward(command);
+  if (command) mainFrame.RouteCommand(command);
 }
 
 void TCtrlBox::SelectSampleRate(int code) {

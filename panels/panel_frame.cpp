@@ -85,6 +85,11 @@ TPanelDecFrame::~TPanelDecFrame() {
   if (IsWindow()) module.SetPanelPlacement(GetWindowRect());
 }
 
+void TPanelDecFrame::StorePlacement() {
+  module.SetPanelPlacement(GetWindowRect());
+  module.SetPanelStamp(panel->GetFocusStamp());
+}
+
 KInstr& TPanelDecFrame::Instr() const {
   return module.GetInstr();
 }
@@ -232,4 +237,12 @@ const TResponseTable<TPanelDecFrame>::TEntry TPanelDecFrame::Table[] = {
 
 bool TPanelDecFrame::Find(TEventInfo& info) {
   return SearchTable(this, Table, info) || TWnd::Find(info) || TDecoratedFrame::Find(info);
+}
+
+void StorePanelPlacements(KSModul& root) {
+  root.Walk([](KSModul& module) {
+    auto* frame = dynamic_cast<TPanelDecFrame*>(module.GetPanelFrame());
+    module.SetPanelStamp(0);
+    if (frame && frame->IsWindow()) frame->StorePlacement();
+  });
 }

@@ -51,6 +51,8 @@ class TPanelDecFrame : public virtual TDecoratedFrame, public virtual TWnd, publ
   TComboBoxAsGadget& GetSelector() const { return *selector; }
   TControlBar& GetToolBar() const { return *bar; }
   bool IsButtonPressed(int id) const;
+  // The module keeps where the frame stands and when its panel last had the focus.
+  void StorePlacement();
 
   void SetupWindow() override;
   void EvKeyDown(unsigned key, std::uint32_t keyData) override;
@@ -81,3 +83,7 @@ class TPanelDecFrame : public virtual TDecoratedFrame, public virtual TWnd, publ
 
 // The dialog of the frame's snapshots (template 1800).
 void RunSnapPropDlg(TPanelDecFrame& frame);
+
+// Each module of the tree keeps its open panel's placement and focus stamp; a module without
+// an open panel keeps stamp 0.
+void StorePanelPlacements(KSModul& root);

@@ -506,8 +506,10 @@ void IPanelWindow::CeLocked(TCommandEnabler& ce) {
   ce.SetCheck(IsLocked() ? 1 : 0);
 }
 
+// The main window carries these out once this handler has returned: routing them from here
+// would start again at the focus, this panel, and Undo, Redo and Close Panels delete it.
 void IPanelWindow::Forward(int id) {
-  if (TWindow* owner = frame.GetParent()) owner->RouteCommand(id);
+  if (TWindow* owner = frame.GetParent()) owner->PostMessage(WM_COMMAND, id);
 }
 
 const TResponseTable<IPanelWindow>::TEntry IPanelWindow::Table[] = {

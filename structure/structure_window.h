@@ -58,6 +58,9 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   void Destroy() override;
   void BringToTop() override { TWnd::BringToTop(); }
   void SetCaption(const TStr& caption) override { TWindow::SetCaption(caption); }
+  // The audio port is suspended while the file is read; afterwards the audio stays as it was
+  // (stopped or running).
+  KSModul* InsertFromFile(const TStr& path) override;
   // Closing a frame of its own: the module forgets the window, which then goes.
   void CloseWindow(int retVal = 0) override;
 
@@ -147,9 +150,6 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   void OpenAndInsert(const char* title, TFileKind libraryKind);
   void CmLibraryItem(int id);
   void CeLibraryItem(TCommandEnabler& ce);
-  // Inserts a child read from an instrument or macro file, with its undo step; the audio
-  // stays as it was (stopped or running).
-  KSModul* InsertFromFile(const TStr& path);
   // Deletes the selected wires and children in one bracket (no undo step of its own).
   void DeleteSelection();
   void CeSelection(TCommandEnabler& ce);

@@ -1,17 +1,12 @@
-// The structure windows of a whole tree, for the main window's view of the ensemble: which one
-// is on top, their placements before a save, and reopening them after an undo snapshot was
-// read back.
+// The structure windows of a whole tree, for the main window's view of the ensemble: their
+// placements and stamps before a save.
 //
 // User-interface thread only.
 #pragma once
 
 class KSModul;
 
-// The macro or instrument whose structure window had the focus last; null when none is open
-// (the root's window, the main window's client, does not count).
-KSModul* TopStructureOf(KSModul& root);
 // Each module of the tree keeps its structure window's placement and focus stamp; a module
-// without an open window keeps stamp 0.
+// without an open window keeps stamp 0. The root's window, the main window's client, keeps
+// none.
 void StoreStructurePlacements(KSModul& root);
-// Opens the structure windows of the modules with a stamp, in the order of their stamps.
-void ReopenStructures(KSModul& root);

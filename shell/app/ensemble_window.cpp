@@ -15,6 +15,7 @@
 #include "model/settings.h"
 #include "model/smodul.h"
 #include "panels/ctrl_box.h"
+#include "panels/panel_frame.h"
 #include "platform/ui/desktop.h"
 #include "resources/app_menus.h"
 #include "shell/app/start_dlg.h"
@@ -275,16 +276,13 @@ void TEnsembleWindow::ShowFileName(const TStr& fileName) {
   SetCaption(TStr(kCaptionPrefix) + FileNameOfPath(fileName));
 }
 
-KSModul* TEnsembleWindow::TopStructure() {
-  return TopStructureOf(ensemble->GetRoot());
-}
-
 void TEnsembleWindow::ReopenWindows(KSModul& root) {
-  ReopenStructures(root);
+  root.ReopenWindows();
 }
 
 void TEnsembleWindow::StorePlacements(KSModul& root) {
   StoreStructurePlacements(root);
+  StorePanelPlacements(root);
 }
 
 void TEnsembleWindow::ReopenPanels(KSModul& root) {

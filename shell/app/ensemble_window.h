@@ -83,11 +83,10 @@ class TEnsembleWindow final : public virtual TFrameWindow,
   void ShowNewTree(KSModul& root) override;
   void ShowSampleRate(int index) override;
   void ShowUndoMenu(const TStr& undoText, const TStr& redoText) override;
-  KSModul* TopStructure() override;
   // The panels that were open when the file was saved open again.
   void ReopenPanels(KSModul& root) override;
-  // The structure windows.
   void ReopenWindows(KSModul& root) override;
+  // The open panels and structure windows store their places and stamps in their modules.
   void StorePlacements(KSModul& root) override;
 
   // --- IRecentFilesMenu --------------------------------------------------------------------

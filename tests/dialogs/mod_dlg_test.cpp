@@ -64,6 +64,7 @@ class TCaptionWindow final : public IStructureWindow {
   explicit TCaptionWindow(std::string& caption) : caption(caption) {}
   IShapeWindow* CreateShapeWindow(KSModul&) override { return nullptr; }
   void Refresh() override {}
+  KSModul* InsertFromFile(const TStr&) override { return nullptr; }
   void SetCaption(const TStr& text) override { caption = text.CStr(); }
   void Destroy() override { delete this; }
   std::string& caption;

@@ -253,8 +253,8 @@ TEST_F(EnsembleFiles, NewLoadsTheTemplate) {
   EXPECT_EQ(view.queries, 2);
 }
 
-// An instrument or macro file opened by name goes into the top structure, without the save
-// query; "Insert Module" is recorded.
+// An instrument or macro file opened by name goes into the root, without the save query;
+// "Insert Module" is recorded.
 TEST_F(EnsembleFiles, InstrumentFilesAreInserted) {
   ensemble.SetUndoType(1);
   KSModul& instrument = Add(kGroupInstrument, 0);

@@ -66,7 +66,6 @@ class RecordingView final : public IEnsembleView {
     undoItem = undoText;
     redoItem = redoText;
   }
-  KSModul* TopStructure() override { return top; }
   void ReopenPanels(KSModul&) override { ++panelReopens; }
   void ReopenWindows(KSModul&) override { ++windowReopens; }
   void StorePlacements(KSModul&) override { ++placementStores; }
@@ -81,7 +80,6 @@ class RecordingView final : public IEnsembleView {
   TStr shownName;
   TStr undoItem;
   TStr redoItem;
-  KSModul* top = nullptr;
 };
 
 // Samples by module id, and the samples kept for modules that may come back.

@@ -49,6 +49,7 @@ class FakeStructure final : public IStructureWindow {
     return new FakeBox(log);
   }
   void Refresh() override { ++log.refreshes; }
+  KSModul* InsertFromFile(const TStr&) override { return nullptr; }
   void SetCaption(const TStr&) override {}
   void Destroy() override { delete this; }
   ViewLog& log;
@@ -331,6 +332,55 @@ TEST_F(TreeEdit, RemoveChildAndDeleteSubtreeWorkWithoutTheEngine) {
   EXPECT_EQ(Root().GetChildCount(), 0);
   KSModul::DeleteSubtree(macro);  // leaves the engine on the way
   EXPECT_TRUE(Engine().entries.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Records the windows it is asked for, in order: "S" for a structure window, "P" for a panel,
+// followed by the module's name.
+class RecordingMaker final : public IWindowMaker {
+ public:
+  explicit RecordingMaker(ViewLog& log) : log(log) {}
+  IStructureWindow* MakeStructureWindow(KSModul& module) override {
+    opened.push_back("S " + std::string(module.GetName().CStr()));
+    return new FakeStructure(log);
+  }
+  IPanelDecFrame* MakePanelFrame(KSModul& module) override {
+    opened.push_back("P " + std::string(module.GetName().CStr()));
+    return new FakePanel(log);
+  }
+  ViewLog& log;
+  std::vector<std::string> opened;
+};
+
+// Panels and structure windows open again in one ascending order of their stamps, a panel
+// before a structure window of the same stamp; windows without a stamp stay closed, and the
+// root's structure window (the main window's client) is never made.
+TEST_F(TreeEdit, ReopenWindowsFollowsTheStampsPanelsFirstOnATie) {
+  ViewLog views;
+  RecordingMaker maker(views);
+  ensemble.SetWindowMaker(&maker);
+  KSModul* a = Insert(kGroupMacro, 0);
+  KSModul* b = Insert(kGroupInstrument, 0);
+  KSModul* c = Insert(kGroupMacro, 0, b);
+  a->SetName("A");
+  b->SetName("B");
+  c->SetName("C");
+  Root().SetName("Root");
+  a->SetStructureStamp(5);
+  b->SetPanelStamp(5);
+  b->SetStructureStamp(2);
+  c->SetPanelStamp(9);
+  c->SetStructureStamp(9);
+  Root().SetPanelStamp(7);
+  Root().SetStructureStamp(1);
+  Root().ReopenWindows();
+  EXPECT_EQ(maker.opened, (std::vector<std::string>{"S B", "P B", "S A", "P Root", "P C", "S C"}));
+  Root().ClosePanels();
+  Root().CloseStructures();
+  ensemble.SetWindowMaker(nullptr);
 }
 
 }  // namespace

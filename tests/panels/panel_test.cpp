@@ -1,15 +1,18 @@
 // The panel of the ensemble with every kind of control: drawing (screenshots of both designs),
 // playing with mouse and keys, selecting and moving on the grid, deleting, locking, snapshots
-// and MIDI learn, each with its undo steps.
+// and MIDI learn, each with its undo steps; where instruments' panels stand again after Undo,
+// Redo and saving.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include "engine/sources.h"
+#include "model/files.h"
 #include "model/instr.h"
 #include "model/ports.h"
 #include "model/undo.h"
@@ -488,6 +491,98 @@ TEST_F(EmptyPanel, ArrowsAndDeleteOnAPanelWithoutControlsDoNothing) {
   EXPECT_TRUE(frame->GetPanel().GetControls().empty());
   EXPECT_EQ(Ensemble().GetUndoHistory().Count(), steps);
   EXPECT_FALSE(frame->GetPanel().CopySelected());
+}
+
+}  // namespace
+
+namespace {
+
+// Panels of instruments that stand where a test put them.
+class PanelPlacement : public AppFixture {
+ protected:
+  void SetUp() override {
+    Start();
+    Ensemble().SetUndoType(2);
+  }
+  KSModul& Instrument() {
+    KSModul& instrument = AddModule(kGroupInstrument, 0);
+    instrument.InsertModule(1, 1, kPlaceAtNewChild, false);
+    return instrument;
+  }
+  TPanelDecFrame* Frame(std::uint32_t id) {
+    KSModul* module = Root().FindById(id);
+    return module ? dynamic_cast<TPanelDecFrame*>(module->GetPanelFrame()) : nullptr;
+  }
+  // Opens the module's panel and puts it at `place`.
+  TPanelDecFrame& OpenAt(KSModul& module, const TRect& place) {
+    module.OpenPanel();
+    TPanelDecFrame* frame = Frame(module.GetId());
+    EXPECT_NE(frame, nullptr);
+    frame->MoveWindow(place);
+    Pump();
+    return *frame;
+  }
+  void Focus(TPanelDecFrame& frame) {
+    QWidget* top = frame.GetWidget();
+    top->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(top));
+    frame.GetPanel().SetFocus();
+    Pump();
+  }
+  int Stamp(std::uint32_t id) { return Frame(id)->GetPanel().GetFocusStamp(); }
+};
+
+// An edit, then Undo and Redo: the open panel comes back, where and as large as it was when
+// the edit was undone.
+TEST_F(PanelPlacement, UndoAndRedoReopenAnOpenPanelWhereItStood) {
+  KSModul& instrument = Instrument();
+  const std::uint32_t id = instrument.GetId();
+  const TRect place(120, 90, 120 + 560, 90 + 330);
+  OpenAt(instrument, place);
+  Root().InsertModule(0, 88, kPlaceAtNewChild, true);
+  Ensemble().Undo();
+  Pump();
+  ASSERT_NE(Frame(id), nullptr);
+  EXPECT_EQ(Frame(id)->GetWindowRect(), place);
+  Ensemble().Redo();
+  Pump();
+  ASSERT_NE(Frame(id), nullptr);
+  EXPECT_EQ(Frame(id)->GetWindowRect(), place);
+}
+
+// The panel used last reopens last, in front of the others.
+TEST_F(PanelPlacement, UndoReopensThePanelUsedLastInFront) {
+  const std::uint32_t a = Instrument().GetId(), b = Instrument().GetId();
+  OpenAt(*Root().FindById(a), {40, 40, 640, 340});
+  OpenAt(*Root().FindById(b), {80, 80, 680, 380});
+  for (const std::uint32_t last : {a, b}) {
+    const std::uint32_t other = last == a ? b : a;
+    Focus(*Frame(other));
+    Focus(*Frame(last));
+    Root().InsertModule(0, 88, kPlaceAtNewChild, true);
+    Ensemble().Undo();
+    Pump();
+    ASSERT_NE(Frame(a), nullptr);
+    ASSERT_NE(Frame(b), nullptr);
+    EXPECT_GT(Stamp(last), Stamp(other)) << (last == a ? "first" : "second");
+  }
+}
+
+// Saving stores the place of a panel that is still open; opening the file shows it there.
+TEST_F(PanelPlacement, SavingKeepsAnOpenPanelsPlace) {
+  const TRect place(150, 110, 150 + 580, 110 + 320);
+  OpenAt(Instrument(), place);
+  const TStr path = PathOf("placed.ens");
+  ASSERT_TRUE(Ensemble().SaveEnsemble(path));
+  ASSERT_TRUE(Ensemble().OpenEnsemble(path, kFileEnsemble));
+  Pump();
+  KSModul* instrument = nullptr;
+  for (int i = 0; i < Root().GetChildCount(); ++i) {
+    if (Root().GetChild(i)->IsGroup(kGroupInstrument)) instrument = Root().GetChild(i);
+  }
+  ASSERT_NE(instrument, nullptr);
+  ASSERT_NE(instrument->GetPanelFrame(), nullptr);
+  EXPECT_EQ(dynamic_cast<TPanelDecFrame*>(instrument->GetPanelFrame())->GetWindowRect(), place);
 }
 
 }  // namespace

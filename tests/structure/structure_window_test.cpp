@@ -597,14 +597,11 @@ TEST_F(StructureWindowTest, SelectedWiresShowRedAndDeletedOnesVanish) {
   EXPECT_LT(count(qRgb(0, 0, 0)), blackBefore - 100);
 }
 
-// The main window knows the structure on top; an undo snapshot read back reopens the windows
-// that were open.
+// An undo snapshot read back reopens the windows that were open.
 TEST_F(StructureWindowTest, UndoReopensTheOpenStructureWindows) {
-  EXPECT_EQ(window->TopStructure(), nullptr);
   KSModul& macro = Insert(kGroupMacro, 0, TPoint(40, 40));
   macro.OpenStructure();
   Pump();
-  EXPECT_EQ(window->TopStructure(), &macro);
   ASSERT_TRUE(Command(148));
   Ensemble().Undo();
   Pump();
@@ -614,7 +611,6 @@ TEST_F(StructureWindowTest, UndoReopensTheOpenStructureWindows) {
   }
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again->GetStructureWindow(), nullptr);
-  EXPECT_EQ(window->TopStructure(), again);
 }
 
 // A copy that cannot be written leaves the clipboard as it was, and says so.

@@ -59,6 +59,7 @@ bool TScriptedPrompter::OpenFileDialog(const TFileDialogRequest& request, TStr& 
 }
 
 bool TScriptedPrompter::SaveFileDialog(const TFileDialogRequest&, TStr& path) {
+  ++saveDialogs;
   if (savePath.IsEmpty()) return false;
   path = savePath;
   return true;

@@ -63,11 +63,12 @@ class TFakePort final : public TAudioInOut {
   float GetUsage() const override { return FakePortSettings().usage; }
 
   std::vector<int> settingsShown;
+  int pauses = 0;  // the running device was paused (the first Suspend)
 
  protected:
   void DeviceStart() override {}
   void DeviceStop() override {}
-  void DevicePause() override {}
+  void DevicePause() override { ++pauses; }
   void DeviceResume() override {}
   void DeviceRateChanged() override {}
   void DeviceBlockDone() override {}
@@ -98,6 +99,7 @@ class TScriptedPrompter final : public IPrompter {
   TStr savePath;
   TStr openPath;
   TStr openedIn;  // the folder the last open dialog started in
+  int saveDialogs = 0;
 };
 
 // A desktop whose screens are one 1024 x 768 screen at (0, 0) and which records documents.

@@ -160,12 +160,38 @@ TEST_F(EnsembleCommands, OpenKeepsItsFolder) {
   EXPECT_EQ(prompter.openedIn, DirOfPath(PathOf("a.ens")));
 }
 
+// Open with an instrument or macro file inserts it into the root, however recently a macro's
+// structure window had the focus, with the audio paused while the file is read.
+TEST_F(EnsembleCommands, OpenInsertsInstrumentAndMacroFilesIntoTheRoot) {
+  Start();
+  KSModul& macro = AddModule(kGroupMacro, 0);
+  KSModul& instrument = AddModule(kGroupInstrument, 0);
+  instrument.InsertModule(1, 1, kPlaceAtNewChild, false);
+  ASSERT_TRUE(instrument.SaveToFile(PathOf("piano.ism")));
+  ASSERT_TRUE(macro.SaveToFile(PathOf("empty.mdl")));
+  macro.OpenStructure();
+  Pump();
+  auto& port = dynamic_cast<TFakePort&>(Port());
+  for (const char* name : {"piano.ism", "empty.mdl"}) {
+    const int children = Root().GetChildCount();
+    const int pauses = port.pauses;
+    prompter.openPath = PathOf(name);
+    window->RouteCommand(1002);
+    EXPECT_EQ(Root().GetChildCount(), children + 1) << name;
+    EXPECT_EQ(macro.GetChildCount(), 0) << name;
+    EXPECT_EQ(port.pauses, pauses + 1) << name;
+    EXPECT_FALSE(Port().IsSuspended()) << name;
+  }
+  EXPECT_EQ(prompter.Count("Save changes"), 0);
+}
+
 // The edit commands go to the client as its own commands.
 class RecordingClient final : public TWindow, public IStructureWindow {
  public:
   explicit RecordingClient(TFrameWindow& frame) : TWindow(&frame) { frame.SetClientWindow(this); }
   IShapeWindow* CreateShapeWindow(KSModul&) override { return nullptr; }
   void Refresh() override {}
+  KSModul* InsertFromFile(const TStr&) override { return nullptr; }
   void SetCaption(const TStr&) override {}
   void Destroy() override {
     dynamic_cast<TFrameWindow*>(GetParent())->SetClientWindow(nullptr);
