@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "model/smodul.h"
+#include "structure/shape_window.h"
+#include "structure/structure_geometry.h"
 #include "structure/structure_window.h"
 
 namespace {
@@ -47,4 +49,8 @@ void ReopenStructures(KSModul& root) {
     return a->GetStructureStamp() < b->GetStructureStamp();
   });
   for (KSModul* module : stamped) module->OpenStructure();
+}
+
+TSize BoxSizeOf(const KSModul& module) {
+  return BoxLayout(module, BoxTextWidth).size;
 }

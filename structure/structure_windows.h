@@ -1,9 +1,11 @@
 // The structure windows of a whole tree, for the main window's view of the ensemble: which one
-// is on top, their placements before a save, and reopening them after an undo snapshot was
-// read back.
+// is on top, their placements before a save, reopening them after an undo snapshot was read
+// back, and the size of a module's box whether or not its window is open.
 //
 // User-interface thread only.
 #pragma once
+
+#include "model/geometry.h"
 
 class KSModul;
 
@@ -15,3 +17,5 @@ KSModul* TopStructureOf(KSModul& root);
 void StoreStructurePlacements(KSModul& root);
 // Opens the structure windows of the modules with a stamp, in the order of their stamps.
 void ReopenStructures(KSModul& root);
+// The size of `module`'s box, as a structure window lays it out (BoxLayout).
+TSize BoxSizeOf(const KSModul& module);
