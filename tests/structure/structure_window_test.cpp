@@ -526,6 +526,10 @@ TEST_F(StructureWindowTest, PasteLandsAtTheLastClickKeepingTheArrangement) {
     EXPECT_TRUE(pasted.IsSelected()) << i;
   }
   EXPECT_EQ(Root().GetChild(first + 2)->GetPosition(), TPoint(300, 200));
+  window->MoveWindow({0, 0, 760, 480});
+  Client().UpdateWires();
+  Pump();
+  EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-paste"));
   // Pasted again without a click, the group moves on by 16.
   ASSERT_TRUE(Command(268));
   EXPECT_EQ(Root().GetChild(first + 3)->GetBoxPosition(),
