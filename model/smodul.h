@@ -155,6 +155,13 @@ class KSModul : private TModuleStart {
   // full (99 children), the kind may not stand here (MayHold), or a terminal is refused. A child
   // too deep to be read back is refused with its message. `withUndo` records the step for undo.
   KSModul* InsertModule(int group, int index, int placement, bool withUndo);
+  // Room for a new child of this module: the grid point nearest `wanted` at which the child's
+  // box covers no other box of this level, and the one at which its control covers no other
+  // control of its instrument's panel (the frames of the macros around it aside). The sizes
+  // come from the ensemble's window maker; without one, when `wanted` is free, and for a
+  // macro's control (its frame follows its children), the answer is `wanted`.
+  TPoint FreeBoxSpot(const KSModul& child, TPoint wanted) const;
+  TPoint FreeControlSpot(const KSModul& child, TPoint wanted) const;
 
   // --- What a tree may hold ------------------------------------------------------------------
   // One set of rules for the editor (insert, paste, import) and the reader, so that whatever
@@ -346,7 +353,9 @@ class KSModul : private TModuleStart {
   KSModul* InsertModuleFromFile(const TStr& path, int placement, bool withUndo);
   // Merges the children of an instrument or macro file into this macro. Nothing changes
   // unless the whole file is read and fits (100 children, 19 terminal ports); then "Paste
-  // Module(s)" is recorded and the modules are added. True when imported.
+  // Module(s)" is recorded and the modules are added: their boxes, arranged as in the file,
+  // with their top-left corner at the insert position, their controls from the next panel
+  // position on. True when imported.
   bool ImportFile(const TStr& path);
   // Writes to `path` (the clipboard) a macro holding a copy of each of `controls` (kind,
   // settings, panel position; no wires, no recorded sample data), for pasting into a panel.

@@ -194,6 +194,24 @@ class KSModul::TreeIo {
     instr.newControlPosition = {instr.newControlPosition.x + 16, instr.newControlPosition.y + 16};
   }
 
+  // The moved boxes keep their arrangement with its top-left corner (the least x and the least
+  // y among them) at the insert position, which then moves on by 16 as after an insert.
+  static void ShiftBoxPositions(KSModul& target, int first) {
+    if (first >= target.childCount) return;
+    TPoint least{INT32_MAX, INT32_MAX};
+    for (int i = first; i < target.childCount; ++i) {
+      const TPoint p = target.children[i]->boxPosition;
+      least = {std::min(least.x, p.x), std::min(least.y, p.y)};
+    }
+    const TPoint& to = target.newChildPosition;
+    const TPoint shift{to.x - least.x, to.y - least.y};
+    for (int i = first; i < target.childCount; ++i) {
+      TPoint& p = target.children[i]->boxPosition;
+      p = {p.x + shift.x, p.y + shift.y};
+    }
+    target.newChildPosition = {to.x + 16, to.y + 16};
+  }
+
   // Shows the moved children: selected, with their boxes and panel controls.
   static void ShowMoved(KSModul& target, int first, int controlsBefore) {
     for (int i = first; i < target.childCount; ++i) {
@@ -460,6 +478,7 @@ bool KSModul::ImportFile(const TStr& path) {
   for (int i = first; i < childCount; ++i) children[i]->UpdateInstrVoices();
   DeselectAll();
   TreeIo::ShiftPanelPositions(*this, first);
+  TreeIo::ShiftBoxPositions(*this, first);
   TreeIo::ShowMoved(*this, first, controlsBefore);
   return true;
 }

@@ -86,12 +86,17 @@ void PortWindow::EvMouseMove(const TPoint& point) {
   if (Structure().IsWireDragging()) Structure().WireDragTo(ClientToScreen(point));
 }
 
-// A release over another port ends the drag there; over this port the drag goes on, to end
-// at the next click.
+// A release over another port ends the drag there, anywhere else but this port without a
+// wire; over this port (a click) the drag goes on, to end at the next click.
 void PortWindow::EvLButtonUp(const TPoint& point) {
   if (!Structure().IsWireDragging()) return;
   auto* target = dynamic_cast<PortWindow*>(TWindow::WindowFromPoint(ClientToScreen(point)));
-  if (target && target != this) Structure().EndWireDragOn(&target->GetPort());
+  if (target == this) return;
+  if (target) {
+    Structure().EndWireDragOn(&target->GetPort());
+  } else {
+    Structure().CancelWireDrag();
+  }
 }
 
 void PortWindow::EvLButtonDblClk(const TPoint&) {
@@ -178,6 +183,12 @@ KSModul* CreateControlFor(KInPort& port, TPoint insertPosition) {
   }
   SetCtrlValue(*control, d->defaultValue);
   control->SetCtrlStyle(code);
-  control->RedrawBox();
+  // Named after the port, the box may be wider: it finds its room again from the place asked
+  // for, in a box measured anew.
+  control->SetBoxPosition(parent.FreeBoxSpot(*control, insertPosition));
+  if (IStructureWindow* window = parent.GetStructureWindow()) {
+    control->CreateShapeWindow(*window);
+    window->Refresh();
+  }
   return control;
 }

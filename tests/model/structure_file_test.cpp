@@ -264,6 +264,29 @@ TEST_F(StructureFile, ImportJoinsTerminalsWiresAndPanel) {
   EXPECT_TRUE(InEngine(*target.GetChild(4)));  // the button
 }
 
+// Imported boxes keep their arrangement, its top-left corner (least x, least y) at the insert
+// position, which moves on by 16; the next import lands there.
+TEST_F(StructureFile, ImportPlacesTheBoxesAtTheInsertPosition) {
+  KSModul& source = MacroOf(3);
+  const TPoint places[] = {{100, 52}, {40, 120}, {160, 200}};
+  for (int i = 0; i < 3; ++i) source.GetChild(i)->SetBoxPosition(places[i]);
+  const TStr path = PathOf("placed.mdl");
+  ASSERT_TRUE(source.SaveToFile(path));
+  KSModul& target = MacroOf(1);
+  target.GetChild(0)->SetBoxPosition({40, 52});  // where the originals' corner lies
+  target.SetInsertPosition({200, 300});
+  ASSERT_TRUE(target.ImportFile(path));
+  ASSERT_EQ(target.GetChildCount(), 4);
+  EXPECT_EQ(target.GetChild(0)->GetBoxPosition(), TPoint(40, 52));
+  EXPECT_EQ(target.GetChild(1)->GetBoxPosition(), TPoint(260, 300));
+  EXPECT_EQ(target.GetChild(2)->GetBoxPosition(), TPoint(200, 368));
+  EXPECT_EQ(target.GetChild(3)->GetBoxPosition(), TPoint(320, 448));
+  EXPECT_EQ(target.GetInsertPosition(), TPoint(216, 316));
+  ASSERT_TRUE(target.ImportFile(path));
+  EXPECT_EQ(target.GetChild(4)->GetBoxPosition(), TPoint(276, 316));
+  EXPECT_EQ(target.GetChild(5)->GetBoxPosition(), TPoint(216, 384));
+}
+
 // A macro file that holds an Audio Out (as old versions allowed) brings none into the
 // ensemble, whether imported or inserted; the user is told.
 TEST_F(StructureFile, FilesBringNoAudioModules) {

@@ -493,6 +493,32 @@ TEST_F(EmptyPanel, ArrowsAndDeleteOnAPanelWithoutControlsDoNothing) {
   EXPECT_FALSE(frame->GetPanel().CopySelected());
 }
 
+// New controls inserted from the panel's menu without a click between them stand apart; the
+// first at the insert point.
+TEST_F(EmptyPanel, InsertedControlsDoNotPileUp) {
+  Start();
+  Root().OpenPanel();
+  auto* frame = dynamic_cast<TPanelDecFrame*>(Root().GetPanelFrame());
+  ASSERT_NE(frame, nullptr);
+  IPanelWindow& panel = frame->GetPanel();
+  panel.EvLButtonDown({41, 30});
+  panel.EvLButtonUp({41, 30});
+  for (int id : {601, 601, 603, 602}) ASSERT_TRUE(panel.RouteCommand(id));
+  Pump();
+  const std::vector<TCtrlWnd*> controls = panel.GetControls();
+  ASSERT_EQ(controls.size(), 4u);
+  EXPECT_EQ(controls[0]->GetPanelRect().TopLeft(), TPoint(40, 32));
+  for (size_t i = 0; i < controls.size(); ++i) {
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      EXPECT_FALSE(controls[i]->GetPanelRect().Overlaps(controls[j]->GetPanelRect()))
+          << i << " and " << j;
+    }
+  }
+  frame->MoveWindow({0, 0, 320, 260});
+  Pump();
+  SaveScreenshot(frame->GetWidget()->grab().toImage(), "panel-inserts");
+}
+
 }  // namespace
 
 namespace {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -14,8 +16,11 @@
 #include "model/ports.h"
 #include "model/undo.h"
 #include "model/wire.h"
+#include "panels/ctrl_wnd.h"
+#include "panels/panel_frame.h"
 #include "platform/ui/window_qt.h"
 #include "resources/structure_menus.h"
+#include "shell/hint.h"
 #include "structure/port_window.h"
 #include "structure/shape_window.h"
 #include "structure/structure_prefs.h"
@@ -82,7 +87,42 @@ class StructureWindowTest : public AppFixture {
     Pump();
   }
   int UndoCount() { return Ensemble().GetUndoHistory().Count(); }
+  // Presses the left button on `from` at `at`, moves with it held to `to` in `over` and
+  // releases there. The events go to the pressed window, as the window system delivers them
+  // while the button is held.
+  static void DragAcross(const TWindow& from, QPoint at, const TWindow& over, QPoint to) {
+    QWidget* pressed = Widget(from);
+    const QPoint global = Widget(over)->mapToGlobal(to);
+    const QPoint local = pressed->mapFromGlobal(global);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pressed, &move);
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, local);
+    Pump();
+  }
+  // The box rectangles of the root's children.
+  std::vector<TRect> BoxRects() {
+    std::vector<TRect> rects;
+    for (int i = 0; i < Root().GetChildCount(); ++i) {
+      const ShapeWindow& box = Box(*Root().GetChild(i));
+      const TSize size = box.GetLayout().size;
+      rects.emplace_back(box.GetPlace(),
+                         TPoint(box.GetPlace().x + size.cx, box.GetPlace().y + size.cy));
+    }
+    return rects;
+  }
 };
+
+// The indexes of two rectangles of `rects` that overlap, or none.
+std::string Overlapping(const std::vector<TRect>& rects) {
+  for (size_t i = 0; i < rects.size(); ++i) {
+    for (size_t j = i + 1; j < rects.size(); ++j) {
+      if (rects[i].Overlaps(rects[j])) return std::to_string(i) + " and " + std::to_string(j);
+    }
+  }
+  return "";
+}
 
 TEST_F(StructureWindowTest, TheClientShowsTheRootWithBoxesForItsChildren) {
   EXPECT_EQ(&Client().GetModule(), &Root());
@@ -306,19 +346,108 @@ TEST_F(StructureWindowTest, PortClicksWireAndUnwire) {
   EXPECT_EQ(saw.GetOutPort(0)->GetTargetCount(), 0);
 }
 
-// A full out-port refuses the 21st wire with the model's message.
-TEST_F(StructureWindowTest, AFullPortRefusesWithTheModelsMessage) {
+// Real mouse events: a press on a port and a release over the background end the drag with no
+// wire; a press on an out-port and a release on an in-port wire them.
+TEST_F(StructureWindowTest, AReleaseEndsTheWireDrag) {
   KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  std::vector<KSModul*> adds;
-  for (int i = 0; i < KOutPort::kMaxTargets; ++i) {
-    adds.push_back(&Insert(0, kAudioAdd2, TPoint(200, 8 + 8 * i)));
-    ASSERT_EQ(saw.GetOutPort(0)->Connect(*adds.back()->GetInPort(0)), 0);
+  KSModul& add = Insert(0, kAudioAdd2, TPoint(240, 40));
+  DragAcross(Port(saw, false, 0), QPoint(3, 8), Client(), QPoint(400, 300));
+  EXPECT_FALSE(Client().IsWireDragging());
+  EXPECT_TRUE(Client().GetOverlay().empty());
+  EXPECT_EQ(saw.GetOutPort(0)->GetTargetCount(), 0);
+  // Moving on after the release draws nothing and a click on a port then starts a new drag.
+  QTest::mouseMove(Widget(Client()), QPoint(200, 200));
+  EXPECT_TRUE(Client().GetOverlay().empty());
+  DragAcross(Port(saw, false, 0), QPoint(3, 8), Box(add), QPoint(20, 20));  // onto a box
+  EXPECT_FALSE(Client().IsWireDragging());
+  EXPECT_EQ(saw.GetOutPort(0)->GetTargetCount(), 0);
+  DragAcross(Port(saw, false, 0), QPoint(3, 8), Port(add, true, 1), QPoint(3, 8));
+  EXPECT_FALSE(Client().IsWireDragging());
+  EXPECT_TRUE(add.GetInPort(1)->IsFedBy(*saw.GetOutPort(0)));
+  // And from the in-port back to the out-port it goes again.
+  DragAcross(Port(add, true, 1), QPoint(3, 8), Port(saw, false, 0), QPoint(3, 8));
+  EXPECT_FALSE(add.GetInPort(1)->IsFedBy(*saw.GetOutPort(0)));
+}
+
+// A click on the background during a drag ends it and is a click like any other: the insert
+// position follows it and the selection goes.
+TEST_F(StructureWindowTest, ABackgroundClickDuringADragSetsTheInsertPosition) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& other = Insert(0, kSawtooth, TPoint(240, 40));
+  Root().DeselectAll();
+  other.Select();
+  Click(Port(saw, false, 0), QPoint(3, 8));
+  ASSERT_TRUE(Client().IsWireDragging());
+  Click(Client(), QPoint(313, 218));
+  EXPECT_FALSE(Client().IsWireDragging());
+  EXPECT_TRUE(Client().GetOverlay().empty());
+  EXPECT_EQ(Root().GetInsertPosition(), TPoint(312, 220));
+  EXPECT_FALSE(other.IsSelected());
+  EXPECT_EQ(saw.GetOutPort(0)->GetTargetCount(), 0);
+}
+
+// A refused wire says why in a note of the hint, with no message box; the next click takes
+// the note away.
+TEST_F(StructureWindowTest, ARefusedWireSaysWhyInTheHint) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& full = Insert(0, kSawtooth, TPoint(40, 200));
+  KSModul& filter = Insert(0, kFilter, TPoint(240, 40));
+  int eventIn = -1;
+  int audioIn = -1;
+  for (int i = filter.GetInPortCount() - 1; i >= 0; --i) {
+    (filter.GetInPort(i)->IsEvent() ? eventIn : audioIn) = i;
   }
-  KSModul& last = Insert(0, kAudioAdd2, TPoint(400, 40));
-  Client().StartWireDrag(*saw.GetOutPort(0));
-  Client().EndWireDragOn(last.GetInPort(0));
-  EXPECT_FALSE(last.GetInPort(0)->IsFedBy(*saw.GetOutPort(0)));
-  EXPECT_EQ(prompter.texts.size(), 1u);
+  ASSERT_GE(eventIn, 0);
+  ASSERT_GE(audioIn, 0);
+  // An in-port with 20 wires, an out-port feeding 20 in-ports.
+  KSModul& busy = Insert(0, kFilter, TPoint(480, 40));
+  for (int i = 0; i < KInPort::kMaxWires; ++i) {
+    KSModul& source = Insert(kGroupSources, 0, TPoint(600, 8));
+    ASSERT_EQ(source.GetOutPort(0)->Connect(*busy.GetInPort(eventIn)), 0);
+  }
+  for (int i = 0; i < KOutPort::kMaxTargets; ++i) {
+    KSModul& add = Insert(0, kAudioAdd2, TPoint(600, 8));
+    ASSERT_EQ(full.GetOutPort(0)->Connect(*add.GetInPort(0)), 0);
+  }
+  KSModul& constant = Insert(kGroupSources, 0, TPoint(600, 8));
+  struct TRow {
+    const char* what;
+    PortWindow& from;
+    PortWindow& onto;
+    const char* reason;
+  };
+  const TRow rows[] = {
+      {"audio into event", Port(saw, false, 0), Port(filter, true, eventIn),
+       "No wire: an audio output cannot feed an event input."},
+      {"two outputs", Port(saw, false, 0), Port(full, false, 0),
+       "No wire: both ports are outputs."},
+      {"full in-port", Port(constant, false, 0), Port(busy, true, eventIn),
+       "No wire: the input holds 20 wires already."},
+      {"full out-port", Port(full, false, 0), Port(filter, true, audioIn),
+       "No wire: the output feeds 20 inputs already."},
+  };
+  for (const TRow& row : rows) {
+    DragAcross(row.from, QPoint(3, 8), row.onto, QPoint(3, 8));
+    EXPECT_FALSE(Client().IsWireDragging()) << row.what;
+    EXPECT_TRUE(Client().GetHint().IsShown()) << row.what;
+    EXPECT_TRUE(Client().GetHint().IsNote()) << row.what;
+    EXPECT_STREQ(Client().GetHint().GetText().CStr(), row.reason) << row.what;
+    Client().UpdateWires();
+    Pump();
+  }
+  EXPECT_TRUE(prompter.texts.empty());
+  EXPECT_EQ(filter.GetInPort(eventIn)->GetWireCount(), 0);
+  EXPECT_EQ(busy.GetInPort(eventIn)->GetWireCount(), KInPort::kMaxWires);
+  EXPECT_FALSE(filter.GetInPort(audioIn)->IsFedBy(*full.GetOutPort(0)));
+  // The picture: the window with the last note where the mouse let go.
+  QImage picture = window->GetWidget()->grab().toImage();
+  QPainter painter(&picture);
+  const QPoint drop = Widget(rows[3].onto)->mapTo(window->GetWidget(), QPoint(3, 8));
+  painter.drawImage(drop + QPoint(0, 20), Client().GetHint().GetWidget()->grab().toImage());
+  painter.end();
+  EXPECT_TRUE(SaveScreenshot(picture, "structure-refused-wire"));
+  Click(Client(), QPoint(300, 300));
+  EXPECT_FALSE(Client().GetHint().IsShown());
 }
 
 TEST_F(StructureWindowTest, TheAudioGuardRefusesAndDeletesNothing) {
@@ -364,6 +493,108 @@ TEST_F(StructureWindowTest, CopyThenPasteBringsBackTheSelectionOnly) {
   EXPECT_TRUE(macro.GetChild(0)->IsType(0, kSawtooth));
   EXPECT_TRUE(macro.GetChild(1)->IsType(0, kFilter));
   EXPECT_TRUE(macro.GetChild(1)->GetInPort(3)->IsFedBy(*macro.GetChild(0)->GetOutPort(0)));
+}
+
+// Paste puts the group's top-left corner at the last click on the background, the boxes
+// arranged as they were; the panel controls start at the next panel position.
+TEST_F(StructureWindowTest, PasteLandsAtTheLastClickKeepingTheArrangement) {
+  DeleteFileIfExists(ClipboardPath());
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 60));
+  KSModul& filter = Insert(0, kFilter, TPoint(180, 40));
+  KSModul& fader = Insert(kGroupSources, 1, TPoint(100, 200));
+  const std::vector<KSModul*> originals = {&saw, &filter, &fader};
+  TPoint corner(INT32_MAX, INT32_MAX);
+  for (const KSModul* m : originals) {
+    corner = TPoint(std::min(corner.x, m->GetBoxPosition().x),
+                    std::min(corner.y, m->GetBoxPosition().y));
+  }
+  Root().DeselectAll();
+  for (KSModul* m : originals) m->Select();
+  ASSERT_TRUE(Command(270));
+  Click(Client(), QPoint(401, 258));
+  const TPoint at(400, 260);
+  Root().SetNewControlPosition({300, 200});
+  const int first = Root().GetChildCount();
+  ASSERT_TRUE(Command(268));
+  ASSERT_EQ(Root().GetChildCount(), first + 3);
+  for (int i = 0; i < 3; ++i) {
+    const KSModul& pasted = *Root().GetChild(first + i);
+    const TPoint was = originals[i]->GetBoxPosition();
+    const TPoint expected(was.x - corner.x + at.x, was.y - corner.y + at.y);
+    EXPECT_EQ(pasted.GetBoxPosition(), expected) << i;
+    EXPECT_EQ(Box(pasted).GetPlace(), expected) << i;
+    EXPECT_TRUE(pasted.IsSelected()) << i;
+  }
+  EXPECT_EQ(Root().GetChild(first + 2)->GetPosition(), TPoint(300, 200));
+  window->MoveWindow({0, 0, 760, 480});
+  Client().UpdateWires();
+  Pump();
+  EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-paste"));
+  // Pasted again without a click, the group moves on by 16.
+  ASSERT_TRUE(Command(268));
+  EXPECT_EQ(Root().GetChild(first + 3)->GetBoxPosition(),
+            TPoint(saw.GetBoxPosition().x - corner.x + at.x + 16,
+                   saw.GetBoxPosition().y - corner.y + at.y + 16));
+}
+
+// New boxes inserted at one place without a click between them do not cover each other; the
+// first stands where it was asked to.
+TEST_F(StructureWindowTest, InsertsAtOnePlaceDoNotPileUp) {
+  Root().SetInsertPosition({200, 40});
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Command(194));  // "Multi 2-Pole"
+  Pump();
+  EXPECT_EQ(Root().GetChild(Root().GetChildCount() - 3)->GetBoxPosition(), TPoint(200, 40));
+  EXPECT_EQ(Overlapping(BoxRects()), "");
+}
+
+// Create Control on three ports in a row: the first fader stands where the command puts it (96
+// pixels left of the box, at the port's height; on the panel at the insert point), the others
+// move on to where their boxes and their faders cover nothing.
+TEST_F(StructureWindowTest, ThreeCreateControlsCoverNoBoxAndNoControl) {
+  KSModul& filter = Insert(0, kFilter, TPoint(300, 100));
+  Root().SetNewControlPosition({40, 40});
+  std::vector<int> ports;
+  for (int i = 0; i < filter.GetInPortCount(); ++i) {
+    TCommandEnabler create(502);
+    Port(filter, true, i).RouteCommandEnable(create);
+    if (create.IsEnabled()) ports.push_back(i);
+  }
+  ASSERT_GE(ports.size(), 3u);
+  std::vector<KSModul*> controls;
+  for (int i = 0; i < 3; ++i) {
+    const int before = Root().GetChildCount();
+    ASSERT_TRUE(Port(filter, true, ports[i]).RouteCommand(502));
+    Pump();
+    ASSERT_EQ(Root().GetChildCount(), before + 1);
+    controls.push_back(Root().GetChild(before));
+  }
+  const TRect firstPort = Box(filter).GetLayout().inPorts[ports[0]];
+  EXPECT_EQ(controls[0]->GetBoxPosition(), TPoint(300 - 96, 100 + firstPort.top));
+  EXPECT_EQ(controls[0]->GetPosition(), TPoint(40, 40));
+  EXPECT_EQ(Overlapping(BoxRects()), "");
+  for (KSModul* control : controls) {
+    EXPECT_EQ(Box(*control).GetPlace(), control->GetBoxPosition());
+    EXPECT_EQ(Box(*control).GetLayout().size, BoxLayout(*control, BoxTextWidth).size);
+  }
+  Client().UpdateWires();
+  Pump();
+  EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-create-control"));
+  // The panel, opened afterwards, shows the three faders apart.
+  Root().OpenPanel();
+  Pump();
+  auto* panel = dynamic_cast<TPanelDecFrame*>(Root().GetPanelFrame());
+  ASSERT_NE(panel, nullptr);
+  std::vector<TRect> shown;
+  for (KSModul* control : controls) {
+    auto* wnd = dynamic_cast<TCtrlWnd*>(&control->GetCtrlWnd());
+    ASSERT_NE(wnd, nullptr);
+    shown.push_back(wnd->GetPanelRect());
+  }
+  EXPECT_EQ(Overlapping(shown), "");
+  EXPECT_EQ(shown[0].TopLeft(), TPoint(40, 40));
+  panel->MoveWindow({0, 0, 360, 260});
+  Pump();
+  EXPECT_TRUE(SaveScreenshot(panel->GetWidget()->grab().toImage(), "panel-create-control"));
 }
 
 TEST_F(StructureWindowTest, CutDeleteMuteAndMonoWithNothingSelectedDoNothing) {
