@@ -12,6 +12,7 @@
 #include <future>
 #include <iterator>
 #include <thread>
+#include <utility>
 
 #include "tests/plugin/exports/plugin_fixture.h"
 
@@ -214,10 +215,13 @@ TEST(PlugInStart, NoDisplayGivesZero) {
 }
 
 // Runs the test `name` of this program again in a process of its own, as the child part of
-// the test (ZAN_PLUGIN_CHILD set); its exit status, and its standard error in `errors`.
-int RunAsChild(const std::string& name, std::string& errors) {
+// the test (ZAN_PLUGIN_CHILD set, and `env`); its exit status, and its standard error in
+// `errors`.
+int RunAsChild(const std::string& name, std::string& errors,
+               std::map<std::string, std::string> env = {}) {
   TProcessRun run;
-  run.env = {{"ZAN_PLUGIN_CHILD", "1"}};
+  run.env = std::move(env);
+  run.env["ZAN_PLUGIN_CHILD"] = "1";
   run.errorFile = PlugInHome().root / (name + ".err");
   const int status =
       RunProcess(fs::read_symlink("/proc/self/exe"), {"--gtest_filter=PlugInExit." + name}, run);
@@ -263,7 +267,8 @@ TEST(PlugInExit, WindowAskedForAfterTheToolkitEnded) {
 }
 
 // A child the host forks after the plug-in ran has no user-interface thread: its exit must
-// not wait for one.
+// not wait for one. On the offscreen platform: the X11 platform's D-Bus connection waits at
+// the exit of such a child for a thread of its own that the child has not got either.
 TEST(PlugInExit, ForkedChildWithoutTheUiThread) {
   if (std::getenv("ZAN_PLUGIN_CHILD")) {
     TZanxLibrary zanx = OpenZanx();
@@ -281,7 +286,9 @@ TEST(PlugInExit, ForkedChildWithoutTheUiThread) {
     std::exit(WEXITSTATUS(status));
   }
   std::string errors;
-  EXPECT_EQ(RunAsChild("ForkedChildWithoutTheUiThread", errors), 0) << errors;
+  const int status =
+      RunAsChild("ForkedChildWithoutTheUiThread", errors, {{"QT_QPA_PLATFORM", "offscreen"}});
+  EXPECT_EQ(status, 0) << errors;
 }
 
 }  // namespace
