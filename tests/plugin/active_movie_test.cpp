@@ -211,6 +211,30 @@ TEST_F(HostPort, RefusedFormatsChangeNothing) {
   EXPECT_EQ(texts.back().CStr(), std::string("2147483646 Hz"));
 }
 
+// After a refused format the host's blocks are in a layout the port does not know: each is
+// left exactly as it came (the loop's gain of one half would change it), however long, until
+// a format is taken and the blocks run again.
+TEST_F(HostPort, RefusedFormatLeavesBlocksUntilOneIsTaken) {
+  SetFormat(3, 2, 44100);
+  Loop();
+  Out().GetRuntime()->state[0][0] = 0.5f;
+  SetFormat(1, 1, 0);
+  for (uint32_t length : {1u, 511u, 4097u}) {
+    Buffer buffer(length, 2);
+    const std::vector<uint8_t> before = buffer.data;
+    ASSERT_TRUE(RunCurrentHostPort(buffer.data.data(), length));
+    EXPECT_EQ(buffer.data, before) << "length " << length;
+  }
+  SetFormat(1, 1, 44100);
+  Loop();
+  Out().GetRuntime()->state[0][0] = 0.5f;
+  Buffer buffer(511, 2);
+  const std::vector<uint8_t> before = buffer.data;
+  RunCurrentHostPort(buffer.data.data(), 511);
+  EXPECT_NE(buffer.data, before);
+  EXPECT_TRUE(buffer.GuardIntact());
+}
+
 // Mono, a new ensemble (its Audio In and Out made for one channel), then stereo again: the
 // stereo blocks run through the one-channel modules, the left channel looped, the right
 // silent, nothing outside the block.
