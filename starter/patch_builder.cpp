@@ -2,6 +2,7 @@
 #include "starter/patch_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/sources.h"
@@ -20,6 +21,16 @@ bool Named(const KPort& port, const char* name) {
   if (port.GetName() == TStr(name)) return true;
   const PortDescriptor* d = port.GetPortDescriptor();
   return d && d->longName && TStr(d->longName) == TStr(name) && name[0];
+}
+
+// A step of 1, 2 or 5 times a power of ten near a hundredth of the range, so that a knob shows
+// round values.
+double RoundStep(double range) {
+  const double decade = std::pow(10.0, std::floor(std::log10(range / 100.0)));
+  for (double factor : {1.0, 2.0, 5.0}) {
+    if (decade * factor * 127.0 >= range) return decade * factor;
+  }
+  return decade * 10.0;
 }
 
 std::string Describe(const KSModul& module) {
@@ -64,7 +75,8 @@ KSModul& TPatchBuilder::Constant(float value, int column) {
 KSModul& TPatchBuilder::Control(const TControlSpec& spec, int column) {
   KSModul& control = Add(kGroupSources, kSourceFader, column, spec.label);
   control.SetCtrlStyle(spec.fader ? kStyleFader : kStyleKnob);
-  SetCtrlRange(control, spec.low, 0, spec.high, 127, spec.step);
+  const double step = spec.step > 0.0 ? spec.step : RoundStep(spec.high - spec.low);
+  SetCtrlRange(control, spec.low, 0, spec.high, 127, step);
   SetCtrlValue(control, spec.value);
   control.SetPosition(Cell(spec.column, spec.row));
   return control;

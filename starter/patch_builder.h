@@ -17,8 +17,8 @@
 #include "model/smodul.h"
 
 // One panel control of a patch: a Fader (as a knob, unless `fader`) labelled `label`, going
-// from `low` to `high` in 127 positions (with `step`, whole steps of it), set to `value`, in
-// cell (`column`, `row`) of the panel's grid.
+// from `low` to `high` in 127 positions, in whole steps of `step` (0: a round step of about a
+// hundredth of the range), set to `value`, in cell (`column`, `row`) of the panel's grid.
 struct TControlSpec {
   const char* label;
   float low;

@@ -236,7 +236,7 @@ void BuildPwmLead(TPatchBuilder& b) {
   PlayOnChannelOne(b, 4);
   KSModul& pitch = b.Source(kSourceNotePitch, kSources);
   KSModul& gate = b.Source(kSourceGate, kSources);
-  KSModul& rate = b.Control({"PWM Rate", 0.1f, 8.0f, 1.5f, 0, 0, 0.1}, kControls);
+  KSModul& rate = b.Control({"Sweep", 0.1f, 8.0f, 1.5f, 0, 0, 0.1}, kControls);
   KSModul& toPitch = b.MonoModule(kIndexEventFreqToPitch, kControls);
   b.Wire(rate, "", toPitch, "F");
   KSModul& lfo = b.MonoModule(kIndexSine, kOscillators, "LFO");
@@ -269,8 +269,7 @@ void BuildFmBell(TPatchBuilder& b) {
   b.Wire(b.Constant(40.0f, kSources), "", brightEnv, "R");
   KSModul& depth = b.Module(kIndexMult2, kShaping);
   b.Wire(brightEnv, "Out", depth, "Mult 1");
-  b.Wire(b.Control({"FM Depth", 0.0f, 2000.0f, 600.0f, 0, 0, 10.0}, kControls), "", depth,
-         "Mult 2");
+  b.Wire(b.Control({"FM Amt", 0.0f, 2000.0f, 600.0f, 0, 0, 10.0}, kControls), "", depth, "Mult 2");
   b.Wire(depth, "", modulator, "A");
   KSModul& carrier = Oscillator(b, kIndexSine, pitch, 0.3f);
   carrier.SetName("Carrier");
