@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "engine/sources.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr int kColumnWidth = 136;
 constexpr int kBoxGap = 16;
 constexpr int kColumns = 16;
+constexpr TSize kLargestStructure{1000, 700};
 
 // A port answers to its short name and to its catalogue's long name ("Add 1" of an adder,
 // whose short names are empty).
@@ -66,9 +68,13 @@ KSModul& TPatchBuilder::MonoModule(int index, int column, const char* name) {
   return module;
 }
 
+// A constant is named by its value, as the editor names it.
 KSModul& TPatchBuilder::Constant(float value, int column) {
   KSModul& constant = Add(kGroupSources, kSourceConstant, column);
   constant.SetLowValue(value);
+  std::ostringstream text;
+  text << value;
+  constant.SetName(text.str().c_str());
   return constant;
 }
 
@@ -127,12 +133,22 @@ void TPatchBuilder::SizePanel(int columns, int rows, int extraHeight) {
       {placement.left, placement.top, placement.left + width + 16, placement.top + height + 64});
 }
 
+void TPatchBuilder::SizeStructure() {
+  const int width = std::min(8 + usedColumns * kColumnWidth + 16, kLargestStructure.cx);
+  const int height =
+      std::min(*std::max_element(columnBottom, columnBottom + kColumns) + 48, kLargestStructure.cy);
+  const TRect placement = patch.GetStructurePlacement();
+  patch.SetStructurePlacement(
+      {placement.left, placement.top, placement.left + width, placement.top + height});
+}
+
 TPoint TPatchBuilder::Cell(int column, int row) {
   return {kPanelMargin + column * kCellWidth, kPanelMargin + row * kCellHeight};
 }
 
 TPoint TPatchBuilder::NextBoxPosition(const KSModul& module, int column) {
   column = std::clamp(column, 0, kColumns - 1);
+  usedColumns = std::max(usedColumns, column + 1);
   const TPoint place{8 + column * kColumnWidth, 8 + columnBottom[column]};
   columnBottom[column] += BoxHeight(module) + kBoxGap;
   return place;

@@ -70,6 +70,8 @@ class TPatchBuilder {
 
   // The panel frame's size to hold `columns` x `rows` cells (with `extra` pixels more below).
   void SizePanel(int columns, int rows, int extraHeight = 0);
+  // The structure window's size to show every box added (up to a size that fits a screen).
+  void SizeStructure();
   // The top-left corner of panel cell (column, row).
   static TPoint Cell(int column, int row);
 
@@ -79,6 +81,7 @@ class TPatchBuilder {
 
   KSModul& patch;
   int columnBottom[16] = {};
+  int usedColumns = 0;
 };
 
 // The error of a patch that cannot be built as written.

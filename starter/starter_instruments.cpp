@@ -334,7 +334,7 @@ void BuildSampleKeys(TPatchBuilder& b) {
   b.Wire(b.Constant(1.0f, kSources), "", env, "S");
   b.Wire(b.Control({"Release", 0.0f, 63.5f, 42.0f, 0, 0}, kControls), "", env, "R");
   b.Wire(env, "Out", sampler, "A");
-  MonoOutput(b, sampler, "Out", 1, 0, 0.8f);
+  MonoOutput(b, sampler, "Out", 1, 0, 0.5f);
   b.SizePanel(2, 1, 40);
 }
 
@@ -354,8 +354,8 @@ void BuildArpeggio(TPatchBuilder& b) {
   KSModul& stepGate = b.Module(kIndexEventMult2, kControls);
   b.Wire(gate, "", stepGate, "Mult 1");
   b.Wire(seq, "G", stepGate, "Mult 2");
-  KSModul& osc = Oscillator(b, kIndexTriangle, notes, 0.2f);
-  KSModul& saw = Oscillator(b, kIndexSawtooth, notes, 0.1f);
+  KSModul& osc = Oscillator(b, kIndexTriangle, notes, 0.3f);
+  KSModul& saw = Oscillator(b, kIndexSawtooth, notes, 0.15f);
   KSModul& mix = b.Module(kIndexAdd2, kShaping);
   b.Wire(osc, "Out", mix, "Add 1");
   b.Wire(saw, "Out", mix, "Add 2");

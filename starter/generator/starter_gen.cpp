@@ -58,6 +58,7 @@ void WritePatch(KEnsemble& ensemble, KSModul& audioOut, const TStarterPatch& pat
   module->Deselect();
   TPatchBuilder builder(*module);
   patch.build(builder);
+  builder.SizeStructure();
   if (instrument) WireToAudioOut(*module, audioOut);
   fs::create_directories(path.parent_path());
   if (!module->SaveToFile(path.c_str())) throw TPatchError("cannot write " + path.string());

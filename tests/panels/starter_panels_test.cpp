@@ -1,7 +1,8 @@
 // The panels of the starter instruments, as the program installs them at start: each opens
 // with every control inside the panel's window, no control over another, and every label
-// inside its control in the panel's own font (not squeezed). A screenshot of each panel goes
-// to the screenshots folder ("starter-<name>.png").
+// inside its control in the panel's own font (not squeezed). A screenshot of each panel and of
+// each structure goes to the screenshots folder ("starter-<name>.png",
+// "starter-<name>-structure.png").
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include "platform/ui/window_qt.h"
 #include "starter/files/starter_files.h"
 #include "structure/structure_library.h"
+#include "structure/structure_window.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
@@ -78,6 +80,15 @@ TEST_F(StarterPanels, EachInstrumentsPanelShowsItsControlsApartWithTheirLabelsIn
     for (TCtrlWnd* c : controls) c->Invalidate();
     SaveScreenshot(frame->GetWidget()->grab().toImage(),
                    QString("starter-") + QString::fromStdString(stem).replace(' ', '-'));
+    // The structure too, to look at how the patch is laid out.
+    instrument->OpenStructure();
+    Pump();
+    if (auto* structure = dynamic_cast<TStructureWindow*>(instrument->GetStructureWindow())) {
+      SaveScreenshot(
+          structure->GetWidget()->grab().toImage(),
+          QString("starter-") + QString::fromStdString(stem).replace(' ', '-') + "-structure");
+    }
+    instrument->CloseStructures();
     instrument->ClosePanels();
     Root().DeleteChild(instrument, true);
     ++checked;
