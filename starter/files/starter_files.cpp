@@ -12,6 +12,12 @@ namespace {
 constexpr std::string_view kInstruments = "instruments/";
 constexpr std::string_view kMacros = "macros/";
 
+// A library folder given relative (a hand-edited setting) would put the files wherever the
+// program happens to start: such a folder gets none.
+bool IsAbsolute(const TStr& folder) {
+  return folder.Length() > 0 && folder.CStr()[0] == '/';
+}
+
 }  // namespace
 
 bool InstallStarterLibrary(const TStr& instrumentFolder, const TStr& macroFolder) {
@@ -20,8 +26,12 @@ bool InstallStarterLibrary(const TStr& instrumentFolder, const TStr& macroFolder
     const std::string_view name(file.name);
     const bool instrument = name.starts_with(kInstruments);
     const std::string_view base = name.substr((instrument ? kInstruments : kMacros).size());
-    const TStr path =
-        JoinPath(instrument ? instrumentFolder : macroFolder, TStr(std::string(base).c_str()));
+    const TStr& folder = instrument ? instrumentFolder : macroFolder;
+    if (!IsAbsolute(folder)) {
+      written = false;
+      continue;
+    }
+    const TStr path = JoinPath(folder, TStr(std::string(base).c_str()));
     const std::string_view bytes(reinterpret_cast<const char*>(file.bytes.data()),
                                  file.bytes.size());
     written = WriteDataFileIfMissing(path, bytes) && written;

@@ -62,4 +62,13 @@ TEST_F(StarterFilesTest, AUsersFileOrLinkUnderAStartersNameStays) {
   EXPECT_EQ(Read(Target(StarterFiles()[2].name)), BytesOf(StarterFiles()[2]));
 }
 
+TEST_F(StarterFilesTest, ARelativeFolderGetsNothing) {
+  const fs::path before = fs::current_path();
+  fs::current_path(home.root);
+  EXPECT_FALSE(InstallStarterLibrary("relative instruments", (home.root / "my macros").c_str()));
+  EXPECT_FALSE(fs::exists(home.root / "relative instruments"));
+  EXPECT_TRUE(fs::exists(home.root / "my macros" / "LFO.mdl"));
+  fs::current_path(before);
+}
+
 }  // namespace
