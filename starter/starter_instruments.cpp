@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "model/ensemble.h"
 #include "model/instr.h"
@@ -119,23 +120,26 @@ KSModul& Sequencer(TPatchBuilder& b, KSModul& clock, const float (&steps)[8]) {
 }
 
 // A struck string at middle C (note 60, 261.63 Hz), 0.9 s at 44.1 kHz: six partials, the
-// higher ones dying sooner, after a 2 ms attack.
+// higher ones dying sooner, after a 2 ms attack; its peak is 0.7 of full scale.
 TSampleData StruckString() {
   constexpr int kRate = 44100;
   constexpr int kFrames = kRate * 9 / 10;
   constexpr double kHz = 261.6256;
-  TSampleData data;
-  data.frames = kFrames;
-  data.channels = 1;
-  data.samples.resize(kFrames);
+  std::vector<double> wave(kFrames);
+  double peak = 0.0;
   for (int i = 0; i < kFrames; ++i) {
     const double t = static_cast<double>(i) / kRate;
     double v = 0.0;
     for (int k = 1; k <= 6; ++k) {
       v += std::sin(2.0 * std::numbers::pi * kHz * k * t) * std::exp(-t * (2.0 + 1.5 * k)) / k;
     }
-    data.samples[i] = static_cast<float>(0.5 * v * std::min(1.0, t / 0.002));
+    wave[i] = v * std::min(1.0, t / 0.002);
+    peak = std::max(peak, std::fabs(wave[i]));
   }
+  TSampleData data;
+  data.frames = kFrames;
+  data.channels = 1;
+  for (double v : wave) data.samples.push_back(static_cast<float>(0.7 * v / peak));
   return data;
 }
 
@@ -249,7 +253,7 @@ void BuildPwmLead(TPatchBuilder& b) {
   b.Wire(b.Control({"Cutoff", 30.0f, 130.0f, 96.0f, 2, 0}, kControls), "", filter, "P");
   b.Wire(b.Control({"Reson", 0.0f, 1.0f, 0.3f, 3, 0}, kControls), "", filter, "Res");
   KSModul& env = AdsrWithKnobs(b, gate, 0, 1, 14.0f, 40.0f, 0.8f, 36.0f);
-  MonoOutput(b, Shaped(b, filter, "LP", env), "", 4, 1);
+  MonoOutput(b, Shaped(b, filter, "LP", env), "", 4, 1, 0.5f);
   b.SizePanel(5, 2);
 }
 
@@ -334,7 +338,7 @@ void BuildSampleKeys(TPatchBuilder& b) {
   b.Wire(b.Constant(1.0f, kSources), "", env, "S");
   b.Wire(b.Control({"Release", 0.0f, 63.5f, 42.0f, 0, 0}, kControls), "", env, "R");
   b.Wire(env, "Out", sampler, "A");
-  MonoOutput(b, sampler, "Out", 1, 0, 0.5f);
+  MonoOutput(b, sampler, "Out", 1, 0, 0.35f);
   b.SizePanel(2, 1, 40);
 }
 
@@ -400,7 +404,7 @@ void BuildNoisePercussion(TPatchBuilder& b) {
   b.Wire(b.Control({"Drive", 0.5f, 8.0f, 2.0f, 2, 0, 0.1}, kControls), "", drive, "Mult 3");
   KSModul& saturate = b.Module(kIndexSaturator, kMixing);
   b.Wire(drive, "", saturate, "In");
-  MonoOutput(b, saturate, "Out", 3, 0, 0.5f);
+  MonoOutput(b, saturate, "Out", 3, 0, 0.4f);
   b.SizePanel(4, 1);
 }
 

@@ -1,7 +1,8 @@
 // The starter library as shipped: every file reads back as an instrument or macro of its name,
 // the instruments between them use every family of modules, and each playable instrument,
 // inserted from its file and wired to the Audio Out as a user does it, sounds at the pitch of
-// the note it is played (rendered through the capture driver).
+// the note it is played (rendered through the capture driver), plays a chord without clipping
+// and falls silent after it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -123,7 +124,7 @@ const TExpectedPitch kExpected[] = {
 };
 
 // Room for every note the tests render.
-constexpr size_t kCaptureFrames = 24 * (kLeadIn + kWindow);
+constexpr size_t kCaptureFrames = 12 * 10 * kRate;
 
 class StarterLibrary : public ::testing::Test {
  protected:
@@ -263,6 +264,48 @@ TEST_F(StarterLibrary, EachInstrumentSoundsAtTheNotesPitch) {
     }
   }
   EXPECT_GE(played, 2 * 8);
+}
+
+// A four-note chord at full velocity stays below the sound card's full scale, and once the
+// keys are up the instrument falls silent (no voice hangs, no echo feeds itself for ever).
+TEST_F(StarterLibrary, AChordStaysBelowFullScaleAndEndsInSilence) {
+  KSModul& audioOut = InsertAudioOut();
+  for (const TStarterPatch& patch : StarterPatches()) {
+    if (patch.kind != TStarterKind::kInstrument || patch.build == &BuildEmptyInstrument) continue;
+    SCOPED_TRACE(patch.name);
+    KSModul* instrument = InsertStarter(StarterFileName(patch));
+    ASSERT_NE(instrument, nullptr);
+    ASSERT_EQ(audioOut.GetInPort(2)->Connect(*OutPortNamed(*instrument, "L")), 0);
+    ASSERT_EQ(audioOut.GetInPort(3)->Connect(*OutPortNamed(*instrument, "R")), 0);
+    const int chord[] = {48, 52, 55, 60};
+    auto render = [&](double seconds) {
+      const size_t first = Driver().CapturedFrames();
+      for (int done = 0; done < seconds * kRate; done += 256) Driver().RunBlock(256);
+      return first;
+    };
+    auto peak = [&](size_t first) {
+      float p = 0.0f;
+      for (size_t i = 2 * first; i < 2 * Driver().CapturedFrames(); ++i) {
+        p = std::max(p, std::fabs(Driver().Captured()[i]));
+      }
+      return p;
+    };
+    {
+      TAudioLockGuard lock(ensemble.GetEngineCore());
+      for (int note : chord) instrument->GetInstr().NoteOn(note, 127);
+    }
+    const size_t held = render(1.5);
+    const float loudest = peak(held);
+    EXPECT_LT(loudest, 1.0f) << "the chord clips";
+    EXPECT_GT(loudest, 0.05f) << "the chord is hardly heard";
+    {
+      TAudioLockGuard lock(ensemble.GetEngineCore());
+      for (int note : chord) instrument->GetInstr().NoteOff(note, 0);
+    }
+    render(7.5);
+    EXPECT_LT(peak(render(0.5)), 1e-3f) << "still sounding 7.5 s after the keys went up";
+    Root().DeleteChild(instrument, true);
+  }
 }
 
 }  // namespace
