@@ -19,6 +19,7 @@
 #include "model/instr.h"
 #include "model/ports.h"
 #include "starter/files/starter_files.h"
+#include "starter/patch_builder.h"
 #include "starter/starter_patches.h"
 #include "tests/engine/capture_device.h"
 #include "tests/model/temp_home.h"
@@ -264,6 +265,60 @@ TEST_F(StarterLibrary, EachInstrumentSoundsAtTheNotesPitch) {
     }
   }
   EXPECT_GE(played, 2 * 8);
+}
+
+KInPort* InPortNamed(KSModul& module, const char* name) {
+  for (int i = 0; i < module.GetInPortCount(); ++i) {
+    if (module.GetInPort(i)->GetName() == name) return module.GetInPort(i);
+  }
+  return nullptr;
+}
+
+// Each macro, put in an instrument between a sawtooth (its voices combined) and the outputs,
+// with the note's gate on its "Gate", passes sound: its inside is wired through.
+TEST_F(StarterLibrary, EachMacroPassesSoundInAnInstrument) {
+  KSModul& audioOut = InsertAudioOut();
+  int tried = 0;
+  for (const TStarterPatch& patch : StarterPatches()) {
+    if (patch.kind != TStarterKind::kMacro || patch.build == &BuildEmptyMacro) continue;
+    SCOPED_TRACE(patch.name);
+    KSModul* instrument = Root().InsertModule(kGroupInstrument, 0, kPlaceAtNewChild, false);
+    ASSERT_NE(instrument, nullptr);
+    instrument->GetInstr().AddReceiveChannel(0);
+    TPatchBuilder b(*instrument);
+    KSModul& pitch = b.Source(kSourceNotePitch, 0);
+    KSModul& saw = b.Module(kIndexSawtooth, 1);
+    b.Wire(pitch, "", saw, "P");
+    b.Wire(b.Constant(0.3f, 0), "", saw, "A");
+    KSModul& voices = b.Module(kIndexVoiceCombiner, 1);
+    b.Wire(saw, "Out", voices, "In");
+    const std::string_view bytes = Embedded(StarterFileName(patch));
+    const fs::path path = home.root / fs::path(StarterFileName(patch)).filename();
+    std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
+    KSModul* macro = instrument->InsertModuleFromFile(path.c_str(), kPlaceAtNewChild, false);
+    ASSERT_NE(macro, nullptr);
+    if (InPortNamed(*macro, "In")) b.Wire(voices, "", *macro, "In");
+    if (InPortNamed(*macro, "Gate")) b.Wire(b.Source(kSourceGate, 0), "", *macro, "Gate");
+    KSModul& out = b.AudioOut("L", 3);
+    KSModul& combine = b.Module(kIndexVoiceCombiner, 2);
+    b.Wire(*macro, macro->GetOutPort(0)->GetName().CStr(), combine, "In");
+    b.Wire(combine, "", out, "Out");
+    ASSERT_EQ(audioOut.GetInPort(2)->Connect(*OutPortNamed(*instrument, "L")), 0);
+    {
+      TAudioLockGuard lock(ensemble.GetEngineCore());
+      instrument->GetInstr().NoteOn(57, 100);
+    }
+    const size_t first = Driver().CapturedFrames();
+    for (int done = 0; done < kRate; done += 256) Driver().RunBlock(256);
+    float peak = 0.0f;
+    for (size_t f = first; f < Driver().CapturedFrames(); ++f) {
+      peak = std::max(peak, std::fabs(Driver().Captured()[2 * f]));
+    }
+    EXPECT_GT(peak, 0.01f) << "no sound through the macro";
+    Root().DeleteChild(instrument, true);
+    ++tried;
+  }
+  EXPECT_GE(tried, 6);
 }
 
 // A four-note chord at full velocity stays below the sound card's full scale, and once the
