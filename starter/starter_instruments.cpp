@@ -36,9 +36,9 @@ void PlayOnChannelOne(TPatchBuilder& b, int voices, int unison = 1) {
 }
 
 // The output stage: `poly` (port `out`) combined into mono, scaled by the smoothed "Volume"
-// knob in panel cell (column, row), to both out-ports. Returns the mono signal's module.
-KSModul& MonoOutput(TPatchBuilder& b, KSModul& poly, const char* out, int column, int row,
-                    float volume = 0.6f) {
+// knob in panel cell (column, row), to both out-ports.
+void MonoOutput(TPatchBuilder& b, KSModul& poly, const char* out, int column, int row,
+                float volume = 0.6f) {
   KSModul& combine = b.Module(kIndexVoiceCombiner, kMixing);
   b.Wire(poly, out, combine, "In");
   KSModul& knob = b.Control({"Volume", 0.0f, 1.0f, volume, column, row}, kControls);
@@ -50,7 +50,6 @@ KSModul& MonoOutput(TPatchBuilder& b, KSModul& poly, const char* out, int column
   b.Wire(smooth, "", gain, "Mult 2");
   b.Wire(gain, "", b.AudioOut("L", kTerminals), "Out");
   b.Wire(gain, "", b.AudioOut("R", kTerminals), "Out");
-  return gain;
 }
 
 // An ADSR envelope on the note's gate with A, D, S, R knobs in cells column..column+3 of
