@@ -161,8 +161,8 @@ bool IsReadOnly(const struct stat& info) {
 // The entry that a commit replaces, as it stands now: what a link names when links are
 // followed, else the entry itself (a link stays a link).
 bool StatTarget(const std::string& path, TLinkMode links, struct stat& info) {
-  const int result = links == TLinkMode::kFollow ? stat(path.c_str(), &info) : lstat(path.c_str(), &info);
-  return result == 0;
+  if (links == TLinkMode::kFollow) return stat(path.c_str(), &info) == 0;
+  return lstat(path.c_str(), &info) == 0;
 }
 
 void SyncFolder(const std::string& folder) {

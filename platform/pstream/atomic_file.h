@@ -59,7 +59,7 @@ class TAtomicFile {
   void SetFailed(TStreamStatus why, int error);
   void Discard();
 
-  std::string target;     // the name to replace (a followed link resolved)
+  std::string target;  // the name to replace (a followed link resolved)
   TLinkMode links;
   std::string temporary;  // the temporary file beside it; empty when none
   int fd = -1;

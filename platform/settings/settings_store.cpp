@@ -10,7 +10,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+
+#include "platform/settings/queued_lock.h"
 
 namespace {
 
@@ -27,6 +27,8 @@ constexpr std::string_view kHeader = "ZandorineSettings 1";
 constexpr std::string_view kFileName = "settings";
 constexpr std::string_view kLockName = "settings.lock";
 constexpr std::string_view kBadName = "settings.bad";
+// How long a writer waits while the instance ahead of it does not let go of the lock.
+constexpr auto kLockPatience = std::chrono::seconds(2);
 // Files above this size are not ours (or broken); writes that would exceed it fail.
 constexpr size_t kMaxFileBytes = 64u << 20;
 
@@ -180,38 +182,6 @@ bool ParseLine(std::string_view line, std::string& name,
   return false;
 }
 
-// Holds an exclusive flock on the key's lock file for its lifetime. Another process that keeps
-// the lock (a hung instance) is waited for a bounded time only: the lock is then not held, and
-// the caller fails as on any other write failure.
-class FileLock {
- public:
-  explicit FileLock(const std::string& path)
-      : fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    constexpr auto kPatience = std::chrono::seconds(2);
-    constexpr auto kRetry = std::chrono::milliseconds(10);
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if ((errno != EINTR && errno != EWOULDBLOCK) ||
-          std::chrono::steady_clock::now() >= deadline) {
-        close(fd);
-        fd = -1;
-      } else if (errno == EWOULDBLOCK) {
-        std::this_thread::sleep_for(kRetry);
-      }
-    }
-  }
-  ~FileLock() {
-    if (fd >= 0) close(fd);  // closing releases the lock
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
-  bool Held() const { return fd >= 0; }
-
- private:
-  int fd;
-};
-
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t written = write(fd, data.data(), data.size());
@@ -336,7 +306,7 @@ bool TSettingsStore::Change(std::string_view name, const Value* value) {
     if (cacheStamp && !cache.contains(key)) return true;
   }
   if (!MakeFolders(folder)) return false;
-  FileLock lock(Beside(kLockName));
+  TQueuedLock lock(Beside(kLockName), kLockPatience);
   if (!lock.Held()) return false;
 
   // Start from what is on disk now: another instance may have written since we last read.
@@ -424,7 +394,7 @@ TSettingsStore::LoadResult TSettingsStore::Load(Values& into, FileStamp& stamp) 
 // Renames an unparsable settings file to settings.bad, under the lock and only when it is still
 // the file that failed to parse (another instance may have replaced it meanwhile).
 void TSettingsStore::SetAsideBadFile(const FileStamp& stamp) {
-  FileLock lock(Beside(kLockName));
+  TQueuedLock lock(Beside(kLockName), kLockPatience);
   if (!lock.Held()) return;
   struct stat info;
   if (stat(filePath.c_str(), &info) != 0 || StampOf(info) != stamp) return;

@@ -13,8 +13,10 @@
 // one: the file it names is replaced). A file that cannot be parsed reads as empty and is
 // renamed aside to "settings.bad" (or "settings.bad.N" beside earlier ones) so the user's data is
 // kept. Reading a key that was never written creates nothing; the folder appears with the first
-// write. The lock is waited for about two seconds at most: a write that cannot get it fails (the
-// old value kept), and a read then leaves an unparsable file where it is.
+// write. Writers waiting for the lock are served in the order they asked (TQueuedLock), so that
+// busy instances on a slow disk take turns. An instance that keeps the lock without letting go
+// is waited for about two seconds: a write that cannot get it fails (the old value kept), and
+// a read then leaves an unparsable file where it is.
 //
 // Standard library and POSIX only. All operations are thread-safe (one mutex per store).
 #pragma once

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -198,6 +199,51 @@ TEST_F(SettingsStoreTest, ConcurrentProcessesLoseNoWrite) {
   }
 }
 
+// Four instances that write as fast as they can for seconds, each write flushed to disk, take
+// turns: none waits beyond the bound, no write fails and no value is lost.
+TEST_F(SettingsStoreTest, FourWritingProcessesTakeTurns) {
+  constexpr int kWriters = 4;
+  constexpr auto kRun = std::chrono::seconds(5);
+  ASSERT_TRUE(TSettingsStore(kKey).WriteInt("Start", 0));
+  int counts[2];
+  ASSERT_EQ(pipe(counts), 0);
+  const auto end = std::chrono::steady_clock::now() + kRun;
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      TSettingsStore store(kKey);
+      int written = 0;
+      bool failed = false;
+      while (!failed && std::chrono::steady_clock::now() < end) {
+        failed = !store.WriteInt("W" + std::to_string(w) + "_" + std::to_string(written), written);
+        written += !failed;
+      }
+      const int report[2] = {w, written};
+      (void)!write(counts[1], report, sizeof report);
+      _exit(failed ? 1 : 0);
+    }
+    writers.push_back(pid);
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+  }
+  TSettingsStore reader(kKey);
+  for (int w = 0; w < kWriters; ++w) {
+    int report[2] = {};
+    ASSERT_EQ(read(counts[0], report, sizeof report), ssize_t(sizeof report));
+    EXPECT_GT(report[1], 0);
+    for (int i = 0; i < report[1]; ++i) {
+      ASSERT_EQ(reader.ReadInt("W" + std::to_string(report[0]) + "_" + std::to_string(i)), i);
+    }
+  }
+  close(counts[0]);
+  close(counts[1]);
+}
+
 TEST_F(SettingsStoreTest, WritesReplaceTheFileAndLeaveNoTemporaryFile) {
   TSettingsStore store(kKey);
   ASSERT_TRUE(store.WriteInt("A", 1));
@@ -286,29 +332,43 @@ TEST_F(SettingsStoreTest, EveryUnparsableFileIsKept) {
   EXPECT_EQ(ReadRawFile(Folder() / "settings.bad.3"), "fourth");
 }
 
+// A process that takes an flock on `file` (made when missing) and keeps it until killed: a hung
+// instance. Returns once the lock is held.
+pid_t HoldUntilKilled(const fs::path& file) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT, 0600);
+    const char held = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
+    (void)!write(ready[1], &held, 1);
+    pause();
+    _exit(0);
+  }
+  char held = 0;
+  const bool ok = holder > 0 && read(ready[0], &held, 1) == 1 && held == 1;
+  close(ready[0]);
+  close(ready[1]);
+  return ok ? holder : -1;
+}
+
+void Kill(pid_t process) {
+  kill(process, SIGKILL);
+  waitpid(process, nullptr, 0);
+}
+
 // Another process that keeps the lock (a hung instance) delays a write by a bounded time only:
 // the write then fails and the old value stays; a read of an unparsable file still answers.
 TEST_F(SettingsStoreTest, HeldLockFailsTheWriteInBoundedTime) {
   ASSERT_TRUE(TSettingsStore(kKey).WriteInt("A", 1));
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t holder = fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    int fd = open((Folder() / "settings.lock").c_str(), O_RDWR);
-    const char held = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
-    (void)!write(ready[1], &held, 1);
-    pause();  // holds the lock until killed
-    _exit(0);
-  }
-  char held = 0;
-  ASSERT_EQ(read(ready[0], &held, 1), 1);
-  ASSERT_EQ(held, 1);
+  const pid_t holder = HoldUntilKilled(Folder() / "settings.lock");
+  ASSERT_GT(holder, 0);
 
   TSettingsStore store(kKey);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(store.WriteInt("A", 2));
   const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(1500));
   EXPECT_LT(waited, std::chrono::seconds(5));
   EXPECT_EQ(store.ReadInt("A"), 1);
 
@@ -316,12 +376,38 @@ TEST_F(SettingsStoreTest, HeldLockFailsTheWriteInBoundedTime) {
   EXPECT_EQ(TSettingsStore(kKey).ReadInt("A"), std::nullopt);
   EXPECT_EQ(ReadRawFile(File()), "not settings");  // set aside once the lock is free
 
-  kill(holder, SIGKILL);
-  waitpid(holder, nullptr, 0);
-  close(ready[0]);
-  close(ready[1]);
+  Kill(holder);
   EXPECT_TRUE(store.WriteInt("A", 3));
   EXPECT_EQ(ReadRawFile(Folder() / "settings.bad"), "not settings");
+}
+
+// Waiters queue for the lock. The queue file of a waiter that died delays nothing and is
+// removed; a waiter ahead that never moves (a hung instance that asked first) bounds the wait
+// like a held lock, and the writer that gives up leaves nothing behind.
+TEST_F(SettingsStoreTest, TheQueueForgetsDeadWaitersAndAHungOneBoundsTheWait) {
+  ASSERT_TRUE(TSettingsStore(kKey).WriteInt("A", 1));
+  const fs::path early = Folder() / "settings.lock.wait-00000000000000000001-1-0";
+  WriteRawFile(early, "");
+  TSettingsStore store(kKey);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(store.WriteInt("A", 2));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(fs::exists(early));
+
+  const pid_t holder = HoldUntilKilled(early);
+  ASSERT_GT(holder, 0);
+  start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(store.WriteInt("A", 3));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(1500));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_EQ(store.ReadInt("A"), 2);
+  EXPECT_EQ(FolderEntries(),
+            (std::set<std::string>{"settings", "settings.lock", early.filename()}));
+
+  Kill(holder);
+  EXPECT_TRUE(store.WriteInt("A", 4));
+  EXPECT_EQ(FolderEntries(), (std::set<std::string>{"settings", "settings.lock"}));
 }
 
 // A settings file kept elsewhere behind a link (as dotfile managers do) stays linked: writes
