@@ -3,9 +3,10 @@
 // The file is UTF-8 text: a version line, then one line per value,
 //   i<TAB>name<TAB>-12          a 32-bit number in decimal
 //   s<TAB>name<TAB>some text    a text
-// Names and texts are escaped so that any bytes round-trip: backslash, tab, newline and
+// Names and texts are escaped so that any bytes but NUL round-trip: backslash, tab, newline and
 // carriage return become \\ \t \n \r, other control bytes \xHH; everything else, non-ASCII
-// UTF-8 included, is written as it is. A file that breaks any of these rules is unparsable.
+// UTF-8 included, is written as it is. A file that breaks any of these rules, or holds a NUL
+// byte in a name or text (raw or as \x00), is unparsable.
 #include "platform/settings/settings_store.h"
 
 #include <fcntl.h>
@@ -110,7 +111,15 @@ int HexDigit(char c) {
   return -1;
 }
 
+bool HoldsNul(std::string_view text) {
+  return text.find('\0') != std::string_view::npos;
+}
+
+// The text an escaped name or value stands for; none when it breaks the escaping rules or holds
+// a NUL byte (raw or escaped), which no name or value of the program holds: such a file is
+// damaged.
 std::optional<std::string> Unescape(std::string_view text) {
+  if (HoldsNul(text)) return std::nullopt;
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -135,7 +144,7 @@ std::optional<std::string> Unescape(std::string_view text) {
       case 'x': {
         if (i + 2 >= text.size()) return std::nullopt;
         int high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
+        if (high < 0 || low < 0 || high + low == 0) return std::nullopt;
         out += static_cast<char>(high * 16 + low);
         i += 2;
         break;
@@ -278,6 +287,7 @@ bool TSettingsStore::WriteInt(std::string_view name, int32_t value) {
 }
 
 bool TSettingsStore::WriteStr(std::string_view name, std::string_view value) {
+  if (HoldsNul(value)) return false;
   Value stored = std::string(value);
   return Change(name, &stored);
 }
@@ -298,6 +308,7 @@ std::optional<TSettingsStore::Value> TSettingsStore::Lookup(std::string_view nam
 bool TSettingsStore::Change(std::string_view name, const Value* value) {
   std::lock_guard guard(mutex);
   if (folder.empty()) return false;
+  if (HoldsNul(name)) return !value;  // no such name is stored
   std::string key = FoldName(name);
   if (!value) {
     // Deleting what is not there needs no write (and creates nothing on a fresh key). Only a

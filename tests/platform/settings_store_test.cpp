@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace std::string_literals;
+
 constexpr const char* kKey = "Software\\Velloran\\Zandorine15";
 
 // Points XDG_CONFIG_HOME at a fresh temporary folder for each test.
@@ -265,6 +267,9 @@ TEST_F(SettingsStoreTest, UnparsableFileReadsEmptyAndIsKeptAside) {
       "ZandorineSettings 1\ns\tA\t\\x4\n",        // short hex escape
       "ZandorineSettings 1\ns\tA\n",              // no value field
       "ZandorineSettings 1\ns\tA\tx\ty\n",        // a field too many
+      "ZandorineSettings 1\ns\tA\tcut\0here\n"s,    // a NUL byte inside a text
+      "ZandorineSettings 1\ns\tA\tcut\\x00here\n",  // the same, escaped
+      "ZandorineSettings 1\ni\tA\0B\t1\n"s,        // a NUL byte inside a name
   };
   for (const std::string& bad : badFiles) {
     SCOPED_TRACE(bad);
@@ -279,6 +284,17 @@ TEST_F(SettingsStoreTest, UnparsableFileReadsEmptyAndIsKeptAside) {
     EXPECT_EQ(TSettingsStore(kKey).ReadInt("A"), 2);
     EXPECT_EQ(ReadRawFile(Folder() / "settings.bad"), bad);
   }
+}
+
+// The program's texts end at a NUL byte: a name or text holding one is never written.
+TEST_F(SettingsStoreTest, NamesAndTextsWithANulByteAreNotWritten) {
+  TSettingsStore store(kKey);
+  ASSERT_TRUE(store.WriteStr("A", "kept"));
+  EXPECT_FALSE(store.WriteStr("A", "cut\0here"s));
+  EXPECT_FALSE(store.WriteInt("A\0B"s, 1));
+  EXPECT_TRUE(store.Delete("A\0B"s));
+  EXPECT_EQ(TSettingsStore(kKey).ReadStr("A"), "kept");
+  EXPECT_EQ(ReadRawFile(File()), "ZandorineSettings 1\ns\tA\tkept\n");
 }
 
 TEST_F(SettingsStoreTest, WriteOverAnUnparsableFileKeepsItAside) {
