@@ -257,19 +257,19 @@ TEST_F(SettingsStoreTest, WritesReplaceTheFileAndLeaveNoTemporaryFile) {
 
 TEST_F(SettingsStoreTest, UnparsableFileReadsEmptyAndIsKeptAside) {
   const std::string badFiles[] = {
-      "",                                         // no header
-      "garbage\n",                                // wrong header
-      "ZandorineSettings 2\ni\tA\t1\n",           // a version we do not know
-      "ZandorineSettings 1\nx\tA\t1\n",           // unknown type
-      "ZandorineSettings 1\ni\tA\tabc\n",         // not a number
-      "ZandorineSettings 1\ni\tA\t4294967296\n",  // beyond 32 bits
-      "ZandorineSettings 1\ns\tA\tbad \\q\n",     // unknown escape
-      "ZandorineSettings 1\ns\tA\t\\x4\n",        // short hex escape
-      "ZandorineSettings 1\ns\tA\n",              // no value field
-      "ZandorineSettings 1\ns\tA\tx\ty\n",        // a field too many
+      "",                                           // no header
+      "garbage\n",                                  // wrong header
+      "ZandorineSettings 2\ni\tA\t1\n",             // a version we do not know
+      "ZandorineSettings 1\nx\tA\t1\n",             // unknown type
+      "ZandorineSettings 1\ni\tA\tabc\n",           // not a number
+      "ZandorineSettings 1\ni\tA\t4294967296\n",    // beyond 32 bits
+      "ZandorineSettings 1\ns\tA\tbad \\q\n",       // unknown escape
+      "ZandorineSettings 1\ns\tA\t\\x4\n",          // short hex escape
+      "ZandorineSettings 1\ns\tA\n",                // no value field
+      "ZandorineSettings 1\ns\tA\tx\ty\n",          // a field too many
       "ZandorineSettings 1\ns\tA\tcut\0here\n"s,    // a NUL byte inside a text
       "ZandorineSettings 1\ns\tA\tcut\\x00here\n",  // the same, escaped
-      "ZandorineSettings 1\ni\tA\0B\t1\n"s,        // a NUL byte inside a name
+      "ZandorineSettings 1\ni\tA\0B\t1\n"s,         // a NUL byte inside a name
   };
   for (const std::string& bad : badFiles) {
     SCOPED_TRACE(bad);
