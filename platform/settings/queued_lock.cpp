@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string_view>
@@ -27,16 +28,38 @@ constexpr auto kPoll = std::chrono::milliseconds(2);
 constexpr int kJoinAttempts = 10;
 
 // A queue file's name: the stem, the time of asking in nanoseconds as 20 digits (so that names
-// sort in the order of asking), the process and a counter of this process.
+// sort in the order of asking), the process, the thread that waits and a counter of the process.
 std::string QueueName(const std::string& stem) {
   static std::atomic<unsigned> counter{0};
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   const long long nanoseconds = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-  char suffix[80];
-  std::snprintf(suffix, sizeof suffix, "%020lld-%d-%u", nanoseconds, static_cast<int>(getpid()),
-                counter.fetch_add(1));
+  char suffix[96];
+  std::snprintf(suffix, sizeof suffix, "%020lld-%d-%d-%u", nanoseconds, static_cast<int>(getpid()),
+                static_cast<int>(gettid()), counter.fetch_add(1));
   return stem + suffix;
+}
+
+// True when the thread that made the queue file named `rest` after the stem is running or
+// waiting for the disk, as a holder on a slow disk does while it writes; a holder that never
+// lets go sleeps or is stopped. False when that cannot be told.
+bool IsBusy(const std::string& rest) {
+  int pid = 0;
+  int tid = 0;
+  if (std::sscanf(rest.c_str(), "%*20[0-9]-%d-%d", &pid, &tid) != 2) return false;
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/task/%d/stat", pid, tid);
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char stat[512];
+  const ssize_t got = read(fd, stat, sizeof stat - 1);
+  close(fd);
+  if (got <= 0) return false;
+  stat[got] = '\0';
+  // "pid (name) S ...": the state follows the name, which may itself hold ") ".
+  const char* nameEnd = std::strrchr(stat, ')');
+  if (!nameEnd || nameEnd[1] != ' ') return false;
+  return nameEnd[2] == 'R' || nameEnd[2] == 'D';
 }
 
 // True when `fd` is the file that `name` in `dir` names now.
@@ -103,7 +126,8 @@ bool TQueuedLock::JoinQueue() {
 }
 
 // Waits until no older queue file is held and the lock file's flock is free, then holds it.
-// False when the queue ahead (or, first in line, the lock) did not move for `patience`.
+// False when the queue ahead (or, first in line, the lock) did not move for `patience` while
+// the waiter first in line ahead was not busy.
 bool TQueuedLock::WaitForTurn(std::chrono::milliseconds patience) {
   std::optional<std::string> seen;
   auto deadline = std::chrono::steady_clock::now() + patience;
@@ -111,7 +135,7 @@ bool TQueuedLock::WaitForTurn(std::chrono::milliseconds patience) {
     const std::string ahead = OldestWaiterAhead();
     if (ahead.empty() && flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
     const auto now = std::chrono::steady_clock::now();
-    if (ahead != seen) {
+    if (ahead != seen || (!ahead.empty() && IsBusy(ahead.substr(stem.size())))) {
       seen = ahead;
       deadline = now + patience;
     } else if (now >= deadline) {

@@ -4,7 +4,7 @@
 // file for as long as it reads, writes and flushes the file. A bare flock serves waiters in no
 // order: on a slow disk a writer can lose the race again and again while others keep writing.
 // So each waiter first joins a queue, a hidden file of its own beside the lock file
-//   <lock file>.wait-<time of asking, ns>-<pid>-<n>
+//   <lock file>.wait-<time of asking, ns>-<pid>-<thread id>-<n>
 // held under its own flock for as long as it waits and holds the lock. A waiter takes the lock
 // file's flock only once no older queue file is held any more. Queue files whose flock is free
 // belong to waiters that died (the kernel drops a dead process's flocks): they are removed by
@@ -13,9 +13,11 @@
 //
 // A holder that never lets go (a hung instance) is waited for a bounded time only: a waiter
 // gives up when the queue ahead of it has not moved for `patience`. Waiting behind writers that
-// keep moving never gives up.
+// keep moving never gives up, nor does waiting behind one whose thread is running or waiting
+// for the disk (a slow flush under load); only a waiter that sleeps or is stopped while it
+// holds up the queue, or a holder outside the queue, counts against the patience.
 //
-// POSIX and Linux's flock only. One object per waiter; not shared between threads.
+// POSIX, Linux's flock and /proc only. One object per waiter; not shared between threads.
 #pragma once
 
 #include <chrono>

@@ -426,6 +426,40 @@ TEST_F(SettingsStoreTest, TheQueueForgetsDeadWaitersAndAHungOneBoundsTheWait) {
   EXPECT_EQ(FolderEntries(), (std::set<std::string>{"settings", "settings.lock"}));
 }
 
+// A waiter ahead whose thread is busy (here running; on a loaded disk, flushing) is slow, not
+// hung: it is waited for beyond the patience.
+TEST_F(SettingsStoreTest, ABusyWaiterAheadIsWaitedForBeyondThePatience) {
+  constexpr auto kBusy = std::chrono::milliseconds(3500);
+  ASSERT_TRUE(TSettingsStore(kKey).WriteInt("A", 1));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t busy = fork();
+  ASSERT_GE(busy, 0);
+  if (busy == 0) {
+    const std::string self = std::to_string(getpid());
+    const fs::path entry =
+        Folder() / ("settings.lock.wait-00000000000000000001-" + self + "-" + self + "-0");
+    const int fd = open(entry.c_str(), O_RDWR | O_CREAT, 0600);
+    const char held = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
+    (void)!write(ready[1], &held, 1);
+    const auto end = std::chrono::steady_clock::now() + kBusy;
+    while (std::chrono::steady_clock::now() < end) {
+    }
+    unlink(entry.c_str());
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(TSettingsStore(kKey).WriteInt("A", 2));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  waitpid(busy, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(TSettingsStore(kKey).ReadInt("A"), 2);
+}
+
 // A settings file kept elsewhere behind a link (as dotfile managers do) stays linked: writes
 // replace the file the link names, also when that file does not exist yet.
 TEST_F(SettingsStoreTest, WritesGoThroughALinkToTheFileItNames) {
