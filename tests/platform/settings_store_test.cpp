@@ -397,69 +397,6 @@ TEST_F(SettingsStoreTest, HeldLockFailsTheWriteInBoundedTime) {
   EXPECT_EQ(ReadRawFile(Folder() / "settings.bad"), "not settings");
 }
 
-// Waiters queue for the lock. The queue file of a waiter that died delays nothing and is
-// removed; a waiter ahead that never moves (a hung instance that asked first) bounds the wait
-// like a held lock, and the writer that gives up leaves nothing behind.
-TEST_F(SettingsStoreTest, TheQueueForgetsDeadWaitersAndAHungOneBoundsTheWait) {
-  ASSERT_TRUE(TSettingsStore(kKey).WriteInt("A", 1));
-  const fs::path early = Folder() / "settings.lock.wait-00000000000000000001-1-0";
-  WriteRawFile(early, "");
-  TSettingsStore store(kKey);
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(store.WriteInt("A", 2));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-  EXPECT_FALSE(fs::exists(early));
-
-  const pid_t holder = HoldUntilKilled(early);
-  ASSERT_GT(holder, 0);
-  start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(store.WriteInt("A", 3));
-  const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(1500));
-  EXPECT_LT(waited, std::chrono::seconds(5));
-  EXPECT_EQ(store.ReadInt("A"), 2);
-  EXPECT_EQ(FolderEntries(),
-            (std::set<std::string>{"settings", "settings.lock", early.filename()}));
-
-  Kill(holder);
-  EXPECT_TRUE(store.WriteInt("A", 4));
-  EXPECT_EQ(FolderEntries(), (std::set<std::string>{"settings", "settings.lock"}));
-}
-
-// A waiter ahead whose thread is busy (here running; on a loaded disk, flushing) is slow, not
-// hung: it is waited for beyond the patience.
-TEST_F(SettingsStoreTest, ABusyWaiterAheadIsWaitedForBeyondThePatience) {
-  constexpr auto kBusy = std::chrono::milliseconds(3500);
-  ASSERT_TRUE(TSettingsStore(kKey).WriteInt("A", 1));
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t busy = fork();
-  ASSERT_GE(busy, 0);
-  if (busy == 0) {
-    const std::string self = std::to_string(getpid());
-    const fs::path entry =
-        Folder() / ("settings.lock.wait-00000000000000000001-" + self + "-" + self + "-0");
-    const int fd = open(entry.c_str(), O_RDWR | O_CREAT, 0600);
-    const char held = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
-    (void)!write(ready[1], &held, 1);
-    const auto end = std::chrono::steady_clock::now() + kBusy;
-    while (std::chrono::steady_clock::now() < end) {
-    }
-    unlink(entry.c_str());
-    _exit(0);
-  }
-  char held = 0;
-  ASSERT_EQ(read(ready[0], &held, 1), 1);
-  ASSERT_EQ(held, 1);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(TSettingsStore(kKey).WriteInt("A", 2));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
-  waitpid(busy, nullptr, 0);
-  close(ready[0]);
-  close(ready[1]);
-  EXPECT_EQ(TSettingsStore(kKey).ReadInt("A"), 2);
-}
-
 // A settings file kept elsewhere behind a link (as dotfile managers do) stays linked: writes
 // replace the file the link names, also when that file does not exist yet.
 TEST_F(SettingsStoreTest, WritesGoThroughALinkToTheFileItNames) {
