@@ -51,21 +51,21 @@ bool IsBusy(const std::string& rest) {
   std::snprintf(path, sizeof path, "/proc/%d/task/%d/stat", pid, tid);
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  char stat[512];
-  const ssize_t got = read(fd, stat, sizeof stat - 1);
+  char line[512];
+  const ssize_t got = read(fd, line, sizeof line - 1);
   close(fd);
   if (got <= 0) return false;
-  stat[got] = '\0';
+  line[got] = '\0';
   // "pid (name) S ...": the state follows the name, which may itself hold ") ".
-  const char* nameEnd = std::strrchr(stat, ')');
+  const char* nameEnd = std::strrchr(line, ')');
   if (!nameEnd || nameEnd[1] != ' ') return false;
   return nameEnd[2] == 'R' || nameEnd[2] == 'D';
 }
 
 // True when `fd` is the file that `name` in `dir` names now.
 bool IsNamedFile(int fd, int dir, const char* name) {
-  struct stat opened {
-  }, named{};
+  struct stat opened {};
+  struct stat named {};
   return fstat(fd, &opened) == 0 && fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
@@ -75,10 +75,10 @@ bool IsNamedFile(int fd, int dir, const char* name) {
 bool IsHeldByAWaiter(int dir, const char* name) {
   const int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;  // gone: its waiter left
-  const bool free = flock(fd, LOCK_SH | LOCK_NB) == 0;
-  if (free && IsNamedFile(fd, dir, name)) unlinkat(dir, name, 0);
+  const bool unheld = flock(fd, LOCK_SH | LOCK_NB) == 0;
+  if (unheld && IsNamedFile(fd, dir, name)) unlinkat(dir, name, 0);
   close(fd);
-  return !free;
+  return !unheld;
 }
 
 }  // namespace
