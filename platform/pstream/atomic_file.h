@@ -9,8 +9,9 @@
 // link stays (a user's document kept elsewhere behind a link). The program's own files (the
 // clipboard, snapshots) replace the link itself instead, so that a link of that name never
 // makes the program overwrite what it points to. A replaced file keeps its permission bits; a
-// new one gets 0666 less the umask. Hidden files that a killed save left beside the target
-// (the temporary file, the link a backup step makes) are removed by the next save.
+// new one gets 0666 less the umask. Hidden files that a killed save left beside the target are
+// removed by the next save (the temporary file) or by the next one that keeps a backup (the
+// link that the backup step makes).
 //
 // One thread at a time. Standard library and POSIX only.
 #pragma once
