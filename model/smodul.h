@@ -338,8 +338,8 @@ class KSModul : private TModuleStart {
   // is returned.
   bool SaveToFile(const TStr& path);
   // Writes the selected children of this module, as this module's file holding only them, to
-  // `path` (the clipboard), replacing it only when the whole file was written. False after
-  // the user was told.
+  // `path` (the clipboard), replacing it only when the whole file was written; a link named
+  // `path` is replaced, never written through. False after the user was told.
   bool CopySelectionToFile(const TStr& path);
   // Reads an instrument or macro file into this new, empty module (parent set, not yet one of
   // its children). 1 on success; on failure the error is shown and 0 returned.
@@ -361,7 +361,7 @@ class KSModul : private TModuleStart {
   // settings, panel position; no wires, no recorded sample data), for pasting into a panel.
   // The macro and its copies are built outside the tree: no engine, windows, panel list or
   // undo. More than kMaxChildren controls are refused with the message; false then and when
-  // the file cannot be written.
+  // the file cannot be written. No backup is kept, and a link named `path` is replaced.
   bool SaveControlCopies(std::span<KSModul* const> controls, const TStr& path);
   // Takes the settings of `other`, a module of the same kind: name, info, options, control
   // style, range, value and position tables, position, controller number and file name.
@@ -544,6 +544,10 @@ class KSModul : private TModuleStart {
  private:
   // Writes the module's tree as an instrument or macro file (backup: none when empty).
   bool WriteFile(const TStr& path, const TStr& backup);
+  // The same for the clipboard and its scratch file, the program's own files: no backup, and a
+  // link of that name is replaced by the file, never written through.
+  bool WriteClipboardFile(const TStr& path);
+  bool WriteFileStream(IOutStream& out, const TStr& path);
   // Shows the depth limit and returns true when a subtree of `height` levels does not fit as
   // a child here (HasRoomBelow).
   bool RefuseTooDeep(int height) const;

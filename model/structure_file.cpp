@@ -331,11 +331,20 @@ bool KSModul::SaveToFile(const TStr& path) {
 
 bool KSModul::WriteFile(const TStr& path, const TStr& backup) {
   IPtr<IOutStream> out(CreateFileOutStream(path.CStr(), backup.CStr()));
-  TStreamContext& context = out->Context();
+  return WriteFileStream(*out, path);
+}
+
+bool KSModul::WriteClipboardFile(const TStr& path) {
+  IPtr<IOutStream> out(CreateFileOutStream(path.CStr(), {}, TLinkMode::kReplace));
+  return WriteFileStream(*out, path);
+}
+
+bool KSModul::WriteFileStream(IOutStream& out, const TStr& path) {
+  TStreamContext& context = out.Context();
   context.SetStage(TStreamContext::kHeaderStreamed);
   context.SetLeaveOutOutsideWires(true);
-  WriteTree(*out);
-  return CommitStructureFile(*out, path);
+  WriteTree(out);
+  return CommitStructureFile(out, path);
 }
 
 // The whole module goes to a scratch file first and is read back as it was written, audio
@@ -345,7 +354,7 @@ bool KSModul::WriteFile(const TStr& path, const TStr& backup) {
 bool KSModul::CopySelectionToFile(const TStr& path) {
   owner.GetView().StorePlacements(owner.GetRoot());
   const TStr whole = path + ".whole";
-  if (!WriteFile(whole, TStr())) return false;
+  if (!WriteClipboardFile(whole)) return false;
   TScratch copy(new KSModul(owner, this));
   bool read = false;
   {
@@ -365,7 +374,7 @@ bool KSModul::CopySelectionToFile(const TStr& path) {
     if (!children[i]->selected) copy->DeleteOwnChild(i, true);
   }
   EndEdit();
-  return copy->WriteFile(path, TStr());
+  return copy->WriteClipboardFile(path);
 }
 
 // Reads the tree of a file into `module`. A file that reaches no module record (an empty one,
@@ -438,7 +447,7 @@ bool KSModul::SaveControlCopies(std::span<KSModul* const> controls, const TStr& 
     copy->CopySettings(*control);
     macro->children[macro->childCount++] = copy;
   }
-  return macro->SaveToFile(path);
+  return macro->WriteClipboardFile(path);
 }
 
 bool KSModul::ImportFile(const TStr& path) {

@@ -412,7 +412,8 @@ bool TUndoHistory::WriteSnapshot(const TStr& path, const char* consequence) {
            consequence);
     return false;
   }
-  IPtr<IOutStream> out(CreateFileOutStream(path.CStr()));
+  // A snapshot is the program's own file: a link of its name is replaced, never written through.
+  IPtr<IOutStream> out(CreateFileOutStream(path.CStr(), {}, TLinkMode::kReplace));
   out->Context().SetSnapshot(true);
   ensemble.WriteEnsemble(*out);
   if (out->Commit()) return true;

@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "files_fixture.h"
 #include "model/instr.h"
@@ -471,6 +474,55 @@ TEST_F(StructureFile, TemporaryFileStaysOffThePanels) {
   EXPECT_EQ(pasted->GetChildCount(), 3);
   EXPECT_EQ(Root().GetPanelControlCount(), controls);
   KSModul::DeleteSubtree(pasted);
+}
+
+// The clipboard and its scratch file are the program's own: both Copy writers replace a link
+// of that name instead of overwriting what it points to. A user's own macro saved through a
+// link still writes the file that the link names.
+TEST_F(StructureFile, TheClipboardReplacesALinkOfItsNameAndSavesFollowOne) {
+  KSModul& macro = WiredMacro();
+  macro.DeselectAll();
+  macro.GetChild(1)->Select();
+  const fs::path victim = root / "victim.mdl";
+  const auto victimText = [&] {
+    std::ifstream in(victim, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const TStr clipboard = PathOf("paste.mdl");
+  const TStr scratch = clipboard + ".whole";
+  const struct {
+    const char* writer;
+    std::function<bool()> copy;
+  } copies[] = {
+      {"structure", [&] { return macro.CopySelectionToFile(clipboard); }},
+      {"panel",
+       [&] {
+         KSModul* const controls[] = {macro.GetChild(2)};
+         return Root().SaveControlCopies(controls, clipboard);
+       }},
+  };
+  for (const auto& c : copies) {
+    SCOPED_TRACE(c.writer);
+    std::ofstream(victim) << "precious";
+    for (const TStr& name : {clipboard, scratch}) {
+      fs::remove(name.CStr());
+      fs::create_symlink(victim, name.CStr());
+    }
+    ASSERT_TRUE(c.copy());
+    EXPECT_EQ(victimText(), "precious");
+    EXPECT_FALSE(fs::is_symlink(clipboard.CStr()));
+    auto* pasted = new KSModul(ensemble, &Root());
+    EXPECT_EQ(pasted->LoadFromTempFile(clipboard), 1);
+    EXPECT_EQ(pasted->GetChildCount(), 1);
+    KSModul::DeleteSubtree(pasted);
+  }
+  EXPECT_TRUE(scripted.texts.empty());
+
+  const TStr mine = PathOf("mine.mdl");
+  fs::create_symlink(victim, mine.CStr());
+  ASSERT_TRUE(macro.SaveToFile(mine));
+  EXPECT_TRUE(fs::is_symlink(mine.CStr()));
+  EXPECT_NE(victimText(), "precious");
 }
 
 }  // namespace

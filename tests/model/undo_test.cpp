@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <regex>
+#include <string>
 
 #include "files_fixture.h"
 #include "model/instr.h"
@@ -497,6 +500,25 @@ TEST_F(UndoTest, SnapshotsKeepTheEnsemblesName) {
   ensemble.Redo();
   EXPECT_EQ(ensemble.GetFileName(), mine);
   EXPECT_EQ(ReadRegStr("ActPath", ""), mine);
+}
+
+// Snapshots and the ring's document file are the program's own: a link of their name in the
+// data folder is replaced, and the file it names is never written.
+TEST_F(UndoTest, SnapshotsReplaceALinkOfTheirName) {
+  const fs::path victim = root / "victim.ens";
+  std::ofstream(victim) << "precious";
+  fs::create_directories(DataPath());
+  for (const char* name : {"undo.path", "undo0.ens", "undo1.ens", "undo2.ens", "undo3.ens",
+                           "undo-1.ens", "undo-2.ens"}) {
+    fs::create_symlink(victim, DataPath() / name);
+  }
+  Step("A");
+  Step("B");
+  ensemble.Undo();
+  ensemble.Redo();
+  EXPECT_EQ(Names(), "AB");
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
 }
 
 }  // namespace

@@ -256,4 +256,20 @@ TEST_F(EnsembleWindow, ThePlugInClosesOnlyWhenAllowed) {
   EXPECT_EQ(prompter.texts.size(), 1u);
 }
 
+// Settings that cannot be written (here a file stands where their folder should be) are told
+// once in a run, however many writes the start, the work and the exit make.
+TEST_F(EnsembleWindow, UnwritableSettingsAreToldOnce) {
+  fs::remove_all(root / "config");
+  std::ofstream(root / "config") << "x";
+  OpenAppRegKey("Software\\Velloran\\Zandorine15");
+  Start();
+  AddModule();
+  EXPECT_TRUE(Ensemble().SaveEnsemble(PathOf("song.ens")));
+  EXPECT_TRUE(Close());
+  EXPECT_EQ(prompter.Count("The settings could not be written to " +
+                           (root / "config/Zandorine15/settings").string()),
+            1);
+  EXPECT_EQ(prompter.Count("The settings could not be written"), 1);
+}
+
 }  // namespace
