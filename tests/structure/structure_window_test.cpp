@@ -5,17 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <fstream>
 #include <string>
 
 #include "model/data_folder.h"
 #include "model/files.h"
+#include "model/instr.h"
 #include "model/ports.h"
 #include "model/undo.h"
 #include "model/wire.h"
 #include "platform/ui/window_qt.h"
 #include "resources/structure_menus.h"
+#include "shell/hint.h"
 #include "structure/port_window.h"
 #include "structure/shape_window.h"
 #include "structure/structure_prefs.h"
@@ -487,6 +490,46 @@ TEST_F(StructureWindowTest, Screenshot) {
     }
   }
   EXPECT_GT(ink, 20);
+}
+
+// Resting the mouse on a wire whose signal a poly conflict stops shows why, in the hint.
+TEST_F(StructureWindowTest, HintOverAnInactiveWireNamesItsPolyConflict) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 60));
+  KSModul& out = *Ensemble().GetAudioOut();
+  Root().BeginEdit();
+  Root().GetInstr().SetVoices(4, 1, 1);
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*out.GetInPort(2)), 0);
+  Root().EndEdit();
+  Root().DeselectAll();
+  Client().UpdateWires();
+  Pump();
+  const KWire& wire = *out.GetInPort(2)->GetWire(0);
+  const TPoint mid((wire.GetInEnd().x + wire.GetOutEnd().x) / 2,
+                   (wire.GetInEnd().y + wire.GetOutEnd().y) / 2);
+  desktop.cursor = Client().ClientToScreen(mid);
+  THint& hint = Client().GetHint();
+  hint.Tick();
+  hint.Tick();
+  ASSERT_TRUE(hint.IsShown());
+  EXPECT_EQ(hint.GetText(),
+            "Inactive: a poly signal reaches the mono input 'L' of Audio Out: combine the "
+            "voices first, with Auxiliary > Audio VC");
+  // The window with the hint where it stands on the screen (the test's desktop reports no
+  // screen size, so the hint goes to the left of the mouse, partly outside the window).
+  const QImage shot = window->GetWidget()->grab().toImage();
+  const QPoint windowOrigin = window->GetWidget()->mapToGlobal(QPoint(0, 0));
+  const TRect& place = hint.GetHintRect();
+  const QRect windowRect(windowOrigin, shot.size());
+  const QRect hintRect(place.left, place.top, place.Width(), place.Height());
+  const QRect all = windowRect.united(hintRect);
+  QImage image(all.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.drawImage(windowRect.topLeft() - all.topLeft(), shot);
+  painter.drawImage(hintRect.topLeft() - all.topLeft(), hint.GetWidget()->grab().toImage());
+  painter.end();
+  EXPECT_TRUE(SaveScreenshot(image, "structure-hint-inactive"));
+  hint.MouseMessage(WM_LBUTTONDOWN);
 }
 
 // The boxes of the panel elements, MIDI sources, lamps, meters, a sampler and long names.
