@@ -451,14 +451,20 @@ void TStructureWindow::EndWireDragOn(const KPort* target) {
   if (targetIn == fromIn) return;
   auto& in = static_cast<KInPort&>(fromIn ? *origin : const_cast<KPort&>(*target));
   auto& out = static_cast<KOutPort&>(fromIn ? const_cast<KPort&>(*target) : *origin);
+  KEnsemble& ensemble = GetEnsemble();
   if (in.IsFedBy(out)) {
+    ensemble.AddUndo(kUndoRemoveWire, &module, 0);
     out.Disconnect(in);
   } else if (in.CanConnect(out)) {
-    if (out.Connect(in) != 0) return;  // refused; the model told the user
+    ensemble.AddUndo(kUndoAddWire, &module, 0);
+    if (out.Connect(in) != 0) {  // refused; the model told the user
+      ensemble.WithdrawUndo();
+      return;
+    }
   } else {
     return;
   }
-  GetEnsemble().SetModified();
+  ensemble.SetModified();
   in.GetOwner().RedrawBox();
   UpdateWires();
 }

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "model/data_folder.h"
@@ -19,9 +21,11 @@
 #include "platform/ui/window_qt.h"
 #include "resources/structure_menus.h"
 #include "shell/hint.h"
+#include "structure/port_prop_dlg.h"
 #include "structure/port_window.h"
 #include "structure/shape_window.h"
 #include "structure/structure_prefs.h"
+#include "tests/dialogs/settings_fixture.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
@@ -32,7 +36,7 @@ constexpr int kFilter = 42;    // group 0: "Multi 2-Pole"
 constexpr int kAudioAdd2 = 0;  // group 0: two audio in-ports
 
 class StructureWindowTest : public AppFixture {
- protected:
+ public:
   void SetUp() override {
     Start();
     Ensemble().SetUndoType(2);  // every step is recorded
@@ -490,6 +494,138 @@ TEST_F(StructureWindowTest, Screenshot) {
     }
   }
   EXPECT_GT(ink, 20);
+}
+
+// The port edits that have no step of their own in the important-commands history: each one
+// as the user makes it, and whether it shows in the structure now.
+struct TPortEdit {
+  const char* step;  // the name of its step with undo for all commands
+  std::function<void(KSModul& saw, KSModul& filter)> prepare;
+  std::function<void(StructureWindowTest& test, KSModul& saw, KSModul& filter)> make;
+  std::function<bool(const KSModul& saw, const KSModul& filter)> made;
+};
+
+std::vector<TPortEdit> PortEdits() {
+  const auto drag = [](StructureWindowTest& test, KSModul& saw, KSModul& filter) {
+    test.Client().StartWireDrag(*saw.GetOutPort(0));
+    test.Client().EndWireDragOn(filter.GetInPort(3));
+  };
+  const auto wired = [](const KSModul& saw, const KSModul& filter) {
+    return filter.GetInPort(3)->IsFedBy(*saw.GetOutPort(0));
+  };
+  const auto mute = [](StructureWindowTest& test, KSModul& saw, KSModul&) {
+    test.Port(saw, false, 0).RouteCommand(504);
+  };
+  const auto muted = [](const KSModul& saw, const KSModul&) {
+    return saw.GetOutPort(0)->IsMuted();
+  };
+  const auto nothing = [](KSModul&, KSModul&) {};
+  return {
+      {"Add Wire", nothing, drag, wired},
+      {"Remove Wire",
+       [](KSModul& saw, KSModul& filter) { saw.GetOutPort(0)->Connect(*filter.GetInPort(3)); },
+       drag, [=](const KSModul& saw, const KSModul& filter) { return !wired(saw, filter); }},
+      {"Create Control", nothing,
+       [](StructureWindowTest& test, KSModul&, KSModul& filter) {
+         test.Port(filter, true, 1).RouteCommand(502);
+       },
+       [](const KSModul&, const KSModul& filter) {
+         return filter.GetInPort(1)->GetWireCount() == 1;
+       }},
+      {"Mute Port", nothing, mute, muted},
+      {"Unmute Port", [](KSModul& saw, KSModul&) { saw.GetOutPort(0)->Mute(); }, mute,
+       [=](const KSModul& saw, const KSModul& filter) { return !muted(saw, filter); }},
+      {"Change Port Properties", nothing,
+       [](StructureWindowTest& test, KSModul& saw, KSModul&) {
+         WhileModal(
+             [](QWidget& modal) {
+               QCheckBox* mute = nullptr;  // "Mute" is the one check box the user can change
+               for (QCheckBox* box : modal.findChildren<QCheckBox*>()) {
+                 if (box->isEnabled()) mute = box;
+               }
+               ASSERT_NE(mute, nullptr);
+               mute->setChecked(true);
+               EXPECT_TRUE(ClickButton(modal, "OK"));
+             },
+             [&] { RunPortPropDlg(*saw.GetOutPort(0), false, &test.Client()); });
+       },
+       muted},
+  };
+}
+
+// With undo for all commands each port edit is one step named for it, and Undo takes back
+// that edit alone: the insertion before it stays.
+TEST_F(StructureWindowTest, EachPortEditIsAStepOfItsOwn) {
+  for (const TPortEdit& edit : PortEdits()) {
+    SCOPED_TRACE(edit.step);
+    KSModul* saw = Root().InsertModule(0, kSawtooth, kPlaceAtNewChild, true);
+    ASSERT_NE(saw, nullptr);
+    KSModul* filter = &Insert(0, kFilter, TPoint(300, 100));
+    const std::uint32_t sawId = saw->GetId();
+    const std::uint32_t filterId = filter->GetId();
+    const int children = Root().GetChildCount();
+    edit.prepare(*saw, *filter);
+    const int steps = UndoCount();
+    edit.make(*this, *saw, *filter);
+    Pump();
+    EXPECT_TRUE(edit.made(*saw, *filter));
+    EXPECT_EQ(UndoCount(), steps + 1);
+    EXPECT_EQ(MenuText(1090), TStr("&Undo ") + edit.step + "\tCtrl+Z");
+
+    Ensemble().Undo();
+    Pump();
+    saw = Root().FindById(sawId);
+    filter = Root().FindById(filterId);
+    ASSERT_NE(saw, nullptr);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_FALSE(edit.made(*saw, *filter));
+    EXPECT_EQ(Root().GetChildCount(), children);
+    EXPECT_EQ(MenuText(1090), "&Undo Insert Module\tCtrl+Z");
+  }
+}
+
+// A wire the model refuses leaves no step behind: the history and the saved state are as
+// before the drag.
+TEST_F(StructureWindowTest, ARefusedWireLeavesNoStep) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(0, kAudioAdd2, TPoint(200, 40));
+  for (int i = 0; i < KOutPort::kMaxTargets; ++i) {
+    ASSERT_EQ(saw.GetOutPort(0)->Connect(*Insert(0, kAudioAdd2, TPoint(300, 40)).GetInPort(0)), 0);
+  }
+  Ensemble().MarkSaved();
+  Client().StartWireDrag(*saw.GetOutPort(0));
+  Client().EndWireDragOn(add.GetInPort(0));
+  EXPECT_EQ(add.GetInPort(0)->GetWireCount(), 0);
+  EXPECT_EQ(prompter.Count("Too many wires on the inport"), 1);
+  EXPECT_EQ(UndoCount(), 0);
+  EXPECT_EQ(MenuText(1090), "&Undo\tCtrl+Z");
+  EXPECT_TRUE(Ensemble().IsUnmodified());
+}
+
+// With undo for important commands the port edits record nothing, as always: the next Undo
+// takes them back with the insertion before them, and the history stays complete.
+TEST_F(StructureWindowTest, PortEditsRecordNothingForImportantCommands) {
+  Ensemble().SetUndoType(1);
+  KSModul* saw = Root().InsertModule(0, kSawtooth, kPlaceAtNewChild, true);
+  ASSERT_NE(saw, nullptr);
+  const std::uint32_t sawId = saw->GetId();
+  KSModul& filter = Insert(0, kFilter, TPoint(300, 100));
+  const int children = Root().GetChildCount();
+  for (const TPortEdit& edit : PortEdits()) {
+    SCOPED_TRACE(edit.step);
+    edit.prepare(*saw, filter);
+    edit.make(*this, *saw, filter);
+    Pump();
+    EXPECT_TRUE(edit.made(*saw, filter));
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(MenuText(1090), "&Undo Insert Module\tCtrl+Z");
+    EXPECT_FALSE(Ensemble().IsUnmodified());
+  }
+  Ensemble().Undo();
+  Pump();
+  EXPECT_EQ(Root().FindById(sawId), nullptr);
+  EXPECT_LT(Root().GetChildCount(), children);
+  EXPECT_TRUE(Ensemble().IsUnmodified());
 }
 
 // Resting the mouse on a wire whose signal a poly conflict stops shows why, in the hint.
