@@ -496,6 +496,69 @@ TEST_F(StructureWindowTest, Screenshot) {
   EXPECT_GT(ink, 20);
 }
 
+// What Properties (277) of a structure window opens: the caption of the modal dialog, and
+// whether it is the instrument properties (its sixteen receive channels).
+struct TOpened {
+  std::string caption;
+  bool instrument = false;
+};
+
+TOpened OpenProperties(TStructureWindow& window) {
+  TOpened opened;
+  TCommandEnabler enabler(277);
+  window.RouteCommandEnable(enabler);
+  EXPECT_TRUE(enabler.IsEnabled());
+  WhileModal(
+      [&](QWidget& modal) {
+        opened.caption = modal.windowTitle().toStdString();
+        opened.instrument = modal.findChildren<QCheckBox*>().size() > 16;
+        modal.close();
+      },
+      [&] { window.RouteCommand(277); });
+  return opened;
+}
+
+// Properties in a structure window's own menu: with one child selected the child's, otherwise
+// the window's own module's (the ensemble's in the root's window).
+TEST_F(StructureWindowTest, PropertiesOpenTheSelectedChildsOrTheWindowsOwn) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(0, kAudioAdd2, TPoint(200, 40));
+  KSModul& instrument = Insert(kGroupInstrument, 0, TPoint(40, 200));
+  KSModul& macro = Insert(kGroupMacro, 0, TPoint(200, 200));
+  instrument.SetName("Lead");
+  macro.SetName("Chorus");
+  KSModul* child = macro.InsertModule(0, kSawtooth, kPlaceAtNewChild, false);
+  ASSERT_NE(child, nullptr);
+  child->SetName("Inner Saw");
+  instrument.OpenStructure();
+  macro.OpenStructure();
+  Pump();
+  auto* instrumentWindow = dynamic_cast<TStructureWindow*>(instrument.GetStructureWindow());
+  auto* macroWindow = dynamic_cast<TStructureWindow*>(macro.GetStructureWindow());
+  ASSERT_NE(instrumentWindow, nullptr);
+  ASSERT_NE(macroWindow, nullptr);
+
+  Root().DeselectAll();
+  const TOpened ensemble = OpenProperties(Client());
+  EXPECT_EQ(ensemble.caption, "Ensemble - Properties");
+  EXPECT_TRUE(ensemble.instrument);
+  const TOpened lead = OpenProperties(*instrumentWindow);
+  EXPECT_EQ(lead.caption, "Lead - Properties");
+  EXPECT_TRUE(lead.instrument);
+  const TOpened chorus = OpenProperties(*macroWindow);
+  EXPECT_EQ(chorus.caption, "Chorus - Properties");
+  EXPECT_FALSE(chorus.instrument);
+
+  // One child selected: the child's own.
+  saw.Select();
+  EXPECT_EQ(OpenProperties(Client()).caption, "Sawtooth - Properties");
+  add.Select();  // two: the window's own again
+  EXPECT_EQ(OpenProperties(Client()).caption, "Ensemble - Properties");
+  Root().DeselectAll();
+  child->Select();
+  EXPECT_EQ(OpenProperties(*macroWindow).caption, "Inner Saw - Properties");
+}
+
 // The port edits that have no step of their own in the important-commands history: each one
 // as the user makes it, and whether it shows in the structure now.
 struct TPortEdit {
