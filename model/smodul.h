@@ -295,7 +295,9 @@ class KSModul : private TModuleStart {
   // Opens the panel of every module of this subtree whose panel-open mark is set.
   void ReopenPanels();
   void CloseStructures();
-  // Enables the ensemble's Audio In out-ports and Audio Out in-ports that the driver has.
+  // After the audio driver changed: the ensemble's Audio In and Audio Out take the ports and
+  // labels of the driver's kinds, ports beyond them go unless wired, the driver's channels are
+  // enabled and the others disabled, and both boxes are laid out again. One edit bracket.
   void UpdateAudioIOPorts();
   // Control style, engine counts, audio channels and panel listing from the catalogue; run
   // for new modules and after loading. `listOnPanel` false leaves the instrument's panel list
@@ -567,6 +569,7 @@ class KSModul : private TModuleStart {
   void InitSourceTables();
   void SetDefaultValues();
   void EnableAudioPorts();
+  void FitDriverPorts();
   void ListOnPanel();
   void UnlistFromPanel();
   void ForgetEverywhere();

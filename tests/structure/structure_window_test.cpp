@@ -793,6 +793,37 @@ TEST_F(AudioBoxTest, PropertiesOpenTheAudioSettingsOfTheirDirection) {
   EXPECT_EQ(port.settingsShown, (std::vector<int>{1, 0}));
 }
 
+// A switch to a port with other channels lays the Audio Out's box out again with the new
+// port's inputs and labels; a disabled channel that a wire holds stays, with its wire.
+TEST_F(AudioBoxTest, APortSwitchLaysTheAudioOutsBoxOutAgain) {
+  FakePortSettings().outputs = 8;
+  UsableFakeKinds() = {kDriverMultiMedia};
+  Start();
+  auto& client = *dynamic_cast<TStructureWindow*>(Root().GetStructureWindow());
+  KSModul& out = *Ensemble().GetAudioOut();
+  const auto labels = [&] {
+    std::vector<std::string> shown;
+    for (TWindow* child : client.BoxOf(out)->GetChildren()) {
+      auto* port = dynamic_cast<PortWindow*>(child);
+      if (port && port->IsIn()) shown.push_back(port->GetPort().GetName().CStr());
+    }
+    return shown;
+  };
+  EXPECT_EQ(labels().size(), 10u);
+  Root().SetInsertPosition(TPoint(200, 60));
+  KSModul& saw = *Root().InsertModule(0, kSawtooth, kPlaceAtNewChild, false);
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*out.GetInPort(4)), 0);  // channel 3
+  FakePortSettings().outputs = 2;
+  Ensemble().SetAudioPort(kDriverMultiMedia);
+  Pump();
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Tun", "Lvl", "L", "R", "3"}));
+  // The wire kept on the disabled channel ends at its port in the new box.
+  TPoint end;
+  ASSERT_TRUE(client.AttachPoint(*out.GetInPort(4), end));
+  EXPECT_EQ(out.GetInPort(4)->GetWire(0)->GetInEnd(), end);
+  EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-audio-port-switch"));
+}
+
 // The module keeps its file name until a save succeeded.
 TEST_F(StructureWindowTest, SaveAsNamesTheFileOnlyAfterItWasWritten) {
   KSModul& macro = Insert(kGroupMacro, 0, TPoint(40, 40));
