@@ -87,6 +87,16 @@ struct TModuleStart {
   int recordVersion = 0;
 };
 
+// Why the live analysis left a module out of the engine, where it can tell: the module's signal
+// has a way to a live module, but a poly conflict at an in-port on that way stops it (the
+// nearest such port). None known: the signal reaches nothing live, or only through muted,
+// disabled or switched-off ports.
+struct TInactiveReason {
+  uint32_t conflictModule = 0;  // id of the module whose in-port stops the signal
+  int conflictPort = -1;        // that in-port's number; -1: no reason known
+  bool IsKnown() const { return conflictPort >= 0; }
+};
+
 class KSModul : private TModuleStart {
  public:
   static constexpr int kMaxPorts = 20;          // port arrays
@@ -268,6 +278,9 @@ class KSModul : private TModuleStart {
   bool IsInactive() const { return flags[0] & (kFlagMute | kFlagInactive); }
   // Taken out of the engine by the live analysis (a new module is, until the first analysis).
   bool IsLiveInactive() const { return flags[0] & kFlagInactive; }
+  // For a module the last live analysis left inactive: the poly conflict that stops its
+  // signal, when that is why (see TInactiveReason). User-interface thread.
+  const TInactiveReason& GetInactiveReason() const { return inactiveReason; }
 
   // --- Selection --------------------------------------------------------------------------
   void Select();
@@ -294,7 +307,9 @@ class KSModul : private TModuleStart {
   // not among them.
   void ReopenWindows();
   void CloseStructures();
-  // Enables the ensemble's Audio In out-ports and Audio Out in-ports that the driver has.
+  // After the audio driver changed: the ensemble's Audio In and Audio Out take the ports and
+  // labels of the driver's kinds, ports beyond them go unless wired, the driver's channels are
+  // enabled and the others disabled, and both boxes are laid out again. One edit bracket.
   void UpdateAudioIOPorts();
   // Control style, engine counts, audio channels and panel listing from the catalogue; run
   // for new modules and after loading. `listOnPanel` false leaves the instrument's panel list
@@ -572,6 +587,7 @@ class KSModul : private TModuleStart {
   void InitSourceTables();
   void SetDefaultValues();
   void EnableAudioPorts();
+  void FitDriverPorts();
   void ListOnPanel();
   void UnlistFromPanel();
   void ForgetEverywhere();
@@ -609,6 +625,9 @@ class KSModul : private TModuleStart {
   static bool ProbeThrough(KInPort& port);
   void MarkSinkFeeders();
   void Settle();
+  void NoteConflictReasons();
+  void NoteInactiveReason(const TInactiveReason& reason);
+  static void NoteReasonBehind(KInPort& port, const TInactiveReason& reason);
 
   friend class KInPort;
   friend class KOutPort;
@@ -656,5 +675,6 @@ class KSModul : private TModuleStart {
   // Live-analysis marks: met by the current probe; a sink is downstream (whatever the mutes).
   bool probed = false;
   bool feedsSink = false;
+  TInactiveReason inactiveReason;
   uint32_t id;
 };

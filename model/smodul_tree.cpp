@@ -440,10 +440,65 @@ void KSModul::UpdateAudioIOPorts() {
   BeginEdit();
   for (KSModul* module : {owner.GetAudioIn(), owner.GetAudioOut()}) {
     if (!module) continue;
+    module->FitDriverPorts();
     module->EnableAudioPorts();
-    module->RedrawBox();
+    module->RebuildBox();
   }
   EndEdit();
+}
+
+namespace {
+
+bool IsWired(const KInPort& port) {
+  return port.GetWireCount() > 0;
+}
+bool IsWired(const KOutPort& port) {
+  return port.GetTargetCount() > 0;
+}
+
+// The ports of `wanted` in `ports`: those there take kind, index and texts from their
+// records, the missing ones are made; the ports beyond go, but for a wired one and those
+// before it.
+template <class Port>
+void FitPorts(KSModul& owner, Port* (&ports)[KSModul::kMaxPorts], int& count,
+              std::span<const PortDescriptor> wanted) {
+  const int made = std::min(static_cast<int>(wanted.size()), KSModul::kMaxPorts);
+  for (int i = 0; i < std::min(count, made); ++i) ports[i]->UpdateFromDescriptor();
+  for (; count < made; ++count) {
+    ports[count] = new Port(owner);
+    ports[count]->InitFromDescriptor(wanted[count]);
+  }
+  while (count > made && !IsWired(*ports[count - 1])) {
+    delete ports[--count];
+    ports[count] = nullptr;
+  }
+}
+
+}  // namespace
+
+// The Audio In and Audio Out take the ports, labels and engine counts of the driver's kind
+// (the Audio Out's ports depend on its number of outputs). A port the driver lacks stays while
+// a wire holds it (EnableAudioPorts disables it); a module whose counts change leaves the
+// engine, and the bracket's end makes its entry anew. Inside an edit bracket.
+void KSModul::FitDriverPorts() {
+  const ModuleDescriptor* d = GetDescriptor();
+  if (!d || !IsGroup(kGroupProcessing)) return;
+  const bool out = IsIndex(kIndexAudioOut);
+  if (!out && !IsIndex(kIndexAudioIn)) return;
+  const std::span<const PortDescriptor> wanted = out ? d->inPorts : d->outPorts;
+  const int count = out ? inPortCount : outPortCount;
+  if (count != static_cast<int>(wanted.size()) || eventRecords != d->eventRecords ||
+      audioInputs != d->audioInputs || stateValues != d->stateValues) {
+    LeaveEngine();
+  }
+  if (out) {
+    FitPorts(*this, inPorts, inPortCount, wanted);
+  } else {
+    FitPorts(*this, outPorts, outPortCount, wanted);
+  }
+  eventRecords = d->eventRecords;
+  audioInputs = d->audioInputs;
+  stateValues = d->stateValues;
 }
 
 void KSModul::UpdateUsage(IAudioInOut& engine) {

@@ -387,6 +387,21 @@ const TInsertBinding* FindInsertBinding(int id) {
   return it == std::end(kInsertBindings) ? nullptr : &*it;
 }
 
+const TInsertBinding* FindInsertBindingOfKind(int group, int index) {
+  const auto it =
+      std::find_if(std::begin(kInsertBindings), std::end(kInsertBindings),
+                   [=](const TInsertBinding& b) { return b.group == group && b.index == index; });
+  return it == std::end(kInsertBindings) ? nullptr : &*it;
+}
+
+const char* InsertMenuText(TInsertMenu menu) {
+  for (const TSubMenu& sub : kSubMenus) {
+    if (sub.menu == menu) return sub.text;
+    if (sub.nested == menu) return NestedText(menu);
+  }
+  return nullptr;
+}
+
 std::span<const TMenuResource> StructureMenus() {
   return kMenus;
 }

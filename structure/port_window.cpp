@@ -6,6 +6,7 @@
 #include "model/ensemble.h"
 #include "model/ports.h"
 #include "model/smodul.h"
+#include "model/undo.h"
 #include "resources/picture_ids.h"
 #include "resources/structure_menus.h"
 #include "structure/port_prop_dlg.h"
@@ -113,10 +114,11 @@ void PortWindow::CmWire() {
   Structure().StartWireDrag(GetPort());
 }
 
-// Port mute is no undo step; the ensemble counts as changed all the same.
+// A step of its own with undo for all commands; the ensemble counts as changed all the same.
 void PortWindow::CmMute() {
   KPort& port = GetPort();
   KEnsemble& ensemble = box.GetModule().GetOwner();
+  ensemble.AddUndo(port.IsMuted() ? kUndoUnmutePort : kUndoMutePort, &box.GetModule(), 0);
   if (port.IsMuted()) {
     port.Unmute();
   } else {
@@ -136,7 +138,14 @@ void PortWindow::CmCreateControl() {
   TStructureWindow& structure = Structure();
   structure.DeselectEverything();
   KInPort* port = module.GetInPort(number);
-  if (port && CreateControlFor(*port, place)) module.GetOwner().SetModified();
+  if (!port) return;
+  KEnsemble& ensemble = module.GetOwner();
+  ensemble.AddUndo(kUndoCreateControl, &module, 0);
+  if (CreateControlFor(*port, place)) {
+    ensemble.SetModified();
+  } else {
+    ensemble.WithdrawUndo();
+  }
   // The box may have been rebuilt: nothing of this window after this point.
 }
 

@@ -475,15 +475,21 @@ void TStructureWindow::EndWireDragOn(const KPort* target) {
   }
   auto& in = static_cast<KInPort&>(fromIn ? *origin : const_cast<KPort&>(*target));
   auto& out = static_cast<KOutPort&>(fromIn ? const_cast<KPort&>(*target) : *origin);
+  KEnsemble& ensemble = GetEnsemble();
   if (in.IsFedBy(out)) {
+    ensemble.AddUndo(kUndoRemoveWire, &module, 0);
     out.Disconnect(in);
   } else if (const TStr refusal = WireRefusal(in, out); !refusal.IsEmpty()) {
     GetHint().ShowNote(refusal);
     return;
-  } else if (out.Connect(in) != 0) {
-    return;
+  } else {
+    ensemble.AddUndo(kUndoAddWire, &module, 0);
+    if (out.Connect(in) != 0) {  // refused; the model told the user
+      ensemble.WithdrawUndo();
+      return;
+    }
   }
-  GetEnsemble().SetModified();
+  ensemble.SetModified();
   in.GetOwner().RedrawBox();
   UpdateWires();
 }

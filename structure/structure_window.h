@@ -143,7 +143,6 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   void CmPassOn(int id);
   // The main window's commands that a structure window of its own passes on to it.
   static bool IsPassedOn(int id);
-  void CeProperties(TCommandEnabler& ce);
   // The library: 266 and 267 open a macro or instrument file and insert it, 14000 .. 17999
   // insert the file of that library item.
   void CmOpenMacro();

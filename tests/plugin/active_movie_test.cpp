@@ -236,26 +236,28 @@ TEST_F(HostPort, RefusedFormatLeavesBlocksUntilOneIsTaken) {
 }
 
 // Mono, a new ensemble (its Audio In and Out made for one channel), then stereo again: the
-// stereo blocks run through the one-channel modules, the left channel looped, the right
-// silent, nothing outside the block.
+// Audio Out takes the stereo inputs (its "In" becomes "L", "R" is added) and both channels
+// run through, nothing outside the block.
 TEST_F(HostPort, MonoNewThenStereo) {
   SetFormat(1, 1, 44100);
   ensemble.NewEnsemble();
+  EXPECT_EQ(Out().GetInPortCount(), 3);
   Loop();
   Buffer mono(300, 2);
   const std::vector<uint8_t> monoBefore = mono.data;
   RunCurrentHostPort(mono.data.data(), 300);
   EXPECT_EQ(mono.data, monoBefore);
   SetFormat(1, 2, 44100);
+  ASSERT_EQ(Out().GetInPortCount(), 4);
+  EXPECT_EQ(Out().GetInPort(2)->GetName(), "L");
+  EXPECT_EQ(Out().GetInPort(3)->GetName(), "R");
+  EXPECT_TRUE(Out().GetInPort(2)->IsFedBy(*In().GetOutPort(0)));  // the wire stays
   Loop();
   Buffer stereo(300, 4);
   const std::vector<uint8_t> before = stereo.data;
   RunCurrentHostPort(stereo.data.data(), 300);
   EXPECT_TRUE(stereo.GuardIntact());
-  for (size_t frame = 0; frame < 300; ++frame) {
-    EXPECT_EQ(std::memcmp(&stereo.data[frame * 4], &before[frame * 4], 2), 0) << frame;
-    EXPECT_EQ(stereo.data[frame * 4 + 2] | stereo.data[frame * 4 + 3], 0) << frame;
-  }
+  EXPECT_EQ(stereo.data, before);
 }
 
 }  // namespace

@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "model/data_folder.h"
 #include "model/files.h"
+#include "model/instr.h"
 #include "model/ports.h"
 #include "model/undo.h"
 #include "model/wire.h"
@@ -21,9 +24,11 @@
 #include "platform/ui/window_qt.h"
 #include "resources/structure_menus.h"
 #include "shell/hint.h"
+#include "structure/port_prop_dlg.h"
 #include "structure/port_window.h"
 #include "structure/shape_window.h"
 #include "structure/structure_prefs.h"
+#include "tests/dialogs/settings_fixture.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
@@ -34,7 +39,7 @@ constexpr int kFilter = 42;    // group 0: "Multi 2-Pole"
 constexpr int kAudioAdd2 = 0;  // group 0: two audio in-ports
 
 class StructureWindowTest : public AppFixture {
- protected:
+ public:
   void SetUp() override {
     Start();
     Ensemble().SetUndoType(2);  // every step is recorded
@@ -720,6 +725,242 @@ TEST_F(StructureWindowTest, Screenshot) {
   EXPECT_GT(ink, 20);
 }
 
+// What Properties (277) of a structure window opens: the caption of the modal dialog, and
+// whether it is the instrument properties (its sixteen receive channels).
+struct TOpened {
+  std::string caption;
+  bool instrument = false;
+};
+
+TOpened OpenProperties(TStructureWindow& window) {
+  TOpened opened;
+  TCommandEnabler enabler(277);
+  window.RouteCommandEnable(enabler);
+  EXPECT_TRUE(enabler.IsEnabled());
+  WhileModal(
+      [&](QWidget& modal) {
+        opened.caption = modal.windowTitle().toStdString();
+        opened.instrument = modal.findChildren<QCheckBox*>().size() > 16;
+        modal.close();
+      },
+      [&] { window.RouteCommand(277); });
+  return opened;
+}
+
+// Properties in a structure window's own menu: with one child selected the child's, otherwise
+// the window's own module's (the ensemble's in the root's window).
+TEST_F(StructureWindowTest, PropertiesOpenTheSelectedChildsOrTheWindowsOwn) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(0, kAudioAdd2, TPoint(200, 40));
+  KSModul& instrument = Insert(kGroupInstrument, 0, TPoint(40, 200));
+  KSModul& macro = Insert(kGroupMacro, 0, TPoint(200, 200));
+  instrument.SetName("Lead");
+  macro.SetName("Chorus");
+  KSModul* child = macro.InsertModule(0, kSawtooth, kPlaceAtNewChild, false);
+  ASSERT_NE(child, nullptr);
+  child->SetName("Inner Saw");
+  instrument.OpenStructure();
+  macro.OpenStructure();
+  Pump();
+  auto* instrumentWindow = dynamic_cast<TStructureWindow*>(instrument.GetStructureWindow());
+  auto* macroWindow = dynamic_cast<TStructureWindow*>(macro.GetStructureWindow());
+  ASSERT_NE(instrumentWindow, nullptr);
+  ASSERT_NE(macroWindow, nullptr);
+
+  Root().DeselectAll();
+  const TOpened ensemble = OpenProperties(Client());
+  EXPECT_EQ(ensemble.caption, "Ensemble - Properties");
+  EXPECT_TRUE(ensemble.instrument);
+  const TOpened lead = OpenProperties(*instrumentWindow);
+  EXPECT_EQ(lead.caption, "Lead - Properties");
+  EXPECT_TRUE(lead.instrument);
+  const TOpened chorus = OpenProperties(*macroWindow);
+  EXPECT_EQ(chorus.caption, "Chorus - Properties");
+  EXPECT_FALSE(chorus.instrument);
+
+  // One child selected: the child's own.
+  saw.Select();
+  EXPECT_EQ(OpenProperties(Client()).caption, "Sawtooth - Properties");
+  add.Select();  // two: the window's own again
+  EXPECT_EQ(OpenProperties(Client()).caption, "Ensemble - Properties");
+  Root().DeselectAll();
+  child->Select();
+  EXPECT_EQ(OpenProperties(*macroWindow).caption, "Inner Saw - Properties");
+}
+
+// The port edits that have no step of their own in the important-commands history: each one
+// as the user makes it, and whether it shows in the structure now.
+struct TPortEdit {
+  const char* step;  // the name of its step with undo for all commands
+  std::function<void(KSModul& saw, KSModul& filter)> prepare;
+  std::function<void(StructureWindowTest& test, KSModul& saw, KSModul& filter)> make;
+  std::function<bool(const KSModul& saw, const KSModul& filter)> made;
+};
+
+std::vector<TPortEdit> PortEdits() {
+  const auto drag = [](StructureWindowTest& test, KSModul& saw, KSModul& filter) {
+    test.Client().StartWireDrag(*saw.GetOutPort(0));
+    test.Client().EndWireDragOn(filter.GetInPort(3));
+  };
+  const auto wired = [](const KSModul& saw, const KSModul& filter) {
+    return filter.GetInPort(3)->IsFedBy(*saw.GetOutPort(0));
+  };
+  const auto mute = [](StructureWindowTest& test, KSModul& saw, KSModul&) {
+    test.Port(saw, false, 0).RouteCommand(504);
+  };
+  const auto muted = [](const KSModul& saw, const KSModul&) {
+    return saw.GetOutPort(0)->IsMuted();
+  };
+  const auto nothing = [](KSModul&, KSModul&) {};
+  return {
+      {"Add Wire", nothing, drag, wired},
+      {"Remove Wire",
+       [](KSModul& saw, KSModul& filter) { saw.GetOutPort(0)->Connect(*filter.GetInPort(3)); },
+       drag, [=](const KSModul& saw, const KSModul& filter) { return !wired(saw, filter); }},
+      {"Create Control", nothing,
+       [](StructureWindowTest& test, KSModul&, KSModul& filter) {
+         test.Port(filter, true, 1).RouteCommand(502);
+       },
+       [](const KSModul&, const KSModul& filter) {
+         return filter.GetInPort(1)->GetWireCount() == 1;
+       }},
+      {"Mute Port", nothing, mute, muted},
+      {"Unmute Port", [](KSModul& saw, KSModul&) { saw.GetOutPort(0)->Mute(); }, mute,
+       [=](const KSModul& saw, const KSModul& filter) { return !muted(saw, filter); }},
+      {"Change Port Properties", nothing,
+       [](StructureWindowTest& test, KSModul& saw, KSModul&) {
+         WhileModal(
+             [](QWidget& modal) {
+               QCheckBox* mute = nullptr;  // "Mute" is the one check box the user can change
+               for (QCheckBox* box : modal.findChildren<QCheckBox*>()) {
+                 if (box->isEnabled()) mute = box;
+               }
+               ASSERT_NE(mute, nullptr);
+               mute->setChecked(true);
+               EXPECT_TRUE(ClickButton(modal, "OK"));
+             },
+             [&] { RunPortPropDlg(*saw.GetOutPort(0), false, &test.Client()); });
+       },
+       muted},
+  };
+}
+
+// With undo for all commands each port edit is one step named for it, and Undo takes back
+// that edit alone: the insertion before it stays.
+TEST_F(StructureWindowTest, EachPortEditIsAStepOfItsOwn) {
+  for (const TPortEdit& edit : PortEdits()) {
+    SCOPED_TRACE(edit.step);
+    KSModul* saw = Root().InsertModule(0, kSawtooth, kPlaceAtNewChild, true);
+    ASSERT_NE(saw, nullptr);
+    KSModul* filter = &Insert(0, kFilter, TPoint(300, 100));
+    const std::uint32_t sawId = saw->GetId();
+    const std::uint32_t filterId = filter->GetId();
+    const int children = Root().GetChildCount();
+    edit.prepare(*saw, *filter);
+    const int steps = UndoCount();
+    edit.make(*this, *saw, *filter);
+    Pump();
+    EXPECT_TRUE(edit.made(*saw, *filter));
+    EXPECT_EQ(UndoCount(), steps + 1);
+    EXPECT_EQ(MenuText(1090), TStr("&Undo ") + edit.step + "\tCtrl+Z");
+
+    Ensemble().Undo();
+    Pump();
+    saw = Root().FindById(sawId);
+    filter = Root().FindById(filterId);
+    ASSERT_NE(saw, nullptr);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_FALSE(edit.made(*saw, *filter));
+    EXPECT_EQ(Root().GetChildCount(), children);
+    EXPECT_EQ(MenuText(1090), "&Undo Insert Module\tCtrl+Z");
+  }
+}
+
+// A wire the model refuses leaves no step behind: the history and the saved state are as
+// before the drag.
+TEST_F(StructureWindowTest, ARefusedWireLeavesNoStep) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(0, kAudioAdd2, TPoint(200, 40));
+  for (int i = 0; i < KOutPort::kMaxTargets; ++i) {
+    ASSERT_EQ(saw.GetOutPort(0)->Connect(*Insert(0, kAudioAdd2, TPoint(300, 40)).GetInPort(0)), 0);
+  }
+  Ensemble().MarkSaved();
+  Client().StartWireDrag(*saw.GetOutPort(0));
+  Client().EndWireDragOn(add.GetInPort(0));
+  EXPECT_EQ(add.GetInPort(0)->GetWireCount(), 0);
+  EXPECT_STREQ(Client().GetHint().GetText().CStr(), "No wire: the output feeds 20 inputs already.");
+  EXPECT_TRUE(prompter.texts.empty());
+  EXPECT_EQ(UndoCount(), 0);
+  EXPECT_EQ(MenuText(1090), "&Undo\tCtrl+Z");
+  EXPECT_TRUE(Ensemble().IsUnmodified());
+}
+
+// With undo for important commands the port edits record nothing, as always: the next Undo
+// takes them back with the insertion before them, and the history stays complete.
+TEST_F(StructureWindowTest, PortEditsRecordNothingForImportantCommands) {
+  Ensemble().SetUndoType(1);
+  KSModul* saw = Root().InsertModule(0, kSawtooth, kPlaceAtNewChild, true);
+  ASSERT_NE(saw, nullptr);
+  const std::uint32_t sawId = saw->GetId();
+  KSModul& filter = Insert(0, kFilter, TPoint(300, 100));
+  const int children = Root().GetChildCount();
+  for (const TPortEdit& edit : PortEdits()) {
+    SCOPED_TRACE(edit.step);
+    edit.prepare(*saw, filter);
+    edit.make(*this, *saw, filter);
+    Pump();
+    EXPECT_TRUE(edit.made(*saw, filter));
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(MenuText(1090), "&Undo Insert Module\tCtrl+Z");
+    EXPECT_FALSE(Ensemble().IsUnmodified());
+  }
+  Ensemble().Undo();
+  Pump();
+  EXPECT_EQ(Root().FindById(sawId), nullptr);
+  EXPECT_LT(Root().GetChildCount(), children);
+  EXPECT_TRUE(Ensemble().IsUnmodified());
+}
+
+// Resting the mouse on a wire whose signal a poly conflict stops shows why, in the hint.
+TEST_F(StructureWindowTest, HintOverAnInactiveWireNamesItsPolyConflict) {
+  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 60));
+  KSModul& out = *Ensemble().GetAudioOut();
+  Root().BeginEdit();
+  Root().GetInstr().SetVoices(4, 1, 1);
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*out.GetInPort(2)), 0);
+  Root().EndEdit();
+  Root().DeselectAll();
+  Client().UpdateWires();
+  Pump();
+  const KWire& wire = *out.GetInPort(2)->GetWire(0);
+  const TPoint mid((wire.GetInEnd().x + wire.GetOutEnd().x) / 2,
+                   (wire.GetInEnd().y + wire.GetOutEnd().y) / 2);
+  desktop.cursor = Client().ClientToScreen(mid);
+  THint& hint = Client().GetHint();
+  hint.Tick();
+  hint.Tick();
+  ASSERT_TRUE(hint.IsShown());
+  EXPECT_EQ(hint.GetText(),
+            "Inactive: a poly signal reaches the mono input 'L' of Audio Out: combine the "
+            "voices first, with Auxiliary > Audio VC");
+  // The window with the hint where it stands on the screen (the test's desktop reports no
+  // screen size, so the hint goes to the left of the mouse, partly outside the window).
+  const QImage shot = window->GetWidget()->grab().toImage();
+  const QPoint windowOrigin = window->GetWidget()->mapToGlobal(QPoint(0, 0));
+  const TRect& place = hint.GetHintRect();
+  const QRect windowRect(windowOrigin, shot.size());
+  const QRect hintRect(place.left, place.top, place.Width(), place.Height());
+  const QRect all = windowRect.united(hintRect);
+  QImage image(all.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.drawImage(windowRect.topLeft() - all.topLeft(), shot);
+  painter.drawImage(hintRect.topLeft() - all.topLeft(), hint.GetWidget()->grab().toImage());
+  painter.end();
+  EXPECT_TRUE(SaveScreenshot(image, "structure-hint-inactive"));
+  hint.MouseMessage(WM_LBUTTONDOWN);
+}
+
 // The boxes of the panel elements, MIDI sources, lamps, meters, a sampler and long names.
 TEST_F(StructureWindowTest, ScreenshotOfTheKinds) {
   window->MoveWindow({0, 0, 760, 360});
@@ -780,6 +1021,37 @@ TEST_F(AudioBoxTest, PropertiesOpenTheAudioSettingsOfTheirDirection) {
   Pump();
   auto& port = dynamic_cast<TFakePort&>(Ensemble().GetAudioInOut());
   EXPECT_EQ(port.settingsShown, (std::vector<int>{1, 0}));
+}
+
+// A switch to a port with other channels lays the Audio Out's box out again with the new
+// port's inputs and labels; a disabled channel that a wire holds stays, with its wire.
+TEST_F(AudioBoxTest, APortSwitchLaysTheAudioOutsBoxOutAgain) {
+  FakePortSettings().outputs = 8;
+  UsableFakeKinds() = {kDriverMultiMedia};
+  Start();
+  auto& client = *dynamic_cast<TStructureWindow*>(Root().GetStructureWindow());
+  KSModul& out = *Ensemble().GetAudioOut();
+  const auto labels = [&] {
+    std::vector<std::string> shown;
+    for (TWindow* child : client.BoxOf(out)->GetChildren()) {
+      auto* port = dynamic_cast<PortWindow*>(child);
+      if (port && port->IsIn()) shown.push_back(port->GetPort().GetName().CStr());
+    }
+    return shown;
+  };
+  EXPECT_EQ(labels().size(), 10u);
+  Root().SetInsertPosition(TPoint(200, 60));
+  KSModul& saw = *Root().InsertModule(0, kSawtooth, kPlaceAtNewChild, false);
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*out.GetInPort(4)), 0);  // channel 3
+  FakePortSettings().outputs = 2;
+  Ensemble().SetAudioPort(kDriverMultiMedia);
+  Pump();
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Tun", "Lvl", "L", "R", "3"}));
+  // The wire kept on the disabled channel ends at its port in the new box.
+  TPoint end;
+  ASSERT_TRUE(client.AttachPoint(*out.GetInPort(4), end));
+  EXPECT_EQ(out.GetInPort(4)->GetWire(0)->GetInEnd(), end);
+  EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-audio-port-switch"));
 }
 
 // The module keeps its file name until a save succeeded.

@@ -102,16 +102,18 @@ class TScriptedPrompter final : public IPrompter {
   int saveDialogs = 0;
 };
 
-// A desktop whose screens are one 1024 x 768 screen at (0, 0) and which records documents.
+// A desktop whose screens are one 1024 x 768 screen at (0, 0), whose mouse stands where the test
+// puts it, and which records documents.
 class TFakeDesktop final : public IDesktop {
  public:
-  TPoint GetCursorPos() override { return TPoint(); }
+  TPoint GetCursorPos() override { return cursor; }
   int GetSystemMetrics(int) override { return 0; }
   bool IsOnScreen(const TRect& rect) override;
   bool OpenDocument(const TStr& path) override;
 
   std::vector<std::string> opened;
   bool opens = true;
+  TPoint cursor;  // where the mouse is said to be, in screen coordinates
 };
 
 class AppFixture : public ::testing::Test, protected TempHome {
