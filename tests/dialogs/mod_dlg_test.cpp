@@ -524,4 +524,24 @@ TEST_F(ModDlgTest, ReadOnlyLengthsAreNeverApplied) {
   EXPECT_TRUE(prompter.texts.empty());
 }
 
+// Fields one cannot type into look so: "Instrument", "Voices" and a sampler's length show on the
+// dialog's face colour, the label on the field colour.
+TEST_F(ModDlgTest, ReadOnlyFieldsLookReadOnly) {
+  KSModul& m = Add(kGroupProcessing, 130);  // a sampler
+  Open(m);
+  const QColor face = dialog->GetWidget()->palette().color(QPalette::Window);
+  for (int id : {7003, 7005, 7008}) {
+    ASSERT_NE(Edit(id), nullptr) << id;
+    EXPECT_TRUE(Edit(id)->isReadOnly()) << id;
+    EXPECT_EQ(Edit(id)->palette().color(QPalette::Base), face) << id;
+  }
+  EXPECT_FALSE(Edit(7001)->isReadOnly());
+  EXPECT_NE(Edit(7001)->palette().color(QPalette::Base), face);
+  QApplication::processEvents();
+  EXPECT_TRUE(SaveScreenshot(dialog->GetWidget()->grab().toImage(), "module-dialog-read-only"));
+  dialog->CloseWindow(IDCANCEL);
+  dialog->Destroy();
+  dialog = nullptr;
+}
+
 }  // namespace
