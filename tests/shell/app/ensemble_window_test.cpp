@@ -5,6 +5,7 @@
 #include "engine/midi_thread.h"
 // Then the rest.
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +293,31 @@ TEST_F(EnsembleWindow, AHeldKeyPlaysOneNote) {
   }
   using Note = std::pair<int, int>;
   EXPECT_EQ(notes, (std::vector<Note>{{48, 80}, {48, 0}}));
+}
+
+// The main window cannot be squashed below its menu and some room for the structure; the
+// control box is exactly as large as its bars, cannot be resized, and is wide enough for its
+// caption.
+TEST_F(EnsembleWindow, TheWindowsKeepAUsableSize) {
+  Start();
+  QWidget& main = *window->GetWidget();
+  auto* menu = main.findChild<QMenuBar*>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_GE(main.minimumWidth(), menu->sizeHint().width());
+  EXPECT_GE(main.minimumHeight(), menu->sizeHint().height() + 48);
+  main.resize(10, 4);
+  EXPECT_GE(main.height(), main.minimumHeight());
+
+  auto& box = dynamic_cast<TWindow&>(*window->GetCtrlBox());
+  QWidget& boxWidget = *box.GetWidget();
+  EXPECT_EQ(boxWidget.minimumSize(), boxWidget.maximumSize());  // not resizable
+  EXPECT_EQ(boxWidget.height(), box.GetWidget()->Area()->y());  // nothing below the bars
+  QFont title = QApplication::font();
+  title.setBold(true);
+  const QFontMetrics metrics(title);
+  EXPECT_GE(boxWidget.width(),
+            metrics.horizontalAdvance(boxWidget.windowTitle()) + 4 * metrics.height());
+  EXPECT_TRUE(SaveScreenshot(boxWidget.grab().toImage(), "control-box-size"));
 }
 
 }  // namespace
