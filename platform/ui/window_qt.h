@@ -152,8 +152,9 @@ TWindow* WindowOfWidget(QWidget* widget);
 // as a release followed at once by a press of the same key, and the toolkit does not always
 // flag the pair as a repeat. So a release without that flag waits a moment before it reaches
 // its window: a press of the same key meanwhile makes the pair a repeat (the release is
-// dropped, the press carries KD_REPEAT), while any other input, the wait running out or the
-// window going first delivers the waiting release, so the order of messages stays.
+// dropped, the press carries KD_REPEAT), while any other key, a mouse message, a change of
+// focus or the wait running out first delivers the waiting release (to its window, if that
+// still exists), so the order of messages stays.
 namespace key_release_hold {
 // Milliseconds a release waits for the press of an auto-repeat pair.
 inline constexpr int kWaitMs = 30;

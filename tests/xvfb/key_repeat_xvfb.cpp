@@ -30,7 +30,7 @@ void Close();
 
 namespace {
 
-// A top-level window that counts the key messages of Z.
+// A top-level window that counts the key messages of Z it gets.
 class TKeyCounter : public TWindow {
  public:
   TKeyCounter() : TWindow(nullptr) {
@@ -40,13 +40,29 @@ class TKeyCounter : public TWindow {
     Attr.W = 200;
     Attr.H = 150;
   }
-  bool PreProcessMsg(TMsg& msg) override {
-    if (msg.Message == WM_KEYDOWN && msg.WParam == 'Z') ++(msg.LParam & KD_REPEAT ? repeats : downs);
-    if (msg.Message == WM_KEYUP && msg.WParam == 'Z') ++ups;
-    return false;
-  }
+  bool Find(TEventInfo& info) override;
   int downs = 0, repeats = 0, ups = 0;
+
+ private:
+  void EvKey(TMsg& msg) {
+    if (msg.WParam != 'Z') return;
+    if (msg.Message == WM_KEYUP) {
+      ++ups;
+    } else {
+      ++(msg.LParam & KD_REPEAT ? repeats : downs);
+    }
+  }
+  static const TResponseTable<TKeyCounter>::TEntry Table[];
 };
+
+const TResponseTable<TKeyCounter>::TEntry TKeyCounter::Table[] = {
+    TResponseTable<TKeyCounter>::Message<&TKeyCounter::EvKey>(WM_KEYDOWN),
+    TResponseTable<TKeyCounter>::Message<&TKeyCounter::EvKey>(WM_KEYUP),
+};
+
+bool TKeyCounter::Find(TEventInfo& info) {
+  return SearchTable(this, Table, info) || TWindow::Find(info);
+}
 
 // Counts what the toolkit delivers for Z, before any window sees it.
 class TRawCounter : public QObject {
