@@ -29,6 +29,8 @@ class PortWindow : public TWnd {
 
   KPort& GetPort() const;
   bool IsIn() const { return in; }
+  // The port's number among the module's in-ports or out-ports.
+  int GetNumber() const { return number; }
   ShapeWindow& GetBox() const { return box; }
 
   void Draw(IDrawContext& dc, const TRect& rect) override;

@@ -128,6 +128,26 @@ TEST_F(PanelTest, FaderDragHoldsItsRangeAndEachDragIsOneStep) {
   EXPECT_EQ(GetCtrlPosition(*modules[0]), start);
 }
 
+// A new value range changes the value a fader shows without moving it: its value text is
+// repainted at once, not at the next drag.
+TEST_F(PanelTest, AFaderShowsItsNewValueWhenItsRangeChanges) {
+  KSModul& m = *modules[0];
+  TCtrlWnd& fader = Ctrl(0);
+  ASSERT_TRUE(m.IsValueShown());
+  QWidget& widget = *fader.GetWidget();
+  TPaintMarks& marks = fader.GetWidget()->Marks();
+  widget.grab();  // painted whole: nothing waits
+  ASSERT_TRUE(marks.pending.isEmpty());
+  const TRect& v = fader.GetAreas().value;
+  SetCtrlRange(m, m.GetLowValue() + 100.0f, m.GetLowPosition(), m.GetHighValue() + 100.0f,
+               m.GetHighPosition(), m.GetStepSize());
+  EXPECT_TRUE(marks.pending.intersects(QRect(v.left, v.top, v.Width(), v.Height())));
+  widget.grab();
+  // Nothing changed since: nothing more to paint.
+  fader.UpdateControl();
+  EXPECT_TRUE(marks.pending.isEmpty());
+}
+
 TEST_F(PanelTest, ButtonsPressAndRelease) {
   for (int i : {2, 3, 4}) {
     auto& button = dynamic_cast<TButtonWnd&>(Ctrl(i));
