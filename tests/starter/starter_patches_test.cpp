@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
 #include <filesystem>
 #include <fstream>
-#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "starter/starter_patches.h"
 #include "tests/engine/capture_device.h"
 #include "tests/model/temp_home.h"
+#include "tests/support/spectrum.h"
 
 namespace {
 
@@ -40,39 +39,9 @@ std::string_view Embedded(const std::string& name) {
   return {};
 }
 
-// In-place radix-2 FFT.
-void Fft(std::vector<std::complex<double>>& a) {
-  const size_t n = a.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
-  for (size_t len = 2; len <= n; len <<= 1) {
-    const std::complex<double> w = std::polar(1.0, -2.0 * std::numbers::pi / len);
-    for (size_t i = 0; i < n; i += len) {
-      std::complex<double> wk = 1.0;
-      for (size_t k = 0; k < len / 2; ++k, wk *= w) {
-        const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * wk;
-        a[i + k] = u + v;
-        a[i + k + len / 2] = u - v;
-      }
-    }
-  }
-}
-
 // The magnitude spectrum (Hann window) of `frames` frames of channel 0 from `first`.
 std::vector<double> Spectrum(const std::vector<float>& interleaved, size_t first) {
-  std::vector<std::complex<double>> a(kWindow);
-  for (int i = 0; i < kWindow; ++i) {
-    const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / kWindow);
-    a[i] = hann * interleaved[2 * (first + i)];
-  }
-  Fft(a);
-  std::vector<double> magnitude(kWindow / 2);
-  for (int i = 0; i < kWindow / 2; ++i) magnitude[i] = std::abs(a[i]);
-  return magnitude;
+  return spectrum::HannMagnitudes(&interleaved[2 * first], kWindow, 2);
 }
 
 double BinHz(double bin) {

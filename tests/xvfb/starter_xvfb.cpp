@@ -21,11 +21,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <complex>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +44,7 @@
 #include "structure/shape_window.h"
 #include "structure/structure_window.h"
 #include "tests/platform/alsa_config.h"
+#include "tests/support/spectrum.h"
 #include "tests/xvfb/x_user.h"
 #include "tests/xvfb/xvfb_session.h"
 
@@ -178,28 +177,6 @@ void CheckPanel(KSModul& instrument) {
   }
 }
 
-// In-place radix-2 FFT.
-void Fft(std::vector<std::complex<double>>& a) {
-  const size_t n = a.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
-  for (size_t len = 2; len <= n; len <<= 1) {
-    const std::complex<double> w = std::polar(1.0, -2.0 * std::numbers::pi / len);
-    for (size_t i = 0; i < n; i += len) {
-      std::complex<double> wk = 1.0;
-      for (size_t k = 0; k < len / 2; ++k, wk *= w) {
-        const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * wk;
-        a[i + k] = u + v;
-        a[i + k + len / 2] = u - v;
-      }
-    }
-  }
-}
-
 // The strongest frequency (from 40 Hz up) of the loudest stretch of `stereo` (16-bit frames
 // at the device rate), 0 when it is silent.
 double LoudestPitch(const std::vector<int16_t>& stereo) {
@@ -214,18 +191,13 @@ double LoudestPitch(const std::vector<int16_t>& stereo) {
   }
   if (first + kWindow + 2205 > frames) return 0.0;
   first += 2205;  // past the attack
-  std::vector<std::complex<double>> a(kWindow);
-  for (size_t i = 0; i < kWindow; ++i) {
-    const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / kWindow);
-    a[i] = hann * stereo[2 * (first + i)];
-  }
-  Fft(a);
+  const std::vector<double> a = spectrum::HannMagnitudes(&stereo[2 * first], kWindow, 2);
   const size_t low = 40 * kWindow / kDeviceRate;
   size_t peak = low;
   for (size_t i = low; i < kWindow / 2 - 1; ++i) {
-    if (std::abs(a[i]) > std::abs(a[peak])) peak = i;
+    if (a[i] > a[peak]) peak = i;
   }
-  const double l = std::abs(a[peak - 1]), m = std::abs(a[peak]), r = std::abs(a[peak + 1]);
+  const double l = a[peak - 1], m = a[peak], r = a[peak + 1];
   const double offset = 0.5 * (l - r) / (l - 2.0 * m + r);
   return (peak + offset) * kDeviceRate / kWindow;
 }
