@@ -41,7 +41,8 @@ bool Expect(TThreadQueue& queue, uint32_t message, int count) {
 TEST(AlsaWave, ListsDefaultFirstAndOnlyDevicesThatOpen) {
   TAlsaTestConfig config;
   auto backend = NewAlsaWaveBackend();
-  EXPECT_EQ(backend->OutputDevices(), (std::vector<std::string>{"default", "null", "zanout"}));
+  EXPECT_EQ(backend->OutputDevices(),
+            (std::vector<std::string>{"default", "null", "zanout", "zanfull", "zanpipe"}));
   EXPECT_EQ(backend->InputDevices(), (std::vector<std::string>{"default", "null", "zanin"}));
   TThreadQueue queue;
   std::string error;
