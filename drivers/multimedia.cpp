@@ -168,7 +168,8 @@ TMultiMedia::~TMultiMedia() {
   if (notifier.joinable()) DeviceStop();
   WriteRegStr("MmeInPort", inChosen && inIndex != startIn ? GetInputName(inIndex) : storedIn);
   WriteRegInt("MmeInDelay", GetInDelay());
-  WriteRegStr("MmeOutPort", outChosen && outIndex != startOut ? GetOutputName(outIndex) : storedOut);
+  WriteRegStr("MmeOutPort",
+              outChosen && outIndex != startOut ? GetOutputName(outIndex) : storedOut);
   WriteRegInt("MmeOutDelay", GetOutDelay());
   WriteRegInt("MmeResolution", resolution);
 }

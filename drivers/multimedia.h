@@ -69,7 +69,7 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   static constexpr int kBufferBytes = 3584;
   static constexpr int kMinTarget = 2;
   static constexpr int kMaxTarget = 279;  // the queue plus the +20 window stays in the pools
-  static constexpr int kQueueWindow = 20;  // blocks beyond the target before periods are skipped
+  static constexpr int kQueueWindow = 20;   // blocks beyond the target before periods are skipped
   static constexpr int kMostDelayMs = 400;  // the longest delay the settings dialog offers
   static constexpr int kDefaultResolution = 5;
   static constexpr int kDefaultOutDelay = 20;

@@ -96,7 +96,10 @@ uint32_t GrantedBufferFrames(snd_pcm_t* pcm) {
 class TAlsaDevice final : public IWaveOut, public IWaveIn {
  public:
   TAlsaDevice(snd_pcm_t* pcm, bool output, TThreadQueue& queue)
-      : pcm(pcm), output(output), queue(queue), running(output),
+      : pcm(pcm),
+        output(output),
+        queue(queue),
+        running(output),
         bufferFrames(GrantedBufferFrames(pcm)) {
     worker = std::thread([this] { this->output ? RunOutput() : RunInput(); });
     SetTimeCriticalPriority(worker.native_handle());
@@ -226,9 +229,8 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
         buffer = held.NextToWrite(doneFrames);
       }
       if (!buffer) return true;
-      const snd_pcm_sframes_t n =
-          snd_pcm_writei(pcm, buffer->data + doneFrames * kWaveChannels,
-                         buffer->bytes / kWaveFrameBytes - doneFrames);
+      const snd_pcm_sframes_t n = snd_pcm_writei(pcm, buffer->data + doneFrames * kWaveChannels,
+                                                 buffer->bytes / kWaveFrameBytes - doneFrames);
       if (n == -EAGAIN) return true;  // ALSA's buffer is full
       if (n < 0) {
         if (!Recover(static_cast<int>(n))) return false;
@@ -336,8 +338,8 @@ class TAlsaWaveBackend final : public IWaveBackend {
     snd_pcm_t* pcm = Open(name, SND_PCM_STREAM_PLAYBACK, layout, error);
     return pcm ? std::make_unique<TAlsaDevice>(pcm, true, queue) : nullptr;
   }
-  std::unique_ptr<IWaveIn> OpenInput(std::string_view name, TThreadQueue& queue,
-                                     std::string& error, TWaveLayout layout) override {
+  std::unique_ptr<IWaveIn> OpenInput(std::string_view name, TThreadQueue& queue, std::string& error,
+                                     TWaveLayout layout) override {
     snd_pcm_t* pcm = Open(name, SND_PCM_STREAM_CAPTURE, layout, error);
     return pcm ? std::make_unique<TAlsaDevice>(pcm, false, queue) : nullptr;
   }

@@ -6,8 +6,8 @@
 // finished a buffer it marks it done and posts a message into the thread queue given at
 // opening: kMsgWaveOutDone for a buffer the device has played (not merely taken into its own
 // buffer), kMsgWaveInData for a recorded one. The opener asks for the period and the size of
-// the device's buffer (TWaveLayout), so the device's buffer can hold the whole play-ahead. Destroying
-// an open output posts kMsgWaveOutClose once it has let go of every buffer.
+// the device's buffer (TWaveLayout), so the device's buffer can hold the whole play-ahead.
+// Destroying an open output posts kMsgWaveOutClose once it has let go of every buffer.
 //
 // Backends, one file each:
 // - ALSA PCM (alsa_backend.cpp): every PCM name that ALSA hints (and "default" first) that

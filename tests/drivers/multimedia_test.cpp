@@ -225,8 +225,12 @@ struct MissingCase {
   size_t notices;
 };
 
-class MissingOutput : public MultiMediaFixture, public ::testing::WithParamInterface<MissingCase> {
-};
+void PrintTo(const MissingCase& c, std::ostream* os) {
+  *os << c.outputs.size() << " devices, stored " << (c.stored ? c.stored : "nothing");
+}
+
+class MissingOutput : public MultiMediaFixture,
+                      public ::testing::WithParamInterface<MissingCase> {};
 
 // A stored device that is missing falls back to entry 1 only when entry 1 plays for real; a
 // device that discards the sound is taken only when the user chose it. Either way the stored
