@@ -39,9 +39,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr int kGapFrames = 44;       // 1 ms at 44.1 kHz
-constexpr int kSilentBelow = 4;      // sample magnitude counted as silence
-constexpr int kSoundAbove = 200;     // the first sample of the sound
+constexpr int kGapFrames = 44;        // 1 ms at 44.1 kHz
+constexpr int kSilentBelow = 4;       // sample magnitude counted as silence
+constexpr int kSoundAbove = 200;      // the first sample of the sound
 constexpr auto kReleaseTime = 400ms;  // the envelope's release has ended by then
 constexpr int kRate44100 = 8;         // the port's rate code of 44100 Hz
 
@@ -141,7 +141,8 @@ double PressOnce(TStandardPatch& patch, TMultiMedia& port) {
   }
   const auto played = Clock::now();
   const double blockMs = port.LongFrames() * 1000.0 / 44100.0;
-  return std::max(0.0, std::chrono::duration<double, std::milli>(played - pressed).count() - blockMs);
+  return std::max(0.0,
+                  std::chrono::duration<double, std::milli>(played - pressed).count() - blockMs);
 }
 
 int Play(const TOptions& options, const char* program) {
@@ -176,10 +177,11 @@ int Play(const TOptions& options, const char* program) {
   std::sort(presses.begin(), presses.end());
   const double median = presses.empty() ? 0 : presses[presses.size() / 2];
   const double largest = presses.empty() ? 0 : presses.back();
-  std::printf("voices %2d  play-ahead %3d ms  resolution %2d ms  real-time %-3s  "
-              "key to sound median %5.1f ms  max %5.1f ms  underruns %d\n",
-              options.voices, options.delay, options.resolution, refused ? "no" : "yes", median,
-              largest, underruns);
+  std::printf(
+      "voices %2d  play-ahead %3d ms  resolution %2d ms  real-time %-3s  "
+      "key to sound median %5.1f ms  max %5.1f ms  underruns %d\n",
+      options.voices, options.delay, options.resolution, refused ? "no" : "yes", median, largest,
+      underruns);
   return 0;
 }
 

@@ -11,8 +11,8 @@
 #   scripts/setup --bench     # PipeWire, WirePlumber, pipewire-alsa
 #   bench/sound_card_bench.sh [build folder]
 #
-# HOLD (seconds a note is held and recorded, 20), KEYS (key presses per run, 8) and VOICES
-# ("1 16 64") change the runs, KEEP=1 keeps the temporary folder with the servers' logs; ZAN_PIPEWIRE_ALSA_LIB names PipeWire's ALSA plug-in when it is
+# HOLD (seconds a note is held and recorded, 20), KEYS (key presses per run, 8), VOICES
+# ("1 16 64"), DELAYS (play-aheads in ms, "20 10") and GRANTS ("yes no") change the runs, KEEP=1 keeps the temporary folder with the servers' logs; ZAN_PIPEWIRE_ALSA_LIB names PipeWire's ALSA plug-in when it is
 # not installed where ALSA looks for it. Nothing outside the temporary folder is changed.
 set -euo pipefail
 
@@ -21,8 +21,8 @@ bench="$build/bench/bench_sound_card"
 hold=${HOLD:-20}
 keys=${KEYS:-8}
 voices=${VOICES:-1 16 64}
-least=10
-default=20
+delays=${DELAYS:-20 10}  # the default play-ahead and the least the dialog offers
+grants=${GRANTS:-yes no}
 
 for tool in pipewire wireplumber pw-record dbus-run-session prlimit; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/setup --bench" >&2; exit 1; }
@@ -118,8 +118,8 @@ manager=\$!
 trap 'kill \$manager \$server 2>/dev/null || true' EXIT
 sleep 2
 echo "load average: \$(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
-for grant in yes no; do
-  for delay in $default $least; do
+for grant in $grants; do
+  for delay in $delays; do
     for v in $voices; do run_once "\$v" "\$delay" "\$grant"; done
   done
 done
