@@ -170,7 +170,7 @@ class IAudioInOut : public virtual IAudioDescriptors {
   // Takes the engine lock.
   virtual void OrderEntries(std::span<KSModul* const> treeOrder) = 0;
 
-  // The device's state as its threads noted it. Any thread; plain flags and counters.
+  // The device's state as its threads noted it: plain flags and counters. UI thread.
   virtual TDeviceStatus GetDeviceStatus() const { return {}; }
   // Tells the user, once each, what the device's threads noted since the last call: a message
   // box when output or input stopped (shown once the engine lock is free), a trace line when

@@ -249,7 +249,9 @@ TEST_P(MissingOutput, FallsBackOnlyToARealDevice) {
   }
   Port().StopAudio();
   ensemble.reset();
-  if (c.stored) EXPECT_EQ(ReadRegStr("MmeOutPort", ""), c.stored);
+  if (c.stored) {
+    EXPECT_EQ(ReadRegStr("MmeOutPort", ""), c.stored);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
