@@ -38,10 +38,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_core.h"
-#include "engine/sources.h"
-#include "model/instr.h"
-#include "model/ports.h"
 #include "bench/standard_patch.h"
 #include "tests/engine/capture_device.h"
 
