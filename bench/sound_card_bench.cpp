@@ -117,15 +117,27 @@ IEngineCore* NewCore() {
 }
 constexpr TEngineFactory kFactory{&NewCore, &NewPort};
 
-// Settings of their own, in a temporary folder: the default device at the delays asked for.
-void UseSettings(const TOptions& options) {
-  char pattern[] = "/tmp/zan_bench_XXXXXX";
-  setenv("XDG_CONFIG_HOME", mkdtemp(pattern), 1);
-  OpenAppRegKey("Software\\Velloran\\ZandorineBench");
-  WriteRegStr("MmeOutPort", "ALSA: default");
-  WriteRegInt("MmeOutDelay", options.delay);
-  WriteRegInt("MmeResolution", options.resolution);
-}
+// Settings of their own, in a temporary folder removed at the end: the default device at the
+// delays asked for.
+class TBenchSettings {
+ public:
+  explicit TBenchSettings(const TOptions& options) {
+    char pattern[] = "/tmp/zan_bench_XXXXXX";
+    folder = mkdtemp(pattern);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    OpenAppRegKey("Software\\Velloran\\ZandorineBench");
+    WriteRegStr("MmeOutPort", "ALSA: default");
+    WriteRegInt("MmeOutDelay", options.delay);
+    WriteRegInt("MmeResolution", options.resolution);
+  }
+  ~TBenchSettings() {
+    CloseAppRegKey();
+    std::filesystem::remove_all(folder);
+  }
+
+ private:
+  std::string folder;
+};
 
 // Milliseconds from one press of the key until its first block plays; negative when the
 // device played nothing for a second.
@@ -146,7 +158,7 @@ double PressOnce(TStandardPatch& patch, TMultiMedia& port) {
 }
 
 int Play(const TOptions& options, const char* program) {
-  UseSettings(options);
+  TBenchSettings settings(options);
   bool refused = false;
   TMultiMediaEnv& env = MultiMediaEnv();
   env.dsFolder = (std::filesystem::absolute(program).parent_path() / "../drivers").string();
