@@ -99,6 +99,26 @@ TEST_F(Aw8Port, StarvedWatchdogSilencesUntilTheWorkerAnswers) {
   Port().StopAudio();
 }
 
+// A card that stops calling back while it runs is told once, after a second of polls; one
+// that is stopped by the user is not.
+TEST_F(Aw8Port, ACardThatStopsAnsweringIsToldOnce) {
+  StartDriven();
+  for (int i = 0; i < 2 * TDeviceReport::kStallPolls; ++i) {
+    ASSERT_EQ(aw8.step(), 1);
+    Port().PollDevice();
+  }
+  Port().Suspend();
+  for (int i = 0; i < 2 * TDeviceReport::kStallPolls; ++i) Port().PollDevice();
+  Port().Resume();
+  EXPECT_TRUE(prompter.texts.empty());
+  EXPECT_FALSE(Port().GetDeviceStatus().outputStopped);
+  for (int i = 0; i < 2 * TDeviceReport::kStallPolls; ++i) Port().PollDevice();  // no callbacks
+  ASSERT_EQ(prompter.texts.size(), 1u);
+  EXPECT_NE(prompter.texts[0].find("\"Audiowerk8\""), std::string::npos) << prompter.texts[0];
+  EXPECT_TRUE(Port().GetDeviceStatus().outputStopped);
+  Port().StopAudio();
+}
+
 TEST_F(Aw8Port, BlockStartSkipsOnlyWhileTheLockStaysHeld) {
   StartDriven(4096);  // a tenth of the block: about 9 ms
   Aw8().EnableOutput(1);

@@ -36,6 +36,9 @@ struct TFakePortSettings {
   bool inputClip = false;
   bool outputClip = false;
   float usage = 0.0f;
+  // What the device reports, and how often the box asked it to tell.
+  TDeviceStatus device;
+  int devicePolls = 0;
 };
 TFakePortSettings& FakePortSettings();
 
@@ -61,6 +64,8 @@ class TFakePort final : public TAudioInOut {
   bool TakeInputClipFlag() override { return FakePortSettings().inputClip; }
   bool TakeOutputClipFlag() override { return FakePortSettings().outputClip; }
   float GetUsage() const override { return FakePortSettings().usage; }
+  TDeviceStatus GetDeviceStatus() const override { return FakePortSettings().device; }
+  void PollDevice() override { ++FakePortSettings().devicePolls; }
 
   std::vector<int> settingsShown;
   int pauses = 0;  // the running device was paused (the first Suspend)
