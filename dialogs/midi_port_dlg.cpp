@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/midi_thread.h"
+#include "engine/engine_face.h"
 #include "model/ensemble.h"
 
 namespace {

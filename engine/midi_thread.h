@@ -96,7 +96,7 @@ class KMidiThread final : public IMidiThread {
   KEnsemble& ensemble;
   IMidiBackend& backend;
   TThreadQueue queue;
-  std::vector<TSlot> slots;
+  std::vector<TSlot> inputSlots;
   std::optional<std::vector<std::string>> remembered;
   std::atomic<bool> stopRequested{false};
   std::thread thread;

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_core.h"
-#include "engine/keyboard_notes.h"
-#include "engine/midi_thread.h"
+#include "engine/engine_face.h"
 #include "model/data_folder.h"
 #include "model/ensemble.h"
 #include "model/files.h"
