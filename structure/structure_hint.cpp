@@ -215,7 +215,7 @@ void TStructureWindow::FindHover(const TPoint& screenPoint) {
   } else if (under == this) {
     const TPoint point = ScreenToClient(screenPoint);
     for (KWire* wire : PlacedWires()) {
-      if (!WireHitTest(*wire, point)) continue;
+      if (!wire->HitTest(point)) continue;
       const KInPort& in = wire->GetInPort();
       hover.moduleId = in.GetOwner().GetId();
       hover.inPort = in.GetOwner().PortNumber(&in);
