@@ -1,10 +1,13 @@
 // The windows' operations over the engine's records and buffers.
 #include "engine/engine_face.h"
 
+#include <utility>
+
 #include "engine/buffers.h"
 #include "engine/display_values.h"
 #include "engine/engine_core.h"
 #include "engine/entry_access.h"
+#include "engine/midi_thread.h"
 #include "model/ensemble.h"
 #include "model/smodul.h"
 
@@ -114,4 +117,24 @@ void TSampleMemory::ReloadWav() {
 
 void TSampleMemory::RewriteWav() {
   buffer->RewriteWav();
+}
+
+bool MidiInputOpens(KEnsemble& ensemble, IMidiBackend& backend, const std::string& name) {
+  return backend.OpenInput(name.c_str(), MidiThreadOf(ensemble).GetQueue()) != nullptr;
+}
+
+std::vector<std::string> AvailableMidiInputs(KEnsemble& ensemble) {
+  return MidiThreadOf(ensemble).AvailableInputs();
+}
+
+std::optional<std::vector<std::string>> RememberedMidiInputs(KEnsemble& ensemble) {
+  return MidiThreadOf(ensemble).GetRememberedInputs();
+}
+
+void SetRememberedMidiInputs(KEnsemble& ensemble, std::vector<std::string> names) {
+  MidiThreadOf(ensemble).SetRememberedInputs(std::move(names));
+}
+
+void CloseMidiInputs(KEnsemble& ensemble) {
+  MidiThreadOf(ensemble).CloseInputs();
 }

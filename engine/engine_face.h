@@ -3,23 +3,27 @@
 // names modules, ports and the ensemble; the runtime records, the processing list and the
 // buffers stay behind it.
 //
-// The parts of the engine the application drives as a whole (the MIDI thread, the note keys
-// of the computer keyboard, the shared exponential table the meters scale with) come with it.
+// The note keys of the computer keyboard and the exponential table the meters scale with come
+// with it: small parts the windows hold themselves.
 //
 // User-interface thread unless an operation says otherwise.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/exp_table.h"
 #include "engine/keyboard_notes.h"
-#include "engine/midi_thread.h"
 #include "engine/note_keys.h"
 #include "model/str.h"
 
 class KSModul;
 struct CtrlSourceRec;
+class IMidiBackend;
 class ISampleBuffer;
+class KEnsemble;
 struct TEngineFactory;
 
 // The engine factory of the library: cores of the default size and the drivers the engine
@@ -133,3 +137,22 @@ class TSampleMemory {
  private:
   ISampleBuffer* buffer;
 };
+
+// --- MIDI inputs ----------------------------------------------------------------------------
+
+// Makes the ensemble's MIDI output (its chosen ports opened) and MIDI input thread (not yet
+// started) and hands both, with the engine's source handlers, to the ensemble. Once, right
+// after the ensemble is made, before any module; `backend` must outlive the ensemble.
+void AttachMidi(KEnsemble& ensemble, IMidiBackend& backend);
+// The rest works on the MIDI input thread of an ensemble AttachMidi equipped.
+// Whether the input device `name` opens into the thread now (closed again at once).
+bool MidiInputOpens(KEnsemble& ensemble, IMidiBackend& backend, const std::string& name);
+// The input devices that can be opened now (with the inputs closed, so that none is refused
+// for being open already).
+std::vector<std::string> AvailableMidiInputs(KEnsemble& ensemble);
+// The remembered inputs (names), none while no choice has been made; setting keeps the first
+// place of each name, at most 10 names.
+std::optional<std::vector<std::string>> RememberedMidiInputs(KEnsemble& ensemble);
+void SetRememberedMidiInputs(KEnsemble& ensemble, std::vector<std::string> names);
+// Closes every input.
+void CloseMidiInputs(KEnsemble& ensemble);

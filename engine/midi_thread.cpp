@@ -105,7 +105,7 @@ void KMidiThread::SetRememberedInputs(std::vector<std::string> names) {
 
 std::vector<std::string> KMidiThread::GetOpenInputs() const {
   std::vector<std::string> names;
-  for (const TSlot& slot : inputSlots) names.push_back(slot.name);
+  for (const TSlot& slot : slots) names.push_back(slot.name);
   return names;
 }
 
@@ -118,20 +118,20 @@ std::vector<std::string> KMidiThread::AvailableInputs() {
 }
 
 void KMidiThread::CloseInputs() {
-  for (TSlot& slot : inputSlots) {
+  for (TSlot& slot : slots) {
     slot.input->DriverMessage(kMidiDrvRemovePort);
     slot.input.reset();  // closes the device
   }
-  inputSlots.clear();
+  slots.clear();
 }
 
 bool KMidiThread::OpenSlot(const std::string& name) {
   const auto open = [&name](const TSlot& slot) { return slot.name == name; };
-  if (std::any_of(inputSlots.begin(), inputSlots.end(), open)) return false;  // one slot per device
+  if (std::any_of(slots.begin(), slots.end(), open)) return false;  // one slot per device
   std::unique_ptr<IMidiInput> input = backend.OpenInput(name, queue);
   if (!input) return false;
   if (name == kInternalMidiPortName) input->DriverMessage(kMidiDrvCreatePort);
-  inputSlots.push_back({name, std::move(input)});
+  slots.push_back({name, std::move(input)});
   return true;
 }
 

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/engine_face.h"
 #include "model/midi_link.h"
 #include "platform/kernel/thread_queue.h"
 #include "platform/midi/midi_backend.h"
@@ -96,16 +97,12 @@ class KMidiThread final : public IMidiThread {
   KEnsemble& ensemble;
   IMidiBackend& backend;
   TThreadQueue queue;
-  std::vector<TSlot> inputSlots;
+  std::vector<TSlot> slots;
   std::optional<std::vector<std::string>> remembered;
   std::atomic<bool> stopRequested{false};
   std::thread thread;
 };
 
-// Makes the ensemble's MIDI output (its chosen ports opened) and MIDI input thread (not yet
-// started) and hands both, with the engine's source handlers, to the ensemble. Once, right
-// after the ensemble is made, before any module; `backend` must outlive the ensemble.
-void AttachMidi(KEnsemble& ensemble, IMidiBackend& backend);
 // The MIDI thread and output of an ensemble that AttachMidi equipped.
 KMidiThread& MidiThreadOf(KEnsemble& ensemble);
 TMidiOut& MidiOutOf(KEnsemble& ensemble);
