@@ -25,7 +25,6 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -385,19 +384,12 @@ bool SetWaveFormat(snd_pcm_t* pcm, snd_pcm_access_t access, const TWaveLayout* l
   buffer = layout->bufferFrames;
   snd_pcm_hw_params_set_buffer_size_near(pcm, params, &buffer);
   if (snd_pcm_hw_params(pcm, params) < 0) return false;
-  snd_pcm_hw_params_get_period_size(params, &period, &dir);
-  snd_pcm_hw_params_get_buffer_size(params, &buffer);
   snd_pcm_sw_params_t* software;
   snd_pcm_sw_params_alloca(&software);
   snd_pcm_sw_params_current(pcm, software);
   snd_pcm_sw_params_set_start_threshold(pcm, software, 1);
-  snd_pcm_sw_params_set_avail_min(pcm, software, ServerCycleFrames(period, buffer));
   snd_pcm_sw_params(pcm, software);
   return true;
-}
-
-snd_pcm_uframes_t ServerCycleFrames(snd_pcm_uframes_t period, snd_pcm_uframes_t buffer) {
-  return std::min(std::bit_ceil(period), buffer);
 }
 
 TSigPipeGuard::TSigPipeGuard() {

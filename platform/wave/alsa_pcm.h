@@ -10,17 +10,9 @@
 // Sets 16-bit stereo at 44100 Hz with `access` on `pcm`. With a layout it also asks for a
 // period of at least layout->periodFrames and a buffer of at least layout->bufferFrames
 // (nearest the device grants where it cannot), applies the parameters, and lets the stream
-// start with its first frame and wake a waiter every ServerCycleFrames; without one it only
-// tests that the device takes the format. False when refused.
+// start with its first frame; without one it only tests that the device takes the format.
+// False when refused.
 bool SetWaveFormat(snd_pcm_t* pcm, snd_pcm_access_t access, const TWaveLayout* layout = nullptr);
-
-// The frames a device asks to be woken for (ALSA's avail_min), given its period and buffer: the
-// power of two at or above the period, within the buffer. A sound server reached through its
-// ALSA plug-in runs its graph in cycles of the least avail_min its streams ask for, rounded
-// down to a power of two; so the server's cycle is no shorter than the period. A shorter cycle
-// means more wake-ups the server's threads and ours must each make on time, and every one
-// missed is a stretch of silence in what the server plays, whatever the play-ahead.
-snd_pcm_uframes_t ServerCycleFrames(snd_pcm_uframes_t period, snd_pcm_uframes_t buffer);
 
 // Blocks SIGPIPE for the calling thread while it lives: a file device writing into a pipe
 // whose reader ended then fails with an error instead of ending the process. On destruction

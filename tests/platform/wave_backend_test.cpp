@@ -9,7 +9,6 @@
 
 #include "alsa_config.h"
 #include "platform/kernel/thread_queue.h"
-#include "platform/wave/alsa_pcm.h"
 #include "platform/wave/fake_backend.h"
 #include "platform/wave/wave_backend.h"
 #include "platform/wave/wave_queue.h"
@@ -176,33 +175,6 @@ TEST(AlsaWave, TheBufferHoldsThePlayAhead) {
       EXPECT_GE(out->BufferFrames(), playAhead) << device;
     }
   }
-}
-
-// A device asks to be woken once per power of two at or above its period (a sound server's
-// cycle, which it rounds down to a power of two), never for more than its buffer holds.
-TEST(AlsaWave, AsksTheServerForCyclesNoShorterThanThePeriod) {
-  struct Case {
-    snd_pcm_uframes_t period, buffer, cycle;
-  };
-  for (const Case& c : {Case{224, 882, 256}, Case{256, 882, 256}, Case{441, 17640, 512},
-                        Case{441, 441, 441}, Case{1, 8, 1}}) {
-    EXPECT_EQ(ServerCycleFrames(c.period, c.buffer), c.cycle) << c.period << " " << c.buffer;
-  }
-  TAlsaTestConfig config;
-  snd_pcm_t* pcm = nullptr;
-  ASSERT_EQ(snd_pcm_open(&pcm, "null", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK), 0);
-  const TWaveLayout layout{224, 882};
-  ASSERT_TRUE(SetWaveFormat(pcm, SND_PCM_ACCESS_RW_INTERLEAVED, &layout));
-  snd_pcm_uframes_t buffer = 0, period = 0, wake = 0;
-  ASSERT_EQ(snd_pcm_get_params(pcm, &buffer, &period), 0);
-  snd_pcm_sw_params_t* software;
-  snd_pcm_sw_params_alloca(&software);
-  snd_pcm_sw_params_current(pcm, software);
-  snd_pcm_sw_params_get_avail_min(software, &wake);
-  EXPECT_GE(period, 224u);
-  EXPECT_EQ(wake, ServerCycleFrames(period, buffer));
-  EXPECT_GE(wake, period);
-  snd_pcm_close(pcm);
 }
 
 TEST(ClockTimer, TicksPeriodicallyAndStopWaitsForARunningTick) {
