@@ -10,7 +10,7 @@
 // resolution, whether the audio threads got real-time priority, key to sound (median and
 // largest of the K presses, in ms), the underruns the device reported, and how often a thread
 // of the audio threads' priority that does nothing but sleep one sound-server cycle (128
-// frames) woke more than a cycle late, and the latest such wake-up: what the machine itself
+// frames) woke more than a cycle late, and how late the worst wake-up was: what the machine
 // does to real-time threads, the server's included, while the run lasts. Key to sound is the
 // time from the key (the gates set through their setters, as the MIDI thread does) until the
 // first frame of the first block computed after it plays: the device completes a block when it
@@ -240,7 +240,7 @@ int Play(const TOptions& options, const char* program) {
   const double largest = presses.empty() ? 0 : presses.back();
   std::printf(
       "voices %2d  play-ahead %3d ms  resolution %2d ms  real-time %-3s  "
-      "key to sound median %5.1f ms  max %5.1f ms  underruns %d  late wake-ups %d (latest "
+      "key to sound median %5.1f ms  max %5.1f ms  underruns %d  late wake-ups %d (worst "
       "%.1f ms)\n",
       options.voices, options.delay, options.resolution, refused ? "no" : "yes", median, largest,
       underruns, probe.Late(), probe.WorstMs());
