@@ -8,7 +8,10 @@
 // The first form holds every voice's note for S seconds (10 by default), then releases and
 // presses the key K times (8 by default), and prints one line: the voices, the play-ahead and
 // resolution, whether the audio threads got real-time priority, key to sound (median and
-// largest of the K presses, in ms) and the underruns the device reported. Key to sound is the
+// largest of the K presses, in ms), the underruns the device reported, and how often a thread
+// of the audio threads' priority that does nothing but sleep one sound-server cycle (128
+// frames) woke more than a cycle late, and how late the worst wake-up was: what the machine
+// does to real-time threads, the server's included, while the run lasts. Key to sound is the
 // time from the key (the gates set through their setters, as the MIDI thread does) until the
 // first frame of the first block computed after it plays: the device completes a block when it
 // has played it, so that moment is the block's completion less its own length.
@@ -18,6 +21,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +48,7 @@ constexpr int kSilentBelow = 4;       // sample magnitude counted as silence
 constexpr int kSoundAbove = 200;      // the first sample of the sound
 constexpr auto kReleaseTime = 400ms;  // the envelope's release has ended by then
 constexpr int kRate44100 = 8;         // the port's rate code of 44100 Hz
+constexpr auto kServerCycle = std::chrono::nanoseconds(128 * 1000000000LL / 44100);
 
 struct TOptions {
   int voices = 16;
@@ -139,6 +144,48 @@ class TBenchSettings {
   std::string folder;
 };
 
+// A thread at the audio threads' priority that sleeps one server cycle at a time and counts
+// the wake-ups that came more than a cycle late.
+class TWakeProbe {
+ public:
+  TWakeProbe() : thread([this] { Run(); }) { SetTimeCriticalPriority(thread.native_handle()); }
+  ~TWakeProbe() { Stop(); }
+  void Stop() {
+    stop.store(true);
+    if (thread.joinable()) thread.join();
+  }
+  int Late() const { return late; }
+  double WorstMs() const { return std::chrono::duration<double, std::milli>(worst).count(); }
+
+ private:
+  void Run() {
+    timespec due;
+    clock_gettime(CLOCK_MONOTONIC, &due);
+    while (!stop.load()) {
+      due.tv_nsec += kServerCycle.count();
+      if (due.tv_nsec >= 1000000000) {
+        due.tv_nsec -= 1000000000;
+        ++due.tv_sec;
+      }
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr);
+      timespec now;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const auto lateBy = std::chrono::seconds(now.tv_sec - due.tv_sec) +
+                          std::chrono::nanoseconds(now.tv_nsec - due.tv_nsec);
+      worst = std::max(worst, lateBy);
+      if (lateBy > kServerCycle) {
+        ++late;
+        due = now;  // go on from now rather than catch up
+      }
+    }
+  }
+
+  std::atomic<bool> stop{false};
+  int late = 0;
+  std::chrono::nanoseconds worst{0};
+  std::thread thread;
+};
+
 // Milliseconds from one press of the key until its first block plays; negative when the
 // device played nothing for a second.
 double PressOnce(TStandardPatch& patch, TMultiMedia& port) {
@@ -172,6 +219,7 @@ int Play(const TOptions& options, const char* program) {
   }
   port.SetRate(kRate44100);
   port.StartAudio();
+  TWakeProbe probe;
   TStandardPatch patch(ensemble, options.voices);
   std::this_thread::sleep_for(std::chrono::seconds(options.hold));
   std::vector<double> presses;
@@ -186,14 +234,16 @@ int Play(const TOptions& options, const char* program) {
   port.PollDevice();
   const int underruns = port.GetDeviceStatus().underruns;
   port.StopAudio();
+  probe.Stop();
   std::sort(presses.begin(), presses.end());
   const double median = presses.empty() ? 0 : presses[presses.size() / 2];
   const double largest = presses.empty() ? 0 : presses.back();
   std::printf(
       "voices %2d  play-ahead %3d ms  resolution %2d ms  real-time %-3s  "
-      "key to sound median %5.1f ms  max %5.1f ms  underruns %d\n",
+      "key to sound median %5.1f ms  max %5.1f ms  underruns %d  late wake-ups %d (worst "
+      "%.1f ms)\n",
       options.voices, options.delay, options.resolution, refused ? "no" : "yes", median, largest,
-      underruns);
+      underruns, probe.Late(), probe.WorstMs());
   return 0;
 }
 

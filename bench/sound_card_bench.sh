@@ -5,8 +5,11 @@
 # configuration of its own, and plays the standard patch through the program's sound-card port
 # (build/bench/bench_sound_card) at 1, 16 and 64 voices, at the default play-ahead and at the
 # least one the dialog offers, with and without a real-time grant (prlimit --rtprio). For each
-# run it prints key to sound, the underruns the device reported and the silent gaps of 1 ms or
-# more in what the sink played (recorded with pw-record while the note is held).
+# run it prints key to sound, the underruns the device reported, the late wake-ups of a
+# real-time thread that only sleeps (what the machine does to the server's threads and ours),
+# and the silent gaps of 1 ms or more while the note is held: in what the sink played
+# (recorded with pw-record) and in what the program handed to ALSA (written by ALSA's file
+# plug-in, through which the benchmark's default device passes on its way to the server).
 #
 #   scripts/setup --bench     # PipeWire, WirePlumber, pipewire-alsa
 #   bench/sound_card_bench.sh [build folder]
@@ -74,7 +77,9 @@ EOF
   if [ -n "${ZAN_PIPEWIRE_ALSA_LIB:-}" ]; then
     echo "pcm_type.pipewire { lib \"$ZAN_PIPEWIRE_ALSA_LIB\" }"
   fi
-  echo 'pcm.!default { type pipewire hint { show on description "PipeWire" } }'
+  echo 'pcm.server { type pipewire }'
+  echo "pcm.!default { type file slave.pcm server file \"$dir/handed.wav\" format wav"
+  echo '  hint { show on description "PipeWire" } }'
 } >"$dir/asound.conf"
 
 # The command that runs the benchmark with ($1 = yes) or without a real-time grant: the limit
@@ -102,7 +107,8 @@ run_once() {
     --hold="$hold" --keys="$keys") || line="voices $1  play-ahead $2 ms: failed"
   kill "$recorder"
   wait "$recorder" 2>/dev/null || true
-  echo "$line  $("$bench" --gaps="$dir/held.wav" --hold=$((hold - 2)))"
+  echo "$line  sink $("$bench" --gaps="$dir/held.wav" --hold=$((hold - 2)))," \
+    "handed $("$bench" --gaps="$dir/handed.wav" --hold=$((hold - 2)))"
 }
 
 export -f grant run_once

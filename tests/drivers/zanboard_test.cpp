@@ -57,7 +57,9 @@ TEST_F(BoardPort, ModesFromTheSetting) {
     EXPECT_EQ(board.openMode(), c.mode);
     Port().StopAudio();
     ensemble.reset();
-    if (c.outputs == 2) EXPECT_EQ(ReadRegInt("ZanBoardSingle", -1), c.mode == 1 ? 1 : 0);
+    if (c.outputs == 2) {
+      EXPECT_EQ(ReadRegInt("ZanBoardSingle", -1), c.mode == 1 ? 1 : 0);
+    }
     DeleteRegValue("ZanBoardSingle");
   }
   EXPECT_EQ(sleeps.back(), TZanBoard::kStopSettleMs);

@@ -33,7 +33,9 @@ class HostPort : public ::testing::Test, protected TempHome {
   void Loop() {
     for (int c = 0; c < Port().GetNumInputs(); ++c) {
       KInPort* port = Out().GetInPort(2 + c);
-      if (port && port->GetWireCount() == 0) ASSERT_EQ(port->Connect(*In().GetOutPort(c)), 0);
+      if (port && port->GetWireCount() == 0) {
+        ASSERT_EQ(port->Connect(*In().GetOutPort(c)), 0);
+      }
     }
     Out().GetRuntime()->state[0][0] = 1.0f;
   }
