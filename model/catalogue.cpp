@@ -1,15 +1,16 @@
 // The catalogue lookup: from a kind (group, index) to its descriptor, and from a descriptor to
 // one of its port records.
 //
-// The descriptors themselves are constant data in the catalogue_*.cpp files; this file only
-// applies the group rules. A group-1 index without an entry of its own is looked up in group 0,
-// a group-0 index without an entry in group 7, and a group-7 index without an entry gives the
-// Macro descriptor. Groups 2, 3 and 8, negative groups and groups above 9 give none. The Audio
-// In and Audio Out kinds belong to the audio driver. Every step is a switch or an array index:
-// nothing here searches or allocates.
+// The descriptors themselves are constant data in the family files (catalogue_<family>.h); this
+// file only applies the group rules. A group-1 index without an entry of its own is looked up
+// in group 0, a group-0 index without an entry in group 7, and a group-7 index without an entry
+// gives the Macro descriptor. Groups 2, 3 and 8, negative groups and groups above 9 give none. The
+// Audio In and Audio Out kinds belong to the audio driver. Every step is a switch or an array
+// index: nothing here searches or allocates.
 #include "model/catalogue.h"
 
-#include "model/catalogue_tables.h"
+#include "model/catalogue_index.h"
+#include "model/catalogue_structure.h"
 
 namespace {
 

@@ -1,33 +1,35 @@
 // Oscillator and noise kinds of group 0.
 //
-// Constant data only, in the units the engine's setters and routines expect; the lookup that
-// reaches these descriptors is in catalogue.cpp.
+// Constant data only, in the units the engine's setters and routines expect, with the rows
+// this family adds to the catalogue's index tables (catalogue_index.cpp assembles them).
+#pragma once
+
 #include "model/catalogue_ports.h"
-#include "model/catalogue_tables.h"
 
 namespace catalogue {
 
 // Help texts shared by several kinds of this file.
-constexpr char kHelpOscPitch[] = "Pitch of the oscillator (semitones, 0 to 127; 69 is 440 Hz).";
-constexpr char kHelpPulseWidth[] = "Pulse width; 0 gives a square wave (-1 to 1).";
+inline constexpr char kHelpOscPitch[] =
+    "Pitch of the oscillator (semitones, 0 to 127; 69 is 440 Hz).";
+inline constexpr char kHelpPulseWidth[] = "Pulse width; 0 gives a square wave (-1 to 1).";
 
-constexpr PortDescriptor kFmOscIn[] = {
+inline constexpr PortDescriptor kFmOscIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
 };
-constexpr PortDescriptor kSawtoothOut[] = {
+inline constexpr PortDescriptor kSawtoothOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the sawtooth wave."),
 };
 // Group 0, index 15: "Saw FM".
-constexpr ModuleDescriptor kSawFm{
+inline constexpr ModuleDescriptor kSawFm{
     .name = "Saw FM",
     .inPorts = kFmOscIn,
     .outPorts = kSawtoothOut,
     .stateValues = 3,
     .help = "Sawtooth oscillator with an audio-rate frequency input for frequency modulation."};
 
-constexpr PortDescriptor kFmSyncOscIn[] = {
+inline constexpr PortDescriptor kFmSyncOscIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
@@ -35,55 +37,57 @@ constexpr PortDescriptor kFmSyncOscIn[] = {
            "Hard sync: restarts the wave when it rises above 0."),
 };
 // Group 0, index 16: "Saw Sync".
-constexpr ModuleDescriptor kSawSync{.name = "Saw Sync",
-                                    .inPorts = kFmSyncOscIn,
-                                    .outPorts = kSawtoothOut,
-                                    .stateValues = 4,
-                                    .help =
-                                        "Sawtooth oscillator with frequency modulation and hard "
-                                        "sync: a rising sync signal restarts the wave."};
+inline constexpr ModuleDescriptor kSawSync{
+    .name = "Saw Sync",
+    .inPorts = kFmSyncOscIn,
+    .outPorts = kSawtoothOut,
+    .stateValues = 4,
+    .help =
+        "Sawtooth oscillator with frequency modulation and hard "
+        "sync: a rising sync signal restarts the wave."};
 
-constexpr PortDescriptor kTriangleOut[] = {
+inline constexpr PortDescriptor kTriangleOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the triangle wave."),
 };
 // Group 0, index 17: "Tri FM".
-constexpr ModuleDescriptor kTriFm{
+inline constexpr ModuleDescriptor kTriFm{
     .name = "Tri FM",
     .inPorts = kFmOscIn,
     .outPorts = kTriangleOut,
     .stateValues = 4,
     .help = "Triangle oscillator with an audio-rate frequency input for frequency modulation."};
 
-constexpr PortDescriptor kParabolOut[] = {
+inline constexpr PortDescriptor kParabolOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the parabolic wave."),
 };
 // Group 0, index 18: "Par FM".
-constexpr ModuleDescriptor kParFm{.name = "Par FM",
-                                  .inPorts = kFmOscIn,
-                                  .outPorts = kParabolOut,
-                                  .stateValues = 4,
-                                  .help =
-                                      "Parabolic oscillator with an audio-rate frequency input: "
-                                      "arcs of alternating sign, close to a sine."};
+inline constexpr ModuleDescriptor kParFm{
+    .name = "Par FM",
+    .inPorts = kFmOscIn,
+    .outPorts = kParabolOut,
+    .stateValues = 4,
+    .help =
+        "Parabolic oscillator with an audio-rate frequency input: "
+        "arcs of alternating sign, close to a sine."};
 
-constexpr PortDescriptor kPulseFmIn[] = {
+inline constexpr PortDescriptor kPulseFmIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 2, "P-Width", kSignal, kHelpPulseWidth),
 };
-constexpr PortDescriptor kPulseOut[] = {
+inline constexpr PortDescriptor kPulseOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the pulse wave."),
 };
 // Group 0, index 19: "Pulse FM".
-constexpr ModuleDescriptor kPulseFm{
+inline constexpr ModuleDescriptor kPulseFm{
     .name = "Pulse FM",
     .inPorts = kPulseFmIn,
     .outPorts = kPulseOut,
     .stateValues = 4,
     .help = "Pulse oscillator with frequency modulation and pulse-width inputs."};
 
-constexpr PortDescriptor kPulseSyncIn[] = {
+inline constexpr PortDescriptor kPulseSyncIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
@@ -92,14 +96,14 @@ constexpr PortDescriptor kPulseSyncIn[] = {
            "Hard sync: restarts the wave when it rises above 0."),
 };
 // Group 0, index 20: "Pulse Sync".
-constexpr ModuleDescriptor kPulseSync{
+inline constexpr ModuleDescriptor kPulseSync{
     .name = "Pulse Sync",
     .inPorts = kPulseSyncIn,
     .outPorts = kPulseOut,
     .stateValues = 5,
     .help = "Pulse oscillator with frequency modulation, pulse width and hard sync."};
 
-constexpr PortDescriptor kPulse1RampIn[] = {
+inline constexpr PortDescriptor kPulse1RampIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
@@ -108,11 +112,11 @@ constexpr PortDescriptor kPulse1RampIn[] = {
     InPort("Slp", kPolyAudio, 3, "Slope", kSteepness,
            "Steepness of the ramp; 1 gives a plain ramp, more a trapezoid or pulse (0 to 50)."),
 };
-constexpr PortDescriptor kPulse1RampOut[] = {
+inline constexpr PortDescriptor kPulse1RampOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the ramp wave."),
 };
 // Group 0, index 21: "Pulse 1-Ramp".
-constexpr ModuleDescriptor kPulse1Ramp{
+inline constexpr ModuleDescriptor kPulse1Ramp{
     .name = "Pulse 1-Ramp",
     .inPorts = kPulse1RampIn,
     .outPorts = kPulse1RampOut,
@@ -121,7 +125,7 @@ constexpr ModuleDescriptor kPulse1Ramp{
         "Ramp oscillator with frequency modulation: the offset shifts the ramp and the slope "
         "steepens it into a trapezoid or a pulse."};
 
-constexpr PortDescriptor kPulse2RampIn[] = {
+inline constexpr PortDescriptor kPulse2RampIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
     InPort("F", kPolyAudio, 0, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpAmpl),
@@ -132,11 +136,11 @@ constexpr PortDescriptor kPulse2RampIn[] = {
     InPort("Dn", kPolyAudio, 4, "Down", kRampSlope,
            "Steepness of the fall; 1 spans the whole period (0 to 50)."),
 };
-constexpr PortDescriptor kPulse2RampOut[] = {
+inline constexpr PortDescriptor kPulse2RampOut[] = {
     OutPort("Out", kPolyAudio, 4, "Output for the trapezoid wave."),
 };
 // Group 0, index 22: "Pulse 2-Ramp".
-constexpr ModuleDescriptor kPulse2Ramp{
+inline constexpr ModuleDescriptor kPulse2Ramp{
     .name = "Pulse 2-Ramp",
     .inPorts = kPulse2RampIn,
     .outPorts = kPulse2RampOut,
@@ -145,91 +149,93 @@ constexpr ModuleDescriptor kPulse2Ramp{
         "Trapezoid oscillator with frequency modulation: rises with the Up slope, holds, and falls "
         "with the Down slope from the W point on."};
 
-constexpr PortDescriptor kNoiseIn[] = {
+inline constexpr PortDescriptor kNoiseIn[] = {
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
-constexpr PortDescriptor kNoiseOut[] = {
+inline constexpr PortDescriptor kNoiseOut[] = {
     OutPort("Out", kPolyAudio, 0, "Output for the noise signal."),
 };
 // Group 0, index 24: "Noise".
-constexpr ModuleDescriptor kNoise{.name = "Noise",
-                                  .inPorts = kNoiseIn,
-                                  .outPorts = kNoiseOut,
-                                  .stateValues = 1,
-                                  .help = "White noise generator.",
-                                  .traits = {.start = kStartRandomSeed}};
+inline constexpr ModuleDescriptor kNoise{.name = "Noise",
+                                         .inPorts = kNoiseIn,
+                                         .outPorts = kNoiseOut,
+                                         .stateValues = 1,
+                                         .help = "White noise generator.",
+                                         .traits = {.start = kStartRandomSeed}};
 
-constexpr PortDescriptor kRandomIn[] = {
+inline constexpr PortDescriptor kRandomIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch,
            "Rate of the new values, given as a pitch (semitones, 0 to 127; 69 is 440 Hz)."),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
-constexpr PortDescriptor kRandomOut[] = {
+inline constexpr PortDescriptor kRandomOut[] = {
     OutPort("Out", kPolyAudio, 3, "Output for the random steps."),
 };
 // Group 0, index 25: "Random".
-constexpr ModuleDescriptor kRandom{.name = "Random",
-                                   .inPorts = kRandomIn,
-                                   .outPorts = kRandomOut,
-                                   .stateValues = 4,
-                                   .help =
-                                       "Random step generator: a new random value at a rate set by "
-                                       "the pitch, held until the next one.",
-                                   .traits = {.start = kStartRandomSeed}};
+inline constexpr ModuleDescriptor kRandom{
+    .name = "Random",
+    .inPorts = kRandomIn,
+    .outPorts = kRandomOut,
+    .stateValues = 4,
+    .help =
+        "Random step generator: a new random value at a rate set by "
+        "the pitch, held until the next one.",
+    .traits = {.start = kStartRandomSeed}};
 
-constexpr PortDescriptor kSineOut[] = {
+inline constexpr PortDescriptor kSineOut[] = {
     OutPort("Out", kPolyAudio, 4, "Output for the sine wave."),
 };
 // Group 0, index 49: "Sine".
-constexpr ModuleDescriptor kSine{
+inline constexpr ModuleDescriptor kSine{
     .name = "Sine",
     .inPorts = kFmOscIn,
     .outPorts = kSineOut,
     .stateValues = 5,
     .help = "Sine oscillator with an audio-rate frequency input for frequency modulation."};
 
-constexpr PortDescriptor kPitchOscIn[] = {
+inline constexpr PortDescriptor kPitchOscIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 // Group 0, index 88: "Sawtooth".
-constexpr ModuleDescriptor kSawtooth{.name = "Sawtooth",
-                                     .inPorts = kPitchOscIn,
-                                     .outPorts = kSawtoothOut,
-                                     .stateValues = 3,
-                                     .help = "Sawtooth oscillator."};
+inline constexpr ModuleDescriptor kSawtooth{.name = "Sawtooth",
+                                            .inPorts = kPitchOscIn,
+                                            .outPorts = kSawtoothOut,
+                                            .stateValues = 3,
+                                            .help = "Sawtooth oscillator."};
 
-constexpr PortDescriptor kSawPulseIn[] = {
+inline constexpr PortDescriptor kSawPulseIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("Slp", kPolyAudio, 1, "Slope", kSawSlope,
            "Steepness of the rise: the rise takes 1/(1 + Slope) of the period (0 to 10)."),
 };
-constexpr PortDescriptor kSawPulseOut[] = {
+inline constexpr PortDescriptor kSawPulseOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the saw-pulse wave."),
 };
 // Group 0, index 89: "Saw Pulse".
-constexpr ModuleDescriptor kSawPulse{.name = "Saw Pulse",
-                                     .inPorts = kSawPulseIn,
-                                     .outPorts = kSawPulseOut,
-                                     .stateValues = 5,
-                                     .help =
-                                         "Saw-pulse oscillator: a rise over part of the period "
-                                         "followed by a hold; the slope sets the rising part."};
+inline constexpr ModuleDescriptor kSawPulse{
+    .name = "Saw Pulse",
+    .inPorts = kSawPulseIn,
+    .outPorts = kSawPulseOut,
+    .stateValues = 5,
+    .help =
+        "Saw-pulse oscillator: a rise over part of the period "
+        "followed by a hold; the slope sets the rising part."};
 
-constexpr PortDescriptor kTriangleParabolIn[] = {
+inline constexpr PortDescriptor kTriangleParabolIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement4, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 // Group 0, index 90: "Triangle".
-constexpr ModuleDescriptor kTriangle{.name = "Triangle",
-                                     .inPorts = kTriangleParabolIn,
-                                     .outPorts = kTriangleOut,
-                                     .stateValues = 4,
-                                     .help = "Triangle oscillator."};
+inline constexpr ModuleDescriptor kTriangle{.name = "Triangle",
+                                            .inPorts = kTriangleParabolIn,
+                                            .outPorts = kTriangleOut,
+                                            .stateValues = 4,
+                                            .help = "Triangle oscillator."};
 
 // Group 0, index 91: "Tri Sync".
-constexpr ModuleDescriptor kTriSync{
+inline constexpr ModuleDescriptor kTriSync{
     .name = "Tri Sync",
     .inPorts = kFmSyncOscIn,
     .outPorts = kTriangleOut,
@@ -237,7 +243,7 @@ constexpr ModuleDescriptor kTriSync{
     .help = "Triangle oscillator with frequency modulation and hard sync."};
 
 // Group 0, index 92: "Parabol".
-constexpr ModuleDescriptor kParabol{
+inline constexpr ModuleDescriptor kParabol{
     .name = "Parabol",
     .inPorts = kTriangleParabolIn,
     .outPorts = kParabolOut,
@@ -245,45 +251,46 @@ constexpr ModuleDescriptor kParabol{
     .help = "Parabolic oscillator: arcs of alternating sign, close to a sine."};
 
 // Group 0, index 93: "Par Sync".
-constexpr ModuleDescriptor kParSync{
+inline constexpr ModuleDescriptor kParSync{
     .name = "Par Sync",
     .inPorts = kFmSyncOscIn,
     .outPorts = kParabolOut,
     .stateValues = 5,
     .help = "Parabolic oscillator with frequency modulation and hard sync."};
 
-constexpr PortDescriptor kPulseIn[] = {
+inline constexpr PortDescriptor kPulseIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 1, "P-Width", kSignal, kHelpPulseWidth),
 };
 // Group 0, index 94: "Pulse".
-constexpr ModuleDescriptor kPulse{.name = "Pulse",
-                                  .inPorts = kPulseIn,
-                                  .outPorts = kPulseOut,
-                                  .stateValues = 4,
-                                  .help = "Pulse oscillator with a pulse-width input."};
+inline constexpr ModuleDescriptor kPulse{.name = "Pulse",
+                                         .inPorts = kPulseIn,
+                                         .outPorts = kPulseOut,
+                                         .stateValues = 4,
+                                         .help = "Pulse oscillator with a pulse-width input."};
 
-constexpr PortDescriptor kTriPwmIn[] = {
+inline constexpr PortDescriptor kTriPwmIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyEvent, kSetTriPwmWidth, "P-Width", kSignal,
            "Symmetry: 0 gives a triangle, towards -1 or 1 a sawtooth (-1 to 1)."),
 };
 // Group 0, index 110: "Tri PWM".
-constexpr ModuleDescriptor kTriPwm{.name = "Tri PWM",
-                                   .inPorts = kTriPwmIn,
-                                   .outPorts = kTriangleOut,
-                                   .stateValues = 6,
-                                   .help =
-                                       "Triangle oscillator with variable symmetry: the width "
-                                       "moves the peak towards either end of the period."};
+inline constexpr ModuleDescriptor kTriPwm{
+    .name = "Tri PWM",
+    .inPorts = kTriPwmIn,
+    .outPorts = kTriangleOut,
+    .stateValues = 6,
+    .help =
+        "Triangle oscillator with variable symmetry: the width "
+        "moves the peak towards either end of the period."};
 
-constexpr PortDescriptor kImpulseOut[] = {
+inline constexpr PortDescriptor kImpulseOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the impulse wave."),
 };
 // Group 0, index 126: "Impulse".
-constexpr ModuleDescriptor kImpulse{
+inline constexpr ModuleDescriptor kImpulse{
     .name = "Impulse",
     .inPorts = kPitchOscIn,
     .outPorts = kImpulseOut,
@@ -291,7 +298,7 @@ constexpr ModuleDescriptor kImpulse{
     .help = "Impulse oscillator: one narrow impulse per period, with no constant part."};
 
 // Group 0, index 127: "Impulse FM".
-constexpr ModuleDescriptor kImpulseFm{
+inline constexpr ModuleDescriptor kImpulseFm{
     .name = "Impulse FM",
     .inPorts = kFmOscIn,
     .outPorts = kImpulseOut,
@@ -299,60 +306,92 @@ constexpr ModuleDescriptor kImpulseFm{
     .help = "Impulse oscillator with an audio-rate frequency input for frequency modulation."};
 
 // Group 0, index 128: "Impulse Sync".
-constexpr ModuleDescriptor kImpulseSync{
+inline constexpr ModuleDescriptor kImpulseSync{
     .name = "Impulse Sync",
     .inPorts = kFmSyncOscIn,
     .outPorts = kImpulseOut,
     .stateValues = 4,
     .help = "Impulse oscillator with frequency modulation and hard sync."};
 
-constexpr PortDescriptor kParPwmIn[] = {
+inline constexpr PortDescriptor kParPwmIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyEvent, kSetParPwmWidth, "P-Width", kSignal,
            "Symmetry: 0 gives even arcs, towards -1 or 1 lopsided ones (-1 to 1)."),
 };
 // Group 0, index 141: "Par PWM".
-constexpr ModuleDescriptor kParPwm{
+inline constexpr ModuleDescriptor kParPwm{
     .name = "Par PWM",
     .inPorts = kParPwmIn,
     .outPorts = kParabolOut,
     .stateValues = 8,
     .help = "Parabolic oscillator with variable symmetry: the width moves the turning point."};
 
-constexpr PortDescriptor kBiPulseIn[] = {
+inline constexpr PortDescriptor kBiPulseIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 1, "P-Width", kUnit,
            "Gap between the pulses: 0 gives a square wave, 1 silence (0 to 1)."),
 };
 // Group 0, index 142: "Bi-Pulse".
-constexpr ModuleDescriptor kBiPulse{.name = "Bi-Pulse",
-                                    .inPorts = kBiPulseIn,
-                                    .outPorts = kPulseOut,
-                                    .stateValues = 3,
-                                    .help =
-                                        "Bipolar pulse oscillator: a negative and a positive pulse "
-                                        "per period, separated by gaps that the width sets."};
+inline constexpr ModuleDescriptor kBiPulse{
+    .name = "Bi-Pulse",
+    .inPorts = kBiPulseIn,
+    .outPorts = kPulseOut,
+    .stateValues = 3,
+    .help =
+        "Bipolar pulse oscillator: a negative and a positive pulse "
+        "per period, separated by gaps that the width sets."};
 
-constexpr PortDescriptor kBiSawIn[] = {
+inline constexpr PortDescriptor kBiSawIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("W", kPolyAudio, 1, "P-Width", kWidth,
            "Steepening of the ramp; the rest of the period is 0 (0 to 4)."),
 };
 // Group 0, index 143: "Bi-Saw".
-constexpr ModuleDescriptor kBiSaw{.name = "Bi-Saw",
-                                  .inPorts = kBiSawIn,
-                                  .outPorts = kSawtoothOut,
-                                  .stateValues = 3,
-                                  .help =
-                                      "Bipolar sawtooth oscillator: the width steepens the ramp "
-                                      "and fills the rest of the period with 0."};
+inline constexpr ModuleDescriptor kBiSaw{
+    .name = "Bi-Saw",
+    .inPorts = kBiSawIn,
+    .outPorts = kSawtoothOut,
+    .stateValues = 3,
+    .help =
+        "Bipolar sawtooth oscillator: the width steepens the ramp "
+        "and fills the rest of the period with 0."};
 
 // Group 0, index 164: "Clock Osc".
-constexpr ModuleDescriptor kClockOsc{
+inline constexpr ModuleDescriptor kClockOsc{
     .name = "Clock Osc",
+};
+
+// The index rows of the oscillator and noise kinds, for the group 0 table.
+inline constexpr KindRow kOscillatorKinds[] = {
+    {kIndexSawFm, &kSawFm},
+    {kIndexSawSync, &kSawSync},
+    {kIndexTriFm, &kTriFm},
+    {kIndexParFm, &kParFm},
+    {kIndexPulseFm, &kPulseFm},
+    {kIndexPulseSync, &kPulseSync},
+    {kIndexPulse1Ramp, &kPulse1Ramp},
+    {kIndexPulse2Ramp, &kPulse2Ramp},
+    {kIndexNoise, &kNoise},
+    {kIndexRandom, &kRandom},
+    {kIndexSine, &kSine},
+    {kIndexSawtooth, &kSawtooth},
+    {kIndexSawPulse, &kSawPulse},
+    {kIndexTriangle, &kTriangle},
+    {kIndexTriSync, &kTriSync},
+    {kIndexParabol, &kParabol},
+    {kIndexParSync, &kParSync},
+    {kIndexPulse, &kPulse},
+    {kIndexTriPwm, &kTriPwm},
+    {kIndexImpulse, &kImpulse},
+    {kIndexImpulseFm, &kImpulseFm},
+    {kIndexImpulseSync, &kImpulseSync},
+    {kIndexParPwm, &kParPwm},
+    {kIndexBiPulse, &kBiPulse},
+    {kIndexBiSaw, &kBiSaw},
+    {kIndexClockOsc, &kClockOsc},
 };
 
 }  // namespace catalogue
