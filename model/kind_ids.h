@@ -248,3 +248,13 @@ enum SwitchKind : int {
   kSwitchEvent8 = 13,  // "Switch 8"
 };
 inline constexpr int kSwitchKindCount = 14;
+
+// The In and Out terminals of groups 5 and 6 by index: 0 and 1 are the audio terminal, 2 and 3
+// the event terminal. The insert commands make 1 and 3; 0 and 2 read as the same kinds.
+enum TerminalKind : int {
+  kTerminalAudioAlt = 0,
+  kTerminalAudio = 1,
+  kTerminalEventAlt = 2,
+  kTerminalEvent = 3,
+};
+inline constexpr int kTerminalKindCount = 4;

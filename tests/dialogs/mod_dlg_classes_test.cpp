@@ -14,6 +14,7 @@
 
 #include "dialogs/dlg.h"
 #include "model/catalogue.h"
+#include "model/kind_ids.h"
 #include "platform/ui/dialog.h"
 #include "shell/ui_resources.h"
 
@@ -137,9 +138,9 @@ TEST_P(ModDlgClassChoice, KindGetsItsClassAndTemplate) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, ModDlgClassChoice, testing::ValuesIn(KindCases()));
 
 TEST(ModDlgClasses, NamedFallbacks) {
-  EXPECT_EQ(std::string(ModDlgClassOf(1, 2)->name), "TProcessingDlg");
-  EXPECT_EQ(ModDlgClassOf(1, 2)->templateId, 7240);
-  EXPECT_EQ(std::string(ModDlgClassOf(5, 0)->name), "TMonoModDlg");
+  EXPECT_EQ(std::string(ModDlgClassOf(kGroupSources, kIndexAdd4)->name), "TProcessingDlg");
+  EXPECT_EQ(ModDlgClassOf(kGroupSources, kIndexAdd4)->templateId, 7240);
+  EXPECT_EQ(std::string(ModDlgClassOf(kGroupInTerminal, kTerminalAudioAlt)->name), "TMonoModDlg");
   for (int group : {2, 3, 8, 9, 10, 255}) EXPECT_EQ(ModDlgClassOf(group, 0), nullptr) << group;
   EXPECT_EQ(ModDlgClasses().size(), 27u);
 }

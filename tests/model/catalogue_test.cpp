@@ -112,14 +112,14 @@ TEST(CatalogueTest, AudioKindsComeFromTheDriver) {
   for (int outputs : {1, 2, 6, 8}) {
     SCOPED_TRACE(outputs);
     FakeDriver driver(outputs);
-    const ModuleDescriptor* in = FindModuleDescriptor(&driver, 0, 113);
+    const ModuleDescriptor* in = FindModuleDescriptor(&driver, kGroupProcessing, kIndexAudioIn);
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(Str(in->name), "Audio In");
     ASSERT_EQ(in->outPorts.size(), 2u);
     EXPECT_EQ(Str(in->outPorts[0].name), "L");
     EXPECT_EQ(Str(in->outPorts[1].name), "R");
     // A group-1 index without an entry of its own goes through group 0, driver included.
-    EXPECT_EQ(FindModuleDescriptor(&driver, 1, 113), in);
+    EXPECT_EQ(FindModuleDescriptor(&driver, kGroupSources, kIndexAudioIn), in);
     for (int index : outIndices) {
       const ModuleDescriptor* out = FindModuleDescriptor(&driver, 0, index);
       if (outputs == 6) {
@@ -418,7 +418,7 @@ TEST(CatalogueTest, TraitsBelongToTheKindsOwnDescriptor) {
   for (int i = -1; i <= kProcessingKindCount; ++i) {
     const ModuleDescriptor* d = Find(0, i);
     const bool own = d && d != macro;
-    EXPECT_EQ(&FindKindTraits(0, i), own ? &d->traits : &FindKindTraits(4, 0)) << i;
+    EXPECT_EQ(&FindKindTraits(0, i), own ? &d->traits : &FindKindTraits(kGroupMacro, 0)) << i;
   }
   for (int i = -1; i <= kSourceKindCount + 1; ++i) {
     const bool own = i >= 0 && i < kSourceKindCount && Find(1, i) != Find(0, i);
@@ -436,7 +436,7 @@ TEST(CatalogueTest, TraitsBelongToTheKindsOwnDescriptor) {
     EXPECT_EQ(FindKindTraits(g, i), none) << g << "/" << i;
   }
   for (const ModuleDescriptor* d : DriverDescriptors()) EXPECT_EQ(d->traits, none) << d->name;
-  EXPECT_EQ(FindKindTraits(0, 0), none);
+  EXPECT_EQ(FindKindTraits(kGroupProcessing, kIndexAdd2), none);
 }
 
 // Each trait stands where it can act: buffers, record tails and entry seeds on group-0 kinds;
