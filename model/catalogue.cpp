@@ -58,6 +58,17 @@ const KindTraits& OwnTraits(const ModuleDescriptor* d) {
   return d ? d->traits : kNoTraits;
 }
 
+KindUiTraits OwnUi(const ModuleDescriptor* d) {
+  return d ? d->ui : KindUiTraits{};
+}
+
+// A terminal index that is not the one the insert commands make reads the same dialog.
+KindUiTraits TerminalUi(const ModuleDescriptor& audio, const ModuleDescriptor& event, int index) {
+  if (index == kTerminalAudio) return audio.ui;
+  if (index == kTerminalEvent) return event.ui;
+  return {.dialog = audio.ui.dialog};
+}
+
 const PortDescriptor* PortAt(std::span<const PortDescriptor> ports, int i) {
   if (i < 0 || static_cast<size_t>(i) >= ports.size()) return nullptr;
   return &ports[static_cast<size_t>(i)];
@@ -99,6 +110,31 @@ const KindTraits& FindKindTraits(int group, int index) {
       return kSwitchTraits;
     default:
       return kNoTraits;
+  }
+}
+
+KindUiTraits FindKindUiTraits(int group, int index) {
+  switch (group) {
+    case kGroupProcessing:
+      return OwnUi(Entry(catalogue::kGroup0Kinds, index));
+    case kGroupSources: {
+      const ModuleDescriptor* d = Entry(catalogue::kGroup1Kinds, index);
+      return d ? d->ui : KindUiTraits{.dialog = FindKindUiTraits(kGroupProcessing, index).dialog};
+    }
+    case kGroupMacro:
+      return catalogue::kMacro.ui;
+    case kGroupInTerminal:
+      return TerminalUi(catalogue::kAudioInTerminal, catalogue::kEventInTerminal, index);
+    case kGroupOutTerminal:
+      return TerminalUi(catalogue::kAudioOutTerminal, catalogue::kEventOutTerminal, index);
+    case kGroupSwitch: {
+      const ModuleDescriptor* d = Entry(catalogue::kGroup7Kinds, index);
+      return d ? d->ui : KindUiTraits{.dialog = kSwitchDialog};
+    }
+    case kGroupInstrument:
+      return catalogue::kInstrument.ui;
+    default:
+      return {.dialog = kNoDialog};
   }
 }
 

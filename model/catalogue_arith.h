@@ -29,28 +29,34 @@ inline constexpr PortDescriptor kSumOut[] = {
     OutPort("", kPolyAudio, 0, "Output for the sum signal."),
 };
 // Group 0, index 0: "+".
-inline constexpr ModuleDescriptor kAdd2{.name = "+",
-                                        .nameEditable = false,
-                                        .inPorts = std::span(kAdd8In).first(2),
-                                        .outPorts = kSumOut,
-                                        .stateValues = 1,
-                                        .help = "Adder for two audio signals."};
+inline constexpr ModuleDescriptor kAdd2{
+    .name = "+",
+    .nameEditable = false,
+    .inPorts = std::span(kAdd8In).first(2),
+    .outPorts = kSumOut,
+    .stateValues = 1,
+    .help = "Adder for two audio signals.",
+    .ui = {.insert = {119, "Audio Add 2", InsertMenu::Arith, 1}}};
 
 // Group 0, index 1: "+".
-inline constexpr ModuleDescriptor kAdd3{.name = "+",
-                                        .nameEditable = false,
-                                        .inPorts = std::span(kAdd8In).first(3),
-                                        .outPorts = kSumOut,
-                                        .stateValues = 1,
-                                        .help = "Adder for three audio signals."};
+inline constexpr ModuleDescriptor kAdd3{
+    .name = "+",
+    .nameEditable = false,
+    .inPorts = std::span(kAdd8In).first(3),
+    .outPorts = kSumOut,
+    .stateValues = 1,
+    .help = "Adder for three audio signals.",
+    .ui = {.insert = {120, "Audio Add 3", InsertMenu::Arith, 2}}};
 
 // Group 0, index 2: "+".
-inline constexpr ModuleDescriptor kAdd4{.name = "+",
-                                        .nameEditable = false,
-                                        .inPorts = std::span(kAdd8In).first(4),
-                                        .outPorts = kSumOut,
-                                        .stateValues = 1,
-                                        .help = "Adder for four audio signals."};
+inline constexpr ModuleDescriptor kAdd4{
+    .name = "+",
+    .nameEditable = false,
+    .inPorts = std::span(kAdd8In).first(4),
+    .outPorts = kSumOut,
+    .stateValues = 1,
+    .help = "Adder for four audio signals.",
+    .ui = {.insert = {121, "Audio Add 4", InsertMenu::Arith, 3}}};
 
 inline constexpr PortDescriptor kEventAdd6In[] = {
     InPort("", kPolyEvent, kSetEventAdd1, "Add 1", kSignal, "Input 1 of the sum (-1 to 1)."),
@@ -64,36 +70,44 @@ inline constexpr PortDescriptor kEventSumOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the sum signal."),
 };
 // Group 0, index 3: "+".
-inline constexpr ModuleDescriptor kEventAdd3{.name = "+",
-                                             .nameEditable = false,
-                                             .inPorts = std::span(kEventAdd6In).first(3),
-                                             .outPorts = kEventSumOut,
-                                             .stateValues = 7,
-                                             .help = "Adder for three event signals."};
+inline constexpr ModuleDescriptor kEventAdd3{
+    .name = "+",
+    .nameEditable = false,
+    .inPorts = std::span(kEventAdd6In).first(3),
+    .outPorts = kEventSumOut,
+    .stateValues = 7,
+    .help = "Adder for three event signals.",
+    .ui = {.insert = {125, "Event Add 3", InsertMenu::Arith, 8}}};
 
 // Group 0, index 4: "+".
-inline constexpr ModuleDescriptor kAdd6{.name = "+",
-                                        .nameEditable = false,
-                                        .inPorts = std::span(kAdd8In).first(6),
-                                        .outPorts = kSumOut,
-                                        .stateValues = 1,
-                                        .help = "Adder for six audio signals."};
+inline constexpr ModuleDescriptor kAdd6{
+    .name = "+",
+    .nameEditable = false,
+    .inPorts = std::span(kAdd8In).first(6),
+    .outPorts = kSumOut,
+    .stateValues = 1,
+    .help = "Adder for six audio signals.",
+    .ui = {.insert = {122, "Audio Add 6", InsertMenu::Arith, 4}}};
 
 // Group 0, index 5: "+".
-inline constexpr ModuleDescriptor kAdd8{.name = "+",
-                                        .nameEditable = false,
-                                        .inPorts = kAdd8In,
-                                        .outPorts = kSumOut,
-                                        .stateValues = 1,
-                                        .help = "Adder for eight audio signals."};
+inline constexpr ModuleDescriptor kAdd8{
+    .name = "+",
+    .nameEditable = false,
+    .inPorts = kAdd8In,
+    .outPorts = kSumOut,
+    .stateValues = 1,
+    .help = "Adder for eight audio signals.",
+    .ui = {.insert = {123, "Audio Add 8", InsertMenu::Arith, 5}}};
 
 // Group 0, index 6: "+".
-inline constexpr ModuleDescriptor kEventAdd2{.name = "+",
-                                             .nameEditable = false,
-                                             .inPorts = std::span(kEventAdd6In).first(2),
-                                             .outPorts = kEventSumOut,
-                                             .stateValues = 7,
-                                             .help = "Adder for two event signals."};
+inline constexpr ModuleDescriptor kEventAdd2{
+    .name = "+",
+    .nameEditable = false,
+    .inPorts = std::span(kEventAdd6In).first(2),
+    .outPorts = kEventSumOut,
+    .stateValues = 7,
+    .help = "Adder for two event signals.",
+    .ui = {.insert = {124, "Event Add 2", InsertMenu::Arith, 7}}};
 
 inline constexpr PortDescriptor kInvertIn[] = {
     InPort("", kPolyAudio, 0, "Invert", kSignal, "Signal to invert (-1 to 1)."),
@@ -108,7 +122,8 @@ inline constexpr ModuleDescriptor kInvert{
     .inPorts = kInvertIn,
     .outPorts = kInvertOut,
     .stateValues = 1,
-    .help = "Inverter: outputs the audio signal with its sign reversed."};
+    .help = "Inverter: outputs the audio signal with its sign reversed.",
+    .ui = {.insert = {128, "Audio Invert", InsertMenu::Arith, 0}}};
 
 inline constexpr PortDescriptor kEventInvertIn[] = {
     InPort("", kPolyEvent, kSetEventInvert, "Invert", kSignal, "Signal to invert (-1 to 1)."),
@@ -123,7 +138,8 @@ inline constexpr ModuleDescriptor kEventInvert{
     .inPorts = kEventInvertIn,
     .outPorts = kEventInvertOut,
     .stateValues = 1,
-    .help = "Inverter: sends each event on with its sign reversed."};
+    .help = "Inverter: sends each event on with its sign reversed.",
+    .ui = {.insert = {129, "Event Invert", InsertMenu::Arith, 6}}};
 
 inline constexpr PortDescriptor kMult6In[] = {
     InPort("", kPolyAudio, 0, "Mult 1", kFactor, "Factor 1 of the product (-1 to 1)."),
@@ -137,28 +153,34 @@ inline constexpr PortDescriptor kProductOut[] = {
     OutPort("", kPolyAudio, 0, "Output for the product signal."),
 };
 // Group 0, index 9: "X".
-inline constexpr ModuleDescriptor kMult2{.name = "X",
-                                         .nameEditable = false,
-                                         .inPorts = std::span(kMult6In).first(2),
-                                         .outPorts = kProductOut,
-                                         .stateValues = 1,
-                                         .help = "Multiplier for two audio signals."};
+inline constexpr ModuleDescriptor kMult2{
+    .name = "X",
+    .nameEditable = false,
+    .inPorts = std::span(kMult6In).first(2),
+    .outPorts = kProductOut,
+    .stateValues = 1,
+    .help = "Multiplier for two audio signals.",
+    .ui = {.insert = {130, "Audio Mult 2", InsertMenu::Arith, 11}}};
 
 // Group 0, index 10: "X".
-inline constexpr ModuleDescriptor kMult3{.name = "X",
-                                         .nameEditable = false,
-                                         .inPorts = std::span(kMult6In).first(3),
-                                         .outPorts = kProductOut,
-                                         .stateValues = 1,
-                                         .help = "Multiplier for three audio signals."};
+inline constexpr ModuleDescriptor kMult3{
+    .name = "X",
+    .nameEditable = false,
+    .inPorts = std::span(kMult6In).first(3),
+    .outPorts = kProductOut,
+    .stateValues = 1,
+    .help = "Multiplier for three audio signals.",
+    .ui = {.insert = {131, "Audio Mult 3", InsertMenu::Arith, 12}}};
 
 // Group 0, index 11: "X".
-inline constexpr ModuleDescriptor kMult4{.name = "X",
-                                         .nameEditable = false,
-                                         .inPorts = std::span(kMult6In).first(4),
-                                         .outPorts = kProductOut,
-                                         .stateValues = 1,
-                                         .help = "Multiplier for four audio signals."};
+inline constexpr ModuleDescriptor kMult4{
+    .name = "X",
+    .nameEditable = false,
+    .inPorts = std::span(kMult6In).first(4),
+    .outPorts = kProductOut,
+    .stateValues = 1,
+    .help = "Multiplier for four audio signals.",
+    .ui = {.insert = {132, "Audio Mult 4", InsertMenu::Arith, 13}}};
 
 inline constexpr PortDescriptor kEventMult4In[] = {
     InPort("", kPolyEvent, kSetEventMultiply1, "Mult 1", kFactor,
@@ -174,55 +196,67 @@ inline constexpr PortDescriptor kEventProductOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the product signal."),
 };
 // Group 0, index 12: "X".
-inline constexpr ModuleDescriptor kEventMult3{.name = "X",
-                                              .nameEditable = false,
-                                              .inPorts = std::span(kEventMult4In).first(3),
-                                              .outPorts = kEventProductOut,
-                                              .stateValues = 5,
-                                              .help = "Multiplier for three event signals.",
-                                              .traits = {.start = kStartUnitFactors}};
+inline constexpr ModuleDescriptor kEventMult3{
+    .name = "X",
+    .nameEditable = false,
+    .inPorts = std::span(kEventMult4In).first(3),
+    .outPorts = kEventProductOut,
+    .stateValues = 5,
+    .help = "Multiplier for three event signals.",
+    .traits = {.start = kStartUnitFactors},
+    .ui = {.insert = {135, "Event Mult 3", InsertMenu::Arith, 16}}};
 
 // Group 0, index 13: "X".
-inline constexpr ModuleDescriptor kMult6{.name = "X",
-                                         .nameEditable = false,
-                                         .inPorts = kMult6In,
-                                         .outPorts = kProductOut,
-                                         .stateValues = 1,
-                                         .help = "Multiplier for six audio signals."};
+inline constexpr ModuleDescriptor kMult6{
+    .name = "X",
+    .nameEditable = false,
+    .inPorts = kMult6In,
+    .outPorts = kProductOut,
+    .stateValues = 1,
+    .help = "Multiplier for six audio signals.",
+    .ui = {.insert = {133, "Audio Mult 6", InsertMenu::Arith, 14}}};
 
 // Group 0, index 14: "X".
-inline constexpr ModuleDescriptor kEventMult2{.name = "X",
-                                              .nameEditable = false,
-                                              .inPorts = std::span(kEventMult4In).first(2),
-                                              .outPorts = kEventProductOut,
-                                              .stateValues = 5,
-                                              .help = "Multiplier for two event signals.",
-                                              .traits = {.start = kStartUnitFactors}};
+inline constexpr ModuleDescriptor kEventMult2{
+    .name = "X",
+    .nameEditable = false,
+    .inPorts = std::span(kEventMult4In).first(2),
+    .outPorts = kEventProductOut,
+    .stateValues = 5,
+    .help = "Multiplier for two event signals.",
+    .traits = {.start = kStartUnitFactors},
+    .ui = {.insert = {134, "Event Mult 2", InsertMenu::Arith, 15}}};
 
 // Group 0, index 100: "+".
-inline constexpr ModuleDescriptor kEventAdd4{.name = "+",
-                                             .nameEditable = false,
-                                             .inPorts = std::span(kEventAdd6In).first(4),
-                                             .outPorts = kEventSumOut,
-                                             .stateValues = 7,
-                                             .help = "Adder for four event signals."};
+inline constexpr ModuleDescriptor kEventAdd4{
+    .name = "+",
+    .nameEditable = false,
+    .inPorts = std::span(kEventAdd6In).first(4),
+    .outPorts = kEventSumOut,
+    .stateValues = 7,
+    .help = "Adder for four event signals.",
+    .ui = {.insert = {126, "Event Add 4", InsertMenu::Arith, 9}}};
 
 // Group 0, index 101: "+".
-inline constexpr ModuleDescriptor kEventAdd6{.name = "+",
-                                             .nameEditable = false,
-                                             .inPorts = kEventAdd6In,
-                                             .outPorts = kEventSumOut,
-                                             .stateValues = 7,
-                                             .help = "Adder for six event signals."};
+inline constexpr ModuleDescriptor kEventAdd6{
+    .name = "+",
+    .nameEditable = false,
+    .inPorts = kEventAdd6In,
+    .outPorts = kEventSumOut,
+    .stateValues = 7,
+    .help = "Adder for six event signals.",
+    .ui = {.insert = {127, "Event Add 6", InsertMenu::Arith, 10}}};
 
 // Group 0, index 102: "X".
-inline constexpr ModuleDescriptor kEventMult4{.name = "X",
-                                              .nameEditable = false,
-                                              .inPorts = kEventMult4In,
-                                              .outPorts = kEventProductOut,
-                                              .stateValues = 5,
-                                              .help = "Multiplier for four event signals.",
-                                              .traits = {.start = kStartUnitFactors}};
+inline constexpr ModuleDescriptor kEventMult4{
+    .name = "X",
+    .nameEditable = false,
+    .inPorts = kEventMult4In,
+    .outPorts = kEventProductOut,
+    .stateValues = 5,
+    .help = "Multiplier for four event signals.",
+    .traits = {.start = kStartUnitFactors},
+    .ui = {.insert = {136, "Event Mult 4", InsertMenu::Arith, 17}}};
 
 inline constexpr PortDescriptor kMixer8In[] = {
     InPort("Lvl1", kPolyEvent, kSetLevelGain1, "Level 1", kLevel,
@@ -259,7 +293,8 @@ inline constexpr ModuleDescriptor kMixer2{
     .inPorts = std::span(kMixer8In).first(4),
     .outPorts = kMixer2Out,
     .stateValues = 3,
-    .help = "Mixer for two audio signals, each with its own level."};
+    .help = "Mixer for two audio signals, each with its own level.",
+    .ui = {.insert = {143, "Mixer 2", InsertMenu::Mixer, 1}}};
 
 inline constexpr PortDescriptor kMixer3Out[] = {
     OutPort("Out", kPolyAudio, 3, kHelpMixedOut),
@@ -270,7 +305,8 @@ inline constexpr ModuleDescriptor kMixer3{
     .inPorts = std::span(kMixer8In).first(6),
     .outPorts = kMixer3Out,
     .stateValues = 4,
-    .help = "Mixer for three audio signals, each with its own level."};
+    .help = "Mixer for three audio signals, each with its own level.",
+    .ui = {.insert = {144, "Mixer 3", InsertMenu::Mixer, 2}}};
 
 inline constexpr PortDescriptor kMixer4Out[] = {
     OutPort("Out", kPolyAudio, 4, kHelpMixedOut),
@@ -281,7 +317,8 @@ inline constexpr ModuleDescriptor kMixer4{
     .inPorts = std::span(kMixer8In).first(8),
     .outPorts = kMixer4Out,
     .stateValues = 5,
-    .help = "Mixer for four audio signals, each with its own level."};
+    .help = "Mixer for four audio signals, each with its own level.",
+    .ui = {.insert = {145, "Mixer 4", InsertMenu::Mixer, 3}}};
 
 inline constexpr PortDescriptor kMixer5Out[] = {
     OutPort("Out", kPolyAudio, 5, kHelpMixedOut),
@@ -292,7 +329,8 @@ inline constexpr ModuleDescriptor kMixer5{
     .inPorts = std::span(kMixer8In).first(10),
     .outPorts = kMixer5Out,
     .stateValues = 6,
-    .help = "Mixer for five audio signals, each with its own level."};
+    .help = "Mixer for five audio signals, each with its own level.",
+    .ui = {.insert = {309, "Mixer 5", InsertMenu::Mixer, 4}}};
 
 inline constexpr PortDescriptor kMixer6Out[] = {
     OutPort("Out", kPolyAudio, 6, kHelpMixedOut),
@@ -303,7 +341,8 @@ inline constexpr ModuleDescriptor kMixer6{
     .inPorts = std::span(kMixer8In).first(12),
     .outPorts = kMixer6Out,
     .stateValues = 7,
-    .help = "Mixer for six audio signals, each with its own level."};
+    .help = "Mixer for six audio signals, each with its own level.",
+    .ui = {.insert = {310, "Mixer 6", InsertMenu::Mixer, 5}}};
 
 inline constexpr PortDescriptor kMixer8Out[] = {
     OutPort("Out", kPolyAudio, 8, kHelpMixedOut),
@@ -314,7 +353,8 @@ inline constexpr ModuleDescriptor kMixer8{
     .inPorts = kMixer8In,
     .outPorts = kMixer8Out,
     .stateValues = 9,
-    .help = "Mixer for eight audio signals, each with its own level."};
+    .help = "Mixer for eight audio signals, each with its own level.",
+    .ui = {.insert = {311, "Mixer 8", InsertMenu::Mixer, 6}}};
 
 inline constexpr PortDescriptor kAmpIn[] = {
     InPort("Lvl", kPolyEvent, kSetLevelGain1, "Level", kLevel, "Gain (dB, -60 to 0)."),
@@ -328,7 +368,8 @@ inline constexpr ModuleDescriptor kAmp{.name = "Amp",
                                        .inPorts = kAmpIn,
                                        .outPorts = kAmpOut,
                                        .stateValues = 2,
-                                       .help = "Amplifier with its gain set in dB."};
+                                       .help = "Amplifier with its gain set in dB.",
+                                       .ui = {.insert = {142, "Amp", InsertMenu::Mixer, 0}}};
 
 inline constexpr PortDescriptor kStereoAmpIn[] = {
     InPort("Lvl", kPolyEvent, kSetStereoAmpLevel, "Level", kLevel, "Gain (dB, -60 to 0)."),
@@ -346,7 +387,8 @@ inline constexpr ModuleDescriptor kStereoAmp{
     .inPorts = kStereoAmpIn,
     .outPorts = kStereoAmpOut,
     .stateValues = 6,
-    .help = "Stereo amplifier: gain in dB and a pan position for the left and right outputs."};
+    .help = "Stereo amplifier: gain in dB and a pan position for the left and right outputs.",
+    .ui = {.insert = {312, "Stereo Amp", InsertMenu::Mixer, 9}}};
 
 inline constexpr PortDescriptor kStereoPanIn[] = {
     InPort("Pan", kPolyAudio, 0, "Pan", kSignal, "Pan position (-1 left, 0 centre, 1 right)."),
@@ -358,7 +400,8 @@ inline constexpr ModuleDescriptor kStereoPan{
     .inPorts = kStereoPanIn,
     .outPorts = kStereoAmpOut,
     .stateValues = 2,
-    .help = "Stereo panner: places a mono signal between the left and right outputs."};
+    .help = "Stereo panner: places a mono signal between the left and right outputs.",
+    .ui = {.insert = {147, "Stereo Pan", InsertMenu::Mixer, 8}}};
 
 inline constexpr PortDescriptor kCrossfadeIn[] = {
     InPort("X", kPolyAudio, 0, "X-Fade", kMixRatio,
@@ -378,7 +421,8 @@ inline constexpr ModuleDescriptor kCrossfade{
     .stateValues = 1,
     .help =
         "Crossfading module. The output signal is mixed from the both input signals (In1) and "
-        "(In2). The mix ratio is controlled by the (X) input."};
+        "(In2). The mix ratio is controlled by the (X) input.",
+    .ui = {.insert = {146, "Crossfade", InsertMenu::Mixer, 7}}};
 
 inline constexpr PortDescriptor kRelay1In[] = {
     InPort("Ctrl", kPolyAudio, 0, "Relay", kToggleButton,
@@ -395,7 +439,8 @@ inline constexpr ModuleDescriptor kRelay1{
     .inPorts = kRelay1In,
     .outPorts = kRelayOut,
     .stateValues = 1,
-    .help = "Relay: passes the audio signal while the control is above 0, else outputs 0."};
+    .help = "Relay: passes the audio signal while the control is above 0, else outputs 0.",
+    .ui = {.insert = {228, "Audio Relay 1", InsertMenu::Auxiliary, 1}}};
 
 inline constexpr PortDescriptor kRelay2In[] = {
     InPort("Ctrl", kPolyAudio, 0, "Relay", kToggleButton,
@@ -411,7 +456,8 @@ inline constexpr ModuleDescriptor kRelay2{
     .inPorts = kRelay2In,
     .outPorts = kRelayOut,
     .stateValues = 1,
-    .help = "Changeover relay: passes In 1 while the control is above 0, else In 2."};
+    .help = "Changeover relay: passes In 1 while the control is above 0, else In 2.",
+    .ui = {.insert = {229, "Audio Relay 2", InsertMenu::Auxiliary, 2}}};
 
 inline constexpr PortDescriptor kEventRelay1In[] = {
     InPort("Ctrl", kPolyAudio, 0, "Relay", kToggleButton,
@@ -428,7 +474,8 @@ inline constexpr ModuleDescriptor kEventRelay1{
     .inPorts = kEventRelay1In,
     .outPorts = kEventRelayOut,
     .stateValues = 1,
-    .help = "Event relay: passes events on while the control is above 0."};
+    .help = "Event relay: passes events on while the control is above 0.",
+    .ui = {.insert = {296, "Event Relay 1", InsertMenu::Auxiliary, 3}}};
 
 inline constexpr PortDescriptor kEventRelay2In[] = {
     InPort("Ctrl", kPolyAudio, 0, "Relay", kToggleButton,
@@ -446,7 +493,8 @@ inline constexpr ModuleDescriptor kEventRelay2{
     .stateValues = 1,
     .help =
         "Event changeover relay: passes In 1 events while the "
-        "control is above 0 and In 2 events while it is not."};
+        "control is above 0 and In 2 events while it is not.",
+    .ui = {.insert = {297, "Event Relay 2", InsertMenu::Auxiliary, 4}}};
 
 inline constexpr PortDescriptor kVoiceCombinerIn[] = {
     InPort("", kPolyAudio, 0, "In", kSignal, "Poly signal whose voices are summed (-1 to 1)."),
@@ -461,7 +509,8 @@ inline constexpr ModuleDescriptor kVoiceCombiner{
     .inPorts = kVoiceCombinerIn,
     .outPorts = kVoiceCombinerOut,
     .stateValues = 1,
-    .help = "Voice combiner: sums the voices of a poly audio signal into one mono signal."};
+    .help = "Voice combiner: sums the voices of a poly audio signal into one mono signal.",
+    .ui = {.insert = {230, "Audio VC", InsertMenu::Auxiliary, 6}, .dialog = kMonoModDialog}};
 
 inline constexpr PortDescriptor kEventVoiceCombinerIn[] = {
     InPort("", kPolyEvent, kSetVoiceCombinerIn, "In", kSignal, "Events of every voice (-1 to 1)."),
@@ -477,7 +526,8 @@ inline constexpr ModuleDescriptor kEventVoiceCombiner{
     .outPorts = kEventVoiceCombinerOut,
     .stateValues = 1,
     .help =
-        "Voice combiner for events: sends the events of every voice on as one mono event signal."};
+        "Voice combiner for events: sends the events of every voice on as one mono event signal.",
+    .ui = {.insert = {231, "Event VC All", InsertMenu::Auxiliary, 7}, .dialog = kMonoModDialog}};
 
 inline constexpr PortDescriptor kEventToAudioIn[] = {
     InPort("", kPolyEvent, kSetEventToAudioIn, "In", kSignal, "Events to convert (-1 to 1)."),
@@ -492,7 +542,8 @@ inline constexpr ModuleDescriptor kEventToAudio{
     .inPorts = kEventToAudioIn,
     .outPorts = kEventToAudioOut,
     .stateValues = 1,
-    .help = "Event to audio converter: holds the latest event value as an audio signal."};
+    .help = "Event to audio converter: holds the latest event value as an audio signal.",
+    .ui = {.insert = {234, "E to A", InsertMenu::Auxiliary, 10}}};
 
 inline constexpr PortDescriptor kEventLevelToAmplIn[] = {
     InPort("Lvl", kPolyEvent, kSetLevelToAmplitude, "Level", kLevel,
@@ -508,7 +559,8 @@ inline constexpr ModuleDescriptor kEventLevelToAmpl{
     .inPorts = kEventLevelToAmplIn,
     .outPorts = kEventLevelToAmplOut,
     .stateValues = 1,
-    .help = "Converts a level in dB, sent as events, to an amplitude factor (0 dB gives 1)."};
+    .help = "Converts a level in dB, sent as events, to an amplitude factor (0 dB gives 1).",
+    .ui = {.insert = {238, "Event Expon. (A)", InsertMenu::Shaper, 8}}};
 
 inline constexpr PortDescriptor kLevelToAmplIn[] = {
     InPort("Lvl", kPolyAudio, 0, "Level", kLevel, "Level to convert (dB, -60 to 0)."),
@@ -523,8 +575,8 @@ inline constexpr ModuleDescriptor kLevelToAmpl{
     .inPorts = kLevelToAmplIn,
     .outPorts = kLevelToAmplOut,
     .stateValues = 1,
-    .help =
-        "Converts an audio level in dB to an amplitude factor (0 dB gives 1, 6 dB doubles it)."};
+    .help = "Converts an audio level in dB to an amplitude factor (0 dB gives 1, 6 dB doubles it).",
+    .ui = {.insert = {240, "Audio Expon. (A)", InsertMenu::Shaper, 12}}};
 
 inline constexpr PortDescriptor kPitchToFreqIn[] = {
     InPort("P", kPolyAudio, 0, "Pitch", kPitch,
@@ -540,7 +592,8 @@ inline constexpr ModuleDescriptor kPitchToFreq{
     .inPorts = kPitchToFreqIn,
     .outPorts = kPitchToFreqOut,
     .stateValues = 1,
-    .help = "Converts an audio pitch in semitones to a frequency in Hz."};
+    .help = "Converts an audio pitch in semitones to a frequency in Hz.",
+    .ui = {.insert = {241, "Audio Expon. (F)", InsertMenu::Shaper, 13}}};
 
 inline constexpr PortDescriptor kEventPitchToFreqIn[] = {
     InPort("P", kPolyEvent, kSetPitchToFrequency, "Pitch", kPitch,
@@ -556,7 +609,8 @@ inline constexpr ModuleDescriptor kEventPitchToFreq{
     .inPorts = kEventPitchToFreqIn,
     .outPorts = kEventPitchToFreqOut,
     .stateValues = 1,
-    .help = "Converts pitch events in semitones to frequency events in Hz."};
+    .help = "Converts pitch events in semitones to frequency events in Hz.",
+    .ui = {.insert = {239, "Event Expon. (F)", InsertMenu::Shaper, 9}}};
 
 inline constexpr PortDescriptor kEventAmplToLevelIn[] = {
     InPort("A", kPolyEvent, kSetAmplitudeToLevel, "Ampl", kAmpl, "Amplitude to convert (0 to 1)."),
@@ -571,7 +625,8 @@ inline constexpr ModuleDescriptor kEventAmplToLevel{
     .inPorts = kEventAmplToLevelIn,
     .outPorts = kEventAmplToLevelOut,
     .stateValues = 1,
-    .help = "Converts amplitude events to levels in dB."};
+    .help = "Converts amplitude events to levels in dB.",
+    .ui = {.insert = {242, "Event Log (A)", InsertMenu::Shaper, 10}}};
 
 inline constexpr PortDescriptor kEventFreqToPitchIn[] = {
     InPort("F", kPolyEvent, kSetFrequencyToPitch, "Freq", kFrequency,
@@ -587,7 +642,8 @@ inline constexpr ModuleDescriptor kEventFreqToPitch{
     .inPorts = kEventFreqToPitchIn,
     .outPorts = kEventFreqToPitchOut,
     .stateValues = 1,
-    .help = "Converts frequency events in Hz to pitches in semitones."};
+    .help = "Converts frequency events in Hz to pitches in semitones.",
+    .ui = {.insert = {243, "Event Log (F)", InsertMenu::Shaper, 11}}};
 
 inline constexpr PortDescriptor kReciprocalIn[] = {
     InPort("", kPolyAudio, 0, "1/x In", kFactor, "Value x (-1 to 1)."),
@@ -602,7 +658,8 @@ inline constexpr ModuleDescriptor kReciprocal{
     .inPorts = kReciprocalIn,
     .outPorts = kReciprocalOut,
     .stateValues = 1,
-    .help = "Reciprocal of an audio signal, 1/x; 0 for an input of 0."};
+    .help = "Reciprocal of an audio signal, 1/x; 0 for an input of 0.",
+    .ui = {.insert = {137, "Audio 1/x", InsertMenu::Arith, 18}}};
 
 inline constexpr PortDescriptor kDivideIn[] = {
     InPort("", kPolyAudio, 0, "Div X", kSignal, "Dividend (-1 to 1)."),
@@ -618,7 +675,8 @@ inline constexpr ModuleDescriptor kDivide{
     .inPorts = kDivideIn,
     .outPorts = kDivideOut,
     .stateValues = 1,
-    .help = "Divider for audio signals: Div X divided by Div Y; 0 when Div Y is 0."};
+    .help = "Divider for audio signals: Div X divided by Div Y; 0 when Div Y is 0.",
+    .ui = {.insert = {138, "Audio x/y", InsertMenu::Arith, 19}}};
 
 inline constexpr PortDescriptor kEventReciprocalIn[] = {
     InPort("", kPolyEvent, kSetEventReciprocal, "1/x In", kFactor, "Value x (-1 to 1)."),
@@ -633,7 +691,8 @@ inline constexpr ModuleDescriptor kEventReciprocal{
     .inPorts = kEventReciprocalIn,
     .outPorts = kEventReciprocalOut,
     .stateValues = 2,
-    .help = "Reciprocal of event values, 1/x; 0 for a value of 0."};
+    .help = "Reciprocal of event values, 1/x; 0 for a value of 0.",
+    .ui = {.insert = {140, "Event 1/x", InsertMenu::Arith, 20}}};
 
 inline constexpr PortDescriptor kEventDivideIn[] = {
     InPort("", kPolyEvent, kSetEventDivideX, "Div X", kSignal, "Dividend (-1 to 1)."),
@@ -649,7 +708,8 @@ inline constexpr ModuleDescriptor kEventDivide{
     .inPorts = kEventDivideIn,
     .outPorts = kEventDivideOut,
     .stateValues = 3,
-    .help = "Divider for event signals: Div X divided by Div Y; 0 when Div Y is 0."};
+    .help = "Divider for event signals: Div X divided by Div Y; 0 when Div Y is 0.",
+    .ui = {.insert = {141, "Event x/y", InsertMenu::Arith, 21}}};
 
 inline constexpr PortDescriptor kRectifierIn[] = {
     InPort("In", kPolyAudio, 0, "In", kSignal, "Signal to rectify (-1 to 1)."),
@@ -664,7 +724,8 @@ inline constexpr ModuleDescriptor kRectifier{
     .inPorts = kRectifierIn,
     .outPorts = kRectifierOut,
     .stateValues = 2,
-    .help = "Full-wave rectifier: outputs the magnitude of the signal and its sign."};
+    .help = "Full-wave rectifier: outputs the magnitude of the signal and its sign.",
+    .ui = {.insert = {210, "Rectifier", InsertMenu::Modifier, 3}}};
 
 inline constexpr PortDescriptor kDifferentiatorIn[] = {
     InPort("In", kPolyAudio, 0, "In", kSignal, "Signal to differentiate (-1 to 1)."),
@@ -678,7 +739,8 @@ inline constexpr ModuleDescriptor kDifferentiator{
     .inPorts = kDifferentiatorIn,
     .outPorts = kDifferentiatorOut,
     .stateValues = 2,
-    .help = "Differentiator: outputs the change of the signal per millisecond."};
+    .help = "Differentiator: outputs the change of the signal per millisecond.",
+    .ui = {.insert = {201, "Differentiator", InsertMenu::Filter, 8}}};
 
 inline constexpr PortDescriptor kIntegratorIn[] = {
     InPort("Set", kPolyEvent, kSetIntegratorSet, "Set", kSignal,
@@ -694,7 +756,8 @@ inline constexpr ModuleDescriptor kIntegrator{
     .inPorts = kIntegratorIn,
     .outPorts = kIntegratorOut,
     .stateValues = 1,
-    .help = "Integrator: sums the signal over time, per second."};
+    .help = "Integrator: sums the signal over time, per second.",
+    .ui = {.insert = {202, "Integrator", InsertMenu::Filter, 9}}};
 
 inline constexpr PortDescriptor kPeakDetectorIn[] = {
     InPort("Rel", kPolyEvent, kSetEnvelopeDecay, "Release", kRelease,
@@ -711,7 +774,8 @@ inline constexpr ModuleDescriptor kPeakDetector{
     .inPorts = kPeakDetectorIn,
     .outPorts = kPeakDetectorOut,
     .stateValues = 2,
-    .help = "Peak detector: follows the peaks of the signal and falls back with the release time."};
+    .help = "Peak detector: follows the peaks of the signal and falls back with the release time.",
+    .ui = {.insert = {211, "Peak Detector", InsertMenu::Modifier, 8}}};
 
 inline constexpr PortDescriptor kUnitDelayIn[] = {
     InPort("", kPolyAudio, 0, "In", kSignal, "Signal to pass on (-1 to 1)."),
@@ -744,7 +808,8 @@ inline constexpr ModuleDescriptor kChopper{
     .inPorts = kChopperIn,
     .outPorts = kChopperOut,
     .stateValues = 1,
-    .help = "Chopper: multiplies the signal by the factor X while the M input is above 0."};
+    .help = "Chopper: multiplies the signal by the factor X while the M input is above 0.",
+    .ui = {.insert = {214, "Chopper", InsertMenu::Modifier, 6}}};
 
 inline constexpr PortDescriptor kSmootherIn[] = {
     InPort("", kMonoEvent, kSetSmootherToAudioIn, "In", kSignal,
@@ -763,7 +828,9 @@ inline constexpr ModuleDescriptor kSmoother{
     .help =
         "Smoother: turns events into an audio signal that glides "
         "to each new value in the module's glide time.",
-    .traits = {.tail = kTailRange, .high = 100.0f}};
+    .traits = {.tail = kTailRange, .high = 100.0f},
+    .ui = {.insert = {316, "Audio Smoother", InsertMenu::Auxiliary, 14},
+           .dialog = kSmootherADialog}};
 
 inline constexpr PortDescriptor kEventSmootherIn[] = {
     InPort("", kMonoEvent, kSetSmootherToEventIn, "In", kSignal,
@@ -782,7 +849,9 @@ inline constexpr ModuleDescriptor kEventSmoother{
     .help =
         "Smoother for events: sends a stream of events that glide to each new value in the "
         "module's glide time.",
-    .traits = {.tail = kTailRange, .low = 200.0f, .high = 100.0f}};
+    .traits = {.tail = kTailRange, .low = 200.0f, .high = 100.0f},
+    .ui = {.insert = {317, "Event Smoother", InsertMenu::Auxiliary, 15},
+           .dialog = kSmootherEDialog}};
 
 inline constexpr PortDescriptor kSeparatorIn[] = {
     InPort("Thld", kPolyAudio, 0, "Threshld", kSignal, "Threshold (-1 to 1)."),
@@ -798,7 +867,8 @@ inline constexpr ModuleDescriptor kSeparator{
     .inPorts = kSeparatorIn,
     .outPorts = kSeparatorOut,
     .stateValues = 2,
-    .help = "Separator: sends each event to Hi when it lies above the threshold, else to Lo."};
+    .help = "Separator: sends each event to Hi when it lies above the threshold, else to Lo.",
+    .ui = {.insert = {298, "Event Separator", InsertMenu::Auxiliary, 5}}};
 
 // The index rows of the arithmetic, mixing and routing kinds, for the group 0 table.
 inline constexpr KindRow kArithKinds[] = {

@@ -47,7 +47,8 @@ inline constexpr ModuleDescriptor kHEnv{
     .stateValues = 5,
     .help =
         "Hold envelope: a rising trigger opens it at full level for "
-        "the hold time, then it closes."};
+        "the hold time, then it closes.",
+    .ui = {.insert = {183, "H", InsertMenu::Envelope, 0}}};
 
 inline constexpr PortDescriptor kHrEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trigger", kTriggerButton, kHelpEnvTrigger),
@@ -64,7 +65,8 @@ inline constexpr ModuleDescriptor kHrEnv{
     .stateValues = 6,
     .help =
         "Hold-release envelope: full level for the hold time after a "
-        "rising trigger, then an exponential release."};
+        "rising trigger, then an exponential release.",
+    .ui = {.insert = {184, "HR", InsertMenu::Envelope, 1}}};
 
 inline constexpr PortDescriptor kArEnvIn[] = {
     InPort("G", kPolyEvent, kSetEnvelopeGate, "Gate", kGateButton, kHelpAttackGate),
@@ -79,7 +81,8 @@ inline constexpr ModuleDescriptor kArEnv{
     .stateValues = 9,
     .help =
         "Attack-release envelope: rises to the gate value while the "
-        "gate is on and releases when it goes off."};
+        "gate is on and releases when it goes off.",
+    .ui = {.insert = {186, "AR", InsertMenu::Envelope, 7}}};
 
 inline constexpr PortDescriptor kDEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trigger", kTriggerButton, kHelpEnvTrigger),
@@ -92,7 +95,8 @@ inline constexpr ModuleDescriptor kDEnv{
     .inPorts = kDEnvIn,
     .outPorts = kEnvelopeOut,
     .stateValues = 4,
-    .help = "Decay envelope: jumps to full level on a rising trigger and decays exponentially."};
+    .help = "Decay envelope: jumps to full level on a rising trigger and decays exponentially.",
+    .ui = {.insert = {187, "D", InsertMenu::Envelope, 2}}};
 
 inline constexpr PortDescriptor kDrEnvIn[] = {
     InPort("G", kPolyEvent, kSetDecayEnvelopeGate, "Gate", kGateButton, kHelpDecayGate),
@@ -107,7 +111,8 @@ inline constexpr ModuleDescriptor kDrEnv{
     .stateValues = 9,
     .help =
         "Decay-release envelope: starts at the gate value, decays "
-        "while the gate is on and releases when it goes off."};
+        "while the gate is on and releases when it goes off.",
+    .ui = {.insert = {188, "DR", InsertMenu::Envelope, 3}}};
 
 inline constexpr PortDescriptor kDsrEnvIn[] = {
     InPort("G", kPolyEvent, kSetDecayEnvelopeGate, "Gate", kGateButton, kHelpDecayGate),
@@ -124,7 +129,8 @@ inline constexpr ModuleDescriptor kDsrEnv{
     .stateValues = 9,
     .help =
         "Decay-sustain-release envelope: starts at the gate value "
-        "and decays to the sustain level while the gate is on."};
+        "and decays to the sustain level while the gate is on.",
+    .ui = {.insert = {189, "DSR", InsertMenu::Envelope, 4}}};
 
 inline constexpr PortDescriptor kAdsrEnvIn[] = {
     InPort("G", kPolyEvent, kSetEnvelopeGate, "Gate", kGateButton, kHelpAttackGate),
@@ -140,7 +146,8 @@ inline constexpr ModuleDescriptor kAdsrEnv{
     .inPorts = kAdsrEnvIn,
     .outPorts = kEnvelopeOut,
     .stateValues = 9,
-    .help = "Attack-decay-sustain-release envelope driven by a gate event."};
+    .help = "Attack-decay-sustain-release envelope driven by a gate event.",
+    .ui = {.insert = {191, "ADSR", InsertMenu::Envelope, 8}}};
 
 inline constexpr PortDescriptor kAdbrEnvIn[] = {
     InPort("G", kPolyEvent, kSetEnvelopeGate, "Gate", kGateButton, kHelpAttackGate),
@@ -163,7 +170,8 @@ inline constexpr ModuleDescriptor kAdbrEnv{
     .stateValues = 10,
     .help =
         "Attack-decay-breakpoint-release envelope: after the attack it decays with Decay 1 down to "
-        "the breakpoint, then with Decay 2."};
+        "the breakpoint, then with Decay 2.",
+    .ui = {.insert = {192, "ADBR", InsertMenu::Envelope, 9}}};
 
 inline constexpr PortDescriptor kDbrEnvIn[] = {
     InPort("G", kPolyEvent, kSetDecayEnvelopeGate, "Gate", kGateButton, kHelpDecayGate),
@@ -185,7 +193,8 @@ inline constexpr ModuleDescriptor kDbrEnv{
     .stateValues = 10,
     .help =
         "Decay-breakpoint-release envelope: starts at the gate value, decays with Decay 1 down to "
-        "the breakpoint, then with Decay 2."};
+        "the breakpoint, then with Decay 2.",
+    .ui = {.insert = {190, "DBR", InsertMenu::Envelope, 5}}};
 
 inline constexpr PortDescriptor kAdEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trig", kTriggerButton, kHelpEnvTrigger),
@@ -200,7 +209,8 @@ inline constexpr ModuleDescriptor kAdEnv{
     .outPorts = kEnvelopeOut,
     .stateValues = 6,
     .help =
-        "Attack-decay envelope: a rising trigger starts the attack to full level, then it decays."};
+        "Attack-decay envelope: a rising trigger starts the attack to full level, then it decays.",
+    .ui = {.insert = {185, "AD", InsertMenu::Envelope, 6}}};
 
 // Group 0, index 165: "EventH - Env".
 inline constexpr ModuleDescriptor kEventHEnv{
@@ -252,7 +262,8 @@ inline constexpr ModuleDescriptor kOnePoleFilter{
     .inPorts = kOnePoleFilterIn,
     .outPorts = kOnePoleFilterOut,
     .stateValues = 3,
-    .help = "One-pole filter (6 dB per octave) with high-pass and low-pass outputs."};
+    .help = "One-pole filter (6 dB per octave) with high-pass and low-pass outputs.",
+    .ui = {.insert = {193, "HP/LP 1-Pole", InsertMenu::Filter, 0}}};
 
 inline constexpr PortDescriptor kResonantFilterIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
@@ -271,7 +282,8 @@ inline constexpr ModuleDescriptor kTwoPoleFilter{
     .inPorts = kResonantFilterIn,
     .outPorts = kTwoPoleFilterOut,
     .stateValues = 6,
-    .help = "Two-pole state-variable filter (12 dB per octave) with resonance."};
+    .help = "Two-pole state-variable filter (12 dB per octave) with resonance.",
+    .ui = {.insert = {194, "Multi 2-Pole", InsertMenu::Filter, 1}}};
 
 inline constexpr PortDescriptor kFourPoleFilterOut[] = {
     OutPort("HP2", kPolyAudio, 1, "High-pass output of the first stage."),
@@ -289,7 +301,8 @@ inline constexpr ModuleDescriptor kFourPoleFilter{
     .inPorts = kResonantFilterIn,
     .outPorts = kFourPoleFilterOut,
     .stateValues = 9,
-    .help = "Four-pole filter (24 dB per octave): two resonant state-variable stages in series."};
+    .help = "Four-pole filter (24 dB per octave): two resonant state-variable stages in series.",
+    .ui = {.insert = {196, "Multi/LP 4-Pole", InsertMenu::Filter, 3}}};
 
 inline constexpr PortDescriptor kPeakEqIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
@@ -309,7 +322,8 @@ inline constexpr ModuleDescriptor kPeakEq{
     .inPorts = kPeakEqIn,
     .outPorts = kEqualiserOut,
     .stateValues = 7,
-    .help = "Peaking equaliser: boosts or cuts a band around the cutoff frequency."};
+    .help = "Peaking equaliser: boosts or cuts a band around the cutoff frequency.",
+    .ui = {.insert = {198, "Peak EQ", InsertMenu::Filter, 5}}};
 
 inline constexpr PortDescriptor kHiShelfEqIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
@@ -324,7 +338,8 @@ inline constexpr ModuleDescriptor kHiShelfEq{
     .inPorts = kHiShelfEqIn,
     .outPorts = kEqualiserOut,
     .stateValues = 6,
-    .help = "High-shelf equaliser: boosts or cuts the frequencies above the cutoff."};
+    .help = "High-shelf equaliser: boosts or cuts the frequencies above the cutoff.",
+    .ui = {.insert = {199, "High Shelf EQ", InsertMenu::Filter, 6}}};
 
 inline constexpr PortDescriptor kLoShelfEqIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
@@ -342,7 +357,8 @@ inline constexpr ModuleDescriptor kLoShelfEq{
     .inPorts = kLoShelfEqIn,
     .outPorts = kLoShelfEqOut,
     .stateValues = 6,
-    .help = "Low-shelf equaliser: boosts or cuts the frequencies below the cutoff."};
+    .help = "Low-shelf equaliser: boosts or cuts the frequencies below the cutoff.",
+    .ui = {.insert = {200, "Low Shelf EQ", InsertMenu::Filter, 7}}};
 
 inline constexpr PortDescriptor kTwoPoleNotchOut[] = {
     OutPort("HP", kPolyAudio, 1, kHelpHighPassOut),
@@ -356,7 +372,8 @@ inline constexpr ModuleDescriptor kTwoPoleNotch{
     .inPorts = kResonantFilterIn,
     .outPorts = kTwoPoleNotchOut,
     .stateValues = 7,
-    .help = "Two-pole state-variable filter with resonance and a notch output."};
+    .help = "Two-pole state-variable filter with resonance and a notch output.",
+    .ui = {.insert = {195, "Multi/Notch 2-Pole", InsertMenu::Filter, 2}}};
 
 inline constexpr PortDescriptor kFourPoleHighPassIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
@@ -382,7 +399,8 @@ inline constexpr ModuleDescriptor kFourPoleHighPass{
     .stateValues = 9,
     .help =
         "Four-pole high-pass filter: two resonant state-variable stages, the second fed by the "
-        "high-pass of the first."};
+        "high-pass of the first.",
+    .ui = {.insert = {197, "Multi/HP 4-Pole", InsertMenu::Filter, 4}}};
 
 inline constexpr PortDescriptor kAllpassFilterOut[] = {
     OutPort("Out", kPolyAudio, 3, "Output for the phase-shifted signal."),

@@ -27,7 +27,8 @@ inline constexpr ModuleDescriptor kSawFm{
     .inPorts = kFmOscIn,
     .outPorts = kSawtoothOut,
     .stateValues = 3,
-    .help = "Sawtooth oscillator with an audio-rate frequency input for frequency modulation."};
+    .help = "Sawtooth oscillator with an audio-rate frequency input for frequency modulation.",
+    .ui = {.insert = {149, "Saw FM", InsertMenu::Oscillator, 1}}};
 
 inline constexpr PortDescriptor kFmSyncOscIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
@@ -44,7 +45,8 @@ inline constexpr ModuleDescriptor kSawSync{
     .stateValues = 4,
     .help =
         "Sawtooth oscillator with frequency modulation and hard "
-        "sync: a rising sync signal restarts the wave."};
+        "sync: a rising sync signal restarts the wave.",
+    .ui = {.insert = {150, "Saw Sync", InsertMenu::Oscillator, 2}}};
 
 inline constexpr PortDescriptor kTriangleOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the triangle wave."),
@@ -55,7 +57,8 @@ inline constexpr ModuleDescriptor kTriFm{
     .inPorts = kFmOscIn,
     .outPorts = kTriangleOut,
     .stateValues = 4,
-    .help = "Triangle oscillator with an audio-rate frequency input for frequency modulation."};
+    .help = "Triangle oscillator with an audio-rate frequency input for frequency modulation.",
+    .ui = {.insert = {155, "Tri FM", InsertMenu::Oscillator, 6}}};
 
 inline constexpr PortDescriptor kParabolOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the parabolic wave."),
@@ -68,7 +71,8 @@ inline constexpr ModuleDescriptor kParFm{
     .stateValues = 4,
     .help =
         "Parabolic oscillator with an audio-rate frequency input: "
-        "arcs of alternating sign, close to a sine."};
+        "arcs of alternating sign, close to a sine.",
+    .ui = {.insert = {158, "Par FM", InsertMenu::Oscillator, 10}}};
 
 inline constexpr PortDescriptor kPulseFmIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
@@ -85,7 +89,8 @@ inline constexpr ModuleDescriptor kPulseFm{
     .inPorts = kPulseFmIn,
     .outPorts = kPulseOut,
     .stateValues = 4,
-    .help = "Pulse oscillator with frequency modulation and pulse-width inputs."};
+    .help = "Pulse oscillator with frequency modulation and pulse-width inputs.",
+    .ui = {.insert = {162, "Pulse FM", InsertMenu::Oscillator, 15}}};
 
 inline constexpr PortDescriptor kPulseSyncIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
@@ -101,7 +106,8 @@ inline constexpr ModuleDescriptor kPulseSync{
     .inPorts = kPulseSyncIn,
     .outPorts = kPulseOut,
     .stateValues = 5,
-    .help = "Pulse oscillator with frequency modulation, pulse width and hard sync."};
+    .help = "Pulse oscillator with frequency modulation, pulse width and hard sync.",
+    .ui = {.insert = {163, "Pulse Sync", InsertMenu::Oscillator, 16}}};
 
 inline constexpr PortDescriptor kPulse1RampIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
@@ -123,7 +129,8 @@ inline constexpr ModuleDescriptor kPulse1Ramp{
     .stateValues = 3,
     .help =
         "Ramp oscillator with frequency modulation: the offset shifts the ramp and the slope "
-        "steepens it into a trapezoid or a pulse."};
+        "steepens it into a trapezoid or a pulse.",
+    .ui = {.insert = {164, "Pulse 1-ramp", InsertMenu::Oscillator, 17}}};
 
 inline constexpr PortDescriptor kPulse2RampIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpOscPitch),
@@ -147,7 +154,8 @@ inline constexpr ModuleDescriptor kPulse2Ramp{
     .stateValues = 5,
     .help =
         "Trapezoid oscillator with frequency modulation: rises with the Up slope, holds, and falls "
-        "with the Down slope from the W point on."};
+        "with the Down slope from the W point on.",
+    .ui = {.insert = {165, "Pulse 2-ramp", InsertMenu::Oscillator, 18}}};
 
 inline constexpr PortDescriptor kNoiseIn[] = {
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
@@ -156,12 +164,14 @@ inline constexpr PortDescriptor kNoiseOut[] = {
     OutPort("Out", kPolyAudio, 0, "Output for the noise signal."),
 };
 // Group 0, index 24: "Noise".
-inline constexpr ModuleDescriptor kNoise{.name = "Noise",
-                                         .inPorts = kNoiseIn,
-                                         .outPorts = kNoiseOut,
-                                         .stateValues = 1,
-                                         .help = "White noise generator.",
-                                         .traits = {.start = kStartRandomSeed}};
+inline constexpr ModuleDescriptor kNoise{
+    .name = "Noise",
+    .inPorts = kNoiseIn,
+    .outPorts = kNoiseOut,
+    .stateValues = 1,
+    .help = "White noise generator.",
+    .traits = {.start = kStartRandomSeed},
+    .ui = {.insert = {177, "Noise", InsertMenu::Oscillator, 23}}};
 
 inline constexpr PortDescriptor kRandomIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch,
@@ -180,7 +190,8 @@ inline constexpr ModuleDescriptor kRandom{
     .help =
         "Random step generator: a new random value at a rate set by "
         "the pitch, held until the next one.",
-    .traits = {.start = kStartRandomSeed}};
+    .traits = {.start = kStartRandomSeed},
+    .ui = {.insert = {178, "Random", InsertMenu::Oscillator, 24}}};
 
 inline constexpr PortDescriptor kSineOut[] = {
     OutPort("Out", kPolyAudio, 4, "Output for the sine wave."),
@@ -191,18 +202,21 @@ inline constexpr ModuleDescriptor kSine{
     .inPorts = kFmOscIn,
     .outPorts = kSineOut,
     .stateValues = 5,
-    .help = "Sine oscillator with an audio-rate frequency input for frequency modulation."};
+    .help = "Sine oscillator with an audio-rate frequency input for frequency modulation.",
+    .ui = {.insert = {160, "Sine", InsertMenu::Oscillator, 13}}};
 
 inline constexpr PortDescriptor kPitchOscIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 // Group 0, index 88: "Sawtooth".
-inline constexpr ModuleDescriptor kSawtooth{.name = "Sawtooth",
-                                            .inPorts = kPitchOscIn,
-                                            .outPorts = kSawtoothOut,
-                                            .stateValues = 3,
-                                            .help = "Sawtooth oscillator."};
+inline constexpr ModuleDescriptor kSawtooth{
+    .name = "Sawtooth",
+    .inPorts = kPitchOscIn,
+    .outPorts = kSawtoothOut,
+    .stateValues = 3,
+    .help = "Sawtooth oscillator.",
+    .ui = {.insert = {148, "Sawtooth", InsertMenu::Oscillator, 0}}};
 
 inline constexpr PortDescriptor kSawPulseIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
@@ -221,18 +235,21 @@ inline constexpr ModuleDescriptor kSawPulse{
     .stateValues = 5,
     .help =
         "Saw-pulse oscillator: a rise over part of the period "
-        "followed by a hold; the slope sets the rising part."};
+        "followed by a hold; the slope sets the rising part.",
+    .ui = {.insert = {152, "Saw Pulse", InsertMenu::Oscillator, 3}}};
 
 inline constexpr PortDescriptor kTriangleParabolIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement4, "Pitch", kPitch, kHelpOscPitch),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
 // Group 0, index 90: "Triangle".
-inline constexpr ModuleDescriptor kTriangle{.name = "Triangle",
-                                            .inPorts = kTriangleParabolIn,
-                                            .outPorts = kTriangleOut,
-                                            .stateValues = 4,
-                                            .help = "Triangle oscillator."};
+inline constexpr ModuleDescriptor kTriangle{
+    .name = "Triangle",
+    .inPorts = kTriangleParabolIn,
+    .outPorts = kTriangleOut,
+    .stateValues = 4,
+    .help = "Triangle oscillator.",
+    .ui = {.insert = {154, "Triangle", InsertMenu::Oscillator, 5}}};
 
 // Group 0, index 91: "Tri Sync".
 inline constexpr ModuleDescriptor kTriSync{
@@ -240,7 +257,8 @@ inline constexpr ModuleDescriptor kTriSync{
     .inPorts = kFmSyncOscIn,
     .outPorts = kTriangleOut,
     .stateValues = 5,
-    .help = "Triangle oscillator with frequency modulation and hard sync."};
+    .help = "Triangle oscillator with frequency modulation and hard sync.",
+    .ui = {.insert = {156, "Tri Sync", InsertMenu::Oscillator, 7}}};
 
 // Group 0, index 92: "Parabol".
 inline constexpr ModuleDescriptor kParabol{
@@ -248,7 +266,8 @@ inline constexpr ModuleDescriptor kParabol{
     .inPorts = kTriangleParabolIn,
     .outPorts = kParabolOut,
     .stateValues = 4,
-    .help = "Parabolic oscillator: arcs of alternating sign, close to a sine."};
+    .help = "Parabolic oscillator: arcs of alternating sign, close to a sine.",
+    .ui = {.insert = {157, "Parabol", InsertMenu::Oscillator, 9}}};
 
 // Group 0, index 93: "Par Sync".
 inline constexpr ModuleDescriptor kParSync{
@@ -256,7 +275,8 @@ inline constexpr ModuleDescriptor kParSync{
     .inPorts = kFmSyncOscIn,
     .outPorts = kParabolOut,
     .stateValues = 5,
-    .help = "Parabolic oscillator with frequency modulation and hard sync."};
+    .help = "Parabolic oscillator with frequency modulation and hard sync.",
+    .ui = {.insert = {159, "Par Sync", InsertMenu::Oscillator, 11}}};
 
 inline constexpr PortDescriptor kPulseIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
@@ -264,11 +284,13 @@ inline constexpr PortDescriptor kPulseIn[] = {
     InPort("W", kPolyAudio, 1, "P-Width", kSignal, kHelpPulseWidth),
 };
 // Group 0, index 94: "Pulse".
-inline constexpr ModuleDescriptor kPulse{.name = "Pulse",
-                                         .inPorts = kPulseIn,
-                                         .outPorts = kPulseOut,
-                                         .stateValues = 4,
-                                         .help = "Pulse oscillator with a pulse-width input."};
+inline constexpr ModuleDescriptor kPulse{
+    .name = "Pulse",
+    .inPorts = kPulseIn,
+    .outPorts = kPulseOut,
+    .stateValues = 4,
+    .help = "Pulse oscillator with a pulse-width input.",
+    .ui = {.insert = {161, "Pulse", InsertMenu::Oscillator, 14}}};
 
 inline constexpr PortDescriptor kTriPwmIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
@@ -284,7 +306,8 @@ inline constexpr ModuleDescriptor kTriPwm{
     .stateValues = 6,
     .help =
         "Triangle oscillator with variable symmetry: the width "
-        "moves the peak towards either end of the period."};
+        "moves the peak towards either end of the period.",
+    .ui = {.insert = {153, "Tri PWM", InsertMenu::Oscillator, 8}}};
 
 inline constexpr PortDescriptor kImpulseOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the impulse wave."),
@@ -295,7 +318,8 @@ inline constexpr ModuleDescriptor kImpulse{
     .inPorts = kPitchOscIn,
     .outPorts = kImpulseOut,
     .stateValues = 3,
-    .help = "Impulse oscillator: one narrow impulse per period, with no constant part."};
+    .help = "Impulse oscillator: one narrow impulse per period, with no constant part.",
+    .ui = {.insert = {166, "Impulse", InsertMenu::Oscillator, 20}}};
 
 // Group 0, index 127: "Impulse FM".
 inline constexpr ModuleDescriptor kImpulseFm{
@@ -303,7 +327,8 @@ inline constexpr ModuleDescriptor kImpulseFm{
     .inPorts = kFmOscIn,
     .outPorts = kImpulseOut,
     .stateValues = 3,
-    .help = "Impulse oscillator with an audio-rate frequency input for frequency modulation."};
+    .help = "Impulse oscillator with an audio-rate frequency input for frequency modulation.",
+    .ui = {.insert = {167, "Impulse FM", InsertMenu::Oscillator, 21}}};
 
 // Group 0, index 128: "Impulse Sync".
 inline constexpr ModuleDescriptor kImpulseSync{
@@ -311,7 +336,8 @@ inline constexpr ModuleDescriptor kImpulseSync{
     .inPorts = kFmSyncOscIn,
     .outPorts = kImpulseOut,
     .stateValues = 4,
-    .help = "Impulse oscillator with frequency modulation and hard sync."};
+    .help = "Impulse oscillator with frequency modulation and hard sync.",
+    .ui = {.insert = {168, "Impulse Sync", InsertMenu::Oscillator, 22}}};
 
 inline constexpr PortDescriptor kParPwmIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
@@ -325,7 +351,8 @@ inline constexpr ModuleDescriptor kParPwm{
     .inPorts = kParPwmIn,
     .outPorts = kParabolOut,
     .stateValues = 8,
-    .help = "Parabolic oscillator with variable symmetry: the width moves the turning point."};
+    .help = "Parabolic oscillator with variable symmetry: the width moves the turning point.",
+    .ui = {.insert = {287, "Par PWM", InsertMenu::Oscillator, 12}}};
 
 inline constexpr PortDescriptor kBiPulseIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
@@ -341,7 +368,8 @@ inline constexpr ModuleDescriptor kBiPulse{
     .stateValues = 3,
     .help =
         "Bipolar pulse oscillator: a negative and a positive pulse "
-        "per period, separated by gaps that the width sets."};
+        "per period, separated by gaps that the width sets.",
+    .ui = {.insert = {288, "Bi-Pulse", InsertMenu::Oscillator, 19}}};
 
 inline constexpr PortDescriptor kBiSawIn[] = {
     InPort("P", kPolyEvent, kSetPitchIncrement2, "Pitch", kPitch, kHelpOscPitch),
@@ -357,7 +385,8 @@ inline constexpr ModuleDescriptor kBiSaw{
     .stateValues = 3,
     .help =
         "Bipolar sawtooth oscillator: the width steepens the ramp "
-        "and fills the rest of the period with 0."};
+        "and fills the rest of the period with 0.",
+    .ui = {.insert = {286, "Bi-Saw", InsertMenu::Oscillator, 4}}};
 
 // Group 0, index 164: "Clock Osc".
 inline constexpr ModuleDescriptor kClockOsc{

@@ -32,13 +32,15 @@ inline constexpr PortDescriptor kDelayedOut[] = {
     OutPort("Out", kPolyAudio, 0, "Output for the delayed signal."),
 };
 // Group 0, index 79: "Static Delay".
-inline constexpr ModuleDescriptor kStaticDelay{.name = "Static Delay",
-                                               .inPorts = kStaticDelayIn,
-                                               .outPorts = kDelayedOut,
-                                               .audioInputs = 5,
-                                               .stateValues = 1,
-                                               .help = "Delay line with a delay time set by event.",
-                                               .traits = {.buffer = kDelayBuffer, .high = 1000.0f}};
+inline constexpr ModuleDescriptor kStaticDelay{
+    .name = "Static Delay",
+    .inPorts = kStaticDelayIn,
+    .outPorts = kDelayedOut,
+    .audioInputs = 5,
+    .stateValues = 1,
+    .help = "Delay line with a delay time set by event.",
+    .traits = {.buffer = kDelayBuffer, .high = 1000.0f},
+    .ui = {.insert = {203, "Static Delay", InsertMenu::Delay, 0}, .dialog = kStaticDelayDialog}};
 
 inline constexpr PortDescriptor kModDelayIn[] = {
     InPort(
@@ -54,7 +56,8 @@ inline constexpr ModuleDescriptor kModDelay{
     .audioInputs = 5,
     .stateValues = 1,
     .help = "Delay line whose delay time can be modulated at audio rate, with interpolation.",
-    .traits = {.buffer = kDelayBuffer, .high = 1000.0f}};
+    .traits = {.buffer = kDelayBuffer, .high = 1000.0f},
+    .ui = {.insert = {204, "Modulation Delay", InsertMenu::Delay, 1}, .dialog = kDelayDialog}};
 
 inline constexpr PortDescriptor kDiffuserDelayIn[] = {
     InPort("Dly", kMonoEvent, kSetDelayTime, "Delay", kShortDelay,
@@ -74,7 +77,8 @@ inline constexpr ModuleDescriptor kDiffuserDelay{
     .audioInputs = 5,
     .stateValues = 2,
     .help = "Diffuser: a short allpass delay that smears the signal in time without colouring it.",
-    .traits = {.buffer = kDelayBuffer, .high = 200.0f}};
+    .traits = {.buffer = kDelayBuffer, .high = 200.0f},
+    .ui = {.insert = {315, "Diffuser Delay", InsertMenu::Delay, 3}, .dialog = kStaticDelayDialog}};
 
 inline constexpr PortDescriptor kGrainDelayIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch,
@@ -105,7 +109,8 @@ inline constexpr ModuleDescriptor kGrainDelay{
     .help =
         "Granular delay: replays overlapping grains of the delayed input with pitch change, "
         "crossfades and panning.",
-    .traits = {.buffer = kDelayBuffer, .high = 1000.0f}};
+    .traits = {.buffer = kDelayBuffer, .high = 1000.0f},
+    .ui = {.dialog = kDelayDialog}};
 
 inline constexpr PortDescriptor kTapedeck1In[] = {
     InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
@@ -128,7 +133,8 @@ inline constexpr ModuleDescriptor kTapedeck1{
     .classCode = kClassSample,
     .stateValues = 2,
     .help = "Mono tape recorder: records the input into memory and plays it back, once or looped.",
-    .traits = {.buffer = kTapeBuffer, .high = 20.0f}};
+    .traits = {.buffer = kTapeBuffer, .high = 20.0f},
+    .ui = {.insert = {244, "Tapedeck 1-Ch", InsertMenu::Delay, 6}, .dialog = kTapedeckDialog}};
 
 inline constexpr PortDescriptor kTapedeck2In[] = {
     InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
@@ -157,7 +163,8 @@ inline constexpr ModuleDescriptor kTapedeck2{
     .help =
         "Stereo tape recorder: records the two inputs into "
         "memory and plays them back, once or looped.",
-    .traits = {.buffer = kTapeBuffer, .high = 20.0f}};
+    .traits = {.buffer = kTapeBuffer, .high = 20.0f},
+    .ui = {.insert = {245, "Tapedeck 2-Ch", InsertMenu::Delay, 7}, .dialog = kTapedeckDialog}};
 
 inline constexpr PortDescriptor kBeatLoopIn[] = {
     InPort("L", kMonoAudio, 0, "L", kSignal, "Left input (-1 to 1)."),
@@ -180,7 +187,8 @@ inline constexpr ModuleDescriptor kBeatLoop{
     .stateValues = 4,
     .help =
         "Beat looper: passes the stereo input through and, while frozen, repeats its latest loop.",
-    .traits = {.buffer = kLoopBuffer, .high = 20.0f}};
+    .traits = {.buffer = kLoopBuffer, .high = 20.0f},
+    .ui = {.dialog = kTapedeckDialog}};
 
 inline constexpr PortDescriptor kSamplerIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -199,7 +207,8 @@ inline constexpr ModuleDescriptor kSampler{
     .audioInputs = 2,
     .stateValues = 18,
     .help = "Sample player: plays the loaded sample on each trigger, at a speed set by the pitch.",
-    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f},
+    .ui = {.insert = {246, "Sampler", InsertMenu::Delay, 4}, .dialog = kSamplerDialog}};
 
 inline constexpr PortDescriptor kSamplerFmIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -223,7 +232,8 @@ inline constexpr ModuleDescriptor kSamplerFm{
     .stateValues = 18,
     .help =
         "Sample player with frequency modulation and a start position; reports the sample length.",
-    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f},
+    .ui = {.insert = {247, "SamplerFM", InsertMenu::Delay, 5}, .dialog = kSamplerDialog}};
 
 inline constexpr PortDescriptor kSamplerLoopIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -254,7 +264,8 @@ inline constexpr ModuleDescriptor kSamplerLoop{
     .audioInputs = 4,
     .stateValues = 23,
     .help = "Sample player with a loop whose start and length may change while it plays.",
-    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f},
+    .ui = {.dialog = kSamplerDialog}};
 
 inline constexpr PortDescriptor kScrubIn[] = {
     InPort("Pos", kPolyAudio, 1, "Position", kSamplePosition,
@@ -275,7 +286,8 @@ inline constexpr ModuleDescriptor kScrub{
     .audioInputs = 3,
     .stateValues = 13,
     .help = "Scrub player: plays the sample at the position given by the Pos input.",
-    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f},
+    .ui = {.dialog = kSamplerDialog}};
 
 inline constexpr PortDescriptor kShuttleIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -305,7 +317,8 @@ inline constexpr ModuleDescriptor kShuttle{
     .help =
         "Granular sample player: plays overlapping segments of the sample from the Pos position, "
         "with crossfades and panning.",
-    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f},
+    .ui = {.dialog = kSamplerDialog}};
 
 inline constexpr PortDescriptor kShuttle8In[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
@@ -342,7 +355,8 @@ inline constexpr ModuleDescriptor kShuttle8{
     .help =
         "Granular sample player with eight outputs: the Pan input "
         "chooses the outputs of each segment.",
-    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f},
+    .ui = {.dialog = kSamplerDialog}};
 
 // The index rows of the delay, tape, sampler and grain kinds, for the group 0 table.
 inline constexpr KindRow kSamplerKinds[] = {

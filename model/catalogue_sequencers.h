@@ -89,7 +89,8 @@ inline constexpr ModuleDescriptor kSequencer6{
     .help =
         "Event step sequencer with 6 steps: each rising clock sends the current step on Out and "
         "moves to the next step.",
-    .traits = {.start = kStartNoStep}};
+    .traits = {.start = kStartNoStep},
+    .ui = {.insert = {179, "6-Step", InsertMenu::Sequencer, 0}, .dialog = kMonoModDialog}};
 
 // Group 0, index 27: "Sequencer".
 inline constexpr ModuleDescriptor kSequencer8{
@@ -100,7 +101,8 @@ inline constexpr ModuleDescriptor kSequencer8{
     .help =
         "Event step sequencer with 8 steps: each rising clock sends the current step on Out and "
         "moves to the next step.",
-    .traits = {.start = kStartNoStep}};
+    .traits = {.start = kStartNoStep},
+    .ui = {.insert = {180, "8-Step", InsertMenu::Sequencer, 1}, .dialog = kMonoModDialog}};
 
 // Group 0, index 28: "Sequencer".
 inline constexpr ModuleDescriptor kSequencer12{
@@ -111,7 +113,8 @@ inline constexpr ModuleDescriptor kSequencer12{
     .help =
         "Event step sequencer with 12 steps: each rising clock sends the current step on Out and "
         "moves to the next step.",
-    .traits = {.start = kStartNoStep}};
+    .traits = {.start = kStartNoStep},
+    .ui = {.insert = {181, "12-Step", InsertMenu::Sequencer, 2}, .dialog = kMonoModDialog}};
 
 // Group 0, index 29: "Sequencer".
 inline constexpr ModuleDescriptor kSequencer16{
@@ -122,7 +125,8 @@ inline constexpr ModuleDescriptor kSequencer16{
     .help =
         "Event step sequencer with 16 steps: each rising clock sends the current step on Out and "
         "moves to the next step.",
-    .traits = {.start = kStartNoStep}};
+    .traits = {.start = kStartNoStep},
+    .ui = {.insert = {182, "16-Step", InsertMenu::Sequencer, 3}, .dialog = kMonoModDialog}};
 
 inline constexpr PortDescriptor kStep8In[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
@@ -145,7 +149,8 @@ inline constexpr ModuleDescriptor kStep4{
     .inPorts = std::span(kStep8In).first(6),
     .outPorts = kStepOut,
     .stateValues = 3,
-    .help = "Staircase oscillator: cycles through 4 step levels once per period."};
+    .help = "Staircase oscillator: cycles through 4 step levels once per period.",
+    .ui = {.insert = {169, "4-Step", InsertMenu::Multistep, 0}}};
 
 // Group 0, index 31: "5-Step".
 inline constexpr ModuleDescriptor kStep5{
@@ -153,7 +158,8 @@ inline constexpr ModuleDescriptor kStep5{
     .inPorts = std::span(kStep8In).first(7),
     .outPorts = kStepOut,
     .stateValues = 3,
-    .help = "Staircase oscillator: cycles through 5 step levels once per period."};
+    .help = "Staircase oscillator: cycles through 5 step levels once per period.",
+    .ui = {.insert = {171, "5-Step", InsertMenu::Multistep, 2}}};
 
 // Group 0, index 84: "6-Step".
 inline constexpr ModuleDescriptor kStep6{
@@ -161,7 +167,8 @@ inline constexpr ModuleDescriptor kStep6{
     .inPorts = std::span(kStep8In).first(8),
     .outPorts = kStepOut,
     .stateValues = 3,
-    .help = "Staircase oscillator: cycles through 6 step levels once per period."};
+    .help = "Staircase oscillator: cycles through 6 step levels once per period.",
+    .ui = {.insert = {173, "6-Step", InsertMenu::Multistep, 4}}};
 
 // Group 0, index 96: "8-Step".
 inline constexpr ModuleDescriptor kStep8{
@@ -169,7 +176,8 @@ inline constexpr ModuleDescriptor kStep8{
     .inPorts = kStep8In,
     .outPorts = kStepOut,
     .stateValues = 3,
-    .help = "Staircase oscillator: cycles through 8 step levels once per period."};
+    .help = "Staircase oscillator: cycles through 8 step levels once per period.",
+    .ui = {.insert = {175, "8-Step", InsertMenu::Multistep, 6}}};
 
 inline constexpr PortDescriptor kRamp4In[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
@@ -188,7 +196,8 @@ inline constexpr ModuleDescriptor kRamp4{
     .inPorts = kRamp4In,
     .outPorts = kRampOut,
     .stateValues = 16,
-    .help = "Segment oscillator: 4 straight segments through the step levels, once per period."};
+    .help = "Segment oscillator: 4 straight segments through the step levels, once per period.",
+    .ui = {.insert = {170, "4-Ramp", InsertMenu::Multistep, 1}}};
 
 inline constexpr PortDescriptor kRamp5In[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
@@ -205,7 +214,8 @@ inline constexpr ModuleDescriptor kRamp5{
     .inPorts = kRamp5In,
     .outPorts = kRampOut,
     .stateValues = 17,
-    .help = "Segment oscillator: 5 straight segments through the step levels, once per period."};
+    .help = "Segment oscillator: 5 straight segments through the step levels, once per period.",
+    .ui = {.insert = {172, "5-Ramp", InsertMenu::Multistep, 3}}};
 
 inline constexpr PortDescriptor kRamp6In[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
@@ -224,7 +234,8 @@ inline constexpr ModuleDescriptor kRamp6{
     .inPorts = kRamp6In,
     .outPorts = kRampOut,
     .stateValues = 18,
-    .help = "Segment oscillator: 6 straight segments through the step levels, once per period."};
+    .help = "Segment oscillator: 6 straight segments through the step levels, once per period.",
+    .ui = {.insert = {174, "6-Ramp", InsertMenu::Multistep, 5}}};
 
 inline constexpr PortDescriptor kRamp8In[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "Pitch", kPitch, kHelpCyclePitch),
@@ -247,7 +258,8 @@ inline constexpr ModuleDescriptor kRamp8{
     .inPorts = kRamp8In,
     .outPorts = kRampOut,
     .stateValues = 20,
-    .help = "Segment oscillator: 8 straight segments through the step levels, once per period."};
+    .help = "Segment oscillator: 8 straight segments through the step levels, once per period.",
+    .ui = {.insert = {176, "8-Ramp", InsertMenu::Multistep, 7}}};
 
 // The index rows of the step, ramp and sequencer kinds, for the group 0 table.
 inline constexpr KindRow kSequencerKinds[] = {

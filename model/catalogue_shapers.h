@@ -31,7 +31,8 @@ inline constexpr ModuleDescriptor kQuantizer{
     .inPorts = kQuantizerIn,
     .outPorts = kQuantizerOut,
     .stateValues = 2,
-    .help = "Quantizer: rounds the audio signal to the nearest multiple of the step size."};
+    .help = "Quantizer: rounds the audio signal to the nearest multiple of the step size.",
+    .ui = {.insert = {216, "Audio Quantizer", InsertMenu::Modifier, 10}}};
 
 inline constexpr PortDescriptor kSlewLimiterIn[] = {
     InPort("Up", kPolyAudio, 1, "Up", kSlewRate, "Largest rise per second (0 to 1000)."),
@@ -47,7 +48,8 @@ inline constexpr ModuleDescriptor kSlewLimiter{
     .inPorts = kSlewLimiterIn,
     .outPorts = kSlewLimiterOut,
     .stateValues = 1,
-    .help = "Slew limiter: limits how fast the signal may rise and fall."};
+    .help = "Slew limiter: limits how fast the signal may rise and fall.",
+    .ui = {.insert = {207, "Slew Limiter", InsertMenu::Modifier, 7}}};
 
 inline constexpr PortDescriptor kFreqDividerIn[] = {
     InPort("C+", kPolyAudio, 1, "C+", kEdgeCount,
@@ -69,7 +71,8 @@ inline constexpr ModuleDescriptor kFreqDivider{
     .stateValues = 5,
     .help =
         "Frequency divider: counts the rising and falling edges of the input and switches its "
-        "output between +A and -A after C+ and C- edges."};
+        "output between +A and -A after C+ and C- edges.",
+    .ui = {.insert = {217, "Audio Freq. Divider", InsertMenu::Modifier, 13}}};
 
 inline constexpr PortDescriptor kClipperIn[] = {
     InPort("Max", kPolyAudio, 1, "Max", kUpperLimit, "Upper limit (-1 to 1)."),
@@ -85,7 +88,8 @@ inline constexpr ModuleDescriptor kClipper{
     .inPorts = kClipperIn,
     .outPorts = kClippedOut,
     .stateValues = 1,
-    .help = "Clipper: limits the signal to the range from Min to Max."};
+    .help = "Clipper: limits the signal to the range from Min to Max.",
+    .ui = {.insert = {208, "Clipper", InsertMenu::Modifier, 1}}};
 
 inline constexpr PortDescriptor kModClipperIn[] = {
     InPort("M", kPolyAudio, 0, "Mod", kSignal, "Signal to clip (-1 to 1)."),
@@ -98,7 +102,8 @@ inline constexpr ModuleDescriptor kModClipper{
     .inPorts = kModClipperIn,
     .outPorts = kClippedOut,
     .stateValues = 1,
-    .help = "Symmetric clipper: limits the M signal to plus or minus the level at In."};
+    .help = "Symmetric clipper: limits the M signal to plus or minus the level at In.",
+    .ui = {.insert = {209, "Mod. Clipper", InsertMenu::Modifier, 2}}};
 
 inline constexpr PortDescriptor kMirror1In[] = {
     InPort("Max", kPolyAudio, 1, "Max", kUpperLimit,
@@ -114,7 +119,8 @@ inline constexpr ModuleDescriptor kMirror1{
     .inPorts = kMirror1In,
     .outPorts = kFoldedOut,
     .stateValues = 1,
-    .help = "Mirror: folds the signal back down where it rises above Max."};
+    .help = "Mirror: folds the signal back down where it rises above Max.",
+    .ui = {.insert = {212, "Mirror 1 Level", InsertMenu::Modifier, 4}}};
 
 inline constexpr PortDescriptor kMirror2In[] = {
     InPort("Max", kPolyAudio, 1, "Max", kUpperLimit,
@@ -129,7 +135,8 @@ inline constexpr ModuleDescriptor kMirror2{
     .inPorts = kMirror2In,
     .outPorts = kFoldedOut,
     .stateValues = 1,
-    .help = "Mirror: folds the signal back where it leaves the range from Min to Max."};
+    .help = "Mirror: folds the signal back where it leaves the range from Min to Max.",
+    .ui = {.insert = {213, "Mirror 2 Levels", InsertMenu::Modifier, 5}}};
 
 inline constexpr PortDescriptor kSaturatorIn[] = {
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpShapeSignal),
@@ -145,7 +152,8 @@ inline constexpr ModuleDescriptor kSaturator{
     .stateValues = 1,
     .help =
         "Saturator: rounds the signal off softly; inputs beyond "
-        "plus or minus 4 give plus or minus 2."};
+        "plus or minus 4 give plus or minus 2.",
+    .ui = {.insert = {206, "Saturator", InsertMenu::Modifier, 0}}};
 
 inline constexpr PortDescriptor kShaper1BpIn[] = {
     InPort("Bp", kPolyAudio, 1, "Breakpt", kUnitMiddle, "Breakpoint level (0 to 1)."),
@@ -159,7 +167,8 @@ inline constexpr ModuleDescriptor kShaper1Bp{
     .inPorts = kShaper1BpIn,
     .outPorts = kShapedOut,
     .stateValues = 1,
-    .help = "Breakpoint shaper: above the breakpoint the signal continues with its own slope."};
+    .help = "Breakpoint shaper: above the breakpoint the signal continues with its own slope.",
+    .ui = {.insert = {219, "Shaper 1 BP", InsertMenu::Shaper, 0}}};
 
 inline constexpr PortDescriptor kShaper2BpIn[] = {
     InPort("Bp1", kPolyAudio, 1, "Brkpt Up", kUnitMiddle, "Upper breakpoint level (0 to 1)."),
@@ -177,7 +186,8 @@ inline constexpr ModuleDescriptor kShaper2Bp{
     .outPorts = kShapedOut,
     .stateValues = 1,
     .help =
-        "Shaper with two breakpoints: own slopes above the upper and below the lower breakpoint."};
+        "Shaper with two breakpoints: own slopes above the upper and below the lower breakpoint.",
+    .ui = {.insert = {220, "Shaper 2 BP", InsertMenu::Shaper, 1}}};
 
 inline constexpr PortDescriptor kShaper3BpIn[] = {
     InPort("Bp1", kPolyAudio, 1, "Brkpt Up", kUnitMiddle, "Upper breakpoint level (0 to 1)."),
@@ -196,7 +206,8 @@ inline constexpr ModuleDescriptor kShaper3Bp{
     .inPorts = kShaper3BpIn,
     .outPorts = kShapedOut,
     .stateValues = 1,
-    .help = "Shaper with two breakpoints and separate gains for the positive and negative halves."};
+    .help = "Shaper with two breakpoints and separate gains for the positive and negative halves.",
+    .ui = {.insert = {221, "Shaper 3 BP", InsertMenu::Shaper, 2}}};
 
 inline constexpr PortDescriptor kParabolShaperIn[] = {
     InPort("Lin", kPolyAudio, 1, "Linear", kLinearCoefficient, "Factor of x (-2 to 2)."),
@@ -209,7 +220,8 @@ inline constexpr ModuleDescriptor kParabolShaper{
     .inPorts = kParabolShaperIn,
     .outPorts = kShapedOut,
     .stateValues = 1,
-    .help = "Polynomial shaper: Linear times x plus Parabol times x squared."};
+    .help = "Polynomial shaper: Linear times x plus Parabol times x squared.",
+    .ui = {.insert = {222, "Shaper Parabolic", InsertMenu::Shaper, 3}}};
 
 inline constexpr PortDescriptor kCubicShaperIn[] = {
     InPort("Lin", kPolyAudio, 1, "Linear", kLinearCoefficient, "Factor of x (-2 to 2)."),
@@ -224,7 +236,8 @@ inline constexpr ModuleDescriptor kCubicShaper{
     .outPorts = kShapedOut,
     .stateValues = 1,
     .help =
-        "Polynomial shaper: Linear times x plus Parabol times x squared plus Cubic times x cubed."};
+        "Polynomial shaper: Linear times x plus Parabol times x squared plus Cubic times x cubed.",
+    .ui = {.insert = {223, "Shaper Cubic", InsertMenu::Shaper, 4}}};
 
 inline constexpr PortDescriptor kSampleAndHoldIn[] = {
     InPort("C", kPolyAudio, 0, "Clock", kTriggerButton,
@@ -242,7 +255,8 @@ inline constexpr ModuleDescriptor kSampleAndHold{
     .stateValues = 2,
     .help =
         "Sample and hold: takes the input when the clock "
-        "rises above 0 and holds it until the next rise."};
+        "rises above 0 and holds it until the next rise.",
+    .ui = {.insert = {215, "Sample + Hold", InsertMenu::Modifier, 9}}};
 
 inline constexpr PortDescriptor kTimerIn[] = {
     InPort("In", kPolyEvent, kSetTimerIn, "Timer In", kTriggerButton,
@@ -259,7 +273,8 @@ inline constexpr ModuleDescriptor kTimer{
     .outPorts = kTimerOut,
     .stateValues = 3,
     .help = "Timer: measures the time between events in ms and their rate in events per second.",
-    .traits = {.start = kStartTimerFrame}};
+    .traits = {.start = kStartTimerFrame},
+    .ui = {.insert = {292, "Timer", InsertMenu::Auxiliary, 0}}};
 
 inline constexpr PortDescriptor kCtrlShaper1In[] = {
     InPort("100", kPolyAudio, 2, "100", {-1, 1, 0.02f, 1, kValuePlain}, kHelpShapePoint100),
@@ -279,7 +294,8 @@ inline constexpr ModuleDescriptor kCtrlShaper1{
     .stateValues = 1,
     .help =
         "Control shaper: maps event values from 0 to 1 through two straight segments set by the "
-        "values at 0, 0.5 and 1."};
+        "values at 0, 0.5 and 1.",
+    .ui = {.insert = {224, "Ctrl. Shaper 1 BP", InsertMenu::Shaper, 5}}};
 
 inline constexpr PortDescriptor kCtrlShaper2In[] = {
     InPort("100", kPolyAudio, 3, "100", {-1, 1, 0.02f, 1, kValuePlain}, kHelpShapePoint100),
@@ -298,7 +314,8 @@ inline constexpr ModuleDescriptor kCtrlShaper2{
     .stateValues = 1,
     .help =
         "Control shaper: maps event values from 0 to 1 through three straight segments set by the "
-        "values at 0, 1/3, 2/3 and 1."};
+        "values at 0, 1/3, 2/3 and 1.",
+    .ui = {.insert = {225, "Ctrl. Shaper 2 BP", InsertMenu::Shaper, 6}}};
 
 inline constexpr PortDescriptor kCtrlShaper3In[] = {
     InPort("100", kPolyAudio, 4, "100", {-1, 1, 0.02f, 1, kValuePlain}, kHelpShapePoint100),
@@ -319,7 +336,8 @@ inline constexpr ModuleDescriptor kCtrlShaper3{
     .stateValues = 1,
     .help =
         "Control shaper: maps event values from 0 to 1 through four straight segments set by the "
-        "values at 0, 0.25, 0.5, 0.75 and 1."};
+        "values at 0, 0.25, 0.5, 0.75 and 1.",
+    .ui = {.insert = {226, "Ctrl. Shaper 3 BP", InsertMenu::Shaper, 7}}};
 
 inline constexpr PortDescriptor kRandomizeIn[] = {
     InPort("Rng", kPolyAudio, 0, "Range", kUnit, "Largest random offset (0 to 1)."),
@@ -335,7 +353,8 @@ inline constexpr ModuleDescriptor kRandomize{
     .outPorts = kRandomizeOut,
     .stateValues = 1,
     .help = "Randomizer: adds a random offset of up to plus or minus Range to each event.",
-    .traits = {.start = kStartRandomSeed}};
+    .traits = {.start = kStartRandomSeed},
+    .ui = {.insert = {227, "Event Randomizer", InsertMenu::Modifier, 12}}};
 
 inline constexpr PortDescriptor kSelectMaxIn[] = {
     InPort("In", kPolyEvent, kSetSelectMaxIn, "In", kSignal,
@@ -352,7 +371,8 @@ inline constexpr ModuleDescriptor kSelectMax{
     .inPorts = kSelectMaxIn,
     .outPorts = kSelectMaxOut,
     .stateValues = 3,
-    .help = "Sends on the greatest event value among the voices whose gate is on."};
+    .help = "Sends on the greatest event value among the voices whose gate is on.",
+    .ui = {.insert = {232, "Event VC Max", InsertMenu::Auxiliary, 8}, .dialog = kMonoModDialog}};
 
 inline constexpr PortDescriptor kSelectMinIn[] = {
     InPort("In", kPolyEvent, kSetSelectMinIn, "In", kSignal,
@@ -369,7 +389,8 @@ inline constexpr ModuleDescriptor kSelectMin{
     .inPorts = kSelectMinIn,
     .outPorts = kSelectMinOut,
     .stateValues = 3,
-    .help = "Sends on the smallest event value among the voices whose gate is on."};
+    .help = "Sends on the smallest event value among the voices whose gate is on.",
+    .ui = {.insert = {233, "Event VC Min", InsertMenu::Auxiliary, 9}, .dialog = kMonoModDialog}};
 
 inline constexpr PortDescriptor kEventFreqDividerIn[] = {
     InPort("N", kPolyAudio, 0, "Div by", kDivisor, "Divisor: every N-th event passes (1 to 32)."),
@@ -391,7 +412,8 @@ inline constexpr ModuleDescriptor kEventFreqDivider{
     .stateValues = 2,
     .help =
         "Frequency divider for events: passes on every "
-        "N-th event and ends each pulse after the width."};
+        "N-th event and ends each pulse after the width.",
+    .ui = {.insert = {218, "Event Freq. Divider", InsertMenu::Modifier, 14}}};
 
 inline constexpr PortDescriptor kEventQuantizerIn[] = {
     InPort("St", kPolyAudio, 1, "Stepsize", kPitchStep,
@@ -411,7 +433,8 @@ inline constexpr ModuleDescriptor kEventQuantizer{
     .inPorts = kEventQuantizerIn,
     .outPorts = kEventQuantizerOut,
     .stateValues = 2,
-    .help = "Quantizer for events: rounds each value to the nearest step above the offset."};
+    .help = "Quantizer for events: rounds each value to the nearest step above the offset.",
+    .ui = {.insert = {291, "Event Quantizer", InsertMenu::Modifier, 11}}};
 
 inline constexpr PortDescriptor kEventDelayIn[] = {
     InPort("Dly", kPolyAudio, 0, "Delay", kDelay, "Delay time (ms, 0 to 1000)."),
@@ -428,7 +451,8 @@ inline constexpr ModuleDescriptor kEventDelay{
     .stateValues = 4,
     .help =
         "Event delay: sends an event on again after the delay "
-        "time; a new event replaces one still waiting."};
+        "time; a new event replaces one still waiting.",
+    .ui = {.insert = {205, "Event Delay", InsertMenu::Delay, 2}, .dialog = kDelayDialog}};
 
 inline constexpr PortDescriptor kAudioToEventTrigIn[] = {
     InPort("C", kPolyAudio, 0, "Clock", kTriggerButton,
@@ -446,7 +470,8 @@ inline constexpr ModuleDescriptor kAudioToEventTrig{
     .stateValues = 2,
     .help =
         "Audio to event converter: sends the In value as "
-        "an event at each rising edge of the clock."};
+        "an event at each rising edge of the clock.",
+    .ui = {.insert = {235, "A to E (Trig)", InsertMenu::Auxiliary, 11}}};
 
 inline constexpr PortDescriptor kAudioToGateIn[] = {
     InPort("T", kPolyAudio, 0, "Trigger", kGateButton,
@@ -464,7 +489,8 @@ inline constexpr ModuleDescriptor kAudioToGate{
     .stateValues = 2,
     .help =
         "Audio to gate converter: sends the A value as an event when the trigger rises above 0, "
-        "and 0 when it falls."};
+        "and 0 when it falls.",
+    .ui = {.insert = {237, "A to Gate", InsertMenu::Auxiliary, 13}}};
 
 inline constexpr PortDescriptor kAudioToEventPeriodicIn[] = {
     InPort("F", kPolyAudio, 0, "Freq", kEventRate, "Rate of the events (Hz, 0 to 100)."),
@@ -479,7 +505,8 @@ inline constexpr ModuleDescriptor kAudioToEventPeriodic{
     .inPorts = kAudioToEventPeriodicIn,
     .outPorts = kAudioToEventPeriodicOut,
     .stateValues = 2,
-    .help = "Audio to event converter: sends the In value as events at a steady rate."};
+    .help = "Audio to event converter: sends the In value as events at a steady rate.",
+    .ui = {.insert = {236, "A to E (Perm)", InsertMenu::Auxiliary, 12}}};
 
 // The index rows of the shaper, limiter and converter kinds, for the group 0 table.
 inline constexpr KindRow kShaperKinds[] = {

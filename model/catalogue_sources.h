@@ -12,11 +12,13 @@ inline constexpr PortDescriptor kConstantOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the constant value. The value is shown in the label."),
 };
 // Group 1, index 0: "1".
-inline constexpr ModuleDescriptor kConstant{.name = "1",
-                                            .outPorts = kConstantOut,
-                                            .stateValues = 1,
-                                            .help = "Source for a constant event/audio signal.",
-                                            .traits = {.low = 1.0f}};
+inline constexpr ModuleDescriptor kConstant{
+    .name = "1",
+    .outPorts = kConstantOut,
+    .stateValues = 1,
+    .help = "Source for a constant event/audio signal.",
+    .traits = {.low = 1.0f},
+    .ui = {.insert = {101, "Constant", InsertMenu::Top, 0}, .dialog = kConstantDialog}};
 
 inline constexpr PortDescriptor kFaderOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the control value."),
@@ -27,7 +29,8 @@ inline constexpr ModuleDescriptor kFader{
     .outPorts = kFaderOut,
     .classCode = kClassFader,
     .stateValues = 1,
-    .traits = {.positionTable = true, .valueTable = kComputedValueTable, .stepSize = true}};
+    .traits = {.positionTable = true, .valueTable = kComputedValueTable, .stepSize = true},
+    .ui = {.insert = {102, "Fader", InsertMenu::Panel, 0}, .dialog = kFaderDialog}};
 
 inline constexpr PortDescriptor kMonoGateOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the gate value."),
@@ -40,7 +43,8 @@ inline constexpr ModuleDescriptor kStGate{
     .help =
         "Single-trigger gate from MIDI notes: on with the first "
         "held key, off when that key is released.",
-    .traits = {.start = kStartNoGateVoice, .valueTable = kStoredValueTable}};
+    .traits = {.start = kStartNoGateVoice, .valueTable = kStoredValueTable},
+    .ui = {.insert = {106, "Single Trig. Gate", InsertMenu::Midi, 1}, .dialog = kMidiCaStgDialog}};
 
 inline constexpr PortDescriptor kVelocityOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the velocity value."),
@@ -51,7 +55,8 @@ inline constexpr ModuleDescriptor kOnVelocity{
     .outPorts = kVelocityOut,
     .stateValues = 1,
     .help = "Note-on velocity of each voice, mapped to the module range.",
-    .traits = {.valueTable = kStoredValueTable}};
+    .traits = {.valueTable = kStoredValueTable},
+    .ui = {.insert = {109, "On Velocity", InsertMenu::Midi, 5}, .dialog = kMidiPolyDialog}};
 
 // Group 1, index 5: "Off Vel.".
 inline constexpr ModuleDescriptor kOffVelocity{
@@ -59,7 +64,8 @@ inline constexpr ModuleDescriptor kOffVelocity{
     .outPorts = kVelocityOut,
     .stateValues = 1,
     .help = "Note-off (release) velocity of each voice, mapped to the module range.",
-    .traits = {.valueTable = kStoredValueTable}};
+    .traits = {.valueTable = kStoredValueTable},
+    .ui = {.insert = {110, "Off Velocity", InsertMenu::Midi, 6}, .dialog = kMidiPolyDialog}};
 
 inline constexpr PortDescriptor kGateOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the gate value."),
@@ -72,7 +78,8 @@ inline constexpr ModuleDescriptor kGate{
     .help =
         "Gate of each voice from MIDI notes: the velocity value while "
         "the key is held, 0 after release.",
-    .traits = {.valueTable = kStoredValueTable}};
+    .traits = {.valueTable = kStoredValueTable},
+    .ui = {.insert = {105, "Gate", InsertMenu::Midi, 0}, .dialog = kMidiPolyDialog}};
 
 inline constexpr PortDescriptor kNotePitchOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the note pitch in semitones."),
@@ -84,7 +91,8 @@ inline constexpr ModuleDescriptor kNotePitch{
     .stateValues = 1,
     .help =
         "Note pitch of each voice in semitones, with the instrument's tuning and unison spread.",
-    .traits = {.low = 0.0f, .high = 127.0f, .valueTable = kStoredValueTable}};
+    .traits = {.low = 0.0f, .high = 127.0f, .valueTable = kStoredValueTable},
+    .ui = {.insert = {108, "Note Pitch", InsertMenu::Midi, 3}, .dialog = kMidiPolyDialog}};
 
 // Group 1, index 8: "Sel. Gate".
 inline constexpr ModuleDescriptor kSelGate{
@@ -94,7 +102,8 @@ inline constexpr ModuleDescriptor kSelGate{
     .help =
         "Gate of one chosen MIDI note: the velocity value while "
         "that key is held, 0 after release.",
-    .traits = {.valueTable = kStoredValueTable}};
+    .traits = {.valueTable = kStoredValueTable},
+    .ui = {.insert = {107, "Sel. Note Gate", InsertMenu::Midi, 2}, .dialog = kSelNoteGateDialog}};
 
 inline constexpr PortDescriptor kPolyAtOut[] = {
     OutPort("", kPolyEvent, 0, "Output for the aftertouch value."),
@@ -105,7 +114,8 @@ inline constexpr ModuleDescriptor kPolyAt{
     .outPorts = kPolyAtOut,
     .stateValues = 1,
     .help = "Polyphonic aftertouch of each voice's note, mapped to the module range.",
-    .traits = {.valueTable = kStoredValueTable}};
+    .traits = {.valueTable = kStoredValueTable},
+    .ui = {.insert = {111, "Poly Aftertouch", InsertMenu::Midi, 7}, .dialog = kMidiPolyDialog}};
 
 inline constexpr PortDescriptor kPitchBendOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the pitch bend value."),
@@ -116,7 +126,8 @@ inline constexpr ModuleDescriptor kPitchBend{
     .outPorts = kPitchBendOut,
     .stateValues = 1,
     .help = "MIDI pitch bend, mapped to the module range (0 in the middle).",
-    .traits = {.low = -2.0f, .high = 2.0f, .valueTable = kStoredValueTable}};
+    .traits = {.low = -2.0f, .high = 2.0f, .valueTable = kStoredValueTable},
+    .ui = {.insert = {112, "Pitchbend", InsertMenu::Midi, 4}, .dialog = kMidiPitchbendDialog}};
 
 inline constexpr PortDescriptor kMonoAftertouchOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the aftertouch value."),
@@ -127,7 +138,8 @@ inline constexpr ModuleDescriptor kChannelAt{
     .outPorts = kMonoAftertouchOut,
     .stateValues = 1,
     .help = "MIDI channel aftertouch, mapped to the module range.",
-    .traits = {.valueTable = kStoredValueTable}};
+    .traits = {.valueTable = kStoredValueTable},
+    .ui = {.insert = {113, "Ch. Aftertouch", InsertMenu::Midi, 8}, .dialog = kMidiCaStgDialog}};
 
 inline constexpr PortDescriptor kControllerOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the controller value."),
@@ -138,7 +150,8 @@ inline constexpr ModuleDescriptor kController{
     .outPorts = kControllerOut,
     .stateValues = 1,
     .help = "MIDI controller of a chosen number, mapped to the module range.",
-    .traits = {.positionTable = true, .valueTable = kStoredValueTable, .stepSize = true}};
+    .traits = {.positionTable = true, .valueTable = kStoredValueTable, .stepSize = true},
+    .ui = {.insert = {114, "Controller", InsertMenu::Midi, 9}, .dialog = kCtrlSelAtDialog}};
 
 // Group 1, index 13: "SelPolyAT".
 inline constexpr ModuleDescriptor kSelPolyAt{
@@ -146,18 +159,21 @@ inline constexpr ModuleDescriptor kSelPolyAt{
     .outPorts = kMonoAftertouchOut,
     .stateValues = 1,
     .help = "Polyphonic aftertouch of one chosen note, mapped to the module range.",
-    .traits = {.positionTable = true, .valueTable = kStoredValueTable, .stepSize = true}};
+    .traits = {.positionTable = true, .valueTable = kStoredValueTable, .stepSize = true},
+    .ui = {.insert = {115, "Sel. Poly AT", InsertMenu::Midi, 10}, .dialog = kCtrlSelAtDialog}};
 
 inline constexpr PortDescriptor kButtonOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the button value."),
 };
 // Group 1, index 17: "Button".
-inline constexpr ModuleDescriptor kButton{.name = "Button",
-                                          .outPorts = kButtonOut,
-                                          .classCode = kClassButton,
-                                          .stateValues = 1,
-                                          .help = "Panel button: outputs its low or high value.",
-                                          .traits = {.positionTable = true}};
+inline constexpr ModuleDescriptor kButton{
+    .name = "Button",
+    .outPorts = kButtonOut,
+    .classCode = kClassButton,
+    .stateValues = 1,
+    .help = "Panel button: outputs its low or high value.",
+    .traits = {.positionTable = true},
+    .ui = {.insert = {104, "Button", InsertMenu::Panel, 2}, .dialog = kButtonDialog}};
 
 inline constexpr PortDescriptor kMidiClockOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the clock events."),
@@ -168,7 +184,8 @@ inline constexpr ModuleDescriptor kMidiClock{
     .outPorts = kMidiClockOut,
     .stateValues = 1,
     .help = "MIDI clock: sends its value at each MIDI clock message (24 per quarter note).",
-    .traits = {.low = 1.0f}};
+    .traits = {.low = 1.0f},
+    .ui = {.insert = {116, "Clock", InsertMenu::Midi, 13}, .dialog = kMidiClockDialog}};
 
 inline constexpr PortDescriptor kMidiStartOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the start events."),
@@ -179,7 +196,8 @@ inline constexpr ModuleDescriptor kMidiStart{
     .outPorts = kMidiStartOut,
     .stateValues = 1,
     .help = "MIDI start: sends its value when a MIDI start arrives and 0 on stop.",
-    .traits = {.low = 1.0f}};
+    .traits = {.low = 1.0f},
+    .ui = {.insert = {117, "Start/Stop", InsertMenu::Midi, 11}, .dialog = kMidiStartDialog}};
 
 inline constexpr PortDescriptor kMidiContinueOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the continue events."),
@@ -190,7 +208,8 @@ inline constexpr ModuleDescriptor kMidiContinue{
     .outPorts = kMidiContinueOut,
     .stateValues = 1,
     .help = "MIDI continue: sends 1 when a MIDI continue arrives and 0 on stop.",
-    .traits = {.low = 1.0f}};
+    .traits = {.low = 1.0f},
+    .ui = {.dialog = kMidiClockDialog}};
 
 inline constexpr PortDescriptor kMidiSyncOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the clock pulses."),
@@ -203,7 +222,8 @@ inline constexpr ModuleDescriptor kMidiSync{
     .help =
         "MIDI clock divider: sends a pulse every chosen number of "
         "MIDI clocks while the sequence runs.",
-    .traits = {.low = 1.0f, .syncA = 12, .syncB = 6}};
+    .traits = {.low = 1.0f, .syncA = 12, .syncB = 6},
+    .ui = {.insert = {283, "Sync", InsertMenu::Midi, 12}, .dialog = kMidiSyncDialog}};
 
 inline constexpr PortDescriptor kParameterOut[] = {
     OutPort("", kMonoEvent, 0, "Output for the parameter value."),
@@ -212,13 +232,15 @@ inline constexpr PortDescriptor kParameterOut[] = {
 inline constexpr ModuleDescriptor kRpn{.name = "RPN",
                                        .outPorts = kParameterOut,
                                        .stateValues = 1,
-                                       .help = "MIDI registered parameter (RPN) source."};
+                                       .help = "MIDI registered parameter (RPN) source.",
+                                       .ui = {.dialog = kCtrlSelAtDialog}};
 
 // Group 1, index 23: "NRPN".
 inline constexpr ModuleDescriptor kNrpn{.name = "NRPN",
                                         .outPorts = kParameterOut,
                                         .stateValues = 1,
-                                        .help = "MIDI non-registered parameter (NRPN) source."};
+                                        .help = "MIDI non-registered parameter (NRPN) source.",
+                                        .ui = {.dialog = kCtrlSelAtDialog}};
 
 inline constexpr PortDescriptor kSpreadIn[] = {
     InPort("", kPolyEvent, kSetSpreadIn, "Spread", kSpreadStep,
@@ -238,7 +260,8 @@ inline constexpr ModuleDescriptor kSpread{
     .help =
         "Unison spread: gives each unison voice of a note its own "
         "offset 0, +s, -s, +2s, -2s, ... for detuning.",
-    .traits = {.start = kStartVoiceNumbers}};
+    .traits = {.start = kStartVoiceNumbers},
+    .ui = {.insert = {308, "Unison Spread", InsertMenu::Midi, 14}, .dialog = kMonoModDialog}};
 
 // The index rows of the sources, for the group 1 table.
 inline constexpr KindRow kSourceKinds[] = {

@@ -22,43 +22,52 @@ inline constexpr ModuleDescriptor kMacro{
     .iconId = 11139,
     .classCode = kClassMacro,
     .monoDefault = false,  // its ports come from its terminals
-    .help = "Macro: modules grouped into one; its In and Out terminals make its ports."};
+    .help = "Macro: modules grouped into one; its In and Out terminals make its ports.",
+    .ui = {.dialog = kMacroDialog}};
 
 inline constexpr PortDescriptor kAudioInTerminalOut[] = {
     OutPort("", kPolyAudio, -1, "Output of the audio in terminal."),
 };
 // Group 5, index 0: "In".
-inline constexpr ModuleDescriptor kAudioInTerminal{.name = "In",
-                                                   .outPorts = kAudioInTerminalOut,
-                                                   .infoEditable = true,
-                                                   .help = "Audio in terminal."};
+inline constexpr ModuleDescriptor kAudioInTerminal{
+    .name = "In",
+    .outPorts = kAudioInTerminalOut,
+    .infoEditable = true,
+    .help = "Audio in terminal.",
+    .ui = {.insert = {248, "Audio In Port", InsertMenu::Terminal, 0}, .dialog = kMonoModDialog}};
 
 inline constexpr PortDescriptor kEventInTerminalOut[] = {
     OutPort("", kPolyEvent, -1, "Output of the event in terminal."),
 };
 // Group 5, index 2: "In".
-inline constexpr ModuleDescriptor kEventInTerminal{.name = "In",
-                                                   .outPorts = kEventInTerminalOut,
-                                                   .infoEditable = true,
-                                                   .help = "Event in terminal."};
+inline constexpr ModuleDescriptor kEventInTerminal{
+    .name = "In",
+    .outPorts = kEventInTerminalOut,
+    .infoEditable = true,
+    .help = "Event in terminal.",
+    .ui = {.insert = {249, "Event In Port", InsertMenu::Terminal, 1}, .dialog = kMonoModDialog}};
 
 inline constexpr PortDescriptor kAudioOutTerminalIn[] = {
     InPort("", kPolyAudio, -1, "Out", kSignal, "Input of the audio out terminal (-1 to 1)."),
 };
 // Group 6, index 0: "Out".
-inline constexpr ModuleDescriptor kAudioOutTerminal{.name = "Out",
-                                                    .inPorts = kAudioOutTerminalIn,
-                                                    .infoEditable = true,
-                                                    .help = "Audio out terminal."};
+inline constexpr ModuleDescriptor kAudioOutTerminal{
+    .name = "Out",
+    .inPorts = kAudioOutTerminalIn,
+    .infoEditable = true,
+    .help = "Audio out terminal.",
+    .ui = {.insert = {250, "Audio Out Port", InsertMenu::Terminal, 2}, .dialog = kMonoModDialog}};
 
 inline constexpr PortDescriptor kEventOutTerminalIn[] = {
     InPort("", kPolyEvent, -1, "Out", kUnit, "Input of the event out terminal (0 to 1)."),
 };
 // Group 6, index 2: "Out".
-inline constexpr ModuleDescriptor kEventOutTerminal{.name = "Out",
-                                                    .inPorts = kEventOutTerminalIn,
-                                                    .infoEditable = true,
-                                                    .help = "Event out terminal."};
+inline constexpr ModuleDescriptor kEventOutTerminal{
+    .name = "Out",
+    .inPorts = kEventOutTerminalIn,
+    .infoEditable = true,
+    .help = "Event out terminal.",
+    .ui = {.insert = {251, "Event Out Port", InsertMenu::Terminal, 3}, .dialog = kMonoModDialog}};
 
 inline constexpr PortDescriptor kAudioSwitch1In[] = {
     UserInPort("In", kPolyAudio, -1, "In", kSignal, "Audio input (-1 to 1)."),
@@ -72,7 +81,8 @@ inline constexpr ModuleDescriptor kAudioSwitch1{
     .inPorts = kAudioSwitch1In,
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .help = "On/off switch for an audio signal, set on the panel."};
+    .help = "On/off switch for an audio signal, set on the panel.",
+    .ui = {.insert = {252, "Audio Switch 1", InsertMenu::Panel, 3}, .dialog = kSwitchDialog}};
 
 inline constexpr PortDescriptor kAudioSwitch8In[] = {
     UserInPort("In 1", kPolyAudio, -1, "In 1", kSignal, "Audio input 1 (-1 to 1)."),
@@ -91,7 +101,8 @@ inline constexpr ModuleDescriptor kAudioSwitch2{
     .inPorts = std::span(kAudioSwitch8In).first(2),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .help = "Switch that passes one of 2 audio signals, chosen on the panel."};
+    .help = "Switch that passes one of 2 audio signals, chosen on the panel.",
+    .ui = {.insert = {253, "Audio Switch 2", InsertMenu::Panel, 4}, .dialog = kSwitchDialog}};
 
 // Group 7, index 2: "Switch 3".
 inline constexpr ModuleDescriptor kAudioSwitch3{
@@ -99,7 +110,8 @@ inline constexpr ModuleDescriptor kAudioSwitch3{
     .inPorts = std::span(kAudioSwitch8In).first(3),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .help = "Switch that passes one of 3 audio signals, chosen on the panel."};
+    .help = "Switch that passes one of 3 audio signals, chosen on the panel.",
+    .ui = {.insert = {254, "Audio Switch 3", InsertMenu::Panel, 5}, .dialog = kSwitchDialog}};
 
 // Group 7, index 3: "Switch 4".
 inline constexpr ModuleDescriptor kAudioSwitch4{
@@ -107,7 +119,8 @@ inline constexpr ModuleDescriptor kAudioSwitch4{
     .inPorts = std::span(kAudioSwitch8In).first(4),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .help = "Switch that passes one of 4 audio signals, chosen on the panel."};
+    .help = "Switch that passes one of 4 audio signals, chosen on the panel.",
+    .ui = {.insert = {255, "Audio Switch 4", InsertMenu::Panel, 6}, .dialog = kSwitchDialog}};
 
 // Group 7, index 4: "Switch 5".
 inline constexpr ModuleDescriptor kAudioSwitch5{
@@ -115,7 +128,8 @@ inline constexpr ModuleDescriptor kAudioSwitch5{
     .inPorts = std::span(kAudioSwitch8In).first(5),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .help = "Switch that passes one of 5 audio signals, chosen on the panel."};
+    .help = "Switch that passes one of 5 audio signals, chosen on the panel.",
+    .ui = {.insert = {256, "Audio Switch 5", InsertMenu::Panel, 7}, .dialog = kSwitchDialog}};
 
 // Group 7, index 5: "Switch 6".
 inline constexpr ModuleDescriptor kAudioSwitch6{
@@ -123,7 +137,8 @@ inline constexpr ModuleDescriptor kAudioSwitch6{
     .inPorts = std::span(kAudioSwitch8In).first(6),
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .help = "Switch that passes one of 6 audio signals, chosen on the panel."};
+    .help = "Switch that passes one of 6 audio signals, chosen on the panel.",
+    .ui = {.insert = {257, "Audio Switch 6", InsertMenu::Panel, 8}, .dialog = kSwitchDialog}};
 
 inline constexpr PortDescriptor kEventSwitch1In[] = {
     UserInPort("In", kPolyEvent, -1, "In", kSignal, "Event input (-1 to 1)."),
@@ -137,7 +152,8 @@ inline constexpr ModuleDescriptor kEventSwitch1{
     .inPorts = kEventSwitch1In,
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .help = "On/off switch for an event signal, set on the panel."};
+    .help = "On/off switch for an event signal, set on the panel.",
+    .ui = {.insert = {258, "Event Switch 1", InsertMenu::Panel, 10}, .dialog = kSwitchDialog}};
 
 inline constexpr PortDescriptor kEventSwitch8In[] = {
     UserInPort("In 1", kPolyEvent, -1, "In 1", kSignal, "Event input 1 (-1 to 1)."),
@@ -155,7 +171,8 @@ inline constexpr ModuleDescriptor kEventSwitch2{
     .inPorts = std::span(kEventSwitch8In).first(2),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .help = "Switch that passes one of 2 event signals, chosen on the panel."};
+    .help = "Switch that passes one of 2 event signals, chosen on the panel.",
+    .ui = {.insert = {259, "Event Switch 2", InsertMenu::Panel, 11}, .dialog = kSwitchDialog}};
 
 // Group 7, index 8: "Switch 3".
 inline constexpr ModuleDescriptor kEventSwitch3{
@@ -163,7 +180,8 @@ inline constexpr ModuleDescriptor kEventSwitch3{
     .inPorts = std::span(kEventSwitch8In).first(3),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .help = "Switch that passes one of 3 event signals, chosen on the panel."};
+    .help = "Switch that passes one of 3 event signals, chosen on the panel.",
+    .ui = {.insert = {260, "Event Switch 3", InsertMenu::Panel, 12}, .dialog = kSwitchDialog}};
 
 // Group 7, index 9: "Switch 4".
 inline constexpr ModuleDescriptor kEventSwitch4{
@@ -171,7 +189,8 @@ inline constexpr ModuleDescriptor kEventSwitch4{
     .inPorts = std::span(kEventSwitch8In).first(4),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .help = "Switch that passes one of 4 event signals, chosen on the panel."};
+    .help = "Switch that passes one of 4 event signals, chosen on the panel.",
+    .ui = {.insert = {261, "Event Switch 4", InsertMenu::Panel, 13}, .dialog = kSwitchDialog}};
 
 // Group 7, index 10: "Switch 5".
 inline constexpr ModuleDescriptor kEventSwitch5{
@@ -179,7 +198,8 @@ inline constexpr ModuleDescriptor kEventSwitch5{
     .inPorts = std::span(kEventSwitch8In).first(5),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .help = "Switch that passes one of 5 event signals, chosen on the panel."};
+    .help = "Switch that passes one of 5 event signals, chosen on the panel.",
+    .ui = {.insert = {262, "Event Switch 5", InsertMenu::Panel, 14}, .dialog = kSwitchDialog}};
 
 // Group 7, index 11: "Switch 6".
 inline constexpr ModuleDescriptor kEventSwitch6{
@@ -187,7 +207,8 @@ inline constexpr ModuleDescriptor kEventSwitch6{
     .inPorts = std::span(kEventSwitch8In).first(6),
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .help = "Switch that passes one of 6 event signals, chosen on the panel."};
+    .help = "Switch that passes one of 6 event signals, chosen on the panel.",
+    .ui = {.insert = {263, "Event Switch 6", InsertMenu::Panel, 15}, .dialog = kSwitchDialog}};
 
 // Group 7, index 12: "Switch 8".
 inline constexpr ModuleDescriptor kAudioSwitch8{
@@ -195,7 +216,8 @@ inline constexpr ModuleDescriptor kAudioSwitch8{
     .inPorts = kAudioSwitch8In,
     .outPorts = kAudioSwitchOut,
     .classCode = kClassSwitch,
-    .help = "Switch that passes one of 8 audio signals, chosen on the panel."};
+    .help = "Switch that passes one of 8 audio signals, chosen on the panel.",
+    .ui = {.insert = {318, "Audio Switch 8", InsertMenu::Panel, 9}, .dialog = kSwitchDialog}};
 
 // Group 7, index 13: "Switch 8".
 inline constexpr ModuleDescriptor kEventSwitch8{
@@ -203,7 +225,8 @@ inline constexpr ModuleDescriptor kEventSwitch8{
     .inPorts = kEventSwitch8In,
     .outPorts = kEventSwitchOut,
     .classCode = kClassSwitch,
-    .help = "Switch that passes one of 8 event signals, chosen on the panel."};
+    .help = "Switch that passes one of 8 event signals, chosen on the panel.",
+    .ui = {.insert = {319, "Event Switch 8", InsertMenu::Panel, 16}, .dialog = kSwitchDialog}};
 
 // Group 9, index 0: "Instrument".
 inline constexpr ModuleDescriptor kInstrument{
@@ -213,7 +236,8 @@ inline constexpr ModuleDescriptor kInstrument{
     .monoDefault = false,
     .monoSwitchable = false,
     .fixedPorts = false,
-    .help = "Instrument: a group of modules played from MIDI with its own voices and panel."};
+    .help = "Instrument: a group of modules played from MIDI with its own voices and panel.",
+    .ui = {.dialog = kNoDialog}};
 
 inline constexpr PortDescriptor kAudioInOut[] = {
     OutPort("L", kMonoAudio, 0, "Left input channel."),
@@ -278,7 +302,8 @@ inline constexpr ModuleDescriptor kAudioOut8{.name = "Audio Out",
 inline constexpr ModuleDescriptor kComment{
     .name = "Comment",
     .infoEditable = true,
-    .help = "Comment: a note in the structure; it does nothing to the sound."};
+    .help = "Comment: a note in the structure; it does nothing to the sound.",
+    .ui = {.insert = {299, "Comment", InsertMenu::Panel, 17}, .dialog = kCommentDialog}};
 
 inline constexpr PortDescriptor kAudioLampIn[] = {
     InPort(
@@ -294,7 +319,8 @@ inline constexpr ModuleDescriptor kAudioLamp{
     .help =
         "Panel lamp: lights while the audio signal lies above "
         "the low and at most at the high threshold.",
-    .traits = {.tail = kTailRangeAndPlace}};
+    .traits = {.tail = kTailRangeAndPlace},
+    .ui = {.insert = {300, "Audio Lamp", InsertMenu::Panel, 18}, .dialog = kLampDialog}};
 
 inline constexpr PortDescriptor kEventLampIn[] = {
     InPort(
@@ -310,7 +336,8 @@ inline constexpr ModuleDescriptor kEventLamp{
     .help =
         "Panel lamp: lights while the event value lies above the "
         "low and at most at the high threshold.",
-    .traits = {.tail = kTailRangeAndPlace}};
+    .traits = {.tail = kTailRangeAndPlace},
+    .ui = {.insert = {301, "Event Lamp", InsertMenu::Panel, 19}, .dialog = kLampDialog}};
 
 inline constexpr PortDescriptor kAudioMeterIn[] = {
     InPort("Lvl", kMonoAudio, 0, "Lvl", kSignal, "Signal to measure (-1 to 1)."),
@@ -322,7 +349,8 @@ inline constexpr ModuleDescriptor kAudioMeter{
     .classCode = kClassMeter,
     .stateValues = 1,
     .help = "Panel meter: shows the peak level of an audio signal on a dB scale.",
-    .traits = {.tail = kTailRangeAndPlace, .low = -40.0f, .high = 0.0f}};
+    .traits = {.tail = kTailRangeAndPlace, .low = -40.0f, .high = 0.0f},
+    .ui = {.insert = {302, "Level Meter", InsertMenu::Panel, 20}, .dialog = kMeterDialog}};
 
 inline constexpr PortDescriptor kEventMeterIn[] = {
     InPort("Meter", kMonoEvent, kSetEventMeterIn, "Meter", kUnit, "Value to show (0 to 1)."),
@@ -334,7 +362,8 @@ inline constexpr ModuleDescriptor kEventMeter{
     .classCode = kClassMeter,
     .stateValues = 1,
     .help = "Panel meter: shows event values on a linear scale.",
-    .traits = {.tail = kTailRangeAndPlace}};
+    .traits = {.tail = kTailRangeAndPlace},
+    .ui = {.insert = {303, "Meter", InsertMenu::Panel, 21}, .dialog = kMeterDialog}};
 
 inline constexpr PortDescriptor kMidiOutControllerIn[] = {
     InPort("Ctrl", kMonoEvent, kSetMidiOutController, "Ctrl", kUnit,
@@ -347,7 +376,8 @@ inline constexpr ModuleDescriptor kMidiOutController{
     .help =
         "MIDI output of a controller: sends the value, scaled from the module range to 0 to 127, "
         "as a control change.",
-    .traits = {.tail = kTailMidiOutNumber}};
+    .traits = {.tail = kTailMidiOutNumber},
+    .ui = {.insert = {304, "Controller", InsertMenu::MidiOut, 0}, .dialog = kEtmCtrlDialog}};
 
 inline constexpr PortDescriptor kMidiOutSelPolyAtIn[] = {
     InPort("Sel.PolyAT", kMonoEvent, kSetMidiOutPolyAT, "Sel.PolyAT", kUnit,
@@ -360,7 +390,8 @@ inline constexpr ModuleDescriptor kMidiOutSelPolyAt{
     .help =
         "MIDI output of polyphonic aftertouch for the module's note number, scaled from the module "
         "range to 0 to 127.",
-    .traits = {.tail = kTailMidiOutNumber}};
+    .traits = {.tail = kTailMidiOutNumber},
+    .ui = {.insert = {305, "Sel. Poly AT", InsertMenu::MidiOut, 1}, .dialog = kEtmPolyAtDialog}};
 
 inline constexpr PortDescriptor kMidiOutNoteIn[] = {
     InPort("P", kPolyAudio, 0, "Ctrl", kUnitMiddle,
@@ -377,7 +408,8 @@ inline constexpr ModuleDescriptor kMidiOutNote{
     .help =
         "MIDI output of notes: a gate above 0 sends a note on with the pitch input as note number, "
         "a gate of 0 the note off.",
-    .traits = {.tail = kTailMidiOut, .low = 0.0f, .high = 127.0f}};
+    .traits = {.tail = kTailMidiOut, .low = 0.0f, .high = 127.0f},
+    .ui = {.insert = {306, "Note", InsertMenu::MidiOut, 2}, .dialog = kEtmNoteDialog}};
 
 inline constexpr PortDescriptor kMidiOutPitchbendIn[] = {
     InPort("P-Bend", kMonoEvent, kSetMidiOutPitchBend, "P-Bend", kUnitMiddle,
@@ -388,7 +420,8 @@ inline constexpr ModuleDescriptor kMidiOutPitchbend{
     .name = "Pitchbend",
     .inPorts = kMidiOutPitchbendIn,
     .help = "MIDI output of pitch bend, scaled from the module range.",
-    .traits = {.tail = kTailMidiOut, .low = -2.0f, .high = 2.0f}};
+    .traits = {.tail = kTailMidiOut, .low = -2.0f, .high = 2.0f},
+    .ui = {.insert = {307, "Pitchbend", InsertMenu::MidiOut, 3}, .dialog = kMidiPitchbendDialog}};
 
 // The index rows of the comment, lamps, meters and MIDI outputs, for the group 0 table.
 inline constexpr KindRow kStructureKinds[] = {

@@ -258,3 +258,18 @@ enum TerminalKind : int {
   kTerminalEvent = 3,
 };
 inline constexpr int kTerminalKindCount = 4;
+
+// Every group that holds kinds, with the count of its indices (0 to count - 1).
+struct KindGroup {
+  int group;
+  int count;
+};
+inline constexpr KindGroup kKindGroups[] = {
+    {kGroupProcessing, kProcessingKindCount},
+    {kGroupSources, kSourceKindCount},
+    {kGroupMacro, 1},
+    {kGroupInTerminal, kTerminalKindCount},
+    {kGroupOutTerminal, kTerminalKindCount},
+    {kGroupSwitch, kSwitchKindCount},
+    {kGroupInstrument, 1},
+};
