@@ -62,10 +62,10 @@ KindUiTraits OwnUi(const ModuleDescriptor* d) {
   return d ? d->ui : KindUiTraits{};
 }
 
-// A terminal index that is not the one the insert commands make reads the same dialog.
+// A mono terminal reads the dialog of the poly one, the kind the insert commands make.
 KindUiTraits TerminalUi(const ModuleDescriptor& audio, const ModuleDescriptor& event, int index) {
-  if (index == kTerminalAudio) return audio.ui;
-  if (index == kTerminalEvent) return event.ui;
+  if (index == kTerminalPolyAudio) return audio.ui;
+  if (index == kTerminalPolyEvent) return event.ui;
   return {.dialog = audio.ui.dialog};
 }
 

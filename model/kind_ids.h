@@ -249,13 +249,14 @@ enum SwitchKind : int {
 };
 inline constexpr int kSwitchKindCount = 14;
 
-// The In and Out terminals of groups 5 and 6 by index: 0 and 1 are the audio terminal, 2 and 3
-// the event terminal. The insert commands make 1 and 3; 0 and 2 read as the same kinds.
+// The In and Out terminals of groups 5 and 6 by index: the index is the PortKind of the port
+// the terminal makes on its macro or instrument; 0 and 1 read as the audio terminal, 2 and 3 as
+// the event terminal. The insert commands make the poly ones.
 enum TerminalKind : int {
-  kTerminalAudioAlt = 0,
-  kTerminalAudio = 1,
-  kTerminalEventAlt = 2,
-  kTerminalEvent = 3,
+  kTerminalMonoAudio = 0,
+  kTerminalPolyAudio = 1,
+  kTerminalMonoEvent = 2,
+  kTerminalPolyEvent = 3,
 };
 inline constexpr int kTerminalKindCount = 4;
 

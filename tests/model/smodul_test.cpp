@@ -101,8 +101,8 @@ TEST_F(Tree, EveryKindIsMadeFromItsDescriptor) {
   } ranges[] = {{kGroupProcessing, kIndexBeatLoop},
                 {kGroupSources, kSourceSpread},
                 {kGroupMacro, 0},
-                {kGroupInTerminal, kTerminalEvent},
-                {kGroupOutTerminal, kTerminalEvent},
+                {kGroupInTerminal, kTerminalPolyEvent},
+                {kGroupOutTerminal, kTerminalPolyEvent},
                 {kGroupSwitch, kSwitchEvent8},
                 {kGroupInstrument, 0}};
   KSModul* macro = nullptr;

@@ -7,10 +7,16 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "dialogs/mod_dlg_classes.h"
+#include "model/catalogue.h"
 #include "model/data_folder.h"
 #include "model/files.h"
+#include "model/kind_ids.h"
 #include "model/ports.h"
 #include "model/undo.h"
 #include "model/wire.h"
@@ -23,10 +29,6 @@
 #include "tests/ui_test_main.h"
 
 namespace {
-
-constexpr int kSawtooth = 88;  // group 0: "Sawtooth", out-port "Out"
-constexpr int kFilter = 42;    // group 0: "Multi 2-Pole"
-constexpr int kAudioAdd2 = 0;  // group 0: two audio in-ports
 
 class StructureWindowTest : public AppFixture {
  protected:
@@ -121,8 +123,30 @@ TEST_F(StructureWindowTest, EveryInsertCommandInsertsItsKindWithOneStep) {
   }
 }
 
+// The insert table offers every kind that has an insert command once, under that command, and
+// each such kind has a property dialog; the Knob, a second command for the Fader, is the one
+// item that is no kind's own.
+TEST(InsertTable, EveryOfferedKindHasOneCommandAndADialogClass) {
+  std::map<std::pair<int, int>, std::vector<int>> commands;
+  for (const TInsertBinding& binding : InsertBindings()) {
+    commands[{binding.group, binding.index}].push_back(binding.id);
+    EXPECT_EQ(FindInsertBinding(binding.id), &binding) << binding.text;
+    EXPECT_NE(ModDlgClassOf(binding.group, binding.index), nullptr) << binding.text;
+  }
+  EXPECT_EQ(InsertBindings().size(), 188u);
+  for (const KindGroup& group : kKindGroups) {
+    for (int index = 0; index < group.count; ++index) {
+      const int id = FindKindUiTraits(group.group, index).insert.id;
+      std::vector<int> expected;
+      if (id != 0) expected.push_back(id);
+      if (group.group == kGroupSources && index == kSourceFader) expected.push_back(kKnobInsertId);
+      EXPECT_EQ(commands[std::pair(group.group, index)], expected) << group.group << "/" << index;
+    }
+  }
+}
+
 TEST_F(StructureWindowTest, KnobIsAFaderNamedKnobWithStyleTwo) {
-  ASSERT_TRUE(Command(102));
+  ASSERT_TRUE(Command(FindKindUiTraits(kGroupSources, kSourceFader).insert.id));
   KSModul& fader = *Root().GetChild(Root().GetChildCount() - 1);
   ASSERT_TRUE(Command(kKnobInsertId));
   KSModul& knob = *Root().GetChild(Root().GetChildCount() - 1);
@@ -193,9 +217,9 @@ TEST_F(StructureWindowTest, EveryBoxHoldsItsNameAndPortsOnTheGrid) {
 }
 
 TEST_F(StructureWindowTest, ClicksSelectAndCtrlClicksAdd) {
-  KSModul& a = Insert(0, kSawtooth, TPoint(100, 100));
-  KSModul& b = Insert(0, kSawtooth, TPoint(200, 100));
-  KSModul& c = Insert(0, kSawtooth, TPoint(300, 100));
+  KSModul& a = Insert(kGroupProcessing, kIndexSawtooth, TPoint(100, 100));
+  KSModul& b = Insert(kGroupProcessing, kIndexSawtooth, TPoint(200, 100));
+  KSModul& c = Insert(kGroupProcessing, kIndexSawtooth, TPoint(300, 100));
   Root().DeselectAll();  // an inserted module comes selected
   Click(Box(a), QPoint(20, 4));
   EXPECT_TRUE(a.IsSelected());
@@ -213,7 +237,7 @@ TEST_F(StructureWindowTest, ClicksSelectAndCtrlClicksAdd) {
 // A band selects the boxes wholly inside it, whichever way it is dragged; the click that
 // starts it sets the insert position on the grid.
 TEST_F(StructureWindowTest, BandsSelectInEveryDirection) {
-  KSModul& a = Insert(0, kSawtooth, TPoint(200, 200));
+  KSModul& a = Insert(kGroupProcessing, kIndexSawtooth, TPoint(200, 200));
   const TRect box(a.GetBoxPosition(), TPoint(a.GetBoxPosition().x + Box(a).GetLayout().size.cx,
                                              a.GetBoxPosition().y + Box(a).GetLayout().size.cy));
   const QPoint corners[2] = {QPoint(box.left - 10, box.top - 10),
@@ -235,9 +259,9 @@ TEST_F(StructureWindowTest, BandsSelectInEveryDirection) {
 }
 
 TEST_F(StructureWindowTest, AGroupDragMovesEveryBoxByTheOffsetWithOneStep) {
-  KSModul& a = Insert(0, kSawtooth, TPoint(100, 100));
-  KSModul& b = Insert(0, kSawtooth, TPoint(100, 200));
-  KSModul& c = Insert(0, kSawtooth, TPoint(240, 160));
+  KSModul& a = Insert(kGroupProcessing, kIndexSawtooth, TPoint(100, 100));
+  KSModul& b = Insert(kGroupProcessing, kIndexSawtooth, TPoint(100, 200));
+  KSModul& c = Insert(kGroupProcessing, kIndexSawtooth, TPoint(240, 160));
   a.Select();
   b.Select();
   c.Select();
@@ -254,8 +278,8 @@ TEST_F(StructureWindowTest, AGroupDragMovesEveryBoxByTheOffsetWithOneStep) {
 // A box dragged beyond the right edge scrolls the view while the mouse stays there: the other
 // boxes move left with the view, the dragged one stays under the mouse and lands there.
 TEST_F(StructureWindowTest, ABoxDragBeyondTheEdgeScrollsTheView) {
-  KSModul& a = Insert(0, kSawtooth, TPoint(100, 100));
-  KSModul& b = Insert(0, kSawtooth, TPoint(100, 200));
+  KSModul& a = Insert(kGroupProcessing, kIndexSawtooth, TPoint(100, 100));
+  KSModul& b = Insert(kGroupProcessing, kIndexSawtooth, TPoint(100, 200));
   Root().DeselectAll();
   a.Select();
   const int width = Client().GetClientRect().Width();
@@ -281,9 +305,9 @@ TEST_F(StructureWindowTest, ABoxDragBeyondTheEdgeScrollsTheView) {
 // A click on an out-port and one on an in-port wire them; again, unwire them. A drop on a
 // port of the same direction wires nothing.
 TEST_F(StructureWindowTest, PortClicksWireAndUnwire) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  KSModul& add = Insert(0, kAudioAdd2, TPoint(240, 40));
-  KSModul& other = Insert(0, kSawtooth, TPoint(40, 160));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(240, 40));
+  KSModul& other = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 160));
   KInPort& in = *add.GetInPort(0);
   Ensemble().MarkSaved();
   Click(Port(saw, false, 0), QPoint(3, 8));
@@ -308,13 +332,13 @@ TEST_F(StructureWindowTest, PortClicksWireAndUnwire) {
 
 // A full out-port refuses the 21st wire with the model's message.
 TEST_F(StructureWindowTest, AFullPortRefusesWithTheModelsMessage) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   std::vector<KSModul*> adds;
   for (int i = 0; i < KOutPort::kMaxTargets; ++i) {
-    adds.push_back(&Insert(0, kAudioAdd2, TPoint(200, 8 + 8 * i)));
+    adds.push_back(&Insert(kGroupProcessing, kIndexAdd2, TPoint(200, 8 + 8 * i)));
     ASSERT_EQ(saw.GetOutPort(0)->Connect(*adds.back()->GetInPort(0)), 0);
   }
-  KSModul& last = Insert(0, kAudioAdd2, TPoint(400, 40));
+  KSModul& last = Insert(kGroupProcessing, kIndexAdd2, TPoint(400, 40));
   Client().StartWireDrag(*saw.GetOutPort(0));
   Client().EndWireDragOn(last.GetInPort(0));
   EXPECT_FALSE(last.GetInPort(0)->IsFedBy(*saw.GetOutPort(0)));
@@ -322,7 +346,7 @@ TEST_F(StructureWindowTest, AFullPortRefusesWithTheModelsMessage) {
 }
 
 TEST_F(StructureWindowTest, TheAudioGuardRefusesAndDeletesNothing) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   saw.Select();
   Ensemble().GetAudioOut()->Select();
   const int children = Root().GetChildCount();
@@ -340,9 +364,9 @@ TEST_F(StructureWindowTest, TheAudioGuardRefusesAndDeletesNothing) {
 // Copy writes only the selection; Paste brings exactly it back, in any window.
 TEST_F(StructureWindowTest, CopyThenPasteBringsBackTheSelectionOnly) {
   DeleteFileIfExists(ClipboardPath());
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  KSModul& filter = Insert(0, kFilter, TPoint(200, 40));
-  Insert(0, kAudioAdd2, TPoint(200, 200));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(200, 40));
+  Insert(kGroupProcessing, kIndexAdd2, TPoint(200, 200));
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*filter.GetInPort(3)), 0);
   EXPECT_FALSE(ClientEnabled(268));
   Root().DeselectAll();
@@ -361,13 +385,13 @@ TEST_F(StructureWindowTest, CopyThenPasteBringsBackTheSelectionOnly) {
   EXPECT_TRUE(paste.IsEnabled());
   ASSERT_TRUE(inside->RouteCommand(268));
   ASSERT_EQ(macro.GetChildCount(), 2);
-  EXPECT_TRUE(macro.GetChild(0)->IsType(0, kSawtooth));
-  EXPECT_TRUE(macro.GetChild(1)->IsType(0, kFilter));
+  EXPECT_TRUE(macro.GetChild(0)->IsType(kGroupProcessing, kIndexSawtooth));
+  EXPECT_TRUE(macro.GetChild(1)->IsType(kGroupProcessing, kIndexTwoPoleFilter));
   EXPECT_TRUE(macro.GetChild(1)->GetInPort(3)->IsFedBy(*macro.GetChild(0)->GetOutPort(0)));
 }
 
 TEST_F(StructureWindowTest, CutDeleteMuteAndMonoWithNothingSelectedDoNothing) {
-  Insert(0, kSawtooth, TPoint(40, 40));
+  Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   Root().DeselectAll();
   const int steps = UndoCount();
   for (int id : {269, 271, 276, 278}) Command(id);
@@ -375,9 +399,9 @@ TEST_F(StructureWindowTest, CutDeleteMuteAndMonoWithNothingSelectedDoNothing) {
 }
 
 TEST_F(StructureWindowTest, DeleteRemovesSelectedBoxesAndWiresAsOneStep) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  KSModul& add = Insert(0, kAudioAdd2, TPoint(240, 40));
-  KSModul& other = Insert(0, kSawtooth, TPoint(40, 160));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(240, 40));
+  KSModul& other = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 160));
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*add.GetInPort(0)), 0);
   Client().UpdateWires();
   KWire& wire = *add.GetInPort(0)->GetWire(0);
@@ -396,7 +420,7 @@ TEST_F(StructureWindowTest, DeleteRemovesSelectedBoxesAndWiresAsOneStep) {
 
 // Delete from a box's own menu deletes the box inside its handler.
 TEST_F(StructureWindowTest, DeleteFromTheBoxMenu) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   const int children = Root().GetChildCount();
   Click(Box(saw), QPoint(20, 4));
   Box(saw).RouteCommand(403);
@@ -439,7 +463,7 @@ TEST_F(StructureWindowTest, UndoDuringABoxDragEndsTheDrag) {
 }
 
 TEST_F(StructureWindowTest, MuteTogglesTheSelectionAsOneStep) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   saw.Select();
   const int steps = UndoCount();
   Command(278);
@@ -450,7 +474,7 @@ TEST_F(StructureWindowTest, MuteTogglesTheSelectionAsOneStep) {
 }
 
 TEST_F(StructureWindowTest, CreateControlWiresANamedRangedFader) {
-  KSModul& filter = Insert(0, kFilter, TPoint(300, 100));
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(300, 100));
   const int steps = UndoCount();
   KInPort& port = *filter.GetInPort(1);
   KSModul* control = CreateControlFor(port, TPoint(204, 100));
@@ -461,9 +485,9 @@ TEST_F(StructureWindowTest, CreateControlWiresANamedRangedFader) {
 }
 
 TEST_F(StructureWindowTest, Screenshot) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 60));
-  KSModul& filter = Insert(0, kFilter, TPoint(180, 40));
-  KSModul& add = Insert(0, kAudioAdd2, TPoint(180, 160));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 60));
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(180, 40));
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(180, 160));
   KSModul& out = *Ensemble().GetAudioOut();
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*filter.GetInPort(3)), 0);
   ASSERT_EQ(filter.GetOutPort(2)->Connect(*out.GetInPort(2)), 0);
@@ -567,8 +591,8 @@ TEST_F(StructureWindowTest, SaveAsNamesTheFileOnlyAfterItWasWritten) {
 
 // A selected wire is drawn in the highlight colour; deleted, it is gone from the picture.
 TEST_F(StructureWindowTest, SelectedWiresShowRedAndDeletedOnesVanish) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  KSModul& add = Insert(0, kAudioAdd2, TPoint(240, 120));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(240, 120));
   Root().DeselectAll();
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*add.GetInPort(0)), 0);
   Client().UpdateWires();
@@ -617,7 +641,7 @@ TEST_F(StructureWindowTest, UndoReopensTheOpenStructureWindows) {
 TEST_F(StructureWindowTest, AFailedCopyKeepsTheOldClipboard) {
   std::ofstream(ClipboardPath().CStr()) << "old";
   fs::create_directories((ClipboardPath() + ".whole").CStr());  // the scratch file cannot be made
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   Root().DeselectAll();
   saw.Select();
   Command(270);
@@ -632,9 +656,10 @@ TEST_F(StructureWindowTest, AFailedCopyKeepsTheOldClipboard) {
 // Create Control on a full level inserts nothing and changes nothing else.
 TEST_F(StructureWindowTest, CreateControlOnAFullLevelChangesNothing) {
   KSModul& macro = Insert(kGroupMacro, 0, TPoint(40, 40));
-  KSModul* filter = macro.InsertModule(0, kFilter, kPlaceAtNewChild, false);
+  KSModul* filter =
+      macro.InsertModule(kGroupProcessing, kIndexTwoPoleFilter, kPlaceAtNewChild, false);
   ASSERT_NE(filter, nullptr);
-  while (macro.InsertModule(0, kSawtooth, kPlaceAtNewChild, false)) {
+  while (macro.InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false)) {
   }
   ASSERT_EQ(macro.GetChildCount(), KSModul::kMaxInsertedChildren);
   Ensemble().MarkSaved();
