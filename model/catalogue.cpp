@@ -62,11 +62,13 @@ KindUiTraits OwnUi(const ModuleDescriptor* d) {
   return d ? d->ui : KindUiTraits{};
 }
 
-// A mono terminal reads the dialog of the poly one, the kind the insert commands make.
+// The poly terminals are the kinds the insert commands make; a mono one (or any other index)
+// has the same dialog but no command.
 KindUiTraits TerminalUi(const ModuleDescriptor& audio, const ModuleDescriptor& event, int index) {
-  if (index == kTerminalPolyAudio) return audio.ui;
-  if (index == kTerminalPolyEvent) return event.ui;
-  return {.dialog = audio.ui.dialog};
+  const bool isEvent = index == kTerminalMonoEvent || index == kTerminalPolyEvent;
+  const ModuleDescriptor& terminal = isEvent ? event : audio;
+  if (index == kTerminalPolyAudio || index == kTerminalPolyEvent) return terminal.ui;
+  return {.dialog = terminal.ui.dialog};
 }
 
 const PortDescriptor* PortAt(std::span<const PortDescriptor> ports, int i) {

@@ -259,7 +259,7 @@ struct ModuleDescriptor {
   bool infoEditable = classCode != kClassOrdinary;
   const char* help = "";  // help text of the kind, default info text (may be empty)
   KindTraits traits = {};
-  KindUiTraits ui = {};
+  KindUiTraits ui = {};  // what the windows offer for it
 };
 
 // The audio driver's half that the catalogue needs: the descriptors of the Audio In and
