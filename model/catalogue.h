@@ -174,7 +174,7 @@ enum class InsertMenu : unsigned char {
 // text, its sub-menu and its place there (the items of a sub-menu show by place).
 struct InsertCommand {
   int id = 0;
-  const char* text = "";
+  const char* text = nullptr;  // none when the kind is not offered
   InsertMenu menu = InsertMenu::Top;
   int place = 0;
 
