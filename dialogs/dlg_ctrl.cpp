@@ -4,12 +4,21 @@
 #include <cassert>
 
 #include "dialogs/dlg.h"
+#include "model/decimal_text.h"
+#include "model/errors.h"
 #include "platform/ui/controls.h"
 
 namespace {
 
 TWindow& WindowOf(IDlg& dialog) {
   return dynamic_cast<TWindow&>(dialog);
+}
+
+// The text of control `id`'s row in the dialog's template: the name the user sees beside it.
+TStr RowTextOf(IDlg& dialog, int id) {
+  auto* window = dynamic_cast<TDialog*>(&WindowOf(dialog));
+  const TDialogItem* item = window ? FindDialogItem(window->GetTemplateId(), id) : nullptr;
+  return item ? TStr(item->text) : TStr();
 }
 
 bool InIntRange(int value, int min, int max) {
@@ -25,7 +34,10 @@ bool InRealRange(float value, float min, float max) {
 // ---- TDlgStr
 
 TDlgStr::TDlgStr(IDlg& dialog, int id, int enabled, const TStr& text)
-    : TDlgCtrl(enabled), text(text), edit(new TEdit(&WindowOf(dialog), id, kDlgTextLimit)) {}
+    : TDlgCtrl(enabled),
+      text(text),
+      rowText(RowTextOf(dialog, id)),
+      edit(new TEdit(&WindowOf(dialog), id, kDlgTextLimit)) {}
 
 void TDlgStr::TransferIn() {
   // The limit stops typing at kDlgTextLimit characters; a longer held text (files hold up to
@@ -47,6 +59,18 @@ void TDlgStr::Focus() {
   edit->SelectAll();
 }
 
+TStr NotANumberText(const TStr& label, bool whole) {
+  TStr message;
+  message.Format("Value of '%s' has to be a %snumber.", label.CStr(), whole ? "whole " : "");
+  return message;
+}
+
+void RefuseEdit(TEdit& edit, const TStr& message) {
+  edit.SetFocus();
+  edit.SelectAll();
+  MsgBox(message);
+}
+
 // ---- TDlgInt
 
 TDlgInt::TDlgInt(IDlg& dialog, int id, int enabled, int value, const TStr& label, int min, int max)
@@ -60,15 +84,16 @@ void TDlgInt::TransferIn() {
 void TDlgInt::TransferOut() {
   TDlgStr::TransferOut();
   // Signed and saturated to 32 bits, so "3000000000" cannot turn negative nor "4294967297"
-  // wrap to 1; no digits give 0.
-  text.ReadInt(value);
+  // wrap to 1.
+  isNumber = ReadWholeDecimal(text, value);
 }
 
 int TDlgInt::IsValid() {
-  return InIntRange(value, min, max);
+  return isNumber && InIntRange(value, min, max);
 }
 
 TStr TDlgInt::GetErrorText() {
+  if (!isNumber) return NotANumberText(rowText.IsEmpty() ? label : rowText, true);
   TStr message;
   message.Format("Value of '%s' has to be between %d and %d.", label.CStr(), min, max);
   return message;
@@ -90,16 +115,15 @@ void TDlgReal::TransferOut() {
   TDlgStr::TransferOut();
   // An untouched text keeps the value bit for bit: "%.7G" does not give back every float.
   if (text == held) return;
-  float read = 0.0f;
-  // Nothing parsed (also "nan" and "inf") leaves the previous value.
-  if (text.ReadReal(read) != text) value = read;
+  isNumber = ReadWholeReal(text, value);
 }
 
 int TDlgReal::IsValid() {
-  return InRealRange(value, min, max);
+  return isNumber && InRealRange(value, min, max);
 }
 
 TStr TDlgReal::GetErrorText() {
+  if (!isNumber) return NotANumberText(rowText.IsEmpty() ? label : rowText, false);
   TStr message;
   message.Format("Value of '%s' has to be between %f and %f.", label.CStr(), double(min),
                  double(max));

@@ -10,7 +10,10 @@
 //
 // The kinds: text edits (IDlgStr), integer and real edits (IDlgInt, IDlgReal, free text checked
 // on OK), check boxes (IDlgBoolean), runs of radio buttons (IDlgSwitch) and drop-down lists
-// (IDlgMenu).
+// (IDlgMenu). A number edit whose whole text is not a number ("abc", "12abc", empty, "nan",
+// "inf", beyond the float range) is invalid: OK then names the field as its template row does
+// and keeps the dialog open, instead of turning the text into 0 or keeping the old value
+// unseen. Numbers out of the bounds are named with the wrapper's label and bounds.
 //
 // User-interface thread only.
 #pragma once
@@ -118,12 +121,14 @@ class TDlgStr : public TDlgCtrl, public virtual IDlgStr {
 
  protected:
   TStr text;
+  TStr rowText;  // the template row's text beside the edit (empty: none)
 
  private:
   TEdit* edit;
 };
 
-// An integer edit: free text, parsed on OK (saturated to 32 bits; no digits give 0).
+// An integer edit: free text, read on OK as a whole number (saturated to 32 bits) and checked
+// against the bounds; a text that is not a number is invalid and leaves the value as held.
 class TDlgInt : public TDlgStr, public virtual IDlgInt {
  public:
   TDlgInt(IDlg& dialog, int id, int enabled, int value, const TStr& label, int min, int max);
@@ -140,10 +145,11 @@ class TDlgInt : public TDlgStr, public virtual IDlgInt {
   int value;
   TStr label;
   int min, max;
+  bool isNumber = true;  // the last text read was a whole number
 };
 
-// A real edit: free text, parsed on OK when it changed; unparsable text (also "nan" and "inf")
-// keeps the previous value.
+// A real edit: free text, read on OK when it changed and checked against the bounds; a text
+// that is not a number within the float range is invalid and leaves the value as held.
 class TDlgReal : public TDlgStr, public virtual IDlgReal {
  public:
   TDlgReal(IDlg& dialog, int id, int enabled, float value, const TStr& label, float min, float max);
@@ -160,6 +166,7 @@ class TDlgReal : public TDlgStr, public virtual IDlgReal {
   float value;
   TStr label;
   float min, max;
+  bool isNumber = true;  // the last text read was a number
 };
 
 // A check box, greyed when not enabled.
@@ -207,6 +214,13 @@ class TDlgMenu : public TDlgCtrl, public virtual IDlgMenu {
   std::vector<TStr> entries;
   int index = -1;
 };
+
+// The message of a number field whose text is not a number: "Value of '<label>' has to be a
+// whole number." (`whole`) or "... a number.".
+TStr NotANumberText(const TStr& label, bool whole);
+// Refuses a number field as the dialog's OK does: the focus into `edit` with its text
+// selected, then a message box with `message`.
+void RefuseEdit(TEdit& edit, const TStr& message);
 
 IDlgStr* CreateDlgStr(IDlg& dialog, int id, int enabled, const TStr& text);
 IDlgInt* CreateDlgInt(IDlg& dialog, int id, int enabled, int value, const TStr& label, int min,

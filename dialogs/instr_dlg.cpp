@@ -2,23 +2,42 @@
 #include "dialogs/instr_dlg.h"
 
 #include "dialogs/dlg.h"
+#include "dialogs/dlg_ctrl.h"
+#include "model/decimal_text.h"
 #include "model/smodul.h"
 
 namespace {
 
 using X = InstrumentPropertiesXfer;
 
+using TNumber = InstrumentPropertiesDlg::TNumber;
+
 struct TTextField {
   int id;
   TStr X::*field;
+  TNumber number;
 };
 constexpr TTextField kTextFields[] = {
-    {8501, &X::label},          {8503, &X::info},         {8502, &X::file},
-    {8505, &X::voices},         {8532, &X::maxUnison},    {8533, &X::minUnison},
-    {8534, &X::tune},           {8535, &X::unisonSpread}, {8507, &X::lowerNoteLimit},
-    {8506, &X::upperNoteLimit}, {8510, &X::noteShift},    {8508, &X::sustainControl},
-    {8509, &X::holdControl},
+    {8501, &X::label, TNumber::None},
+    {8503, &X::info, TNumber::None},
+    {8502, &X::file, TNumber::None},
+    {8505, &X::voices, TNumber::Whole},
+    {8532, &X::maxUnison, TNumber::Whole},
+    {8533, &X::minUnison, TNumber::Whole},
+    {8534, &X::tune, TNumber::Real},
+    {8535, &X::unisonSpread, TNumber::Real},
+    {8507, &X::lowerNoteLimit, TNumber::Whole},
+    {8506, &X::upperNoteLimit, TNumber::Whole},
+    {8510, &X::noteShift, TNumber::Whole},
+    {8508, &X::sustainControl, TNumber::Whole},
+    {8509, &X::holdControl, TNumber::Whole},
 };
+
+bool IsNumberText(const TStr& text, TNumber number) {
+  int whole = 0;
+  float real = 0.0f;
+  return number == TNumber::Whole ? ReadWholeDecimal(text, whole) : ReadWholeReal(text, real);
+}
 
 struct TCheckField {
   int id;
@@ -42,7 +61,7 @@ InstrumentPropertiesDlg::InstrumentPropertiesDlg(TWindow* parent, int templateId
                                                  InstrumentPropertiesXfer& record)
     : TDialog(parent, templateId), record(record) {
   for (const TTextField& f : kTextFields) {
-    texts.push_back({new TEdit(this, f.id, DialogItemLimit(templateId, f.id)), f.field});
+    texts.push_back({new TEdit(this, f.id, DialogItemLimit(templateId, f.id)), f.field, f.number});
   }
   for (const TCheckField& f : kCheckFields) {
     checks.push_back({new TCheckBox(this, f.id), &(record.*f.field)});
@@ -61,12 +80,24 @@ void InstrumentPropertiesDlg::SetupWindow() {
 
 void InstrumentPropertiesDlg::CloseWindow(int retVal) {
   if (retVal == IDOK && IsWindow()) {
+    if (!NumbersAreValid()) return;
     for (const TTextControl& t : texts) {
       if (!t.edit->IsReadOnly()) record.*t.field = t.edit->GetText();
     }
     for (const TCheckControl& c : checks) *c.value = c.box->GetCheck();
   }
   TDialog::CloseWindow(retVal);
+}
+
+bool InstrumentPropertiesDlg::NumbersAreValid() {
+  for (const TTextControl& t : texts) {
+    if (t.number == TNumber::None || t.edit->IsReadOnly()) continue;
+    if (IsNumberText(t.edit->GetText(), t.number)) continue;
+    const TDialogItem* item = FindDialogItem(GetTemplateId(), t.edit->GetId());
+    RefuseEdit(*t.edit, NotANumberText(item ? item->text : "", t.number == TNumber::Whole));
+    return false;
+  }
+  return true;
 }
 
 bool EditInstrumentProperties(KSModul& module, TWindow* parent) {

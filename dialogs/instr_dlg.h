@@ -2,9 +2,11 @@
 // runs it.
 //
 // The dialog shows an InstrumentPropertiesXfer (model/instr_properties.h) in the controls of
-// template 8500 and, when closed with OK, reads them back into it; it checks nothing (the
-// record's apply clamps what it reads). Label and info show the whole stored text even where it
-// is longer than the template's limit.
+// template 8500 and, when closed with OK, reads them back into it. OK is refused, as the
+// dialog base refuses it (dialogs/dlg.h), while a number field's whole text is not a number:
+// the focus goes into it and a message names it. Numbers out of range pass: the record's apply
+// clamps them. Label and info show the whole stored text even where it is longer than the
+// template's limit.
 //
 // EditInstrumentProperties is what the structure window's and the panel's Properties commands
 // run for an Instrument module: the dialog captioned with the module's name, and on OK the
@@ -25,18 +27,26 @@ inline constexpr int kInstrumentPropertiesTemplate = 8500;
 
 class InstrumentPropertiesDlg : public TDialog {
  public:
+  // What a text field holds: free text, a whole number or a real number.
+  enum class TNumber { None, Whole, Real };
+
   // The dialog on `templateId` showing `record`, which must outlive it; OK writes into it.
   InstrumentPropertiesDlg(TWindow* parent, int templateId, InstrumentPropertiesXfer& record);
 
   // Writes the record into the controls.
   void SetupWindow() override;
-  // OK reads the controls into the record first.
+  // OK reads the controls into the record first, when every number field holds a number;
+  // otherwise the first that does not is refused and the dialog stays open.
   void CloseWindow(int retVal = IDOK) override;
 
  private:
+  // Whether every number field holds a number; refuses the first that does not.
+  bool NumbersAreValid();
+
   struct TTextControl {
     TEdit* edit;
     TStr InstrumentPropertiesXfer::*field;
+    TNumber number;
   };
   struct TCheckControl {
     TCheckBox* box;

@@ -9,6 +9,7 @@
 // the bracket come the redraws, the structure window's caption, and the value a source pushes
 // into the engine, read from its current runtime record (the bracket's end may have made a new
 // one).
+#include <cmath>
 #include <cstdint>
 
 #include "dialogs/dlg_ctrl.h"
@@ -27,19 +28,45 @@ using B = TModBuilder;
 // Longest buffer the dialog asks for, in frames.
 constexpr double kMaxDialogFrames = 500000000.0;
 
+// What a buffer length the buffer cannot take is told with: the most it can hold ("%d", whole
+// units) and the least, one frame ("%s", the unit's fraction rounded up to three digits).
+struct TLengthTexts {
+  const char* most;
+  const char* least;
+};
+constexpr TLengthTexts kDelayTexts = {"Current available delay length can be maximum %d ms.",
+                                      "Delay length has to be at least %s ms."};
+constexpr TLengthTexts kSampleTexts = {
+    "Current available sample buffer length can be maximum %d s.",
+    "Sample buffer length has to be at least %s s."};
+
+// One frame in units, rounded up to three significant digits, so that typing the text shown
+// gives at least one frame.
+TStr LeastLengthText(double framesPerUnit) {
+  const double least = 1.0 / framesPerUnit;
+  const double scale = std::pow(10.0, 2.0 - std::floor(std::log10(least)));
+  TStr text;
+  text.Format("%g", std::ceil(least * scale) / scale);
+  return text;
+}
+
 // Sets the buffer to `value` units (ms or s) of `framesPerUnit` frames each, when it can hold
-// them; otherwise tells the largest length it can (after the bracket) and changes nothing.
-// Less than one frame is refused the same way. The module's length follows what the buffer
-// took: a commit the system refused after all leaves it at another length than asked.
+// them; otherwise tells (after the bracket) the least length, for less than one frame, or the
+// largest it can hold, and changes nothing. The module's length follows what the buffer took:
+// a commit the system refused after all leaves it at another length than asked.
 template <class TBuffer>
 void ResizeBuffer(KSModul& module, TBuffer& buffer, float value, double framesPerUnit,
-                  const char* message) {
+                  const TLengthTexts& texts) {
   TAudioLockGuard lock(module.GetOwner().GetEngineCore());
   const double frames = static_cast<double>(value) * framesPerUnit;
-  if (!(frames >= 1.0) || frames >= kMaxDialogFrames ||
-      !buffer.CanAllocate(static_cast<int64_t>(frames))) {
-    TStr text;
-    text.Format(message, static_cast<int>(static_cast<double>(buffer.MaxLength()) / framesPerUnit));
+  TStr text;
+  if (!(frames >= 1.0)) {
+    text.Format(texts.least, LeastLengthText(framesPerUnit).CStr());
+  } else if (frames >= kMaxDialogFrames || !buffer.CanAllocate(static_cast<int64_t>(frames))) {
+    text.Format(texts.most,
+                static_cast<int>(static_cast<double>(buffer.MaxLength()) / framesPerUnit));
+  }
+  if (!text.IsEmpty()) {
     module.GetOwner().ShowAfterEdit(text);
     return;
   }
@@ -65,13 +92,11 @@ struct TModDlg::TMarks {
   unsigned bits = 0;
 };
 
-// A real field whose text is no number kept its value: it changed nothing.
+// The dialog closed with OK only when every number field held a whole number, so a changed
+// field holds one.
 bool TModDlg::Changed(TModBuilder slot) const {
   IDlgCtrl* control = GetSlot(slot);
-  if (!control || !control->IsChanged()) return false;
-  auto* real = dynamic_cast<IDlgReal*>(control);
-  float read = 0.0f;
-  return !real || real->GetText().ReadReal(read) != real->GetText();
+  return control && control->IsChanged();
 }
 
 bool TModDlg::AnyChanged() const {
@@ -185,11 +210,9 @@ void TModDlg::ApplyBufferLength() {
   const double framesPerMs = core.rates.samplesPerMs;
   if (!(framesPerMs > 0.0)) return;
   if (IDelayBuffer* delay = core.moduleBuffers.DelayBufferOf(module)) {
-    ResizeBuffer(module, *delay, field->GetValue(), framesPerMs,
-                 "Current available delay length can be maximum %d ms.");
+    ResizeBuffer(module, *delay, field->GetValue(), framesPerMs, kDelayTexts);
   } else if (ISampleBuffer* sample = core.moduleBuffers.SampleBufferOf(module)) {
-    ResizeBuffer(module, *sample, field->GetValue(), framesPerMs * 1000.0,
-                 "Current available sample buffer length can be maximum %d s.");
+    ResizeBuffer(module, *sample, field->GetValue(), framesPerMs * 1000.0, kSampleTexts);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "dialogs/dlg.h"
+#include "dialogs/dlg_ctrl.h"
 #include "dialogs/structure_prefs.h"
 #include "model/audio_in_out.h"
 #include "model/decimal_text.h"
@@ -107,6 +108,14 @@ void TFilePage::SetupWindow() {
   importantUndo->SetCheck(type == kImportantUndo);
   allUndo->SetCheck(type == kAllUndo);
   undoNumber->SetText(DecimalText(ensemble.GetUndoNumber()));
+}
+
+bool TFilePage::CanClose() {
+  int depth = 0;
+  if (ReadWholeDecimal(undoNumber->GetText(), depth)) return TPrpPage::CanClose();
+  const TDialogItem* item = FindDialogItem(GetTemplateId(), undoNumber->GetId());
+  RefuseEdit(*undoNumber, NotANumberText(item ? item->text : "", true));
+  return false;
 }
 
 void TFilePage::TransferOut() {

@@ -10,10 +10,12 @@
 //     the colour being edited (custom colours: it, then 15 whites), "Reset" takes the default;
 //     on OK a colour other than the current one is set and every structure window repaints.
 //   Files (1920): backups, reloading the last ensemble, opening its panels, the undo mode and
-//     the undo depth (0..1000; the ensemble drops its history only when either changes).
+//     the undo depth (0..1000; the ensemble drops its history only when either changes). OK is
+//     refused while "Number of Undos" is not a whole number: the focus goes there and a
+//     message names it.
 //   Processor Usage (1930): the usage limit in percent (a negative number gives 0).
 // Numbers read as typed: leading blanks and a sign, up to the first other character; a text
-// without a number gives 0, numbers beyond 32 bits saturate.
+// without a number gives 0 (the usage limit), numbers beyond 32 bits saturate.
 //
 // User-interface thread only.
 #pragma once
@@ -80,6 +82,8 @@ class TFilePage : public TPrpPage {
  public:
   TFilePage(TPrpSheet& sheet, KEnsemble& ensemble);
   void SetupWindow() override;
+  // Whether the undo depth is a whole number; refuses it otherwise.
+  bool CanClose() override;
 
  protected:
   void TransferOut() override;

@@ -135,6 +135,12 @@ void TAudioWerk::DeviceStart() {
   Open();
   card->Start();
   running = true;
+  report.Reopened();
+}
+
+void TAudioWerk::PollDevice() {
+  report.Watch(blocks.load(std::memory_order_relaxed), open && running);
+  if (!GetCore().lock.IsHeldByThisThread()) TellCardReport(report, "Audiowerk8");
 }
 
 void TAudioWerk::DeviceStop() {
@@ -178,6 +184,7 @@ void TAudioWerk::OnCardEvent(const Aw8Record& record) {
       std::memcpy(input.data(), record.data, static_cast<size_t>(count) * kInputs * 2);
       break;
     case 1: {
+      blocks.fetch_add(1, std::memory_order_relaxed);
       StartBlock(record, count);
       if (watchdog.load() == 0) break;  // starved worker: the block stays silent
       const auto maxWait = std::chrono::nanoseconds(static_cast<int64_t>(count * 1e8 / kCardRate));

@@ -17,6 +17,9 @@
 // "AWMode" (1 safe, 0 fast). A run in fast mode stores safe mode and 256 frames at once, so a
 // hang in fast mode leaves a safe start; a normal end stores the values in use.
 //
+// A card that stops calling back while it runs (a second of control-box polls without a block)
+// is reported as a stopped output, once, through PollDevice.
+//
 // Threads: the user-interface thread constructs, starts, pauses, configures and destroys the
 // port; the card's context runs the callback; the worker only answers 1083. The callback never
 // waits longer than a tenth of its block for the engine lock: it skips the block instead.
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "drivers/card_ports.h"
+#include "drivers/device_report.h"
 #include "engine/sample_converters.h"
 #include "platform/aw8/aw8.h"
 #include "platform/kernel/thread_queue.h"
@@ -65,6 +69,8 @@ class TAudioWerk final : public TSampleDriver, public IAw8Port {
   void ResetBuffers() override {}
   bool HasSettings() const override { return true; }
   void ShowSettings(int flag) override;
+  TDeviceStatus GetDeviceStatus() const override { return report.Status(); }
+  void PollDevice() override;
 
   // IAw8Port (each closes the card and opens it again with the new value)
   void SetAnalogInput(uint8_t analog) override;
@@ -119,6 +125,10 @@ class TAudioWerk final : public TSampleDriver, public IAw8Port {
   std::atomic<bool> outputEnabled[kOutputs] = {};
   uint8_t analog = 1, mode = 1;
   bool open = false, running = false;
+
+  // Blocks the card started (callback), watched by PollDevice.
+  std::atomic<int64_t> blocks{0};
+  TDeviceReport report;
 
   // The watchdog and its worker.
   std::atomic<int> watchdog{kWatchdogStart};

@@ -10,6 +10,7 @@
 #include "model/errors.h"
 #include "model/settings.h"
 #include "model/smodul.h"
+#include "shell/trace_wnd.h"
 
 namespace {
 
@@ -18,8 +19,16 @@ constexpr char kMmapPrefix[] = "ALSA mmap: ";
 constexpr char kInBusy[] = "Audio inport is in use by another application.";
 constexpr char kOutBusy[] = "Audio outport is in use by another application.";
 constexpr char kNoDuplex[] = "Soundcard doesn't support full duplex mode.";
-constexpr int kDefaultResolution = 5;
-constexpr int kDefaultDelay = 400;
+constexpr char kNoOutputLeft1[] = "The audio output device \"";
+constexpr char kNoOutputLeft2[] =
+    "\" is not there, and no other device is left but one that discards the sound.\n\nAudio "
+    "output is off (\"None\"); choose a device in Audio Settings.";
+constexpr char kNoInputLeft1[] = "The audio input device \"";
+constexpr char kNoInputLeft2[] =
+    "\" is not there, and no other device is left but one that delivers only silence.\n\n"
+    "Audio input is off (\"None\"); choose a device in Audio Settings.";
+// ALSA devices that discard what they play and record silence: never taken automatically.
+constexpr const char* kDiscardDevices[] = {"null"};
 
 // The lists of the run, built by EnumDevices.
 struct TDeviceLists {
@@ -54,19 +63,38 @@ void AddWaveDevices(std::vector<TMultiMedia::TEntry>& list, const std::vector<st
   }
 }
 
-// The first entry named `stored`, with or without the wave prefix; `fallback` when none is.
+// The first entry named `stored`, with or without the wave prefix; -1 when none is.
 int FindEntry(const std::vector<TMultiMedia::TEntry>& list, const TStr& stored) {
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i].display == stored || list[i].display == TStr(kWavePrefix) + stored) {
       return static_cast<int>(i);
     }
   }
-  return list.size() > 1 ? 1 : 0;
+  return -1;
+}
+
+bool IsDiscardDevice(const TMultiMedia::TEntry& entry) {
+  return std::any_of(std::begin(kDiscardDevices), std::end(kDiscardDevices),
+                     [&](const char* name) { return entry.device == name; });
+}
+
+// The entry a missing device falls back to: entry 1 when it plays (or records) for real,
+// else "None".
+int FallbackEntry(const std::vector<TMultiMedia::TEntry>& list) {
+  return list.size() > 1 && !IsDiscardDevice(list[1]) ? 1 : 0;
 }
 
 // A resolution the buffers can hold: 5, 10, 15 or 20 ms; anything else gives 5.
 int CheckedResolution(int ms) {
-  return ms == 5 || ms == 10 || ms == 15 || ms == 20 ? ms : kDefaultResolution;
+  return ms == 5 || ms == 10 || ms == 15 || ms == 20 ? ms : TMultiMedia::kDefaultResolution;
+}
+
+void TraceLine(const TStr& line) {
+  if (MultiMediaEnv().trace) {
+    MultiMediaEnv().trace(line);
+  } else {
+    Trace(line);
+  }
 }
 
 }  // namespace
@@ -134,11 +162,14 @@ TMultiMedia::TMultiMedia(KEnsemble& ensemble) : TSampleDriver(ensemble) {
   ReadSettings();
 }
 
+// A device the user did not choose in the dialog keeps its stored name, so a device missing
+// for this run (and replaced by a fallback) is used again next time.
 TMultiMedia::~TMultiMedia() {
   if (notifier.joinable()) DeviceStop();
-  WriteRegStr("MmeInPort", GetInputName(inIndex));
+  WriteRegStr("MmeInPort", inChosen && inIndex != startIn ? GetInputName(inIndex) : storedIn);
   WriteRegInt("MmeInDelay", GetInDelay());
-  WriteRegStr("MmeOutPort", GetOutputName(outIndex));
+  WriteRegStr("MmeOutPort",
+              outChosen && outIndex != startOut ? GetOutputName(outIndex) : storedOut);
   WriteRegInt("MmeOutDelay", GetOutDelay());
   WriteRegInt("MmeResolution", resolution);
 }
@@ -147,15 +178,28 @@ void TMultiMedia::ReadSettings() {
   const auto& inputs = InputList();
   const auto& outputs = OutputList();
   resolution = CheckedResolution(ReadRegInt("MmeResolution", kDefaultResolution));
-  const TStr inName = ReadRegStr("MmeInPort", inputs[0].display);
+  storedIn = ReadRegStr("MmeInPort", inputs[0].display);
   inTarget =
-      std::clamp(ReadRegInt("MmeInDelay", kDefaultDelay) / resolution, kMinTarget, kMaxTarget);
-  const TStr outName = ReadRegStr("MmeOutPort", outputs[outputs.size() > 1 ? 1 : 0].display);
+      std::clamp(ReadRegInt("MmeInDelay", kDefaultInDelay) / resolution, kMinTarget, kMaxTarget);
+  storedOut = ReadRegStr("MmeOutPort", outputs[FallbackEntry(outputs)].display);
   outTarget =
-      std::clamp(ReadRegInt("MmeOutDelay", kDefaultDelay) / resolution, kMinTarget, kMaxTarget);
-  inIndex = FindEntry(inputs, inName);
-  outIndex = FindEntry(outputs, outName);
+      std::clamp(ReadRegInt("MmeOutDelay", kDefaultOutDelay) / resolution, kMinTarget, kMaxTarget);
+  inIndex = startIn = StartEntry(inputs, storedIn, false);
+  outIndex = startOut = StartEntry(outputs, storedOut, true);
   prevIn = prevOut = 0;
+}
+
+// The entry of the stored name; a missing one falls back (FallbackEntry), and when that is
+// "None" the user is told.
+int TMultiMedia::StartEntry(const std::vector<TEntry>& list, const TStr& stored, bool output) {
+  const int found = FindEntry(list, stored);
+  if (found >= 0) return found;
+  const int fallback = FallbackEntry(list);
+  if (fallback == 0) {
+    notices.push_back(TStr(output ? kNoOutputLeft1 : kNoInputLeft1) + stored +
+                      (output ? kNoOutputLeft2 : kNoInputLeft2));
+  }
+  return fallback;
 }
 
 int TMultiMedia::GetNumInputDevices() const {
@@ -243,11 +287,15 @@ int TMultiMedia::ChangeDevice(int& index, int count, int i) {
 }
 
 int TMultiMedia::SetInputIndex(int i) {
-  return ChangeDevice(inIndex, GetNumInputDevices(), i);
+  const int kept = ChangeDevice(inIndex, GetNumInputDevices(), i);
+  inChosen = inChosen || kept;
+  return kept;
 }
 
 int TMultiMedia::SetOutputIndex(int i) {
-  return ChangeDevice(outIndex, GetNumOutputDevices(), i);
+  const int kept = ChangeDevice(outIndex, GetNumOutputDevices(), i);
+  outChosen = outChosen || kept;
+  return kept;
 }
 
 void TMultiMedia::SetInputForced(int forced) {
@@ -270,6 +318,22 @@ void TMultiMedia::ShowNotices() {
       MsgBox(text);
     }
   }
+}
+
+// --- What the devices report ------------------------------------------------------------------
+
+TDeviceStatus TMultiMedia::GetDeviceStatus() const {
+  return report.Status(XrunCount());
+}
+
+void TMultiMedia::PollDevice() {
+  if (waveOut && waveOut->IsLost()) report.NoteOutputStopped();
+  if (waveIn && waveIn->IsLost()) report.NoteInputStopped();
+  if (GetCore().lock.IsHeldByThisThread()) return;
+  std::vector<TStr> traces;
+  report.Take(GetOutputName(outIndex), GetInputName(inIndex), notices, traces);
+  for (const TStr& line : traces) TraceLine(line);
+  ShowNotices();
 }
 
 // --- Opening -----------------------------------------------------------------------------
@@ -299,6 +363,15 @@ void TMultiMedia::Open() {
   adjust = 0;
   ComputeLengths();
   OpenDevices();
+  report.Reopened();
+}
+
+// The device's period is one long block, its buffer holds the longest play-ahead the dialog
+// offers (or `target`, when longer) and the queue's window beyond it.
+TWaveLayout TMultiMedia::Layout(int target) const {
+  const uint32_t blocks =
+      static_cast<uint32_t>(std::max(target, kMostDelayMs / resolution) + kQueueWindow + 1);
+  return {longFrames, blocks * longFrames};
 }
 
 // One direction of the opening loop.
@@ -343,7 +416,7 @@ bool TMultiMedia::OpenInput() {
   inputOpen = false;
   if (inIndex <= 0 || !(IsInputFirst() || inputForced)) return true;
   std::string error;
-  waveIn = Backend().OpenInput(InputList()[inIndex].device, queue, error);
+  waveIn = Backend().OpenInput(InputList()[inIndex].device, queue, error, Layout(inTarget));
   if (!waveIn) return false;
   for (Pool pool : {kInShort, kInLong}) {
     for (TWaveBuffer& buffer : pools[pool]) {
@@ -368,7 +441,7 @@ bool TMultiMedia::OpenOutput() {
     mmapOpen = true;
   } else {
     std::string error;
-    waveOut = Backend().OpenOutput(entry.device, queue, error);
+    waveOut = Backend().OpenOutput(entry.device, queue, error, Layout(outTarget));
     if (!waveOut) return false;
     for (Pool pool : {kOutShort, kOutLong}) {
       for (TWaveBuffer& buffer : pools[pool]) {

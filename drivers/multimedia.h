@@ -12,7 +12,16 @@
 // Devices are listed once per run (EnumDevices, the kind-3 probe of the driver choice):
 // "None", then "ALSA: <name>" for each wave device, then "ALSA mmap: <name>" for each device
 // of libzands.so. Settings: "MmeResolution", "MmeInPort", "MmeInDelay", "MmeOutPort",
-// "MmeOutDelay", "MmeInputFirst".
+// "MmeOutDelay", "MmeInputFirst". A stored device that is missing falls back to entry 1, but
+// never to a device that discards the sound (ALSA's "null"): then the port runs with "None"
+// and says so. The stored device names are written back unchanged at the end unless the user
+// chose another device in the settings dialog, so a device that is missing for one run is
+// used again once it is back.
+//
+// The devices' buffers hold the whole play-ahead, and a block counts as completed when the
+// device has played it, so the queue the pump keeps at its target is the delay the user hears.
+// What the devices report (an output or input that stopped, underruns, a refused real-time
+// priority) is told through PollDevice.
 //
 // Threads: the user-interface thread constructs, starts, pauses, resumes, stops and configures
 // the port; the timer's thread runs the pump and the engine; the notification thread counts
@@ -29,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+#include "drivers/device_report.h"
 #include "drivers/multimedia_port.h"
 #include "engine/sample_converters.h"
 #include "platform/kernel/thread_queue.h"
@@ -43,6 +53,8 @@ struct TMultiMediaEnv {
   std::function<void(int ms)> sleep;                          // null: a real sleep
   // Shows a text of the opening loop (UI thread, outside the engine lock); null: MsgBox.
   std::function<void(const TStr&)> notice;
+  // Writes a line into the trace window (UI thread); null: the program's trace window.
+  std::function<void(const TStr&)> trace;
   // Runs the settings dialog for a port (set by the dialogs layer); null: none.
   std::function<void(IMultiMediaPort& port, bool focusOutput)> settingsDialog;
   // Folder of libzands.so; empty: the executable's folder.
@@ -57,6 +69,11 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   static constexpr int kBufferBytes = 3584;
   static constexpr int kMinTarget = 2;
   static constexpr int kMaxTarget = 279;  // the queue plus the +20 window stays in the pools
+  static constexpr int kQueueWindow = 20;   // blocks beyond the target before periods are skipped
+  static constexpr int kMostDelayMs = 400;  // the longest delay the settings dialog offers
+  static constexpr int kDefaultResolution = 5;
+  static constexpr int kDefaultOutDelay = 20;
+  static constexpr int kDefaultInDelay = 400;
 
   // One device of a list: its display name, its id (-1 for "None"; a libzands.so device's
   // number) and the name its backend opens it by.
@@ -87,6 +104,8 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   void EnableOutput(int) override {}
   void DisableOutput(int) override {}
   void ResetBuffers() override;
+  TDeviceStatus GetDeviceStatus() const override;
+  void PollDevice() override;
   bool HasSettings() const override { return true; }
   // Runs the settings dialog; a non-zero `flag` starts with the focus on "Out Port".
   void ShowSettings(int flag) override;
@@ -109,6 +128,7 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   TStr GetOutputName(int i) const override;
   int SetOutputIndex(int i) override;
   void SetInputForced(int forced) override;
+  int GetUnderruns() const override { return GetDeviceStatus().underruns; }
 
   // Shows the kept texts of failed opens, unless the engine lock is held. UI thread.
   void ShowNotices();
@@ -145,6 +165,8 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   };
 
   void ReadSettings();
+  int StartEntry(const std::vector<TEntry>& list, const TStr& stored, bool output);
+  TWaveLayout Layout(int target) const;
   void ComputeLengths();
   void Open();
   void OpenDevices();
@@ -182,6 +204,13 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   std::unique_ptr<IWaveOut> waveOut;
   bool mmapOpen = false;
   std::vector<TStr> notices;
+  // The stored device names, the entries they gave at the start, and whether the user chose
+  // a device in the settings dialog since.
+  TStr storedIn, storedOut;
+  int startIn = 0, startOut = 0;
+  bool inChosen = false, outChosen = false;
+  TDeviceReport report;
+  bool mmapDry = false;  // the library's device has played everything (pump thread)
 
   // Buffers: four pools of 300, each buffer kBufferBytes of samples.
   std::vector<int16_t> memory;

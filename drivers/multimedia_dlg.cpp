@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kOutPort = 9001, kInPort = 9002, kFirstResolution = 9003;
 constexpr int kInSlider = 9006, kInText = 9007, kOutSlider = 9008, kOutText = 9009;
+constexpr int kUnderrunText = 9010;
+constexpr int kUnderrunTickMs = 250;
 constexpr int kResolutions[] = {5, 10, 20};
 constexpr int kMostDelayMs = 400;
 constexpr int kFewestBlocks = 2;
@@ -35,7 +37,8 @@ class TMultiMediaPropDlg final : public TDlg, public virtual IMultiMediaPropDlg 
         focusOutput(focusOutput),
         in{new TComboBox(this, kInPort), new TSlider(this, kInSlider), new TStatic(this, kInText)},
         out{new TComboBox(this, kOutPort), new TSlider(this, kOutSlider),
-            new TStatic(this, kOutText)} {
+            new TStatic(this, kOutText)},
+        underruns(new TStatic(this, kUnderrunText)) {
     for (int i = 0; i < 3; ++i) resolution[i] = new TRadioButton(this, kFirstResolution + i);
     port.SetInputForced(1);
     startIn = port.GetInputIndex();
@@ -55,9 +58,19 @@ class TMultiMediaPropDlg final : public TDlg, public virtual IMultiMediaPropDlg 
     for (int i = 0; i < 3; ++i) resolution[i]->SetCheck(kResolutions[i] == port.GetResolution());
     SetTrackbars(port.GetInDelay(), port.GetOutDelay());
     (focusOutput ? out : in).combo->SetFocus();
+    OnTimer();
+    StartTimer(kUnderrunTickMs);
+  }
+
+  // The underrun count follows the device while the dialog is open.
+  void OnTimer() override {
+    char text[64];
+    std::snprintf(text, sizeof text, "Underruns since the device opened: %d", port.GetUnderruns());
+    underruns->SetText(text);
   }
 
   void CloseWindow(int retVal) override {
+    StopTimer();
     TDlg::CloseWindow(retVal);
     if (GetResult() != 0) Finish(GetResult() == IDOK);
   }
@@ -147,6 +160,7 @@ class TMultiMediaPropDlg final : public TDlg, public virtual IMultiMediaPropDlg 
   IMultiMediaPort& port;
   const bool focusOutput;
   TPortRow in, out;
+  TStatic* underruns;
   TRadioButton* resolution[3];
   int blockMs = 5;
   bool settingTrackbars = false;

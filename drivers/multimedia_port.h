@@ -30,6 +30,8 @@ class IMultiMediaPort {
   virtual int SetOutputIndex(int i) = 0;
   // While set, the chosen input runs even without an Audio In module.
   virtual void SetInputForced(int forced) = 0;
+  // Underruns of the devices since they were opened.
+  virtual int GetUnderruns() const = 0;
 
  protected:
   ~IMultiMediaPort() = default;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kQueueWindow = 20;  // blocks beyond the target before periods are skipped
 constexpr int kStopSleepMs = 500;
 constexpr int kDeviceWaitMs = 1000;
 
@@ -76,6 +75,7 @@ void TMultiMedia::StartStreaming() {
       ring.Append(begin, begin + longFrames * kWaveFrameBytes, &b.done);
     }
   }
+  mmapDry = false;
   if (mmapOpen) {
     for (int i = 0; i < outTarget; ++i) {
       Ds()->Lock(static_cast<int>(longFrames));
@@ -158,7 +158,7 @@ void TMultiMedia::RunNotifier() {
 void TMultiMedia::Pump() {
   if (pumpStop.load()) return;
   if (firstRun) {
-    SetTimeCriticalPriority(pthread_self());
+    report.NotePriority(SetTimeCriticalPriority(pthread_self()));
     firstRun = false;
   }
   mmapOpen ? MmapPump() : WavePump();
@@ -241,14 +241,20 @@ void TMultiMedia::MmapPump() {
     int adjustment;
     if (SkipsPeriod(adjustment)) return;
     const int target = outTarget.load();
-    const int64_t ahead = ds.GetNumSamplesAhead() / static_cast<int64_t>(longFrames);
+    const int framesAhead = ds.GetNumSamplesAhead();
+    if (framesAhead == 0 && !mmapDry) report.NoteUnderrun();
+    mmapDry = framesAhead == 0;
+    const int64_t ahead = framesAhead / static_cast<int64_t>(longFrames);
     if (adjustment == 0 && ahead - target > kQueueWindow) return;
     TBlock block;
     if (!NextBlock(target >= ahead, block)) return;
     written.fetch_add(1);
     Record(ahead);
     const TDsRegion* region = ds.Lock(static_cast<int>(block.frames));
-    if (!region) return;
+    if (!region) {  // the device was lost
+      report.NoteOutputStopped();
+      return;
+    }
     const TDsRegion parts[2] = {{region->first, region->firstFrames, nullptr, 0},
                                 {region->second, region->secondFrames, nullptr, 0}};
     bool gaveUp = false;

@@ -250,6 +250,7 @@ void TZanBoard::Run() {
       Restart();
       continue;
     }
+    blocks.fetch_add(1, std::memory_order_relaxed);
     if (resetPending.exchange(false)) FillSilence(buffer);
     cursor.SetOutput(buffer, kWords * sizeof(uint16_t));
     if (!ProcessBlockUnless(halt)) continue;
@@ -277,6 +278,7 @@ void TZanBoard::DeviceStart() {
   if (!BoardLibrary() || thread.joinable()) return;
   stop = false;
   halt = false;
+  report.Reopened();
   thread = std::thread(&TZanBoard::Run, this);
   SetTimeCriticalPriority(thread.native_handle());
 }
@@ -288,6 +290,11 @@ void TZanBoard::DeviceStop() {
   wait.Alert();
   thread.join();
   CardSleep(kStopSettleMs);
+}
+
+void TZanBoard::PollDevice() {
+  report.Watch(blocks.load(std::memory_order_relaxed), thread.joinable() && !halt.load());
+  if (!GetCore().lock.IsHeldByThisThread()) TellCardReport(report, "Zandorine Board");
 }
 
 // Under the engine lock, never waiting: the thread starts no block while the flag stands.

@@ -13,6 +13,9 @@
 // word per frame (single) or two (double), and the settings dialog switches between them.
 // A board with one output always plays single.
 //
+// A board that takes no block for a second while the port runs (restarts do not help) is
+// reported as a stopped output, once, through PollDevice.
+//
 // Threads: the user-interface thread constructs, starts, pauses, configures and destroys the
 // port; the block thread alone calls the board once it runs, and reads the pending rate and
 // reopen requests at the end of each block. Pause raises a flag the thread obeys before its
@@ -25,6 +28,7 @@
 #include <thread>
 
 #include "drivers/card_ports.h"
+#include "drivers/device_report.h"
 #include "engine/sample_converters.h"
 #include "platform/kernel/alertable_wait.h"
 #include "platform/zanboard/zanboard.h"
@@ -61,6 +65,8 @@ class TZanBoard final : public TSampleDriver, public IZanBoardPort {
   void ResetBuffers() override;
   bool HasSettings() const override { return boardOutputs == 2; }
   void ShowSettings(int flag) override;
+  TDeviceStatus GetDeviceStatus() const override { return report.Status(); }
+  void PollDevice() override;
 
   // IZanBoardPort
   bool IsSingle() const override { return mode.load() == 1; }
@@ -105,6 +111,10 @@ class TZanBoard final : public TSampleDriver, public IZanBoardPort {
   std::atomic<int> pendingRate{0};
   std::atomic<bool> reopenPending{false};
   std::atomic<bool> resetPending{false};
+
+  // Blocks the board took (block thread), watched by PollDevice.
+  std::atomic<int64_t> blocks{0};
+  TDeviceReport report;
 };
 
 // The driver choice's maker for kind 1.

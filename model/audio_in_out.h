@@ -99,6 +99,13 @@ enum AudioDriverKind : int {
   kDriverHost = 4,        // "ActiveMovie"
 };
 
+// What a driver's device reported, for the control box's status display.
+struct TDeviceStatus {
+  bool outputStopped = false;  // the output no longer plays (gone, full disk, dead reader)
+  bool inputStopped = false;   // the input no longer records
+  int underruns = 0;           // since the devices were opened
+};
+
 // The engine of one ensemble, and at the same time its audio driver. Made by the ensemble's
 // factory, reached through KEnsemble::GetAudioInOut, released with SaveKindAndDelete (or
 // Destroy, which does not store the kind).
@@ -162,6 +169,13 @@ class IAudioInOut : public virtual IAudioDescriptors {
   // of modules missing from `treeOrder` keep their order behind the others of their kind.
   // Takes the engine lock.
   virtual void OrderEntries(std::span<KSModul* const> treeOrder) = 0;
+
+  // The device's state as its threads noted it: plain flags and counters. UI thread.
+  virtual TDeviceStatus GetDeviceStatus() const { return {}; }
+  // Tells the user, once each, what the device's threads noted since the last call: a message
+  // box when output or input stopped (shown once the engine lock is free), a trace line when
+  // real-time priority was refused. The control box calls it at every tick. UI thread.
+  virtual void PollDevice() {}
 
   virtual bool HasSettings() const = 0;
   // Shows the driver's settings dialog; `flag` 1 when the user asked for it from the menu.

@@ -79,8 +79,10 @@ void KEnsemble::SetAudioPort(int kind) {
   driver->SaveKindAndDelete();
   driver = MakeDriver(kind);
   driver->StartAudio();
-  for (int i = 0; i < count; ++i) muted[i]->Unmute();
+  // The audio modules take the new driver's ports while still muted: they enter its engine
+  // only with the counts of its kinds.
   root->UpdateAudioIOPorts();
+  for (int i = 0; i < count; ++i) muted[i]->Unmute();
 }
 
 void KEnsemble::SetCurrentInstr(KInstr* instrument) {

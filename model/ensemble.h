@@ -228,6 +228,8 @@ class KEnsemble {
   void AddUndo(int kind, KSModul* module, int value);
   void AddUndoIfNew(int kind, KSModul* module, int value);
   void RecordUndo(int kind, KSModul* module, int value);
+  // The step just recorded goes again: the change was refused (TUndoHistory::Withdraw).
+  void WithdrawUndo();
   bool CanUndo() const;
   bool CanRedo() const;
   void Undo();

@@ -26,6 +26,10 @@ void KEnsemble::RecordUndo(int kind, KSModul* module, int value) {
   undo->Record(kind, module, value);
 }
 
+void KEnsemble::WithdrawUndo() {
+  undo->Withdraw();
+}
+
 bool KEnsemble::CanUndo() const {
   return undo->CanUndo();
 }

@@ -19,9 +19,14 @@
 // the switch and, through its routed input, what feeds it, as it does for any marked module;
 // the always-live elements that no display or sink reached are cleared after the probes.
 //
-// The walks stop at unmarked modules (clearing) and at modules already probed (probing), so
-// loops of any kind end. Runs in the closing step of the outermost edit bracket, under the
-// engine lock, while every in-port is disconnected.
+// Last the analysis notes why modules stay out where a poly conflict is the cause: from every
+// in-port whose only block is a poly conflict, on a live module or on the way to one, the
+// modules behind it that stayed inactive learn that port (the nearest one on their way), so
+// that the editor can say what stops their signal.
+//
+// The walks stop at unmarked modules (clearing), at modules already probed (probing) and at
+// modules that have their reason (noting), so loops of any kind end. Runs in the closing step
+// of the outermost edit bracket, under the engine lock, while every in-port is disconnected.
 #include <vector>
 
 #include "model/audio_in_out.h"
@@ -55,6 +60,15 @@ bool Passes(const KOutPort& out) {
   return !out.IsMuted() && !out.IsDisabled();
 }
 
+// The in-port would pass a signal on but for its poly conflict.
+bool OnlyPolyConflict(const KInPort& port) {
+  return port.IsPolyConflict() && !port.IsMuted() && !port.IsDisabled() && !port.IsSwitchedOff();
+}
+
+TInactiveReason ConflictAt(const KInPort& port) {
+  return TInactiveReason{port.GetOwner().GetId(), port.GetNumber()};
+}
+
 }  // namespace
 
 void KSModul::LiveAnalysis() {
@@ -80,6 +94,7 @@ void KSModul::LiveAnalysis() {
     if (IsAlwaysLive(m) && !m.IsMuted()) m.SetFlag(0, kFlagLiveMark, false);
   });
   Walk([](KSModul& m) { m.Settle(); });
+  NoteConflictReasons();
 
   std::vector<KSModul*> entries;
   Walk([&](KSModul& m) {
@@ -195,4 +210,39 @@ void KSModul::Settle() {
     RedrawBox();
   }
   if (!IsMuted() && IsEngineGroup() && !runtime) EnterEngine();
+}
+
+// Reasons are noted afresh at every analysis, starting at the live modules' in-ports.
+void KSModul::NoteConflictReasons() {
+  Walk([](KSModul& m) { m.inactiveReason = TInactiveReason(); });
+  Walk([](KSModul& m) {
+    if (m.IsLiveMarked() || m.IsMuted()) return;
+    for (int i = 0; i < m.inPortCount; ++i) {
+      KInPort& port = *m.inPorts[i];
+      if (OnlyPolyConflict(port)) NoteReasonBehind(port, ConflictAt(port));
+    }
+  });
+}
+
+// An inactive module takes the reason and hands it on backwards; a poly conflict nearer to
+// what feeds it is the reason of what lies behind that port.
+void KSModul::NoteInactiveReason(const TInactiveReason& reason) {
+  if (!IsLiveMarked() || IsMuted() || inactiveReason.IsKnown()) return;
+  inactiveReason = reason;
+  AnySignalPort(*this, [&reason](KInPort& port) {
+    if (OnlyPolyConflict(port)) {
+      NoteReasonBehind(port, ConflictAt(port));
+    } else if (!port.IsInactive()) {
+      NoteReasonBehind(port, reason);
+    }
+    return false;
+  });
+}
+
+void KSModul::NoteReasonBehind(KInPort& port, const TInactiveReason& reason) {
+  for (int w = 0; w < port.GetWireCount(); ++w) {
+    KOutPort& out = *port.GetWireSource(w);
+    if (!Passes(out)) continue;
+    if (KSModul* next = SignalSource(out)) next->NoteInactiveReason(reason);
+  }
 }

@@ -37,6 +37,11 @@ class KSModul;
 class KWire;
 struct EventFanOut;
 
+// Why a poly signal cannot enter an in-port (a poly conflict): the port takes one voice, its
+// module computes one voice, or the signal comes from another instrument, whose voices are not
+// this module's.
+enum class TPolyCause { kNone, kMonoInput, kMonoModule, kOtherInstrument };
+
 // What both port classes share: owner, kind, index, name, info, the flag word, and the link
 // to the terminal that a macro's port mirrors.
 class KPort {
@@ -146,6 +151,9 @@ class KInPort : public KPort {
   void SwitchOn() { SetFlag(kSwitchedOff, false); }
   bool IsSwitchedOff() const { return GetFlags() & kSwitchedOff; }
   bool IsPolyConflict() const { return GetFlags() & kPolyConflict; }
+  // Why the port has its poly conflict, from its first conflicting resolved source (a mono port
+  // before a mono module before another instrument); kNone without a conflict.
+  TPolyCause GetPolyCause() const;
   // Muted, poly conflict, disabled or switched off: the port passes nothing.
   bool IsInactive() const {
     return GetFlags() & (kMuted | kPolyConflict | kDisabled | kSwitchedOff);

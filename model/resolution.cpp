@@ -67,6 +67,17 @@ bool KInPort::ConflictsWith(const KOutPort& source) const {
   return &from.GetInstr() != &to.GetInstr() || !IsPoly() || to.IsMono();
 }
 
+TPolyCause KInPort::GetPolyCause() const {
+  if (!IsPolyConflict()) return TPolyCause::kNone;
+  for (int i = 0; i < resolvedCount; ++i) {
+    if (!ConflictsWith(*resolved[i])) continue;
+    if (!IsPoly()) return TPolyCause::kMonoInput;
+    if (GetOwner().IsMono()) return TPolyCause::kMonoModule;
+    return TPolyCause::kOtherInstrument;
+  }
+  return TPolyCause::kNone;
+}
+
 void KInPort::SetPolyConflict(bool on) {
   SetFlag(kPolyConflict, on);
 }

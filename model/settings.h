@@ -3,10 +3,12 @@
 // Every setting of the program is a named value under one key that the entry code opens once
 // ("Software\Velloran\Zandorine15"). Reads take a default that is returned whenever the value
 // is missing, holds the other type, or cannot be read, so a read never fails visibly. Writes and
-// deletes go to disk at once; their failures are not reported. Before the key is opened, reads
-// give their defaults and writes do nothing. Value names compare case-insensitively (ASCII).
+// deletes go to disk at once; the first one that fails after the key was opened (once per run)
+// tells the user with a message box. Before the key is opened, reads give their defaults and
+// writes do nothing. Value names compare case-insensitively (ASCII).
 //
-// Thread-safe: the UI thread reads and writes, the MIDI input thread may read.
+// Thread-safe: the UI thread reads and writes, the MIDI input thread may read (a write failure
+// is told through the prompter, which only the UI thread calls).
 #pragma once
 
 #include "model/str.h"

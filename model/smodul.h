@@ -87,6 +87,16 @@ struct TModuleStart {
   int recordVersion = 0;
 };
 
+// Why the live analysis left a module out of the engine, where it can tell: the module's signal
+// has a way to a live module, but a poly conflict at an in-port on that way stops it (the
+// nearest such port). None known: the signal reaches nothing live, or only through muted,
+// disabled or switched-off ports.
+struct TInactiveReason {
+  uint32_t conflictModule = 0;  // id of the module whose in-port stops the signal
+  int conflictPort = -1;        // that in-port's number; -1: no reason known
+  bool IsKnown() const { return conflictPort >= 0; }
+};
+
 class KSModul : private TModuleStart {
  public:
   static constexpr int kMaxPorts = 20;          // port arrays
@@ -155,6 +165,13 @@ class KSModul : private TModuleStart {
   // full (99 children), the kind may not stand here (MayHold), or a terminal is refused. A child
   // too deep to be read back is refused with its message. `withUndo` records the step for undo.
   KSModul* InsertModule(int group, int index, int placement, bool withUndo);
+  // Room for a new child of this module: the grid point nearest `wanted` at which the child's
+  // box covers no other box of this level, and the one at which its control covers no other
+  // control of its instrument's panel (the frames of the macros around it aside). The sizes
+  // come from the ensemble's window maker; without one, when `wanted` is free, and for a
+  // macro's control (its frame follows its children), the answer is `wanted`.
+  TPoint FreeBoxSpot(const KSModul& child, TPoint wanted) const;
+  TPoint FreeControlSpot(const KSModul& child, TPoint wanted) const;
 
   // --- What a tree may hold ------------------------------------------------------------------
   // One set of rules for the editor (insert, paste, import) and the reader, so that whatever
@@ -261,6 +278,9 @@ class KSModul : private TModuleStart {
   bool IsInactive() const { return flags[0] & (kFlagMute | kFlagInactive); }
   // Taken out of the engine by the live analysis (a new module is, until the first analysis).
   bool IsLiveInactive() const { return flags[0] & kFlagInactive; }
+  // For a module the last live analysis left inactive: the poly conflict that stops its
+  // signal, when that is why (see TInactiveReason). User-interface thread.
+  const TInactiveReason& GetInactiveReason() const { return inactiveReason; }
 
   // --- Selection --------------------------------------------------------------------------
   void Select();
@@ -287,7 +307,9 @@ class KSModul : private TModuleStart {
   // not among them.
   void ReopenWindows();
   void CloseStructures();
-  // Enables the ensemble's Audio In out-ports and Audio Out in-ports that the driver has.
+  // After the audio driver changed: the ensemble's Audio In and Audio Out take the ports and
+  // labels of the driver's kinds, ports beyond them go unless wired, the driver's channels are
+  // enabled and the others disabled, and both boxes are laid out again. One edit bracket.
   void UpdateAudioIOPorts();
   // Control style, engine counts, audio channels and panel listing from the catalogue; run
   // for new modules and after loading. `listOnPanel` false leaves the instrument's panel list
@@ -331,8 +353,8 @@ class KSModul : private TModuleStart {
   // is returned.
   bool SaveToFile(const TStr& path);
   // Writes the selected children of this module, as this module's file holding only them, to
-  // `path` (the clipboard), replacing it only when the whole file was written. False after
-  // the user was told.
+  // `path` (the clipboard), replacing it only when the whole file was written; a link named
+  // `path` is replaced, never written through. False after the user was told.
   bool CopySelectionToFile(const TStr& path);
   // Reads an instrument or macro file into this new, empty module (parent set, not yet one of
   // its children). 1 on success; on failure the error is shown and 0 returned.
@@ -346,13 +368,15 @@ class KSModul : private TModuleStart {
   KSModul* InsertModuleFromFile(const TStr& path, int placement, bool withUndo);
   // Merges the children of an instrument or macro file into this macro. Nothing changes
   // unless the whole file is read and fits (100 children, 19 terminal ports); then "Paste
-  // Module(s)" is recorded and the modules are added. True when imported.
+  // Module(s)" is recorded and the modules are added: their boxes, arranged as in the file,
+  // with their top-left corner at the insert position, their controls from the next panel
+  // position on. True when imported.
   bool ImportFile(const TStr& path);
   // Writes to `path` (the clipboard) a macro holding a copy of each of `controls` (kind,
   // settings, panel position; no wires, no recorded sample data), for pasting into a panel.
   // The macro and its copies are built outside the tree: no engine, windows, panel list or
   // undo. More than kMaxChildren controls are refused with the message; false then and when
-  // the file cannot be written.
+  // the file cannot be written. No backup is kept, and a link named `path` is replaced.
   bool SaveControlCopies(std::span<KSModul* const> controls, const TStr& path);
   // Takes the settings of `other`, a module of the same kind: name, info, options, control
   // style, range, value and position tables, position, controller number and file name.
@@ -535,6 +559,10 @@ class KSModul : private TModuleStart {
  private:
   // Writes the module's tree as an instrument or macro file (backup: none when empty).
   bool WriteFile(const TStr& path, const TStr& backup);
+  // The same for the clipboard and its scratch file, the program's own files: no backup, and a
+  // link of that name is replaced by the file, never written through.
+  bool WriteClipboardFile(const TStr& path);
+  bool WriteFileStream(IOutStream& out, const TStr& path);
   // Shows the depth limit and returns true when a subtree of `height` levels does not fit as
   // a child here (HasRoomBelow).
   bool RefuseTooDeep(int height) const;
@@ -559,6 +587,7 @@ class KSModul : private TModuleStart {
   void InitSourceTables();
   void SetDefaultValues();
   void EnableAudioPorts();
+  void FitDriverPorts();
   void ListOnPanel();
   void UnlistFromPanel();
   void ForgetEverywhere();
@@ -596,6 +625,9 @@ class KSModul : private TModuleStart {
   static bool ProbeThrough(KInPort& port);
   void MarkSinkFeeders();
   void Settle();
+  void NoteConflictReasons();
+  void NoteInactiveReason(const TInactiveReason& reason);
+  static void NoteReasonBehind(KInPort& port, const TInactiveReason& reason);
 
   friend class KInPort;
   friend class KOutPort;
@@ -643,5 +675,6 @@ class KSModul : private TModuleStart {
   // Live-analysis marks: met by the current probe; a sink is downstream (whatever the mutes).
   bool probed = false;
   bool feedsSink = false;
+  TInactiveReason inactiveReason;
   uint32_t id;
 };

@@ -11,6 +11,7 @@
 
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
+#include "model/free_spot.h"
 #include "model/instr.h"
 #include "model/module_record.h"
 #include "model/ports.h"
@@ -23,6 +24,8 @@ namespace {
 const char* const kTooManyInTerminals = "No more In-Terminals in this module allowed.";
 const char* const kTooManyOutTerminals = "Too many ports.";
 const char* const kTooDeep = "Too many nested macros and instruments. Maximum depth: %d.";
+// New boxes and controls lie on the editors' grid.
+constexpr int kPlacementGrid = 4;
 
 // Only the kinds the catalogue describes are made: a kind without a descriptor would have no
 // ports, no name, and as a terminal would give its parent a port of no valid kind.
@@ -149,27 +152,65 @@ bool KSModul::AddTerminalPort(KSModul& terminal) {
   return true;
 }
 
+// The place the kind of placement gives is the first choice; a box or control there that would
+// cover another moves to the nearest free spot.
 void KSModul::PlaceChild(KSModul& child, int placement) {
   const TSize client = owner.GetClientSize();
+  TPoint box = newChildPosition;
   switch (placement) {
     case kPlaceOutTerminal:
-      child.boxPosition = {(client.cx - 8) / 8 * 8 - 104,
-                           (client.cy - 46) / 16 * 8 - 8 * child.inPortCount - 8};
+      box = {(client.cx - 8) / 8 * 8 - 104, (client.cy - 46) / 16 * 8 - 8 * child.inPortCount - 8};
       break;
     case kPlaceInTerminal:
-      child.boxPosition = {8, (client.cy - 46) / 16 * 8 - 24};
+      box = {8, (client.cy - 46) / 16 * 8 - 24};
       break;
     default:
-      child.boxPosition = newChildPosition;
       newChildPosition = {newChildPosition.x + 16, newChildPosition.y + 16};
       if (child.GetClassCode() != kClassOrdinary) {
         KSModul& instr = GetOwnerInstr();
-        child.panelPosition = instr.newControlPosition;
+        child.panelPosition = FreeControlSpot(child, instr.newControlPosition);
         instr.newControlPosition = {instr.newControlPosition.x + 16,
                                     instr.newControlPosition.y + 16};
       }
       break;
   }
+  child.boxPosition = FreeBoxSpot(child, box);
+}
+
+TPoint KSModul::FreeBoxSpot(const KSModul& child, TPoint wanted) const {
+  IWindowMaker* maker = owner.GetWindowMaker();
+  if (!maker) return wanted;
+  std::vector<TRect> boxes;
+  for (int i = 0; i < childCount; ++i) {
+    const KSModul& other = *children[i];
+    if (&other == &child) continue;
+    const TSize size = maker->BoxSize(other);
+    boxes.emplace_back(other.boxPosition,
+                       TPoint(other.boxPosition.x + size.cx, other.boxPosition.y + size.cy));
+  }
+  return NearestFreeSpot(wanted, maker->BoxSize(child), boxes, kPlacementGrid);
+}
+
+TPoint KSModul::FreeControlSpot(const KSModul& child, TPoint wanted) const {
+  IWindowMaker* maker = owner.GetWindowMaker();
+  if (!maker || child.IsGroup(kGroupMacro)) return wanted;
+  const auto around = [&](const KSModul& frame) {
+    for (const KSModul* m = child.parent; m; m = m->parent) {
+      if (m == &frame) return true;
+    }
+    return false;
+  };
+  const KSModul& instr = child.GetOwnerInstr();
+  std::vector<TRect> controls;
+  for (const KSModul* other : instr.panelControls) {
+    if (other != &child && !around(*other)) controls.push_back(maker->ControlRect(*other));
+  }
+  // The control's rectangle where it stands now, moved to stand at `wanted`.
+  const TRect now = maker->ControlRect(child);
+  const TPoint offset(now.left - child.panelPosition.x, now.top - child.panelPosition.y);
+  const TPoint spot = NearestFreeSpot(TPoint(wanted.x + offset.x, wanted.y + offset.y),
+                                      TSize(now.Width(), now.Height()), controls, kPlacementGrid);
+  return TPoint(spot.x - offset.x, spot.y - offset.y);
 }
 
 void KSModul::ShowChild(KSModul& child, int controlsBefore) {
@@ -399,10 +440,65 @@ void KSModul::UpdateAudioIOPorts() {
   BeginEdit();
   for (KSModul* module : {owner.GetAudioIn(), owner.GetAudioOut()}) {
     if (!module) continue;
+    module->FitDriverPorts();
     module->EnableAudioPorts();
-    module->RedrawBox();
+    module->RebuildBox();
   }
   EndEdit();
+}
+
+namespace {
+
+bool IsWired(const KInPort& port) {
+  return port.GetWireCount() > 0;
+}
+bool IsWired(const KOutPort& port) {
+  return port.GetTargetCount() > 0;
+}
+
+// The ports of `wanted` in `ports`: those there take kind, index and texts from their
+// records, the missing ones are made; the ports beyond go, but for a wired one and those
+// before it.
+template <class Port>
+void FitPorts(KSModul& owner, Port* (&ports)[KSModul::kMaxPorts], int& count,
+              std::span<const PortDescriptor> wanted) {
+  const int made = std::min(static_cast<int>(wanted.size()), KSModul::kMaxPorts);
+  for (int i = 0; i < std::min(count, made); ++i) ports[i]->UpdateFromDescriptor();
+  for (; count < made; ++count) {
+    ports[count] = new Port(owner);
+    ports[count]->InitFromDescriptor(wanted[count]);
+  }
+  while (count > made && !IsWired(*ports[count - 1])) {
+    delete ports[--count];
+    ports[count] = nullptr;
+  }
+}
+
+}  // namespace
+
+// The Audio In and Audio Out take the ports, labels and engine counts of the driver's kind
+// (the Audio Out's ports depend on its number of outputs). A port the driver lacks stays while
+// a wire holds it (EnableAudioPorts disables it); a module whose counts change leaves the
+// engine, and the bracket's end makes its entry anew. Inside an edit bracket.
+void KSModul::FitDriverPorts() {
+  const ModuleDescriptor* d = GetDescriptor();
+  if (!d || !IsGroup(kGroupProcessing)) return;
+  const bool out = IsIndex(kIndexAudioOut);
+  if (!out && !IsIndex(kIndexAudioIn)) return;
+  const std::span<const PortDescriptor> wanted = out ? d->inPorts : d->outPorts;
+  const int count = out ? inPortCount : outPortCount;
+  if (count != static_cast<int>(wanted.size()) || eventRecords != d->eventRecords ||
+      audioInputs != d->audioInputs || stateValues != d->stateValues) {
+    LeaveEngine();
+  }
+  if (out) {
+    FitPorts(*this, inPorts, inPortCount, wanted);
+  } else {
+    FitPorts(*this, outPorts, outPortCount, wanted);
+  }
+  eventRecords = d->eventRecords;
+  audioInputs = d->audioInputs;
+  stateValues = d->stateValues;
 }
 
 void KSModul::UpdateUsage(IAudioInOut& engine) {

@@ -194,6 +194,24 @@ class KSModul::TreeIo {
     instr.newControlPosition = {instr.newControlPosition.x + 16, instr.newControlPosition.y + 16};
   }
 
+  // The moved boxes keep their arrangement with its top-left corner (the least x and the least
+  // y among them) at the insert position, which then moves on by 16 as after an insert.
+  static void ShiftBoxPositions(KSModul& target, int first) {
+    if (first >= target.childCount) return;
+    TPoint least{INT32_MAX, INT32_MAX};
+    for (int i = first; i < target.childCount; ++i) {
+      const TPoint p = target.children[i]->boxPosition;
+      least = {std::min(least.x, p.x), std::min(least.y, p.y)};
+    }
+    const TPoint& to = target.newChildPosition;
+    const TPoint shift{to.x - least.x, to.y - least.y};
+    for (int i = first; i < target.childCount; ++i) {
+      TPoint& p = target.children[i]->boxPosition;
+      p = {p.x + shift.x, p.y + shift.y};
+    }
+    target.newChildPosition = {to.x + 16, to.y + 16};
+  }
+
   // Shows the moved children: selected, with their boxes and panel controls.
   static void ShowMoved(KSModul& target, int first, int controlsBefore) {
     for (int i = first; i < target.childCount; ++i) {
@@ -313,11 +331,20 @@ bool KSModul::SaveToFile(const TStr& path) {
 
 bool KSModul::WriteFile(const TStr& path, const TStr& backup) {
   IPtr<IOutStream> out(CreateFileOutStream(path.CStr(), backup.CStr()));
-  TStreamContext& context = out->Context();
+  return WriteFileStream(*out, path);
+}
+
+bool KSModul::WriteClipboardFile(const TStr& path) {
+  IPtr<IOutStream> out(CreateFileOutStream(path.CStr(), {}, TLinkMode::kReplace));
+  return WriteFileStream(*out, path);
+}
+
+bool KSModul::WriteFileStream(IOutStream& out, const TStr& path) {
+  TStreamContext& context = out.Context();
   context.SetStage(TStreamContext::kHeaderStreamed);
   context.SetLeaveOutOutsideWires(true);
-  WriteTree(*out);
-  return CommitStructureFile(*out, path);
+  WriteTree(out);
+  return CommitStructureFile(out, path);
 }
 
 // The whole module goes to a scratch file first and is read back as it was written, audio
@@ -327,7 +354,7 @@ bool KSModul::WriteFile(const TStr& path, const TStr& backup) {
 bool KSModul::CopySelectionToFile(const TStr& path) {
   owner.GetView().StorePlacements(owner.GetRoot());
   const TStr whole = path + ".whole";
-  if (!WriteFile(whole, TStr())) return false;
+  if (!WriteClipboardFile(whole)) return false;
   TScratch copy(new KSModul(owner, this));
   bool read = false;
   {
@@ -347,7 +374,7 @@ bool KSModul::CopySelectionToFile(const TStr& path) {
     if (!children[i]->selected) copy->DeleteOwnChild(i, true);
   }
   EndEdit();
-  return copy->WriteFile(path, TStr());
+  return copy->WriteClipboardFile(path);
 }
 
 // Reads the tree of a file into `module`. A file that reaches no module record (an empty one,
@@ -420,7 +447,7 @@ bool KSModul::SaveControlCopies(std::span<KSModul* const> controls, const TStr& 
     copy->CopySettings(*control);
     macro->children[macro->childCount++] = copy;
   }
-  return macro->SaveToFile(path);
+  return macro->WriteClipboardFile(path);
 }
 
 bool KSModul::ImportFile(const TStr& path) {
@@ -460,6 +487,7 @@ bool KSModul::ImportFile(const TStr& path) {
   for (int i = first; i < childCount; ++i) children[i]->UpdateInstrVoices();
   DeselectAll();
   TreeIo::ShiftPanelPositions(*this, first);
+  TreeIo::ShiftBoxPositions(*this, first);
   TreeIo::ShowMoved(*this, first, controlsBefore);
   return true;
 }

@@ -3,6 +3,7 @@
 #include "model/undo.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/ensemble.h"
 #include "model/ensemble_view.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+// clang-format off
 constexpr const char* kUndoKindNames[] = {
     "Change Sample Rate",  "Change Number of Voices",
     "Change Properties",   "Move Window",
@@ -30,7 +32,12 @@ constexpr const char* kUndoKindNames[] = {
     "Insert Control",      "Move Control(s)",
     "Paste Control(s)",    "Cut Control(s)",
     "Delete Control(s)",   "Change Control(s)",
+    "",                    "Add Wire",
+    "Remove Wire",         "Create Control",
+    "Mute Port",           "Unmute Port",
+    "Change Port Properties",
 };
+// clang-format on
 constexpr int kKinds = static_cast<int>(std::size(kUndoKindNames));
 
 constexpr const char* kRestoreQuestion =
@@ -68,6 +75,10 @@ bool IsImportantUndoKind(int kind) {
     default:
       return false;
   }
+}
+
+bool IsFineUndoKind(int kind) {
+  return kind >= kUndoAddWire && kind <= kUndoPortProperties;
 }
 
 // --- Steps ------------------------------------------------------------------------------------
@@ -176,8 +187,12 @@ void TUndoHistory::AddIfNew(int kind, KSModul* module, int value) {
 }
 
 void TUndoHistory::Record(int kind, KSModul* module, int value) {
-  const bool wanted = kind >= 0 && kind < kUndoNone && number > 0 &&
-                      (type == 2 || (type == 1 && IsImportantUndoKind(kind)));
+  justRecorded = nullptr;
+  if (IsFineUndoKind(kind) && type != 2) return;  // the caller marks the change
+  const bool known = (kind >= 0 && kind < kUndoNone) || IsFineUndoKind(kind);
+  const bool wanted =
+      known && number > 0 && (type == 2 || (type == 1 && IsImportantUndoKind(kind)));
+  cleanBeforeRecord = ensemble.IsUnmodified();
   SetClean(false);
   if (!wanted || !HasUsableFolder()) {
     complete = false;
@@ -196,6 +211,7 @@ void TUndoHistory::Record(int kind, KSModul* module, int value) {
     if (step) {
       records.AddFirst(step);
       current = step;
+      justRecorded = step;
     }
   }
   DropUnreachableSamples();
@@ -240,6 +256,18 @@ bool TUndoHistory::SlotInUse(int slot) const {
   return false;
 }
 
+void TUndoHistory::Withdraw() {
+  TUndo* newest = std::exchange(justRecorded, nullptr);
+  if (!newest || newest != First() || newest != current) return;
+  current = Older(newest);
+  records.Remove(newest);
+  delete newest;
+  FindLastSlot();
+  NoteNewest();
+  UpdateMenu();
+  SetClean(cleanBeforeRecord);
+}
+
 void TUndoHistory::DropRedoSteps() {
   while (!records.IsEmpty() && First() != current) {
     TUndo* newest = First();
@@ -247,6 +275,10 @@ void TUndoHistory::DropRedoSteps() {
     delete newest;
   }
   // The freed ring files are used again next.
+  FindLastSlot();
+}
+
+void TUndoHistory::FindLastSlot() {
   lastSlot = -1;
   for (TLink* link = records.First(); link; link = link->Next()) {
     const int slot = static_cast<TUndo*>(link)->GetSlot();
@@ -275,6 +307,7 @@ void TUndoHistory::DropOldest() {
 
 void TUndoHistory::DeleteAll() {
   current = nullptr;
+  justRecorded = nullptr;
   records.FlushDelete();
   lastSlot = -1;
   ClearPending();  // a run that began before does not cover what comes next
@@ -316,6 +349,7 @@ bool TUndoHistory::CanRedo() const {
 // A step that fails leaves the ensemble, the mark and the saved state as they were.
 void TUndoHistory::Undo() {
   if (!CanUndo()) return;
+  justRecorded = nullptr;
   TActiveScope scope(*this);
   const bool wasClean = ensemble.IsUnmodified();
   if (!current->Undo()) {
@@ -331,6 +365,7 @@ void TUndoHistory::Undo() {
 
 void TUndoHistory::Redo() {
   if (!CanRedo()) return;
+  justRecorded = nullptr;
   TActiveScope scope(*this);
   TUndo* next = current ? Newer(current) : static_cast<TUndo*>(records.Last());
   const bool wasClean = ensemble.IsUnmodified();
@@ -412,7 +447,8 @@ bool TUndoHistory::WriteSnapshot(const TStr& path, const char* consequence) {
            consequence);
     return false;
   }
-  IPtr<IOutStream> out(CreateFileOutStream(path.CStr()));
+  // A snapshot is the program's own file: a link of its name is replaced, never written through.
+  IPtr<IOutStream> out(CreateFileOutStream(path.CStr(), {}, TLinkMode::kReplace));
   out->Context().SetSnapshot(true);
   ensemble.WriteEnsemble(*out);
   if (out->Commit()) return true;

@@ -56,12 +56,22 @@ enum UndoKind : int {
   kUndoDeleteControls = 24,
   kUndoChangeControls = 25,  // a panel control's value: a control record, no snapshot
   kUndoNone = 26,            // records nothing
+  // The finer steps: only undo type 2 ("Undo for all commands") records them; with the other
+  // types they leave no trace in the history.
+  kUndoAddWire = 27,
+  kUndoRemoveWire = 28,
+  kUndoCreateControl = 29,
+  kUndoMutePort = 30,
+  kUndoUnmutePort = 31,
+  kUndoPortProperties = 32,
 };
 
 // The kind's name in the Edit menu; "" for kUndoNone and unknown kinds.
 const char* UndoKindName(int kind);
 // The kinds undo type 1 records: 0, 1, 2, 4, 11, 13, 14, 15, 20, 22, 23, 24.
 bool IsImportantUndoKind(int kind);
+// The finer steps, 27 to 32, that only undo type 2 records.
+bool IsFineUndoKind(int kind);
 
 class TUndoHistory;
 
@@ -140,6 +150,11 @@ class TUndoHistory {
   void Add(int kind, KSModul* module, int value);
   void AddIfNew(int kind, KSModul* module, int value);
   void Record(int kind, KSModul* module, int value);
+  // The step just recorded (by the last Record, with nothing undone, redone or cleared since)
+  // goes again, and the saved state is as before it: the change it was recorded for was
+  // refused. The redo steps that the recording dropped stay dropped. Nothing happens when the
+  // last Record made no step.
+  void Withdraw();
   bool CanUndo() const;
   bool CanRedo() const;
   void Undo();
@@ -184,6 +199,8 @@ class TUndoHistory {
   TUndo* Older(TUndo* step) const { return static_cast<TUndo*>(step->Next()); }
   // Drops the steps that Redo would make (newest first).
   void DropRedoSteps();
+  // The ring file written last is the newest step's (-1 without one): the next one follows it.
+  void FindLastSlot();
   // Drops the oldest step; the history is then incomplete.
   void DropOldest();
   bool SlotInUse(int slot) const;
@@ -209,5 +226,7 @@ class TUndoHistory {
   int active = 0;
   int lastSlot = -1;     // the ring file written last
   bool complete = true;  // every change since the last save is in the history
+  bool cleanBeforeRecord = false;  // the saved state before the last Record
+  TUndo* justRecorded = nullptr;   // the step the last Record made, while it is the newest
   bool off = false;      // the folder proved unusable: nothing is recorded this run
 };

@@ -118,7 +118,7 @@ void TUndoRing::Acquire() {
 // Replaces the kept document path by this ring's (an untitled ensemble keeps its untitled name).
 void TUndoRing::WriteDocument() {
   if (!owner && privateFolder.empty()) return;
-  TAtomicFile file(JoinPath(folder, kDocumentName).CStr());
+  TAtomicFile file(JoinPath(folder, kDocumentName).CStr(), TLinkMode::kReplace);
   file.Write(document.CStr(), static_cast<size_t>(document.Length()));
   file.Commit();  // best effort: without it a restore is untitled
 }

@@ -94,9 +94,9 @@ class IEnsembleWindow {
   ~IEnsembleWindow() = default;
 };
 
-// Makes the windows the model opens: a module's structure window and its panel frame. The
-// main window attaches one to the ensemble (KEnsemble::SetWindowMaker); headless ensembles
-// have none and open no window.
+// Makes the windows the model opens: a module's structure window and its panel frame, and
+// knows the sizes of boxes and controls. The main window attaches one to the ensemble
+// (KEnsemble::SetWindowMaker); headless ensembles have none and open no window.
 class IWindowMaker {
  public:
   // The structure window showing `module`'s children, or null when none can be made. The
@@ -104,6 +104,11 @@ class IWindowMaker {
   virtual IStructureWindow* MakeStructureWindow(KSModul& module) = 0;
   // The panel frame of the instrument or macro `module`, or null.
   virtual IPanelDecFrame* MakePanelFrame(KSModul& module) = 0;
+  // The size of `module`'s box in a structure window, and the rectangle its control takes on
+  // its instrument's panel (empty when it shows none), whether or not the windows are open:
+  // new modules are placed where they cover none of these. Empty by default (placed as asked).
+  virtual TSize BoxSize(const KSModul&) const { return {}; }
+  virtual TRect ControlRect(const KSModul&) const { return {}; }
 
  protected:
   ~IWindowMaker() = default;

@@ -30,6 +30,9 @@ constexpr int kGap = 16;
 constexpr int kUsageId = 101;
 constexpr int kUsageWidth = 44;  // "100.0" in the gadget font, within its sunken edge
 constexpr int kUsageHeight = 18;
+constexpr int kStatusId = 102;
+constexpr int kStatusWidth = 96;         // "Output stopped" in the gadget font
+constexpr int kUnderrunShownTicks = 30;  // an underrun shows for three seconds
 constexpr int kRateWidth = 78;
 constexpr int kVoicesWidth = 73;
 constexpr int kListHeight = 200;
@@ -66,6 +69,7 @@ class TCtrlBox final : public virtual TDecoratedFrame, public virtual TWnd, publ
   bool AreHintsOn() const override { return hints; }
   int GetLampState(int id) const override;
   TStr GetUsageText() const override { return usageText; }
+  TStr GetStatusText() const override { return statusText; }
   std::vector<TStr> GetRateItems() const override { return rateItems; }
   int GetRateSelection() const override { return rateSelection; }
   int GetVoicesSelection() const override { return voicesSelection; }
@@ -99,6 +103,7 @@ class TCtrlBox final : public virtual TDecoratedFrame, public virtual TWnd, publ
   void SetMenuText(int id, const char* text);
   void ShowStatus(IAudioInOut& driver);
   void ShowUsage(IAudioInOut& driver);
+  void ShowDevice(IAudioInOut& driver);
 
   TFrameWindow& mainFrame;
   KEnsemble& ensemble;
@@ -109,9 +114,13 @@ class TCtrlBox final : public virtual TDecoratedFrame, public virtual TWnd, publ
   TControlBar* statusBar;   // lamps and usage
   TControlBar* controlBar;  // buttons and selectors
   TEdit* usage;
+  TEdit* status;  // the device's state
   TComboBoxAsGadget* rateBox;
   TComboBoxAsGadget* voicesBox;
   TStr usageText;
+  TStr statusText;
+  int underrunsSeen = 0;
+  int underrunTicks = 0;
   std::vector<TStr> rateItems;
   int rateSelection = -1;
   int voicesSelection = -1;
@@ -152,6 +161,8 @@ void TCtrlBox::MakeBars() {
   statusBar->Insert(std::make_unique<TSeparatorGadget>());
   usage = new TEdit(statusBar, kUsageId, 0, 0, kUsageWidth, kUsageHeight, false);
   statusBar->Insert(std::make_unique<TControlGadget>(*usage));
+  status = new TEdit(statusBar, kStatusId, 0, 0, kStatusWidth, kUsageHeight, false);
+  statusBar->Insert(std::make_unique<TControlGadget>(*status));
   controlBar = new TControlBar(this);
   controlBar->SetGadgetFont(font);
   controlBar->Insert(std::make_unique<TButtonGadget>(kRunStopBitmap, kGadgetRunStop,
@@ -180,6 +191,7 @@ TCtrlBox::~TCtrlBox() {
 void TCtrlBox::SetupWindow() {
   TDecoratedFrame::SetupWindow();
   usage->SetReadOnly(true);
+  status->SetReadOnly(true);
   for (int i = 1; i <= KInstr::kMaxVoices; ++i) {
     voicesBox->AddString(TStr(std::to_string(i).c_str()) + (i == 1 ? " Voice" : " Voices"));
   }
@@ -325,6 +337,20 @@ void TCtrlBox::OnTimer() {
   IAudioInOut& driver = ensemble.GetAudioInOut();
   if (driver.TakeOverloadNotice()) PostMessage(WM_CTRLBOX_OVERLOAD);
   ShowStatus(driver);
+  ShowDevice(driver);
+}
+
+// Lets the port tell what its device noted, then shows the device's state while audio runs.
+void TCtrlBox::ShowDevice(IAudioInOut& driver) {
+  driver.PollDevice();
+  const TDeviceStatus device = driver.GetDeviceStatus();
+  if (device.underruns > underrunsSeen) underrunTicks = kUnderrunShownTicks;
+  underrunsSeen = device.underruns;
+  const TStr text = running ? DeviceStatusText(device, underrunTicks > 0) : "";
+  if (underrunTicks > 0) --underrunTicks;
+  if (text == statusText) return;
+  statusText = text;
+  if (status->GetHandle()) status->SetText(text);
 }
 
 void TCtrlBox::ShowStatus(IAudioInOut& driver) {

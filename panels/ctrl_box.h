@@ -9,7 +9,11 @@
 // so this folder never depends on the application's classes.
 //
 // The audio thread never posts: the box's 100-ms tick polls the engine's overload notice and
-// posts itself message 1081 for it (PostOverload does the same from any thread).
+// posts itself message 1081 for it (PostOverload does the same from any thread). The same tick
+// polls the audio port's device (IAudioInOut::PollDevice, which tells the user once when
+// output or input stops) and shows its state in the status display beside the usage text:
+// "Output stopped", "Input stopped", or "Underrun" for three seconds after the device
+// underran.
 //
 // Settings: "ControlX", "ControlY" (a hidden box is kept 5000 pixels to the left, so one
 // stored below -500 starts hidden) and "ShowHints" (default 1: hints on).
@@ -72,6 +76,7 @@ class ICtrlBox {
   // The state of lamp `id` (kLamp...).
   virtual int GetLampState(int id) const = 0;
   virtual TStr GetUsageText() const = 0;
+  virtual TStr GetStatusText() const = 0;
   virtual std::vector<TStr> GetRateItems() const = 0;
   virtual int GetRateSelection() const = 0;    // -1: none
   virtual int GetVoicesSelection() const = 0;  // -1: none (disabled)

@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include "model/audio_in_out.h"
+
 namespace {
 
 constexpr const char* kBoardRates[] = {
@@ -16,6 +18,10 @@ constexpr int kWaveRateCommands[] = {1113, 1109, 1106, 1104, 1103, 1102};
 // The wave item of each port rate code 0 .. 13.
 constexpr int kWaveItemOfCode[] = {0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 3, 4, 5};
 constexpr int kHighestBoardCommand = 1115;
+constexpr const char* kAudioStopped = "Audio stopped";
+constexpr const char* kOutputStopped = "Output stopped";
+constexpr const char* kInputStopped = "Input stopped";
+constexpr const char* kUnderrun = "Underrun";
 
 }  // namespace
 
@@ -36,4 +42,11 @@ int RateCommandOfItem(bool boardRates, int item) {
 int RateItemOfCode(bool boardRates, int code) {
   if (boardRates) return code >= 0 && code < int(std::size(kBoardRates)) ? code : -1;
   return code >= 0 && code < int(std::size(kWaveItemOfCode)) ? kWaveItemOfCode[code] : -1;
+}
+
+const char* DeviceStatusText(const TDeviceStatus& status, bool underranLately) {
+  if (status.outputStopped && status.inputStopped) return kAudioStopped;
+  if (status.outputStopped) return kOutputStopped;
+  if (status.inputStopped) return kInputStopped;
+  return underranLately ? kUnderrun : "";
 }

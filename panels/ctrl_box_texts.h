@@ -4,6 +4,8 @@
 
 #include <span>
 
+struct TDeviceStatus;
+
 // The rate selector's items: board rates (item i selects rate command 1115 - i) and wave rates.
 std::span<const char* const> BoardRateTexts();
 std::span<const char* const> WaveRateTexts();
@@ -11,6 +13,10 @@ std::span<const char* const> WaveRateTexts();
 int RateCommandOfItem(bool boardRates, int item);
 // The item of the list that shows port rate code `code`; -1 when none does.
 int RateItemOfCode(bool boardRates, int code);
+
+// The status display's text for the device's state; `underranLately` while an underrun is
+// shown. Empty when all is well.
+const char* DeviceStatusText(const TDeviceStatus& status, bool underranLately);
 
 inline constexpr const char* kRunAudioText = "Run &Audio\tNum 0";
 inline constexpr const char* kStopAudioText = "Stop &Audio\tNum 0";

@@ -157,10 +157,18 @@ void TCtrlWnd::AdjustOwnerFrame() {
 }
 
 void TCtrlWnd::Refresh() {
-  if (ValueChanged()) {
+  // The value text changes without the position when the value range does.
+  const bool textChanged = !areas.value.IsEmpty() && ValueText() != drawnValue;
+  if (ValueChanged() || textChanged) {
     InvalidateRect(areas.display, false);
     InvalidateRect(areas.value, false);
   }
+}
+
+TStr TCtrlWnd::ValueText() const {
+  TStr text;
+  text.FormatValue(GetCtrlValue(module), small ? 4 : 5);
+  return text;
 }
 
 // --- Drawing -------------------------------------------------------------------------------------
@@ -187,8 +195,8 @@ void TCtrlWnd::DrawLabel(IDrawContext& dc) {
 
 void TCtrlWnd::DrawValue(IDrawContext& dc) {
   if (areas.value.IsEmpty()) return;
-  TStr text;
-  text.FormatValue(GetCtrlValue(module), small ? 4 : 5);
+  const TStr text = ValueText();
+  drawnValue = text;
   dc.FillRect(areas.value, PanelPaint().face);
   dc.TextCenter(areas.value.top, areas.value, text, PanelPaint().text, StdColors().none);
 }

@@ -113,7 +113,10 @@ class TCtrlWnd : public virtual TWnd, public ICtrlWnd {
   virtual TCtrlLayout KindLayout() const;
 
   void DrawLabel(IDrawContext& dc);
+  // Draws the value text and remembers it, so that Refresh sees a text that went stale.
   void DrawValue(IDrawContext& dc);
+  // The module's value as the value area shows it.
+  TStr ValueText() const;
   KEnsemble& Ensemble() const;
   // Ends a value press (capture lost, focus lost, button up).
   void ReleaseValue(const TPoint& point);
@@ -160,6 +163,7 @@ class TCtrlWnd : public virtual TWnd, public ICtrlWnd {
   void CmInsert(int id);
 
   TLayoutInputs inputs{};
+  TStr drawnValue;  // the value text last drawn
   bool editing = false;
   bool moving = false;
   bool moved = false;

@@ -47,7 +47,7 @@ size_t TActiveMovie::FrameBytes() const {
 
 void TActiveMovie::RunHostBlock(void* buffer, uint32_t length) {
   TAudioLockGuard lock(GetCore());
-  if (!IsActive() || !buffer) return;
+  if (!IsActive() || formatRefused || !buffer) return;
   const size_t frameBytes = FrameBytes();
   const double factor = GetRateFactor();
   auto* frames = static_cast<uint8_t*>(buffer);
@@ -78,25 +78,24 @@ std::vector<TStr> TActiveMovie::RateTexts(int rate) {
 
 // Rates above INT_MAX / 3 would overflow the texts' products, and rate 0 has no sample period:
 // both are refused like an unknown tag.
+bool TActiveMovie::IsFormatTaken(const ZanxFormat& format) {
+  return (format.formatTag == 1 || format.formatTag == 3) &&
+         (format.channels == 1 || format.channels == 2) && format.samplesPerSec > 0 &&
+         format.samplesPerSec <= INT_MAX / 3;
+}
+
 bool TActiveMovie::SetFormat(const ZanxFormat& format,
                              const std::function<void(std::span<const TStr>)>& showRateTexts) {
   SetOutputHistoryStart(0.0f);
-  TSampleFormat newFormat;
-  if (format.formatTag == 1) {
-    newFormat = TSampleFormat::kInt16;
-  } else if (format.formatTag == 3) {
-    newFormat = TSampleFormat::kFloat32;
-  } else {
-    return false;
-  }
-  if (format.channels != 1 && format.channels != 2) return false;
-  if (format.samplesPerSec == 0 || format.samplesPerSec > INT_MAX / 3) return false;
+  const bool taken = IsFormatTaken(format);
   {
     TAudioLockGuard lock(GetCore());
-    UseConverters(FlatConverters(newFormat, format.channels));
-    sampleFormat = newFormat;
+    formatRefused = !taken;
+    if (!taken) return false;
+    sampleFormat = format.formatTag == 1 ? TSampleFormat::kInt16 : TSampleFormat::kFloat32;
     channels = format.channels;
     hostRate = static_cast<int>(format.samplesPerSec);
+    UseConverters(FlatConverters(sampleFormat, channels));
     SetRate(kFormatRateCode);
   }
   if (showRateTexts) showRateTexts(RateTexts(hostRate));

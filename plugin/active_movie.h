@@ -12,6 +12,10 @@
 // buffer, never past the piece; so output never overwrites input not yet read, and frames the
 // factor's cycle leaves unwritten at the end of a block come back as they went in.
 //
+// A format the port refuses leaves the host's blocks in a layout it does not know: until a
+// format is taken again, the block routine leaves every block as it came, so that a block is
+// never read or written past its `length` frames of a narrower format.
+//
 // The current host port: one library-wide slot names the port that AudioTransform reaches,
 // with a count of the calls that are inside it. The port fills the slot when it is made and
 // empties it when it goes, waiting for the calls inside to finish; the ensemble deletes its
@@ -56,12 +60,14 @@ class TActiveMovie final : public TSampleDriver {
   void ShowSettings(int) override {}
 
   // The block routine: `length` frames at `buffer`, processed in place. Takes the engine lock.
-  // The buffer holds length * channels samples of the current format. Any host thread.
+  // The buffer holds length * channels samples of the current format; after a refused format
+  // it is left alone. Any host thread.
   void RunHostBlock(void* buffer, uint32_t length);
   // The format routine: tag 1 (16-bit) or 3 (float), 1 or 2 channels, a rate from 1 to
   // INT_MAX / 3 Hz. A format taken installs its converters, hands the six rate texts to
   // `showRateTexts`, sets factor 1.0 and gives the Audio In and Audio Out the new channel
-  // count; any other changes nothing and returns false. User-interface thread.
+  // count; any other returns false and changes nothing but this: the block routine leaves
+  // every block alone until a format is taken. User-interface thread.
   bool SetFormat(const ZanxFormat& format,
                  const std::function<void(std::span<const TStr>)>& showRateTexts);
 
@@ -85,11 +91,13 @@ class TActiveMovie final : public TSampleDriver {
 
  private:
   size_t FrameBytes() const;
+  static bool IsFormatTaken(const ZanxFormat& format);
 
   std::atomic<bool> active{false};
   int channels = 2;
   int hostRate = kStartHostRate;
   TSampleFormat sampleFormat = TSampleFormat::kInt16;
+  bool formatRefused = false;  // written and read under the engine lock
   std::vector<uint8_t> scratch;
 };
 

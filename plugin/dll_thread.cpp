@@ -2,10 +2,12 @@
 #include "plugin/dll_thread.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "model/prompter.h"
 #include "platform/ui/application.h"
@@ -21,13 +23,17 @@ namespace {
 
 std::atomic<zandoriApp*> runningApp{nullptr};
 
-// The run the user-interface thread is to start next. Made once and never freed: the parked
-// thread waits on it until the process ends.
+// The run the user-interface thread is to start next, or the request to end the toolkit.
+// Made once and never freed: the parked thread waits on it until the process ends.
 struct TUiThread {
   std::mutex mutex;
   std::condition_variable handedOver;
+  std::condition_variable toolkitEnded;
   TDllThread* next = nullptr;
   bool started = false;
+  std::atomic<pid_t> process{0};  // the process the thread was started in
+  bool endRequested = false;
+  bool ended = false;
 };
 
 TUiThread& UiThread() {
@@ -74,7 +80,8 @@ zandoriApp* TDllThread::RunningApp() {
   return runningApp.load(std::memory_order_acquire);
 }
 
-// The host's signals stay with the host's threads.
+// The host's signals stay with the host's threads. Once the toolkit has ended the thread
+// stays parked: it is never handed a run again.
 void TDllThread::UiThreadBody() {
   sigset_t all;
   sigfillset(&all);
@@ -83,14 +90,16 @@ void TDllThread::UiThreadBody() {
   InstallPrompter();
   TUiThread& ui = UiThread();
   for (;;) {
-    TDllThread* run = nullptr;
-    {
-      std::unique_lock lock(ui.mutex);
-      ui.handedOver.wait(lock, [&] { return ui.next != nullptr; });
-      run = ui.next;
-      ui.next = nullptr;
+    std::unique_lock lock(ui.mutex);
+    ui.handedOver.wait(lock, [&] { return ui.next || (ui.endRequested && !ui.ended); });
+    if (TDllThread* run = std::exchange(ui.next, nullptr)) {
+      lock.unlock();
+      run->Run();
+      continue;
     }
-    run->Run();
+    TApplication::EndToolkit();
+    ui.ended = true;
+    ui.toolkitEnded.notify_all();
   }
 }
 
@@ -101,8 +110,31 @@ void TDllThread::Start() {
   if (!ui.started) {
     std::thread(&TDllThread::UiThreadBody).detach();
     ui.started = true;
+    ui.process.store(getpid());
   }
   ui.handedOver.notify_one();
+}
+
+bool TDllThread::ToolkitEnding() {
+  TUiThread& ui = UiThread();
+  std::lock_guard lock(ui.mutex);
+  return ui.endRequested;
+}
+
+// In a child the host forked, the thread is not there (only the forking thread is copied),
+// and the mutex may have been copied held: nothing is touched.
+bool TDllThread::UiThreadHere() {
+  TUiThread& ui = UiThread();
+  return ui.process.load() == getpid() && !TApplication::IsUiThread();
+}
+
+void TDllThread::EndToolkit() {
+  TUiThread& ui = UiThread();
+  std::unique_lock lock(ui.mutex);
+  ui.endRequested = true;
+  if (!ui.started) return;
+  ui.handedOver.notify_one();
+  ui.toolkitEnded.wait(lock, [&] { return ui.ended; });
 }
 
 // An application that ends before its start-up sets the start-up event too, so that

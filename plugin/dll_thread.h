@@ -5,6 +5,10 @@
 // each window's TDllThread (application object, main window, message loop) and parks after
 // each run (a toolkit's user-interface thread must never end while the process lives).
 //
+// At the process's exit the library ends the toolkit on that thread (EndToolkit), so that
+// the exit handlers that follow, on the exiting thread, find none of its objects and timers
+// left; the thread then stays parked as before, and no window starts again.
+//
 // A TDllThread is made by CreateZandorineWindow for one window. Its start-up event
 // ("PLUGIN_EVENT", manual reset) is set by the main window's start-up once the start-up
 // ensemble is open, or by the run's end when the application ended before; its ended event
@@ -62,6 +66,15 @@ class TDllThread {
 
   // The application object while its run goes on, else null. Any thread.
   static zandoriApp* RunningApp();
+  // Whether the user-interface thread runs in this process and the caller is another thread:
+  // false before the first Start, in a child the host forked (which has no such thread) and
+  // on the user-interface thread itself. Any thread.
+  static bool UiThreadHere();
+  // Ends the toolkit on the user-interface thread, which must run no window, and waits until
+  // it has; from then on ToolkitEnding is true and no run may start. At once when the thread
+  // never started. A host thread for which UiThreadHere is true.
+  static void EndToolkit();
+  static bool ToolkitEnding();
   // The setup the application runs with (the plug-in's).
   const TAppSetup& GetSetup() const { return setup; }
 

@@ -34,16 +34,6 @@ std::mutex& LifeMutex() {
 // delete it behind Destroy's back at the process's end.
 TDllThread* current = nullptr;
 
-void CloseAtExit();
-
-// The library's exit: at the process's end a window still open is closed, as the host would
-// have done. Registered again by each window once it is up, so that it runs before the
-// destructors of what the toolkit made until then (its fonts among them), which the closing
-// window still uses.
-void CloseAtProcessEnd() {
-  std::atexit(&CloseAtExit);
-}
-
 bool IsSet(const char* value) {
   return value && value[0];
 }
@@ -71,6 +61,7 @@ bool XServerAnswers(const char* display) {
 
 // Null when the window can start here, else why not.
 const char* StartFailure() {
+  if (TDllThread::ToolkitEnding()) return "the process is exiting: the plug-in's toolkit has ended";
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   const char* display = std::getenv("DISPLAY");
   if (!IsSet(platform) && !IsSet(display)) {
@@ -86,16 +77,16 @@ const char* StartFailure() {
   return nullptr;
 }
 
-// SetAudioFormat's work on the user-interface thread: the port takes the format; the rate
-// menu and the control box show the new rates.
+// SetAudioFormat's work on the user-interface thread: the port takes the format (1), the rate
+// menu and the control box show the new rates; or it refuses it (0).
 int ApplyHostFormat(TEnsembleWindow& window, const ZanxFormat& format) {
   auto* port = dynamic_cast<TActiveMovie*>(&window.GetEnsemble().GetAudioInOut());
-  if (!port) return 1;
-  port->SetFormat(format, [&](std::span<const TStr> texts) {
+  if (!port) return 0;
+  const bool taken = port->SetFormat(format, [&](std::span<const TStr> texts) {
     window.SetSampleRateNames(texts);
     if (ICtrlBox* box = window.GetCtrlBox()) box->SetRateTexts(texts);
   });
-  return 1;
+  return taken ? 1 : 0;
 }
 
 // The close request: open dialogs and boxes are cancelled first, then the close is posted.
@@ -103,6 +94,35 @@ int RequestClose(TEnsembleWindow& window) {
   TApplication::CancelModalWindows();
   window.PostMessage(WM_HOST_CLOSE);
   return 1;
+}
+
+// Closes the open window and waits for its run to end; false when none is open. With the
+// life lock held.
+bool CloseCurrent() {
+  if (!current) return false;
+  if (TDllThread::RunningApp()) current->Call(&RequestClose);
+  current->WaitEnded();
+  delete std::exchange(current, nullptr);
+  return true;
+}
+
+// The library's exit: at the process's end a window still open is closed, as the host would
+// have done, and the toolkit ends on its own thread. Under the life lock from the close to the
+// end, so that no host thread opens a window in between: a window asked for after this is
+// refused. Nothing in a child the host forked, nor on the user-interface thread itself.
+void EndAtExit() {
+  if (!TDllThread::UiThreadHere()) return;
+  std::lock_guard lock(LifeMutex());
+  CloseCurrent();
+  TDllThread::EndToolkit();
+}
+
+// Registered again by each window once it is up and once it is closed, so that the library's
+// exit runs before the destructors of what the toolkit made until then (its fonts and its
+// pixmap cache among them): the closing window still uses them, and run on the exiting thread
+// they would stop the toolkit's timers from the wrong thread.
+void EndAtProcessEnd() {
+  std::atexit(&EndAtExit);
 }
 
 }  // namespace
@@ -126,7 +146,7 @@ int CreateZandorineWindow(intptr_t) {
   current->Start();
   current->StartupEvent().Wait();
   if (TDllThread::RunningApp()) {
-    CloseAtProcessEnd();
+    EndAtProcessEnd();
     return 1;
   }
   std::fprintf(stderr, "zanx: the window ended before its start-up\n");
@@ -137,10 +157,8 @@ int CreateZandorineWindow(intptr_t) {
 
 int DestroyZandorineWindow(intptr_t) {
   std::lock_guard lock(LifeMutex());
-  if (!current) return 0;
-  if (TDllThread::RunningApp()) current->Call(&RequestClose);
-  current->WaitEnded();
-  delete std::exchange(current, nullptr);
+  if (!CloseCurrent()) return 0;
+  EndAtProcessEnd();
   return 1;
 }
 
@@ -164,11 +182,3 @@ int SetAudioFormat(const ZanxFormat* format) {
 __attribute__((constructor)) static void OpenPlugInSettings() {
   OpenAppRegKey(kAppKey);
 }
-
-namespace {
-
-void CloseAtExit() {
-  DestroyZandorineWindow(0);
-}
-
-}  // namespace

@@ -19,6 +19,7 @@ constexpr TDialogItem kPorts[] = {
     {.kind = K::DropDownList, .id = 9001, .text = "Out Port", .width = 32},
     {.kind = K::Slider, .id = 9008, .text = "Play Ahead:"},
     {.kind = K::Static, .id = 9009, .text = "400 ms", .flags = kItemSameRow, .width = 8},
+    {.kind = K::Static, .id = 9010, .text = "Underruns since the device opened: 0", .width = 40},
 };
 constexpr TDialogItem kHints[] = {
     {.kind = K::Static, .text = "Reduce values for shorter delay."},

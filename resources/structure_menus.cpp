@@ -206,6 +206,20 @@ const TInsertBinding* FindInsertBinding(int id) {
   return it == Bindings().end() ? nullptr : &*it;
 }
 
+const TInsertBinding* FindInsertBindingOfKind(int group, int index) {
+  const auto it = std::ranges::find_if(
+      Bindings(), [=](const TInsertBinding& b) { return b.group == group && b.index == index; });
+  return it == Bindings().end() ? nullptr : &*it;
+}
+
+const char* InsertMenuText(InsertMenu menu) {
+  for (const TSubMenu& sub : kSubMenus) {
+    if (sub.menu == menu) return sub.text;
+    if (sub.nested == menu) return NestedText(menu);
+  }
+  return nullptr;
+}
+
 std::span<const TMenuResource> StructureMenus() {
   static const std::vector<TMenuRecord> structureMenu = BuildStructureMenu();
   static const TMenuResource menus[] = {

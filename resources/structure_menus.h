@@ -45,6 +45,11 @@ inline constexpr int kKnobInsertId = 103;
 std::span<const TInsertBinding> InsertBindings();
 // The binding of command `id`, or null when `id` inserts nothing.
 const TInsertBinding* FindInsertBinding(int id);
+// The first binding that inserts the kind (group, index), or null.
+const TInsertBinding* FindInsertBindingOfKind(int group, int index);
+// The text of the sub-menu of "Modules" that holds the items of `menu`; null for the items of
+// "Modules" itself.
+const char* InsertMenuText(InsertMenu menu);
 
 std::span<const TMenuResource> StructureMenus();
 std::span<const TAccelResource> StructureAccelerators();

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kTickMs = 200;
+constexpr int kNoteTicks = 15;  // three seconds
 constexpr int kMaxLineLength = 60;
 constexpr int kTextLeft = 3;
 constexpr int kTextTop = 1;  // the two spare pixels of the height split above and below
@@ -66,12 +67,22 @@ void THint::TickMessage(TMsg&) {
 }
 
 void THint::Tick() {
+  if (note) {
+    if (++ticks >= kNoteTicks) Hide(false);
+    return;
+  }
   if (!showHints || owner.IsButtonDown()) return;
   ++ticks;
   Update(false);
 }
 
 void THint::MouseMessage(unsigned message) {
+  if (note) {
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+      Hide(false);
+    }
+    return;
+  }
   switch (message) {
     case WM_MOUSEMOVE:
       Update(false);
@@ -122,9 +133,19 @@ void THint::Update(bool moved) {
   ticks = 0;
 }
 
+void THint::ShowNote(const TStr& noteText) {
+  text = noteText;
+  cursor = GetCursorPos();
+  note = true;
+  ticks = 0;
+  chained = false;
+  LayoutAndShow();
+}
+
 void THint::Hide(bool chainNext) {
   Show(SW_HIDE);
   shown = false;
+  note = false;
   ticks = 0;
   chained = chainNext;
   owner.HintHidden();

@@ -11,6 +11,10 @@
 // All hints share one font and one switch (the control box's Show Hints); with the switch
 // off no hint appears, and a hint that is up goes at the next mouse message.
 //
+// A note is a hint the frame shows at once to say why something it was asked did not happen
+// (a refused wire): it appears whatever the switch says, follows no spot, stays while the
+// mouse moves, and goes at the next button press or after three seconds.
+//
 // User-interface thread only.
 #pragma once
 
@@ -35,7 +39,11 @@ class THint : public TControl {
   // A mouse message that reached the owner frame or one of its windows.
   void MouseMessage(unsigned message);
 
+  // Shows `text` as a note below the mouse.
+  void ShowNote(const TStr& text);
+
   bool IsShown() const { return shown; }
+  bool IsNote() const { return note; }
   bool IsChained() const { return chained; }
   int GetTickCount() const { return ticks; }
   const TStr& GetText() const { return text; }
@@ -56,6 +64,7 @@ class THint : public TControl {
 
   IFrameWindow& owner;
   bool shown = false;
+  bool note = false;
   bool chained = false;
   TStr text;
   int ticks = 0;

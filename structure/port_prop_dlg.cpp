@@ -6,6 +6,7 @@
 #include "model/ensemble.h"
 #include "model/ports.h"
 #include "model/smodul.h"
+#include "model/undo.h"
 
 namespace {
 
@@ -49,31 +50,36 @@ TStr TPortPropDlg::TypeOf(const KPort& port, bool in) {
   return port.IsAudio() ? "Audio Out" : "Event/Audio Out";
 }
 
+bool TPortPropDlg::LabelChanged() const {
+  return label && label->IsEnabled() && label->IsChanged();
+}
+
+bool TPortPropDlg::InfoChanged() const {
+  return info && info->IsEnabled() && info->IsChanged();
+}
+
+bool TPortPropDlg::HasChanges() const {
+  return LabelChanged() || InfoChanged() || (mute && mute->IsChanged());
+}
+
 bool TPortPropDlg::Apply() {
-  bool changed = false;
-  if (label && label->IsEnabled() && label->IsChanged()) {
-    port.SetName(label->GetText());
-    changed = true;
-  }
-  if (info && info->IsEnabled() && info->IsChanged()) {
-    port.SetInfo(info->GetText());
-    changed = true;
-  }
+  if (!HasChanges()) return false;
+  if (LabelChanged()) port.SetName(label->GetText());
+  if (InfoChanged()) port.SetInfo(info->GetText());
   if (mute && mute->IsChanged()) {
     if (mute->GetValue()) {
       port.Mute();
     } else {
       port.Unmute();
     }
-    changed = true;
   }
-  if (changed) port.GetOwner().GetOwner().SetModified();
-  return changed;
+  port.GetOwner().GetOwner().SetModified();
+  return true;
 }
 
 void RunPortPropDlg(KPort& port, bool in, TWindow* parent) {
   TPortPropDlg dialog(parent, port, in);
-  if (dialog.Execute() == IDOK && dialog.IsOk()) {
-    if (dialog.Apply()) port.GetOwner().RedrawBox();
-  }
+  if (dialog.Execute() != IDOK || !dialog.IsOk() || !dialog.HasChanges()) return;
+  port.GetOwner().GetOwner().AddUndo(kUndoPortProperties, &port.GetOwner(), 0);
+  if (dialog.Apply()) port.GetOwner().RedrawBox();
 }

@@ -3,7 +3,8 @@
 // Label is editable when the port's descriptor (for a macro or instrument port: its
 // terminal's) lets the name be edited and the label is not empty; Info when it lets the info
 // be edited. The changes are applied by Apply after the dialog ended with OK, only what the
-// user changed; nothing of it is an undo step, so the ensemble is marked changed.
+// user changed, and the ensemble is marked changed. With undo for all commands, RunPortPropDlg
+// records them as one step ("Change Port Properties") first.
 //
 // User-interface thread only.
 #pragma once
@@ -20,6 +21,8 @@ class TPortPropDlg : public TDlg {
  public:
   TPortPropDlg(TWindow* parent, KPort& port, bool in);
 
+  // True when the user changed a field that Apply writes.
+  bool HasChanges() const;
   // Writes the changed fields into the port; false when nothing changed.
   bool Apply();
 
@@ -28,6 +31,9 @@ class TPortPropDlg : public TDlg {
   static TStr TypeOf(const KPort& port, bool in);
 
  private:
+  bool LabelChanged() const;
+  bool InfoChanged() const;
+
   KPort& port;
   bool in;
   IDlgStr* label = nullptr;

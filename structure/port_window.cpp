@@ -7,6 +7,7 @@
 #include "model/kind_ids.h"
 #include "model/ports.h"
 #include "model/smodul.h"
+#include "model/undo.h"
 #include "resources/picture_ids.h"
 #include "resources/structure_menus.h"
 #include "structure/port_prop_dlg.h"
@@ -84,12 +85,17 @@ void PortWindow::EvMouseMove(const TPoint& point) {
   if (Structure().IsWireDragging()) Structure().WireDragTo(ClientToScreen(point));
 }
 
-// A release over another port ends the drag there; over this port the drag goes on, to end
-// at the next click.
+// A release over another port ends the drag there, anywhere else but this port without a
+// wire; over this port (a click) the drag goes on, to end at the next click.
 void PortWindow::EvLButtonUp(const TPoint& point) {
   if (!Structure().IsWireDragging()) return;
   auto* target = dynamic_cast<PortWindow*>(TWindow::WindowFromPoint(ClientToScreen(point)));
-  if (target && target != this) Structure().EndWireDragOn(&target->GetPort());
+  if (target == this) return;
+  if (target) {
+    Structure().EndWireDragOn(&target->GetPort());
+  } else {
+    Structure().CancelWireDrag();
+  }
 }
 
 void PortWindow::EvLButtonDblClk(const TPoint&) {
@@ -106,10 +112,11 @@ void PortWindow::CmWire() {
   Structure().StartWireDrag(GetPort());
 }
 
-// Port mute is no undo step; the ensemble counts as changed all the same.
+// A step of its own with undo for all commands; the ensemble counts as changed all the same.
 void PortWindow::CmMute() {
   KPort& port = GetPort();
   KEnsemble& ensemble = box.GetModule().GetOwner();
+  ensemble.AddUndo(port.IsMuted() ? kUndoUnmutePort : kUndoMutePort, &box.GetModule(), 0);
   if (port.IsMuted()) {
     port.Unmute();
   } else {
@@ -129,7 +136,14 @@ void PortWindow::CmCreateControl() {
   TStructureWindow& structure = Structure();
   structure.DeselectEverything();
   KInPort* port = module.GetInPort(number);
-  if (port && CreateControlFor(*port, place)) module.GetOwner().SetModified();
+  if (!port) return;
+  KEnsemble& ensemble = module.GetOwner();
+  ensemble.AddUndo(kUndoCreateControl, &module, 0);
+  if (CreateControlFor(*port, place)) {
+    ensemble.SetModified();
+  } else {
+    ensemble.WithdrawUndo();
+  }
   // The box may have been rebuilt: nothing of this window after this point.
 }
 
@@ -176,6 +190,12 @@ KSModul* CreateControlFor(KInPort& port, TPoint insertPosition) {
   }
   SetCtrlValue(*control, d->defaultValue);
   control->SetCtrlStyle(code);
-  control->RedrawBox();
+  // Named after the port, the box may be wider: it finds its room again from the place asked
+  // for, in a box measured anew.
+  control->SetBoxPosition(parent.FreeBoxSpot(*control, insertPosition));
+  if (IStructureWindow* window = parent.GetStructureWindow()) {
+    control->CreateShapeWindow(*window);
+    window->Refresh();
+  }
   return control;
 }

@@ -109,6 +109,30 @@ ShapeWindow::ShapeWindow(TStructureWindow& structure, KSModul& module)
   }
 }
 
+void ShapeWindow::Redraw() {
+  Relayout();
+  Invalidate();
+}
+
+void ShapeWindow::Relayout() {
+  TBoxLayout fresh = BoxLayout(module, BoxTextWidth);
+  const bool moved = fresh.size != layout.size || fresh.inPorts != layout.inPorts ||
+                     fresh.outPorts != layout.outPorts;
+  layout = std::move(fresh);
+  if (!moved) return;
+  SetWindowRect(TRect(Attr.X, Attr.Y, Attr.X + layout.size.cx, Attr.Y + layout.size.cy));
+  for (TWindow* child : GetChildren()) {
+    auto* port = dynamic_cast<PortWindow*>(child);
+    if (!port) continue;
+    const int n = port->GetNumber();
+    const std::vector<TRect>& places = port->IsIn() ? layout.inPorts : layout.outPorts;
+    // A port that came or went makes a new box (KSModul::RebuildBox).
+    if (n >= 0 && n < int(places.size())) port->SetWindowRect(places[size_t(n)]);
+  }
+  structure.UpdateWires();
+  structure.UpdateScrollBars();
+}
+
 int ShapeWindow::MenuIdOf(const KSModul& module) {
   const int group = module.GetGroup();
   const int index = module.GetIndex();

@@ -3,7 +3,8 @@
 // The box draws the module (a raised frame, its state picture, its name in the colour of its
 // group or of the selection, and its picture: the catalogue icon, or the picture of a panel
 // element, MIDI source, lamp or meter) and carries one PortWindow per port, laid out by
-// BoxLayout (structure_geometry.h). A click selects (Ctrl toggles) and starts dragging the
+// BoxLayout (structure_geometry.h), again whenever the box is redrawn, so that it always fits
+// its name and port labels (a rename, a port label changed). A click selects (Ctrl toggles) and starts dragging the
 // selection; the drop snaps each box to the grid and is one undo step. The context menu of the
 // kind routes its commands to the structure window's commands, the WAV commands of sample and
 // tape modules to sample_commands.h; Delete and Cut from the box's own menu may delete the box,
@@ -33,7 +34,8 @@ class ShapeWindow : public TWnd, public IShapeWindow {
 
   // --- IShapeWindow -------------------------------------------------------------------------
   using TWnd::Redraw;
-  void Redraw() override { Invalidate(); }
+  // Lays the box out again when its name or a port label changed its size, then repaints it.
+  void Redraw() override;
   void BringToTop() override { TWnd::BringToTop(); }
   void Destroy() override { TWnd::Destroy(); }
 
@@ -56,6 +58,9 @@ class ShapeWindow : public TWnd, public IShapeWindow {
   static int StatePictureOf(const KSModul& module);
 
  private:
+  // Takes the layout the module needs now: the box's size, its port windows' places and, when
+  // they moved, the wires and the scroll ranges of the structure window.
+  void Relayout();
   // Click selection: Ctrl toggles, else an unselected box becomes the only selection.
   void SelectByClick(bool ctrl);
   void CmMute();

@@ -208,30 +208,27 @@ void TStructureWindow::CmPanel() {
   module.GetOwnerInstr().OpenPanel();
 }
 
-// The Audio Out shows the audio settings for output, the Audio In for input (after the
-// handler returned: a new setting may rebuild the boxes), an instrument its properties, every
-// other module its property dialog.
+// One selected child shows its properties: the Audio Out the audio settings for output, the
+// Audio In for input (after the handler returned: a new setting may rebuild the boxes), an
+// instrument its properties, every other module its property dialog. Otherwise the window's
+// own module shows its properties: the root's and an instrument's are the instrument
+// properties (the root's captioned "Ensemble - Properties"), a macro's its property dialog.
 void TStructureWindow::CmProperties() {
   const std::vector<KSModul*> selected = SelectedChildren(module);
-  if (selected.size() != 1) return;
-  KSModul& child = *selected[0];
-  if (IsAudioInOut(child)) {
+  KSModul& target = selected.size() == 1 ? *selected[0] : module;
+  if (IsAudioInOut(target)) {
     PostMessage(WM_STRUCTURE_AUDIO_SETTINGS,
-                child.IsType(kGroupProcessing, kIndexAudioOut) ? 1 : 0);
-  } else if (child.IsGroup(kGroupInstrument)) {
-    EditInstrumentProperties(child, this);
+                target.IsType(kGroupProcessing, kIndexAudioOut) ? 1 : 0);
+  } else if (target.IsGroup(kGroupInstrument)) {
+    EditInstrumentProperties(target, this);
   } else {
-    RunModuleDialog(child, this);
+    RunModuleDialog(target, this);
   }
 }
 
 void TStructureWindow::EvAudioSettings(TMsg& msg) {
   IAudioInOut& driver = GetEnsemble().GetAudioInOut();
   if (driver.HasSettings()) driver.ShowSettings(msg.WParam ? 1 : 0);
-}
-
-void TStructureWindow::CeProperties(TCommandEnabler& ce) {
-  ce.Enable(SelectedChildren(module).size() == 1);
 }
 
 bool TStructureWindow::IsPassedOn(int id) {
@@ -291,7 +288,6 @@ const TTable::TEntry TStructureWindow::Table[] = {
     TTable::Command<&TStructureWindow::CmPanel>(275),
     TTable::Command<&TStructureWindow::CmMono>(276),
     TTable::Command<&TStructureWindow::CmProperties>(277),
-    TTable::Enabler<&TStructureWindow::CeProperties>(277),
     TTable::Command<&TStructureWindow::CmMute>(278),
     TTable::CommandRange<&TStructureWindow::CmPassOn>(1005, 1005),
     TTable::CommandRange<&TStructureWindow::CmPassOn>(1014, 1018),

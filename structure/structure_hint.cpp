@@ -11,6 +11,7 @@
 #include "model/ports.h"
 #include "model/smodul.h"
 #include "model/wire.h"
+#include "resources/structure_menus.h"
 #include "structure/port_window.h"
 #include "structure/shape_window.h"
 #include "structure/structure_geometry.h"
@@ -55,12 +56,97 @@ TStr FormatHintValues(const std::vector<TVoiceValue>& voices) {
   return text;
 }
 
+namespace {
+
+// The out-port's signal is muted: the port, its module, or the Out terminal that stands for a
+// macro's out-port.
+bool IsMutedSource(const KOutPort& out) {
+  if (out.IsMuted() || out.GetOwner().IsMuted()) return true;
+  const KSModul* terminal = out.GetOwner().IsMacroOrInstrument() ? out.FindTerminal() : nullptr;
+  return terminal && terminal->IsMuted();
+}
+
+bool StoppedByMute(const KInPort& in) {
+  if (in.IsMuted() || in.GetOwner().IsMuted()) return true;
+  if (const KOutPort* source = in.GetResolvedSource(0); source && IsMutedSource(*source)) {
+    return in.GetResolvedCount() == 1;
+  }
+  if (in.GetWireCount() == 0) return false;
+  for (int w = 0; w < in.GetWireCount(); ++w) {
+    if (!IsMutedSource(*in.GetWireSource(w))) return false;
+  }
+  return true;
+}
+
+// The module whose signal the port takes: its resolved source's, else the first wire's (for a
+// macro's out-port the Out terminal behind it).
+const KSModul* SignalModule(const KInPort& in) {
+  if (const KOutPort* source = in.GetResolvedSource(0)) return &source->GetOwner();
+  const KOutPort* out = in.GetWireSource(0);
+  if (!out) return nullptr;
+  return out->GetOwner().IsMacroOrInstrument() ? out->FindTerminal() : &out->GetOwner();
+}
+
+TStr InactiveText(const TStr& reason) {
+  return reason.IsEmpty() ? TStr("Inactive") : TStr("Inactive: ") + reason;
+}
+
+// Why the live analysis left `module` out, in words; empty when it does not say.
+TStr ReasonText(const KSModul& module) {
+  const TInactiveReason& reason = module.GetInactiveReason();
+  if (!reason.IsKnown()) return TStr();
+  const KSModul* owner = module.GetOwner().GetRoot().FindById(reason.conflictModule);
+  const KInPort* port = owner ? owner->GetInPort(reason.conflictPort) : nullptr;
+  return port ? PolyConflictText(*port) : TStr();
+}
+
+TStr PortLabel(const KInPort& port) {
+  if (!port.GetName().IsEmpty()) return port.GetName();
+  const PortDescriptor* d = port.GetPortDescriptor();
+  return d && d->longName ? TStr(d->longName) : StrPrintf("%d", port.GetNumber() + 1);
+}
+
+// Where the voice combiner of the port's signal kind stands in the "Modules" menu.
+TStr CombinerPath(bool audio) {
+  const TInsertBinding* combiner = FindInsertBindingOfKind(
+      kGroupProcessing, audio ? kIndexVoiceCombiner : kIndexEventVoiceCombiner);
+  if (!combiner) return TStr();
+  const char* menu = InsertMenuText(combiner->menu);
+  return menu ? TStr(menu) + " > " + combiner->text : TStr(combiner->text);
+}
+
+}  // namespace
+
+TStr PolyConflictText(const KInPort& port) {
+  const TStr input = TStr("'") + PortLabel(port) + "' of " + port.GetOwner().GetName();
+  TStr what;
+  switch (port.GetPolyCause()) {
+    case TPolyCause::kMonoInput:
+      what = TStr("a poly signal reaches the mono input ") + input;
+      break;
+    case TPolyCause::kMonoModule:
+      what = TStr("a poly signal reaches the input '") + PortLabel(port) + "' of the mono module " +
+             port.GetOwner().GetName();
+      break;
+    case TPolyCause::kOtherInstrument:
+      what = TStr("the voices of another instrument reach the input ") + input;
+      break;
+    case TPolyCause::kNone:
+      return TStr();
+  }
+  return what + ": combine the voices first, with " + CombinerPath(port.IsAudio());
+}
+
 TStr WireHintRefusal(const KInPort& in) {
-  const int sources = in.GetResolvedCount();
-  if (sources == 0) return "Muted";
-  if (sources > 1) return "Multiple Wiring";
-  const KOutPort* source = in.GetResolvedSource(0);
-  if (!source || !source->GetOwner().GetRuntime() || !in.GetOwner().GetRuntime()) return "Muted";
+  if (StoppedByMute(in)) return "Muted";
+  if (in.IsPolyConflict()) return InactiveText(PolyConflictText(in));
+  if (in.GetResolvedCount() > 1) return "Multiple Wiring";
+  const KSModul* source = SignalModule(in);
+  if (!source) return "Inactive";
+  // A port whose own module reaches nothing stays silent whatever stops its source.
+  for (const KSModul* module : {static_cast<const KSModul*>(&in.GetOwner()), source}) {
+    if (module->IsLiveInactive()) return InactiveText(ReasonText(*module));
+  }
   return TStr();
 }
 

@@ -10,6 +10,7 @@
 #include "model/undo.h"
 #include "model/wire.h"
 #include "resources/structure_menus.h"
+#include "shell/hint.h"
 #include "structure/port_window.h"
 #include "structure/shape_window.h"
 #include "structure/structure_geometry.h"
@@ -34,6 +35,26 @@ TColorRef& BkColorRecord() {
     return stored == -1 ? kDefaultBkColor : TColorRef(stored);
   }();
   return color;
+}
+
+constexpr char kBothInputs[] = "No wire: both ports are inputs.";
+constexpr char kBothOutputs[] = "No wire: both ports are outputs.";
+
+// Why the model would refuse a wire from `out` to `in`, as one line; empty when it takes it.
+// The ports of one window are siblings', so the wiring rule can refuse only an audio signal
+// into an event input and a module feeding itself.
+TStr WireRefusal(const KInPort& in, const KOutPort& out) {
+  if (!in.CanConnect(out)) {
+    return out.IsAudio() && in.IsEvent() ? "No wire: an audio output cannot feed an event input."
+                                         : "No wire: a module cannot feed its own input.";
+  }
+  if (!in.IsSingleWire() && in.GetWireCount() >= KInPort::kMaxWires) {
+    return StrPrintf("No wire: the input holds %d wires already.", KInPort::kMaxWires);
+  }
+  if (out.GetTargetCount() >= KOutPort::kMaxTargets) {
+    return StrPrintf("No wire: the output feeds %d inputs already.", KOutPort::kMaxTargets);
+  }
+  return TStr();
 }
 
 TRect Normalised(TPoint a, TPoint b) {
@@ -330,12 +351,10 @@ void TStructureWindow::SetBandOverlay() {
 
 // --- Mouse and keys ----------------------------------------------------------------------------
 
+// A click during a wire drag ends it without a wire and then acts as any click here.
 void TStructureWindow::EvLButtonDown(const TPoint& point) {
   SetFocus();
-  if (wireDrag.active) {
-    CancelWireDrag();
-    return;
-  }
+  CancelWireDrag();
   banding = true;
   bandStart = bandEnd = point;
   SetCapture();
@@ -442,23 +461,35 @@ void TStructureWindow::CancelWireDrag() {
   SetOverlay({});
 }
 
+// A refused wire says why in a note at the mouse; the model's own limit of 20 destinations
+// reached through macros is the one refusal it tells itself.
 void TStructureWindow::EndWireDragOn(const KPort* target) {
   KPort* origin = WireDragOrigin();
   const bool fromIn = wireDrag.fromIn;
   CancelWireDrag();
   if (!origin || !target || origin == target) return;
   const bool targetIn = target->IsIn();
-  if (targetIn == fromIn) return;
-  auto& in = static_cast<KInPort&>(fromIn ? *origin : const_cast<KPort&>(*target));
-  auto& out = static_cast<KOutPort&>(fromIn ? const_cast<KPort&>(*target) : *origin);
-  if (in.IsFedBy(out)) {
-    out.Disconnect(in);
-  } else if (in.CanConnect(out)) {
-    if (out.Connect(in) != 0) return;  // refused; the model told the user
-  } else {
+  if (targetIn == fromIn) {
+    GetHint().ShowNote(fromIn ? kBothInputs : kBothOutputs);
     return;
   }
-  GetEnsemble().SetModified();
+  auto& in = static_cast<KInPort&>(fromIn ? *origin : const_cast<KPort&>(*target));
+  auto& out = static_cast<KOutPort&>(fromIn ? const_cast<KPort&>(*target) : *origin);
+  KEnsemble& ensemble = GetEnsemble();
+  if (in.IsFedBy(out)) {
+    ensemble.AddUndo(kUndoRemoveWire, &module, 0);
+    out.Disconnect(in);
+  } else if (const TStr refusal = WireRefusal(in, out); !refusal.IsEmpty()) {
+    GetHint().ShowNote(refusal);
+    return;
+  } else {
+    ensemble.AddUndo(kUndoAddWire, &module, 0);
+    if (out.Connect(in) != 0) {  // refused; the model told the user
+      ensemble.WithdrawUndo();
+      return;
+    }
+  }
+  ensemble.SetModified();
   in.GetOwner().RedrawBox();
   UpdateWires();
 }

@@ -103,7 +103,8 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   // Places every wire of `child` again and repaints it (after the box moved or changed).
   void UpdateWires();
   // The wire drag: started at a port, moved by any window under the mouse, ended on a port
-  // (connect or disconnect) or anywhere else (nothing).
+  // (connect or disconnect; a refused wire says why in a note of the hint) or anywhere else
+  // (nothing).
   void StartWireDrag(const KPort& origin);
   bool IsWireDragging() const { return wireDrag.active; }
   void WireDragTo(const TPoint& screenPoint);
@@ -142,7 +143,6 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   void CmPassOn(int id);
   // The main window's commands that a structure window of its own passes on to it.
   static bool IsPassedOn(int id);
-  void CeProperties(TCommandEnabler& ce);
   // The library: 266 and 267 open a macro or instrument file and insert it, 14000 .. 17999
   // insert the file of that library item.
   void CmOpenMacro();

@@ -2,6 +2,8 @@
 #include "structure/structure_windows.h"
 
 #include "model/smodul.h"
+#include "structure/shape_window.h"
+#include "structure/structure_geometry.h"
 #include "structure/structure_window.h"
 
 namespace {
@@ -20,4 +22,8 @@ void StoreStructurePlacements(KSModul& root) {
     module.SetStructureStamp(window ? window->GetFocusStamp() : 0);
     if (window) module.SetStructurePlacement(window->GetPlacement());
   });
+}
+
+TSize BoxSizeOf(const KSModul& module) {
+  return BoxLayout(module, BoxTextWidth).size;
 }

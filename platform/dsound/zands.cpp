@@ -1,12 +1,17 @@
 // libzands.so: the low-latency output library over an ALSA mmap ring.
 //
 // The devices are the ALSA playback devices of the wave layer's list. A device is opened for
-// MMAP_INTERLEAVED access (RW_INTERLEAVED where the PCM refuses mmap), non-blocking, with a
-// short ALSA buffer. DsLock hands out zero-filled staging behind what is already committed;
-// DsUnLock commits it and copies as much of the staging into the ring as the ring can take now.
-// What does not fit stays staged and goes out with the next call, so no call ever blocks. An
-// underrun is recovered at the next call (the stream is prepared again and restarted by the
-// next write). The frames ahead are the ALSA delay plus the staged frames.
+// MMAP_INTERLEAVED access (RW_INTERLEAVED where the PCM refuses mmap, and for a file device,
+// whose failed writes only writei reports), non-blocking, with a
+// ring of kRingFrames, which holds the longest play-ahead the port allows, and periods of at
+// least the port's shortest block. DsLock hands out zero-filled staging behind what is
+// already committed; DsUnLock commits it and copies as much of the staging into the ring as
+// the ring can take now. What does not fit stays staged and goes out with the next call, so no
+// call ever blocks. An underrun is recovered at the next call (the stream is prepared again
+// and restarted by the next write). The frames ahead are the ALSA delay (what the device has
+// not played yet) plus the staged frames. A device that cannot be recovered (gone, or a file
+// device that fails to write) is closed, so DsLock answers null from then on; SIGPIPE is
+// blocked around every write, so a dead pipe only fails it.
 #include "platform/dsound/zands.h"
 
 #include <alsa/asoundlib.h>
@@ -21,7 +26,9 @@
 
 namespace {
 
-constexpr unsigned kBufferUs = 20000;
+// Periods of a 5-ms block; a ring of a second: 400 ms of play-ahead and the queue's window
+// of 20 blocks of up to 20 ms.
+constexpr TWaveLayout kLayout{216, 44100};
 constexpr int kStagingFrames = 300 * 896;  // every block a queue can hold
 
 struct TDsState {
@@ -71,14 +78,22 @@ snd_pcm_sframes_t MmapWrite(snd_pcm_t* pcm, const int16_t* from, snd_pcm_uframes
   return static_cast<snd_pcm_sframes_t>(taken);
 }
 
+// Closes a device that cannot be recovered.
+void Drop(TDsState& s) {
+  snd_pcm_close(s.pcm);
+  s.pcm = nullptr;
+  s.head = s.tail = s.locked = 0;
+}
+
 // Moves staged frames into the device as far as it takes them now, recovering an underrun.
 void Flush() {
   TDsState& s = State();
   if (!s.pcm) return;
+  TSigPipeGuard guard;
   for (int attempt = 0; attempt < 2 && s.head < s.tail; ++attempt) {
     snd_pcm_sframes_t avail = snd_pcm_avail_update(s.pcm);
     if (avail < 0) {
-      if (snd_pcm_recover(s.pcm, static_cast<int>(avail), 1) < 0) return;
+      if (snd_pcm_recover(s.pcm, static_cast<int>(avail), 1) < 0) return Drop(s);
       continue;
     }
     const auto frames =
@@ -88,7 +103,7 @@ void Flush() {
     const snd_pcm_sframes_t n =
         s.mmap ? MmapWrite(s.pcm, from, frames) : snd_pcm_writei(s.pcm, from, frames);
     if (n < 0) {
-      if (snd_pcm_recover(s.pcm, static_cast<int>(n), 1) < 0) return;
+      if (snd_pcm_recover(s.pcm, static_cast<int>(n), 1) < 0) return Drop(s);
       continue;
     }
     s.head += static_cast<int>(n);
@@ -119,8 +134,10 @@ int DsOpen(int id, void*) {
   if (snd_pcm_open(&pcm, names[id].c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
     return 0;
   }
-  s.mmap = SetWaveFormat(pcm, SND_PCM_ACCESS_MMAP_INTERLEAVED, kBufferUs);
-  if (!s.mmap && !SetWaveFormat(pcm, SND_PCM_ACCESS_RW_INTERLEAVED, kBufferUs)) {
+  // A file device reports a failed write (full disk, dead pipe) only to writei.
+  s.mmap = snd_pcm_type(pcm) != SND_PCM_TYPE_FILE &&
+           SetWaveFormat(pcm, SND_PCM_ACCESS_MMAP_INTERLEAVED, &kLayout);
+  if (!s.mmap && !SetWaveFormat(pcm, SND_PCM_ACCESS_RW_INTERLEAVED, &kLayout)) {
     snd_pcm_close(pcm);
     return 0;
   }
@@ -133,10 +150,9 @@ int DsOpen(int id, void*) {
 void DsClose(void) {
   TDsState& s = State();
   if (!s.pcm) return;
+  TSigPipeGuard guard;
   snd_pcm_drop(s.pcm);
-  snd_pcm_close(s.pcm);
-  s.pcm = nullptr;
-  s.head = s.tail = s.locked = 0;
+  Drop(s);
 }
 
 void DsStart(void) {
@@ -150,6 +166,7 @@ void DsStop(void) {
   TDsState& s = State();
   s.started = false;
   if (s.pcm) {
+    TSigPipeGuard guard;
     snd_pcm_drop(s.pcm);
     snd_pcm_prepare(s.pcm);
   }

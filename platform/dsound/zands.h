@@ -35,7 +35,8 @@ int DsOpen(int id, void* unused);
 void DsClose(void);
 void DsStart(void);
 void DsStop(void);
-/* A region of `frames` frames (clamped to the staging size); null when no device is open. */
+/* A region of `frames` frames (clamped to the staging size); null when no device is open,
+ * also once the open device was lost (it failed in a way no recovery mends and was closed). */
 TDsRegion* DsLock(int frames);
 /* Commits the region of the last DsLock. */
 void DsUnLock(void);

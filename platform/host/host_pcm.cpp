@@ -43,6 +43,7 @@ void WatchForStop() {
   action.sa_handler = &OnInterrupt;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
   watchingInput = true;
 }
 

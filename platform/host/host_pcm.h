@@ -1,6 +1,6 @@
 // zanhost's sound devices: a capture source and a playback sink on ALSA PCM devices (any
 // ALSA name, so PipeWire and PulseAudio work through their ALSA plugins), and the stop request
-// that ends a run from a device: Enter on the terminal or SIGINT.
+// that ends a run: Enter on the terminal, SIGINT or SIGTERM.
 //
 // The capture source reads until a stop is requested; an overrun is recovered and counted as
 // silence lost, never as the end. The playback sink recovers from underruns the same way.
@@ -14,9 +14,9 @@
 
 #include "platform/host/host_wav.h"
 
-// Installs the SIGINT handler and starts watching the terminal: after this, StopRequested
-// turns true on SIGINT or once a line is entered. A standard input at its end (not a
-// terminal, nothing more to read) is no longer watched.
+// Installs the handler of SIGINT and SIGTERM and starts watching the terminal: after this,
+// StopRequested turns true on either signal or once a line is entered. A standard input at
+// its end (not a terminal, nothing more to read) is no longer watched.
 void WatchForStop();
 bool StopRequested();
 

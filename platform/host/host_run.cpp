@@ -109,17 +109,47 @@ bool Stream(const TZanxLibrary& plugIn, IHostSource& source, IHostSink& sink,
   return true;
 }
 
+// With the window open: the format, then the sink (made only now, so that a run that fails
+// before leaves no output behind) and the blocks.
+int RunWindow(const THostOptions& options, const TZanxLibrary& plugIn, IHostSource& source) {
+  const THostFormat& input = source.Format();
+  const ZanxFormat format = FormatRecord(input);
+  if (!plugIn.setFormat(&format)) {
+    std::fprintf(stderr, "zanhost: the plug-in cannot take the input's format (%s, %d %s, %u Hz)\n",
+                 input.isFloat ? "float" : "16-bit", input.channels,
+                 input.channels == 1 ? "channel" : "channels", input.rate);
+    return kHostBadInput;
+  }
+  std::string error;
+  std::unique_ptr<IHostSink> sink = OpenSink(options, input, error);
+  if (!sink) {
+    std::fprintf(stderr, "zanhost: %s\n", error.c_str());
+    return kHostBadInput;
+  }
+  if (options.input.empty()) std::fprintf(stderr, "zanhost: playing through; Enter ends\n");
+  const bool streamed = Stream(plugIn, source, *sink, options.block);
+  const bool closed = sink->Close(error);
+  if (streamed && closed) return kHostDone;
+  std::fprintf(stderr, "zanhost: %s\n", closed ? "the output cannot be written" : error.c_str());
+  return kHostBadInput;
+}
+
 }  // namespace
 
 const char* HostUsage() {
   return "usage: zanhost [--input FILE.wav | --capture PCM] [--output FILE.wav | --playback PCM]\n"
          "               [--block N] [--rate HZ] [--channels 1|2] [--format s16|float]\n"
-         "               [--plugin PATH]\n";
+         "               [--plugin PATH]\n"
+         "       zanhost --help\n";
 }
 
 bool ParseHostOptions(int argc, char** argv, THostOptions& options, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
+    if (name == "--help") {
+      options.help = true;
+      continue;
+    }
     if (i + 1 >= argc || !ParseOption(name, argv[i + 1], options)) {
       error = i + 1 >= argc ? "option " + name + " needs a value"
                             : "bad option or value: " + name + " " + argv[i + 1];
@@ -134,8 +164,7 @@ int RunHost(const THostOptions& options) {
   std::string error;
   WatchForStop();
   std::unique_ptr<IHostSource> source = OpenSource(options, error);
-  std::unique_ptr<IHostSink> sink = source ? OpenSink(options, source->Format(), error) : nullptr;
-  if (!sink) {
+  if (!source) {
     std::fprintf(stderr, "zanhost: %s\n", error.c_str());
     return kHostBadInput;
   }
@@ -144,19 +173,13 @@ int RunHost(const THostOptions& options) {
     std::fprintf(stderr, "zanhost: %s\n", error.c_str());
     return kHostPlugInFailed;
   }
-  if (!plugIn.create(0)) {
+  int status = kHostPlugInFailed;
+  if (plugIn.create(0)) {
+    status = RunWindow(options, plugIn, *source);
+    plugIn.destroy(0);
+  } else {
     std::fprintf(stderr, "zanhost: the plug-in's window did not open\n");
-    dlclose(plugIn.handle);
-    return kHostPlugInFailed;
   }
-  const ZanxFormat format = FormatRecord(source->Format());
-  plugIn.setFormat(&format);
-  if (options.input.empty()) std::fprintf(stderr, "zanhost: playing through; Enter ends\n");
-  const bool streamed = Stream(plugIn, *source, *sink, options.block);
-  plugIn.destroy(0);
   dlclose(plugIn.handle);
-  const bool closed = sink->Close(error);
-  if (streamed && closed) return kHostDone;
-  std::fprintf(stderr, "zanhost: %s\n", closed ? "the output cannot be written" : error.c_str());
-  return kHostBadInput;
+  return status;
 }

@@ -8,14 +8,18 @@
 //
 //   zanhost [--input FILE.wav | --capture PCM] [--output FILE.wav | --playback PCM]
 //           [--block N] [--rate HZ] [--channels 1|2] [--format s16|float] [--plugin PATH]
+//   zanhost --help
 //
 // Without --input the source is the capture device ("default" unless --capture names one),
 // without --output the playback device likewise. --rate, --channels and --format set the
-// capture device's format (44100 Hz, 2, s16 by default); a WAV input brings its own.
+// capture device's format (44100 Hz, 2, s16 by default); a WAV input brings its own. The
+// output is opened only once the plug-in has taken the format, so a run that fails before
+// leaves no output file. SIGTERM ends a run as SIGINT does, with the output finished.
 //
-// Exit status: 0 done; 1 the plug-in cannot be loaded or its window cannot open; 2 bad
-// options, an input the plug-in cannot take (a WAV file that is not 16-bit or float, mono or
-// stereo), a device that does not open, or an output that cannot be written.
+// Exit status: 0 done (--help too); 1 the plug-in cannot be loaded or its window cannot open;
+// 2 bad options, an input the plug-in cannot take (a WAV file that is not 16-bit or float,
+// mono or stereo, or a format SetAudioFormat refuses), a device that does not open, or an
+// output that cannot be written.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +39,7 @@ struct THostOptions {
   std::string plugin;        // empty: libzanx.so beside zanhost
   uint32_t block = 512;      // frames per AudioTransform
   THostFormat deviceFormat;  // the capture device's format
+  bool help = false;         // --help: the usage, nothing run
 };
 
 // Reads the command line; false with the reason in `error`.

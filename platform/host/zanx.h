@@ -7,19 +7,23 @@
  * Results and waits (any host thread may call any of them):
  *
  * CreateZandorineWindow: opens the window and the ensemble and starts the engine, 16-bit stereo
- *   at 44100 Hz until SetAudioFormat. Returns 1 once the window is up and its start-up ensemble
- *   open (a second call while a window is open returns 1 and starts nothing); 0 when the window
- *   could not start: no display (neither DISPLAY nor QT_QPA_PLATFORM set, or the X server that
- *   DISPLAY names does not answer), the host runs a user interface on the same toolkit, or the
- *   application ended before its start-up. A failure prints one line on stderr. Waits for the
- *   window to be up.
- * SetAudioFormat: takes a new host format; returns 1 when taken (an unsupported format, which
- *   changes nothing, too), 0 when no window is running or `format` is null. Waits for a window
- *   that CreateZandorineWindow is opening, then for the window's thread to apply the format.
- * AudioTransform: runs one block through the ensemble, in place, in the caller's thread.
- *   Returns 1 when done (a stopped engine leaves the buffer as it came); 0 when no window is
- *   running, `block` is null, or its buffer is null for a non-zero length. Waits only for the
- *   engine lock (an edit of the ensemble), never for the window's thread.
+ *   at 44100 Hz until SetAudioFormat takes a format. Returns 1 once the window is up and its
+ *   start-up ensemble open (a second call while a window is open returns 1 and starts nothing);
+ *   0 when the window could not start: no display (neither DISPLAY nor QT_QPA_PLATFORM set, or
+ *   the X server that DISPLAY names does not answer), the host runs a user interface on the
+ *   same toolkit, or the application ended before its start-up. A failure prints one line on
+ *   stderr. Waits for the window to be up.
+ * SetAudioFormat: takes a new host format: tag 1 or 3, 1 or 2 channels, 1 to 715827882 Hz
+ *   (INT_MAX / 3). Returns 1 when taken; 0 when refused (any other tag, channel count or
+ *   rate), when no window is running or when `format` is null. A refused format keeps the
+ *   earlier one's rate and rate menu, but from then on AudioTransform leaves every block as it
+ *   came until a format is taken. Waits for a window that CreateZandorineWindow is opening,
+ *   then for the window's thread to apply the format.
+ * AudioTransform: runs one block through the ensemble, in place, in the caller's thread: it
+ *   reads and writes exactly `length` frames of the format in force, never more. Returns 1
+ *   when done (a stopped engine, or a refused format, leaves the buffer as it came); 0 when no
+ *   window is running, `block` is null, or its buffer is null for a non-zero length. Waits only
+ *   for the engine lock (an edit of the ensemble), never for the window's thread.
  * DestroyZandorineWindow: closes the window (a modified ensemble asks to be saved first; open
  *   dialogs are cancelled). Returns 1 once closed, 0 when no window is open. Waits for the
  *   close and for any AudioTransform still running.

@@ -19,6 +19,10 @@
 namespace {
 
 constexpr int kNameAttempts = 100;
+// The tags of the hidden files beside a target: the new contents, and the link to the old file
+// that becomes the backup.
+constexpr const char* kTemporaryTag = "tmp";
+constexpr const char* kBackupTag = "bak";
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -58,11 +62,12 @@ bool WriterIsGone(const char* rest) {
   return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-// Removes the temporary files of earlier saves of `target` whose writer has ended (a save that
-// was killed cannot remove its own). Files of running writers are left alone.
-void RemoveLeftovers(const std::string& target) {
-  const std::string stem = SiblingStem(target, "tmp");
-  const std::string folder = FolderOf(target);
+// Removes the hidden files with `tag` that earlier saves left beside `path` when their writer
+// has ended (a save that was killed cannot remove its own). Files of running writers are left
+// alone.
+void RemoveLeftovers(const std::string& path, const char* tag) {
+  const std::string stem = SiblingStem(path, tag);
+  const std::string folder = FolderOf(path);
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* entry = readdir(dir)) {
@@ -115,11 +120,12 @@ bool CopyFile(const std::string& from, const std::string& to, int& error) {
 }
 
 // Keeps the current `original` under the name `backup`, replacing an older backup only once the
-// new one is complete: a hard link under a temporary name renamed over the backup, or a copy
-// where the file system has no hard links.
+// new one is complete: a hard link under a hidden name renamed over the backup, or a copy where
+// the file system has no hard links. Hidden links that killed saves left are removed first.
 bool KeepBackup(const std::string& original, const std::string& backup, int& error) {
+  RemoveLeftovers(backup, kBackupTag);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string link = SiblingName(backup, "bak");
+    const std::string link = SiblingName(backup, kBackupTag);
     if (::link(original.c_str(), link.c_str()) == 0) {
       if (rename(link.c_str(), backup.c_str()) == 0) return true;
       error = errno;
@@ -152,6 +158,13 @@ bool IsReadOnly(const struct stat& info) {
   return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+// The entry that a commit replaces, as it stands now: what a link names when links are
+// followed, else the entry itself (a link stays a link).
+bool StatTarget(const std::string& path, TLinkMode links, struct stat& info) {
+  if (links == TLinkMode::kFollow) return stat(path.c_str(), &info) == 0;
+  return lstat(path.c_str(), &info) == 0;
+}
+
 void SyncFolder(const std::string& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -161,16 +174,20 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-TAtomicFile::TAtomicFile(const std::string& targetPath) : target(targetPath) {
+TAtomicFile::TAtomicFile(const std::string& targetPath, TLinkMode links)
+    : target(targetPath), links(links) {
   struct stat info {};
-  if (lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) target = LinkedFile(target);
-  if (stat(target.c_str(), &info) == 0 && (IsReadOnly(info) || access(target.c_str(), W_OK) != 0)) {
+  if (links == TLinkMode::kFollow && lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    target = LinkedFile(target);
+  }
+  if (StatTarget(target, links, info) && !S_ISLNK(info.st_mode) &&
+      (IsReadOnly(info) || access(target.c_str(), W_OK) != 0)) {
     SetFailed(TStreamStatus::kOpenFailed, EACCES);
     return;
   }
-  RemoveLeftovers(target);
+  RemoveLeftovers(target, kTemporaryTag);
   for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
-    const std::string name = SiblingName(target, "tmp");
+    const std::string name = SiblingName(target, kTemporaryTag);
     fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0)
       temporary = name;
@@ -181,7 +198,7 @@ TAtomicFile::TAtomicFile(const std::string& targetPath) : target(targetPath) {
     SetFailed(TStreamStatus::kOpenFailed, errno);
     return;
   }
-  if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+  if (StatTarget(target, links, info) && S_ISREG(info.st_mode)) {
     fchmod(fd, info.st_mode & 07777);  // keeping the old permissions is best effort
   }
 }
@@ -245,7 +262,7 @@ bool TAtomicFile::Commit(const std::string& backupPath) {
   if (close(fd) != 0) SetFailed(TStreamStatus::kWriteFailed, errno);
   fd = -1;
   struct stat info {};
-  if (!Failed() && !backupPath.empty() && stat(target.c_str(), &info) == 0) {
+  if (!Failed() && !backupPath.empty() && StatTarget(target, links, info)) {
     int error = 0;
     if (!KeepBackup(target, backupPath, error)) SetFailed(TStreamStatus::kBackupFailed, error);
   }

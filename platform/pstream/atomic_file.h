@@ -5,8 +5,13 @@
 // (fsync), optionally keeps the original as a backup, and renames the temporary file over the
 // target, so the target is always either the old or the complete new file. Any failure, or
 // destruction without Commit, removes the temporary file and leaves the target as it was.
-// A target that is a symbolic link is followed: the file it names is replaced, the link stays.
-// A replaced file keeps its permission bits; a new one gets 0666 less the umask.
+// A target that is a symbolic link is followed by default: the file it names is replaced, the
+// link stays (a user's document kept elsewhere behind a link). The program's own files (the
+// clipboard, snapshots) replace the link itself instead, so that a link of that name never
+// makes the program overwrite what it points to. A replaced file keeps its permission bits; a
+// new one gets 0666 less the umask. Hidden files that a killed save left beside the target are
+// removed by the next save (the temporary file) or by the next one that keeps a backup (the
+// link that the backup step makes).
 //
 // One thread at a time. Standard library and POSIX only.
 #pragma once
@@ -17,10 +22,16 @@
 
 #include "platform/pstream/stream_common.h"
 
+// What a target that is a symbolic link stands for.
+enum class TLinkMode {
+  kFollow,   // the file the link names is replaced; the link stays
+  kReplace,  // the link itself is replaced by the new file; what it names is never touched
+};
+
 class TAtomicFile {
  public:
   // Creates the temporary file beside `targetPath`. On failure Status() is kOpenFailed.
-  explicit TAtomicFile(const std::string& targetPath);
+  explicit TAtomicFile(const std::string& targetPath, TLinkMode links = TLinkMode::kFollow);
   // Without a successful Commit the temporary file is removed and the target untouched.
   ~TAtomicFile();
   TAtomicFile(const TAtomicFile&) = delete;
@@ -49,7 +60,8 @@ class TAtomicFile {
   void SetFailed(TStreamStatus why, int error);
   void Discard();
 
-  std::string target;     // the file to replace (symbolic links resolved)
+  std::string target;  // the name to replace (a followed link resolved)
+  TLinkMode links;
   std::string temporary;  // the temporary file beside it; empty when none
   int fd = -1;
   uint64_t size = 0;

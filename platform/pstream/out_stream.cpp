@@ -197,6 +197,7 @@ IMemoryOutStream* NewMemoryOutStream() {
   return new TMemoryOutStream();
 }
 
-IOutStream* CreateFileOutStream(const std::string& path, const std::string& backupPath) {
-  return new TOutStream(std::make_unique<TAtomicFile>(path), backupPath);
+IOutStream* CreateFileOutStream(const std::string& path, const std::string& backupPath,
+                                TLinkMode links) {
+  return new TOutStream(std::make_unique<TAtomicFile>(path, links), backupPath);
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pstream/atomic_file.h"
 #include "platform/pstream/stream_common.h"
 
 class IOutStream {
@@ -71,5 +72,7 @@ IMemoryOutStream* NewMemoryOutStream();
 
 // A new stream into a temporary file beside `path`, its header written; kOpenFailed shows in
 // Status() when the temporary file cannot be made. `backupPath`: see TAtomicFile::Commit (empty:
-// no backup). Never null; the target is replaced only by a successful Commit.
-IOutStream* CreateFileOutStream(const std::string& path, const std::string& backupPath = {});
+// no backup); `links`: whether a link named `path` is followed or replaced (TAtomicFile). Never
+// null; the target is replaced only by a successful Commit.
+IOutStream* CreateFileOutStream(const std::string& path, const std::string& backupPath = {},
+                                TLinkMode links = TLinkMode::kFollow);

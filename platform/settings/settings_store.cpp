@@ -3,14 +3,14 @@
 // The file is UTF-8 text: a version line, then one line per value,
 //   i<TAB>name<TAB>-12          a 32-bit number in decimal
 //   s<TAB>name<TAB>some text    a text
-// Names and texts are escaped so that any bytes round-trip: backslash, tab, newline and
+// Names and texts are escaped so that any bytes but NUL round-trip: backslash, tab, newline and
 // carriage return become \\ \t \n \r, other control bytes \xHH; everything else, non-ASCII
-// UTF-8 included, is written as it is. A file that breaks any of these rules is unparsable.
+// UTF-8 included, is written as it is. A file that breaks any of these rules, or holds a NUL
+// byte in a name or text (raw or as \x00), is unparsable.
 #include "platform/settings/settings_store.h"
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +19,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+
+#include "platform/settings/queued_lock.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ constexpr std::string_view kHeader = "ZandorineSettings 1";
 constexpr std::string_view kFileName = "settings";
 constexpr std::string_view kLockName = "settings.lock";
 constexpr std::string_view kBadName = "settings.bad";
+// How long a writer waits while the instance ahead of it does not let go of the lock.
+constexpr auto kLockPatience = std::chrono::seconds(2);
 // Files above this size are not ours (or broken); writes that would exceed it fail.
 constexpr size_t kMaxFileBytes = 64u << 20;
 
@@ -108,7 +111,15 @@ int HexDigit(char c) {
   return -1;
 }
 
+bool HoldsNul(std::string_view text) {
+  return text.find('\0') != std::string_view::npos;
+}
+
+// The text an escaped name or value stands for; none when it breaks the escaping rules or holds
+// a NUL byte (raw or escaped), which no name or value of the program holds: such a file is
+// damaged.
 std::optional<std::string> Unescape(std::string_view text) {
+  if (HoldsNul(text)) return std::nullopt;
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -133,7 +144,7 @@ std::optional<std::string> Unescape(std::string_view text) {
       case 'x': {
         if (i + 2 >= text.size()) return std::nullopt;
         int high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
+        if (high < 0 || low < 0 || high + low == 0) return std::nullopt;
         out += static_cast<char>(high * 16 + low);
         i += 2;
         break;
@@ -179,38 +190,6 @@ bool ParseLine(std::string_view line, std::string& name,
   }
   return false;
 }
-
-// Holds an exclusive flock on the key's lock file for its lifetime. Another process that keeps
-// the lock (a hung instance) is waited for a bounded time only: the lock is then not held, and
-// the caller fails as on any other write failure.
-class FileLock {
- public:
-  explicit FileLock(const std::string& path)
-      : fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    constexpr auto kPatience = std::chrono::seconds(2);
-    constexpr auto kRetry = std::chrono::milliseconds(10);
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if ((errno != EINTR && errno != EWOULDBLOCK) ||
-          std::chrono::steady_clock::now() >= deadline) {
-        close(fd);
-        fd = -1;
-      } else if (errno == EWOULDBLOCK) {
-        std::this_thread::sleep_for(kRetry);
-      }
-    }
-  }
-  ~FileLock() {
-    if (fd >= 0) close(fd);  // closing releases the lock
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
-  bool Held() const { return fd >= 0; }
-
- private:
-  int fd;
-};
 
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -308,6 +287,7 @@ bool TSettingsStore::WriteInt(std::string_view name, int32_t value) {
 }
 
 bool TSettingsStore::WriteStr(std::string_view name, std::string_view value) {
+  if (HoldsNul(value)) return false;
   Value stored = std::string(value);
   return Change(name, &stored);
 }
@@ -328,6 +308,7 @@ std::optional<TSettingsStore::Value> TSettingsStore::Lookup(std::string_view nam
 bool TSettingsStore::Change(std::string_view name, const Value* value) {
   std::lock_guard guard(mutex);
   if (folder.empty()) return false;
+  if (HoldsNul(name)) return !value;  // no such name is stored
   std::string key = FoldName(name);
   if (!value) {
     // Deleting what is not there needs no write (and creates nothing on a fresh key). Only a
@@ -336,7 +317,7 @@ bool TSettingsStore::Change(std::string_view name, const Value* value) {
     if (cacheStamp && !cache.contains(key)) return true;
   }
   if (!MakeFolders(folder)) return false;
-  FileLock lock(Beside(kLockName));
+  TQueuedLock lock(Beside(kLockName), kLockPatience);
   if (!lock.Held()) return false;
 
   // Start from what is on disk now: another instance may have written since we last read.
@@ -424,7 +405,7 @@ TSettingsStore::LoadResult TSettingsStore::Load(Values& into, FileStamp& stamp) 
 // Renames an unparsable settings file to settings.bad, under the lock and only when it is still
 // the file that failed to parse (another instance may have replaced it meanwhile).
 void TSettingsStore::SetAsideBadFile(const FileStamp& stamp) {
-  FileLock lock(Beside(kLockName));
+  TQueuedLock lock(Beside(kLockName), kLockPatience);
   if (!lock.Held()) return;
   struct stat info;
   if (stat(filePath.c_str(), &info) != 0 || StampOf(info) != stamp) return;

@@ -4,6 +4,7 @@
 // file $XDG_CONFIG_HOME/<last component of the key path>/settings (XDG_CONFIG_HOME defaults to
 // ~/.config), so the key "Software\Velloran\Zandorine15" lives in ~/.config/Zandorine15/settings.
 // A value is a 32-bit number or a text; value names compare case-insensitively (ASCII letters).
+// Names and texts hold no NUL byte (the program's texts end at one).
 //
 // Several program instances may share the key. Reads see what other instances wrote (the file
 // is re-read whenever it changed on disk). Every write or delete goes to disk at once: under an
@@ -13,8 +14,10 @@
 // one: the file it names is replaced). A file that cannot be parsed reads as empty and is
 // renamed aside to "settings.bad" (or "settings.bad.N" beside earlier ones) so the user's data is
 // kept. Reading a key that was never written creates nothing; the folder appears with the first
-// write. The lock is waited for about two seconds at most: a write that cannot get it fails (the
-// old value kept), and a read then leaves an unparsable file where it is.
+// write. Writers waiting for the lock are served in the order they asked (TQueuedLock), so that
+// busy instances on a slow disk take turns. An instance that keeps the lock without letting go
+// is waited for about two seconds: a write that cannot get it fails (the old value kept), and
+// a read then leaves an unparsable file where it is.
 //
 // Standard library and POSIX only. All operations are thread-safe (one mutex per store).
 #pragma once
@@ -47,8 +50,8 @@ class TSettingsStore {
   std::optional<std::string> ReadStr(std::string_view name);
 
   // Replace the value (whatever its type was) and write the file at once. A write takes the
-  // spelling of `name` as the value's stored name. False when the file could not be written;
-  // the file then keeps its previous contents.
+  // spelling of `name` as the value's stored name. False when the file could not be written
+  // or the name or text holds a NUL byte; the file then keeps its previous contents.
   bool WriteInt(std::string_view name, int32_t value);
   bool WriteStr(std::string_view name, std::string_view value);
   // Removes the value; true when it is absent afterwards (also when it never existed).

@@ -60,13 +60,18 @@ void TApplication::InitToolkit() {
   static char* argv[] = {name, nullptr};
   starting = true;
   if (startFailureText) earlierHandler = qInstallMessageHandler(&StartMessageHandler);
-  new TQtApplication(argc, argv);  // never deleted
+  new TQtApplication(argc, argv);  // deleted only by EndToolkit
   starting = false;
   QApplication::setQuitOnLastWindowClosed(false);
   // The toolkit sets the process locale from the environment; numbers stay in the C form.
   std::setlocale(LC_NUMERIC, "C");
   uiThread.store(std::this_thread::get_id(), std::memory_order_release);
   StartMessageServices();
+}
+
+void TApplication::EndToolkit() {
+  FlushDeferredDeletes();
+  delete QCoreApplication::instance();
 }
 
 void TApplication::SetStartFailure(const char* message, int status) {

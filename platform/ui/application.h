@@ -1,8 +1,9 @@
 // The application object and the process's one toolkit application.
 //
 // InitToolkit creates the toolkit application (QApplication) on the calling thread, which
-// from then on is the user-interface thread of the process; it is never destroyed, because
-// the toolkit does not survive being torn down and set up again in one process. A TApplication
+// from then on is the user-interface thread of the process; it is never destroyed while the
+// process goes on, because the toolkit does not survive being torn down and set up again in
+// one process (the plug-in ends it at the process's exit: EndToolkit). A TApplication
 // is the program's own application object: Run makes its main window (InitMainWindow), shows
 // it and runs the message loop until the main window's handle is destroyed. Another
 // TApplication may Run again later on the same thread: the plug-in keeps one persistent
@@ -34,6 +35,12 @@ class TApplication : public TEventHandler {
   // the thread of the first call. Standalone runs use the X11 platform unless
   // QT_QPA_PLATFORM names another.
   static void InitToolkit();
+  // Ends the toolkit application InitToolkit made, on its own thread: its timers stop and its
+  // objects go (the pixmap cache, the fonts, the platform's connection), so that the process's
+  // exit handlers find nothing of it to tear down from another thread. The plug-in's last step
+  // at the process's exit; the toolkit is not started again. User-interface thread, with no
+  // application running.
+  static void EndToolkit();
   // For the next InitToolkit: when the toolkit cannot start (no display it can reach), print
   // `message` and a newline on stderr and end the process with `status`, instead of aborting.
   static void SetStartFailure(const char* message, int status);

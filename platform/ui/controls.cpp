@@ -89,8 +89,8 @@ void TEdit::SetTextLimit(int limit) {
 }
 
 void TEdit::SetReadOnly(bool readOnly) {
-  if (auto* edit = As<QLineEdit>(*this)) edit->setReadOnly(readOnly);
-  if (auto* edit = As<QPlainTextEdit>(*this)) edit->setReadOnly(readOnly);
+  if (auto* edit = As<QLineEdit>(*this)) SetEditReadOnly(*edit, readOnly);
+  if (auto* edit = As<QPlainTextEdit>(*this)) SetEditReadOnly(*edit, readOnly);
 }
 
 bool TEdit::IsReadOnly() const {

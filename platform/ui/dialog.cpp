@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cassert>
 #include <map>
 
@@ -37,20 +38,78 @@ TWindowWidget* MakeWindowWidget(TWindow& window, QWidget* parentWidget, QWidget*
   return widget;
 }
 
+// The window that `window` belongs to on screen: its owner's top-level widget, or null.
+QWidget* OwnerWidget(const TWindow& window) {
+  TWindow* owner = window.GetParent();
+  return owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
+}
+
+// The screen a dialog shows on: its owner's, else the one under its middle, else the primary.
+QScreen* ScreenOf(const TWindow& window, const QRect& place) {
+  if (QWidget* owner = OwnerWidget(window); owner && owner->screen()) return owner->screen();
+  if (QScreen* screen = QGuiApplication::screenAt(place.center())) return screen;
+  return QGuiApplication::primaryScreen();
+}
+
+QMargins MarginsOf(const QWidget& widget) {
+  const QRect outer = widget.frameGeometry();
+  const QRect inner = widget.geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+// The frame around a top-level window: what the platform reports for it (its native window is
+// made for that) or, where larger, how the owner is framed (a window manager tells a window's
+// frame only once it shows).
+QMargins FrameMargins(const TWindow& window) {
+  QWidget& widget = *window.GetWidget();
+  widget.winId();
+  const QMargins own = MarginsOf(widget);
+  QWidget* owner = OwnerWidget(window);
+  if (!owner) return own;
+  const QMargins theirs = MarginsOf(*owner);
+  return {std::max(own.left(), theirs.left()), std::max(own.top(), theirs.top()),
+          std::max(own.right(), theirs.right()), std::max(own.bottom(), theirs.bottom())};
+}
+
+// Moves a top-level window, frame and all, wholly onto the available area of its screen; one
+// larger than the area keeps its top-left corner there.
+void KeepOnScreen(TWindow& window) {
+  TWindowWidget* widget = window.GetWidget();
+  if (!widget || !window.IsTopLevel()) return;
+  const QMargins frame = FrameMargins(window);
+  const QRect outer(widget->pos(),
+                    widget->size().grownBy(QMargins(0, 0, frame.left() + frame.right(),
+                                                    frame.top() + frame.bottom())));
+  QScreen* screen = ScreenOf(window, outer);
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const int x = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
+  const int y = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
+  if (x != outer.left() || y != outer.top()) widget->move(x, y);
+}
+
 // Places a top-level window without a place of its own over the middle of its owner, or of the
-// screen when it has none.
+// screen when it has none; then keeps it on the screen.
 void Centre(TWindow& window) {
   TWindowWidget* widget = window.GetWidget();
-  if (!widget || !window.IsTopLevel() || window.Attr.X != CW_USEDEFAULT) return;
+  if (!widget || !window.IsTopLevel()) return;
+  // The size it shows with: polished in the desktop's style, its layout done.
+  widget->ensurePolished();
+  if (QLayout* layout = widget->layout()) layout->activate();
   widget->adjustSize();
-  QRect over;
-  TWindow* owner = window.GetParent();
-  if (owner && owner->GetWidget()) {
-    over = owner->GetWidget()->window()->frameGeometry();
-  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    over = screen->availableGeometry();
+  if (window.Attr.X == CW_USEDEFAULT) {
+    QRect over;
+    if (QWidget* owner = OwnerWidget(window)) {
+      over = owner->frameGeometry();
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      over = screen->availableGeometry();
+    }
+    widget->winId();  // the platform's frame is known from here on
+    const QRect frame = widget->frameGeometry();
+    if (over.isValid()) widget->move(over.center() - (frame.center() - frame.topLeft()));
   }
-  if (over.isValid()) widget->move(over.center() - widget->rect().center());
+  KeepOnScreen(window);
 }
 
 // Shows `window` modally and runs until it is closed; returns the value it closed with, or -1

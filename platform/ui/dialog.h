@@ -6,6 +6,9 @@
 // template starts them, template order as tab order, and OK (id 1) and Cancel (id 2) in a
 // button row in the desktop's order. Control objects made for the dialog
 // (platform/ui/controls.h) attach to their template controls by id when the dialog is set up.
+// A dialog or sheet without a place of its own opens over the middle of its owner (or of the
+// screen); wherever it opens, it is moved wholly onto the available area of its owner's screen,
+// window frame included, so that no part of it (its OK button) lies beyond an edge.
 //
 // Execute runs the dialog modally and returns the value it was closed with: OK (IDOK) closes
 // only when CanClose agrees, Cancel (IDCANCEL), Esc and the close box close without asking.

@@ -1,4 +1,5 @@
 // The widget a dialog template becomes: groups, rows, controls, radio runs and button row.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,6 +72,15 @@ void CutToLimit(QPlainTextEdit& edit) {
 }
 
 }  // namespace
+
+void SetEditReadOnly(QWidget& edit, bool readOnly) {
+  if (auto* line = qobject_cast<QLineEdit*>(&edit)) line->setReadOnly(readOnly);
+  if (auto* text = qobject_cast<QPlainTextEdit*>(&edit)) text->setReadOnly(readOnly);
+  const QPalette around = edit.parentWidget() ? edit.parentWidget()->palette() : QApplication::palette();
+  QPalette palette = edit.palette();
+  palette.setColor(QPalette::Base, around.color(readOnly ? QPalette::Window : QPalette::Base));
+  edit.setPalette(palette);
+}
 
 TButtonForm::TButtonForm(QWidget* parent, std::function<void()> cancel)
     : QWidget(parent), cancel(std::move(cancel)) {}
@@ -172,7 +182,7 @@ QWidget* TDialogForm::MakeItem(const TDialogItem& item) {
     case TDialogItemKind::Edit: {
       auto* edit = new QLineEdit(this);
       if (item.limit > 0) edit->setMaxLength(item.limit);
-      edit->setReadOnly(item.flags & kItemReadOnly);
+      SetEditReadOnly(*edit, item.flags & kItemReadOnly);
       connect(edit, &QLineEdit::textEdited, this,
               [this, id] { Notify(id, TControlNotify::TextChanged); });
       made = edit;
@@ -180,7 +190,7 @@ QWidget* TDialogForm::MakeItem(const TDialogItem& item) {
     }
     case TDialogItemKind::MultiLineEdit: {
       auto* edit = new QPlainTextEdit(this);
-      edit->setReadOnly(item.flags & kItemReadOnly);
+      SetEditReadOnly(*edit, item.flags & kItemReadOnly);
       if (item.limit > 0) edit->setProperty(kMaxLengthProperty, item.limit);
       connect(edit, &QPlainTextEdit::textChanged, edit, [edit] { CutToLimit(*edit); });
       edit->setFixedHeight(edit->fontMetrics().lineSpacing() * LinesOf(item, 4) + 12);

@@ -63,6 +63,11 @@ class TDialogForm : public TButtonForm {
   QDialogButtonBox* buttonBox = nullptr;
 };
 
+// Makes a line or multi-line edit read-only or editable again. A read-only edit keeps its text
+// readable and selectable but shows on the dialog's face colour instead of the field colour,
+// so that it does not look as if one could type into it.
+void SetEditReadOnly(QWidget& edit, bool readOnly);
+
 // The form of a dialog or page with a handle, else null.
 TDialogForm* FormOf(const TDialog& dialog);
 // The control `id` of a dialog's form, else null.

@@ -1,6 +1,8 @@
 // The frame window: client window, menu bar, accelerators and icon.
 #include "platform/ui/frame.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPixmap>
@@ -47,6 +49,7 @@ void TFrameWidget::ShowMenu(const TMenuPtr& menu, const std::function<TMenuHooks
   }
   if (!binding) binding = std::make_unique<TMenuBarBinding>(*menuBar, makeHooks());
   binding->SetMenu(menu);
+  FitBars();
   LayoutArea();
 }
 
@@ -61,22 +64,50 @@ void TFrameWidget::AddBar(QWidget* bar, bool top) {
   LayoutArea();
 }
 
-// A window is at least as wide as its widest bar and as high as its menu and bars, so that no
-// gadget is cut off (a window sized only by its bars gives no size of its own).
+namespace {
+
+// The least height of the client area of a frame the user can resize.
+constexpr int kLeastClientHeight = 48;
+// What a window manager's title bar holds beside the caption (icon, buttons, margins), in
+// lines of the title font.
+constexpr int kTitleBarExtraLines = 6;
+
+// A frame with a caption but no sizing border cannot be resized by the user.
+bool IsFixedFrame(const TWindowAttr& attr) {
+  return (attr.Style & WS_CAPTION) == WS_CAPTION && !(attr.Style & WS_THICKFRAME);
+}
+
+// The width a title bar needs to show `title` whole.
+int CaptionWidth(const QString& title) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  return metrics.horizontalAdvance(title) + kTitleBarExtraLines * metrics.height();
+}
+
+}  // namespace
+
+// A window is at least as wide as its menu and its widest bar and as high as its menu and
+// bars, so that no gadget is cut off (a window sized only by its bars gives no size of its
+// own). One the user can resize keeps some client area as its least size, so that it never
+// shrinks to a strip; one the user cannot resize is as wide as its caption needs, and exactly
+// as high as its menu and bars when its attributes give it no size.
 void TFrameWidget::FitBars() {
   if (!isWindow()) return;
   const QMargins reserved = ReservedMargins();
-  QSize wanted = size();
+  QSize least(menuBar ? menuBar->sizeHint().width() : 0, reserved.top() + reserved.bottom());
   for (const TBarPlace& place : bars) {
-    if (place.bar) wanted.setWidth(std::max(wanted.width(), place.bar->sizeHint().width()));
+    if (place.bar) least.setWidth(std::max(least.width(), place.bar->sizeHint().width()));
   }
-  wanted.setHeight(std::max(wanted.height(), reserved.top() + reserved.bottom()));
-  if (wanted == size()) return;
-  if (minimumSize() == maximumSize()) {
-    setFixedSize(wanted);
-  } else {
-    resize(wanted);
+  const TWindow* window = Owner();
+  if (!window || !IsFixedFrame(window->Attr)) {
+    setMinimumSize(least + QSize(0, kLeastClientHeight));
+    resize(size().expandedTo(minimumSize()));
+    return;
   }
+  least.setWidth(std::max(least.width(), CaptionWidth(windowTitle())));
+  const bool sizedByBars = window->Attr.W <= 0 || window->Attr.H <= 0;
+  setFixedSize(sizedByBars ? least : size().expandedTo(least));
 }
 
 QWidget* TFrameWidget::ParentWidgetFor(const TWindow& child) {

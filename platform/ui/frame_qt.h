@@ -24,7 +24,7 @@ class TFrameWidget : public TWindowWidget {
   void RefreshMenu();
   // Places a control bar's widget above (top) or below the client area, after those before.
   void AddBar(QWidget* bar, bool top);
-  // Grows a window to the size its menu and bars want.
+  // Grows a window to the size its menu and bars want and sets its least size (below).
   void FitBars();
   // Control bars sit in the frame, outside the client area.
   QWidget* ParentWidgetFor(const TWindow& child) override;

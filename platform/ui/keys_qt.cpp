@@ -3,7 +3,9 @@
 // The virtual key names the key by what it means (letters and digits by their character);
 // the scan code in the key data names it by its place on the keyboard, which the
 // computer-keyboard note source relies on. X11 reports the keyboard's scan code plus 8.
+// Releases wait briefly for the press that would make them half of an auto-repeat pair.
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "platform/ui/window_qt.h"
 
@@ -123,4 +125,60 @@ unsigned KeyStateFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers
   if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
   if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
   return flags;
+}
+
+// --- Auto-repeat pairs ---------------------------------------------------------------------------
+
+namespace {
+
+// The one release that waits (there is one keyboard).
+struct TWaitingRelease {
+  THandle window = 0;  // 0: none waits
+  TMsg msg;
+  quint32 scanCode = 0;
+  QTimer* timer = nullptr;
+};
+
+TWaitingRelease& Waiting() {
+  static TWaitingRelease waiting;
+  if (!waiting.timer) {
+    waiting.timer = new QTimer;
+    waiting.timer->setSingleShot(true);
+    QObject::connect(waiting.timer, &QTimer::timeout, [] { key_release_hold::Deliver(); });
+  }
+  return waiting;
+}
+
+}  // namespace
+
+bool key_release_hold::Take(TWindow& window, const QKeyEvent& event, TMsg& msg) {
+  TWaitingRelease& waiting = Waiting();
+  const quint32 scanCode = event.nativeScanCode();
+  if (msg.Message == WM_KEYDOWN) {
+    if (waiting.window && scanCode != 0 && scanCode == waiting.scanCode) {
+      waiting.window = 0;
+      waiting.timer->stop();
+      msg.LParam |= KD_REPEAT;
+    } else {
+      Deliver();
+    }
+    return false;
+  }
+  Deliver();
+  // A key without a scan code cannot be paired: its release goes at once.
+  if (scanCode == 0) return false;
+  waiting.window = window.GetHandle();
+  waiting.msg = msg;
+  waiting.scanCode = scanCode;
+  waiting.timer->start(kWaitMs);
+  return true;
+}
+
+void key_release_hold::Deliver() {
+  TWaitingRelease& waiting = Waiting();
+  if (!waiting.window) return;
+  TWindow* window = TWindow::FromHandle(waiting.window);
+  waiting.window = 0;
+  waiting.timer->stop();
+  if (window) window->Dispatch(waiting.msg);
 }

@@ -175,16 +175,24 @@ bool TWindowBridge::ForwardEvent(TWindow& window, QWidget& area, QEvent* event) 
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
+      if (!MakeInputMsg(window, area, event, msg)) return false;
+      event->accept();
+      key_release_hold::Deliver();
+      window.Dispatch(msg);
+      return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
       if (!MakeInputMsg(window, area, event, msg)) return IsKeyRepeatRelease(event);
       event->accept();
-      window.Dispatch(msg);
+      if (!key_release_hold::Take(window, *static_cast<QKeyEvent*>(event), msg)) {
+        window.Dispatch(msg);
+      }
       return true;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
       // Menus opening and closing do not move the focus of the windows.
       if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+      key_release_hold::Deliver();
       msg.Message = event->type() == QEvent::FocusIn ? WM_SETFOCUS : WM_KILLFOCUS;
       window.Dispatch(msg);
       return false;

@@ -148,6 +148,24 @@ Qt::WindowFlags WindowFlagsFor(const TWindowAttr& attr);
 // top-level widget; null for non-client parts, foreign windows and null.
 TWindow* WindowOfWidget(QWidget* widget);
 
+// Key releases that may be half of an auto-repeat (keys_qt.cpp). Under X11 a held key repeats
+// as a release followed at once by a press of the same key, and the toolkit does not always
+// flag the pair as a repeat. So a release without that flag waits a moment before it reaches
+// its window: a press of the same key meanwhile makes the pair a repeat (the release is
+// dropped, the press carries KD_REPEAT), while any other key, a mouse message, a change of
+// focus or the wait running out first delivers the waiting release (to its window, if that
+// still exists), so the order of messages stays.
+namespace key_release_hold {
+// Milliseconds a release waits for the press of an auto-repeat pair.
+inline constexpr int kWaitMs = 30;
+// Takes over the key message `msg` of `window`: a release is held (true: the caller is done);
+// a press first delivers a waiting release of another key, or with one of the same key drops
+// it and marks the press repeated (false: the caller dispatches the press).
+bool Take(TWindow& window, const QKeyEvent& event, TMsg& msg);
+// Delivers the waiting release now, if any.
+void Deliver();
+}  // namespace key_release_hold
+
 // Virtual key and key data of a key event (keys_qt.cpp).
 unsigned VirtualKeyOf(const QKeyEvent& event);
 std::uint32_t KeyDataOf(const QKeyEvent& event, bool release);

@@ -3,34 +3,45 @@
 // Devices are the PCM names ALSA hints for the direction (plus "default", always first) that
 // accept 16-bit stereo at 44100 Hz; a hinted device that cannot be opened now is not listed.
 // Opening is non-blocking (a hardware device that another program holds would otherwise block
-// snd_pcm_open) and stays so: each open device has one worker thread that plays or records its
-// buffers in order with snd_pcm_writei/readi, waiting in snd_pcm_wait slices of at most
-// kWaitMs, so a reset or close is seen within one slice even on a stalled device. The ALSA
-// buffer is kept near kBufferUs: the program's own queue of buffers is the delay.
+// snd_pcm_open) and stays so. Each open device has one worker thread, raised to real-time
+// priority where the system grants it.
 //
-// Underruns and overruns are recovered (snd_pcm_recover) and counted. A device that vanishes
-// (unplugged, sound server restarted) cannot be recovered: the worker completes every buffer
-// it holds, and every later buffer is completed at once, unplayed, so nobody waiting for a
-// buffer hangs; choosing the device again opens it anew. ALSA's own messages on stderr are
-// silenced.
+// An output's ALSA buffer is as large as the opener asks (the whole play-ahead), its period no
+// shorter than asked. The worker hands the buffers' frames to ALSA as far as its buffer takes
+// them, and finishes a buffer only when the device has played it: when the frames handed over
+// less the device's delay (snd_pcm_delay, which counts what the sound server still holds too)
+// have passed the buffer's end. Between two looks it sleeps until the oldest buffer is due, at
+// most kWaitMs. An input records its buffers in order with snd_pcm_readi, waiting in
+// snd_pcm_wait slices of at most kWaitMs; so a reset or close is seen within one slice.
+//
+// Underruns and overruns are recovered (snd_pcm_recover) and counted; frames handed over
+// before an underrun count as played. A device that vanishes (unplugged, sound server
+// restarted) or fails to take frames (a file device on a full disk, a pipe whose reader ended)
+// cannot be recovered: it is lost. The worker completes every buffer it holds, and every later
+// buffer is completed at once, unplayed, so nobody waiting for a buffer hangs; choosing the
+// device again opens it anew. The worker blocks SIGPIPE and closes the PCM itself, so a dead
+// pipe only fails the write. Streaming allocates nothing: the held buffers are a fixed ring.
+// ALSA's own messages on stderr are silenced.
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <thread>
 
 #include "platform/kernel/thread_queue.h"
 #include "platform/wave/alsa_pcm.h"
 #include "platform/wave/wave_backend.h"
+#include "platform/wave/wave_queue.h"
 
 namespace {
 
-constexpr unsigned kBufferUs = 20000;
 constexpr int kWaitMs = 20;
 constexpr char kDefaultDevice[] = "default";
+// The layout of an opener that asks for none: 5-ms periods, a 200-ms buffer.
+constexpr TWaveLayout kDefaultLayout{224, 8820};
 
 void SilentErrors(const char*, int, const char*, int, const char*, ...) {}
 
@@ -76,12 +87,22 @@ std::vector<std::string> ListDevices(snd_pcm_stream_t stream) {
   return names;
 }
 
+uint32_t GrantedBufferFrames(snd_pcm_t* pcm) {
+  snd_pcm_uframes_t buffer = 0, period = 0;
+  return snd_pcm_get_params(pcm, &buffer, &period) < 0 ? 0 : static_cast<uint32_t>(buffer);
+}
+
 // One open device and its worker.
 class TAlsaDevice final : public IWaveOut, public IWaveIn {
  public:
   TAlsaDevice(snd_pcm_t* pcm, bool output, TThreadQueue& queue)
-      : pcm(pcm), output(output), queue(queue), running(output) {
-    worker = std::thread([this] { Run(); });
+      : pcm(pcm),
+        output(output),
+        queue(queue),
+        running(output),
+        bufferFrames(GrantedBufferFrames(pcm)) {
+    worker = std::thread([this] { this->output ? RunOutput() : RunInput(); });
+    SetTimeCriticalPriority(worker.native_handle());
   }
 
   ~TAlsaDevice() override {
@@ -90,8 +111,7 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
       closing = true;
     }
     changed.notify_all();
-    worker.join();
-    snd_pcm_close(pcm);
+    worker.join();  // the worker closes the PCM
     FinishAll();
     if (output) queue.Post(kMsgWaveOutClose);
   }
@@ -109,17 +129,19 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
   }
   int Xruns() const override { return xruns.load(std::memory_order_relaxed); }
   bool IsLost() const override { return lost.load(std::memory_order_relaxed); }
+  uint32_t BufferFrames() const override { return bufferFrames; }
 
  private:
   bool Queue(TWaveBuffer& buffer) {
     std::lock_guard lock(mutex);
     if (buffer.queued.load() || buffer.bytes < kWaveFrameBytes) return false;
+    if (!held.Push(&buffer)) return false;
     buffer.done.store(false);
     buffer.queued.store(true);
-    held.push_back(&buffer);
     if (lost.load()) {
       FinishLocked();
     } else {
+      pushed = true;
       changed.notify_all();
     }
     return true;
@@ -133,43 +155,132 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
 
   // Marks the oldest held buffer done and posts it. Caller holds the mutex.
   void FinishLocked() {
-    TWaveBuffer* buffer = held.front();
-    held.pop_front();
+    TWaveBuffer* buffer = held.PopFront();
     buffer->queued.store(false);
     buffer->done.store(true, std::memory_order_release);
     queue.Post(output ? kMsgWaveOutDone : kMsgWaveInData, reinterpret_cast<uintptr_t>(buffer));
   }
   void FinishAll() {
     std::lock_guard lock(mutex);
-    while (!held.empty()) FinishLocked();
+    while (!held.Empty()) FinishLocked();
   }
 
-  // The worker: one buffer at a time, outside the mutex; the buffer stays first in `held`.
-  void Run() {
+  // The worker's turn at a reset request or a lost device; false when it must end. Caller
+  // holds the mutex.
+  bool Settle() {
+    if (closing) return false;
+    if (resetRequests > 0) {
+      snd_pcm_drop(pcm);
+      snd_pcm_prepare(pcm);
+      while (!held.Empty()) FinishLocked();
+      resetRequests = 0;
+      changed.notify_all();
+    }
+    if (lost.load()) {
+      while (!held.Empty()) FinishLocked();
+    }
+    return true;
+  }
+
+  bool HasWork() const { return running && !held.Empty() && !lost.load(); }
+
+  // Recovers from an ALSA error; false (and the device lost) when it cannot be.
+  bool Recover(int status) {
+    if (status == -EPIPE || status == -ESTRPIPE) xruns.fetch_add(1, std::memory_order_relaxed);
+    if (snd_pcm_recover(pcm, status, 1) >= 0) return true;
+    lost.store(true);
+    return false;
+  }
+
+  void RunOutput() {
+    TSigPipeGuard guard;
     std::unique_lock lock(mutex);
-    for (;;) {
-      changed.wait(lock, [this] {
-        return closing || resetRequests > 0 || (running && !held.empty() && !lost.load());
-      });
-      if (closing) return;
-      if (resetRequests > 0) {
-        snd_pcm_drop(pcm);
-        snd_pcm_prepare(pcm);
-        while (!held.empty()) FinishLocked();
-        resetRequests = 0;
-        changed.notify_all();
+    while (Settle()) {
+      if (!HasWork()) {
+        changed.wait(lock, [this] { return closing || resetRequests > 0 || HasWork(); });
         continue;
       }
-      TWaveBuffer* buffer = held.front();
+      pushed = false;
       lock.unlock();
-      const bool whole = Transfer(*buffer);
+      const bool streamed = Hand();
+      const uint64_t played = PlayedFrames();
       lock.lock();
-      if (!whole && !lost.load()) continue;  // interrupted by a reset or the close
-      if (!held.empty() && held.front() == buffer) FinishLocked();
-      if (lost.load()) {
-        while (!held.empty()) FinishLocked();
-      }
+      if (!streamed || lost.load()) continue;
+      const size_t finished = held.PlayedBuffers(played);
+      for (size_t i = 0; i < finished; ++i) FinishLocked();
+      if (held.Empty()) continue;
+      changed.wait_for(lock, UntilDue(played),
+                       [this] { return closing || resetRequests > 0 || pushed; });
     }
+    lock.unlock();
+    snd_pcm_drop(pcm);
+    snd_pcm_close(pcm);
+  }
+
+  // Hands the held buffers' frames to ALSA as far as its buffer takes them; false when a
+  // reset or the close came first, or the device was lost.
+  bool Hand() {
+    for (;;) {
+      uint32_t doneFrames;
+      TWaveBuffer* buffer;
+      {
+        std::lock_guard lock(mutex);
+        if (closing || resetRequests > 0) return false;
+        buffer = held.NextToWrite(doneFrames);
+      }
+      if (!buffer) return true;
+      const snd_pcm_sframes_t n = snd_pcm_writei(pcm, buffer->data + doneFrames * kWaveChannels,
+                                                 buffer->bytes / kWaveFrameBytes - doneFrames);
+      if (n == -EAGAIN) return true;  // ALSA's buffer is full
+      if (n < 0) {
+        if (!Recover(static_cast<int>(n))) return false;
+        continue;
+      }
+      std::lock_guard lock(mutex);
+      held.Wrote(static_cast<uint32_t>(n));
+    }
+  }
+
+  // Frames of the stream the device has played: those handed over less its delay. After an
+  // underrun everything handed over was played or dropped.
+  uint64_t PlayedFrames() {
+    uint64_t written;
+    {
+      std::lock_guard lock(mutex);
+      written = held.WrittenFrames();
+    }
+    snd_pcm_sframes_t delay = 0;
+    const int status = snd_pcm_delay(pcm, &delay);
+    if (status < 0) {
+      Recover(status);
+      return written;
+    }
+    const auto pending = static_cast<uint64_t>(std::max<snd_pcm_sframes_t>(delay, 0));
+    return written - std::min(pending, written);
+  }
+
+  // How long until the oldest held buffer has played, within 1 ms .. kWaitMs. Mutex held.
+  std::chrono::microseconds UntilDue(uint64_t played) const {
+    const uint64_t end = held.FrontEnd();
+    const auto us = static_cast<int64_t>((end > played ? end - played : 0) * 1000000 / kWaveRate);
+    return std::chrono::microseconds(std::clamp<int64_t>(us, 1000, kWaitMs * 1000));
+  }
+
+  void RunInput() {
+    std::unique_lock lock(mutex);
+    while (Settle()) {
+      if (!HasWork()) {
+        changed.wait(lock, [this] { return closing || resetRequests > 0 || HasWork(); });
+        continue;
+      }
+      TWaveBuffer* buffer = held.Front();
+      lock.unlock();
+      const bool whole = Record(*buffer);
+      lock.lock();
+      if (whole && held.Front() == buffer) FinishLocked();
+    }
+    lock.unlock();
+    snd_pcm_close(pcm);
   }
 
   bool Interrupted() {
@@ -177,18 +288,17 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
     return closing || resetRequests > 0;
   }
 
-  // Plays or records the whole buffer; false when a reset or the close came first, or the
-  // device went away (then `lost` is set).
-  bool Transfer(TWaveBuffer& buffer) {
+  // Records the whole buffer; false when a reset or the close came first, or the device went
+  // away (then `lost` is set).
+  bool Record(TWaveBuffer& buffer) {
     auto* bytes = reinterpret_cast<uint8_t*>(buffer.data);
     const snd_pcm_uframes_t frames = buffer.bytes / kWaveFrameBytes;
-    if (!output) std::memset(bytes, 0, buffer.bytes);
+    std::memset(bytes, 0, buffer.bytes);
     snd_pcm_uframes_t doneFrames = 0;
     while (doneFrames < frames) {
       if (Interrupted()) return false;
-      uint8_t* at = bytes + doneFrames * kWaveFrameBytes;
-      const snd_pcm_sframes_t n = output ? snd_pcm_writei(pcm, at, frames - doneFrames)
-                                         : snd_pcm_readi(pcm, at, frames - doneFrames);
+      const snd_pcm_sframes_t n =
+          snd_pcm_readi(pcm, bytes + doneFrames * kWaveFrameBytes, frames - doneFrames);
       if (n >= 0) {
         doneFrames += n;
         continue;
@@ -198,11 +308,7 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
         status = snd_pcm_wait(pcm, kWaitMs);
         if (status >= 0) continue;
       }
-      if (status == -EPIPE || status == -ESTRPIPE) xruns.fetch_add(1, std::memory_order_relaxed);
-      if (snd_pcm_recover(pcm, status, 1) < 0) {
-        lost.store(true);
-        return false;
-      }
+      if (!Recover(status)) return false;
     }
     return true;
   }
@@ -212,12 +318,14 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
   TThreadQueue& queue;
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<TWaveBuffer*> held;
-  bool running;  // an output plays at once, an input from Start on
+  TWaveQueue held;
+  bool running;         // an output plays at once, an input from Start on
+  bool pushed = false;  // a buffer came since the worker last looked
   bool closing = false;
   int resetRequests = 0;
   std::atomic<bool> lost{false};
   std::atomic<int> xruns{0};
+  const uint32_t bufferFrames;
   std::thread worker;
 };
 
@@ -226,22 +334,25 @@ class TAlsaWaveBackend final : public IWaveBackend {
   std::vector<std::string> InputDevices() override { return ListDevices(SND_PCM_STREAM_CAPTURE); }
   std::vector<std::string> OutputDevices() override { return ListDevices(SND_PCM_STREAM_PLAYBACK); }
   std::unique_ptr<IWaveOut> OpenOutput(std::string_view name, TThreadQueue& queue,
-                                       std::string& error) override {
-    snd_pcm_t* pcm = Open(name, SND_PCM_STREAM_PLAYBACK, error);
+                                       std::string& error, TWaveLayout layout) override {
+    snd_pcm_t* pcm = Open(name, SND_PCM_STREAM_PLAYBACK, layout, error);
     return pcm ? std::make_unique<TAlsaDevice>(pcm, true, queue) : nullptr;
   }
-  std::unique_ptr<IWaveIn> OpenInput(std::string_view name, TThreadQueue& queue,
-                                     std::string& error) override {
-    snd_pcm_t* pcm = Open(name, SND_PCM_STREAM_CAPTURE, error);
+  std::unique_ptr<IWaveIn> OpenInput(std::string_view name, TThreadQueue& queue, std::string& error,
+                                     TWaveLayout layout) override {
+    snd_pcm_t* pcm = Open(name, SND_PCM_STREAM_CAPTURE, layout, error);
     return pcm ? std::make_unique<TAlsaDevice>(pcm, false, queue) : nullptr;
   }
 
  private:
-  static snd_pcm_t* Open(std::string_view name, snd_pcm_stream_t stream, std::string& error) {
+  static snd_pcm_t* Open(std::string_view name, snd_pcm_stream_t stream, TWaveLayout layout,
+                         std::string& error) {
     SilenceAlsa();
+    if (layout.periodFrames == 0) layout.periodFrames = kDefaultLayout.periodFrames;
+    if (layout.bufferFrames == 0) layout.bufferFrames = kDefaultLayout.bufferFrames;
     int status;
     snd_pcm_t* pcm = OpenPcm(name, stream, status);
-    if (pcm && SetWaveFormat(pcm, SND_PCM_ACCESS_RW_INTERLEAVED, kBufferUs)) return pcm;
+    if (pcm && SetWaveFormat(pcm, SND_PCM_ACCESS_RW_INTERLEAVED, &layout)) return pcm;
     if (pcm) snd_pcm_close(pcm);
     error = status == -EBUSY || status == -EAGAIN ? "busy" : "absent";
     return nullptr;
@@ -250,7 +361,7 @@ class TAlsaWaveBackend final : public IWaveBackend {
 
 }  // namespace
 
-bool SetWaveFormat(snd_pcm_t* pcm, snd_pcm_access_t access, unsigned bufferUs) {
+bool SetWaveFormat(snd_pcm_t* pcm, snd_pcm_access_t access, const TWaveLayout* layout) {
   snd_pcm_hw_params_t* params;
   snd_pcm_hw_params_alloca(&params);
   if (snd_pcm_hw_params_any(pcm, params) < 0 ||
@@ -260,11 +371,42 @@ bool SetWaveFormat(snd_pcm_t* pcm, snd_pcm_access_t access, unsigned bufferUs) {
       snd_pcm_hw_params_set_rate(pcm, params, kWaveRate, 0) < 0) {
     return false;
   }
-  if (bufferUs == 0) return true;
-  unsigned buffer = bufferUs, period = bufferUs / 4;
-  snd_pcm_hw_params_set_buffer_time_near(pcm, params, &buffer, nullptr);
-  snd_pcm_hw_params_set_period_time_near(pcm, params, &period, nullptr);
-  return snd_pcm_hw_params(pcm, params) >= 0;
+  if (!layout) return true;
+  // A refused minimum leaves the parameters as they were; the nearest value is taken then.
+  snd_pcm_uframes_t period = layout->periodFrames;
+  int dir = 0;
+  snd_pcm_hw_params_set_period_size_min(pcm, params, &period, &dir);
+  period = layout->periodFrames;
+  dir = 0;
+  snd_pcm_hw_params_set_period_size_near(pcm, params, &period, &dir);
+  snd_pcm_uframes_t buffer = layout->bufferFrames;
+  snd_pcm_hw_params_set_buffer_size_min(pcm, params, &buffer);
+  buffer = layout->bufferFrames;
+  snd_pcm_hw_params_set_buffer_size_near(pcm, params, &buffer);
+  if (snd_pcm_hw_params(pcm, params) < 0) return false;
+  snd_pcm_sw_params_t* software;
+  snd_pcm_sw_params_alloca(&software);
+  snd_pcm_sw_params_current(pcm, software);
+  snd_pcm_sw_params_set_start_threshold(pcm, software, 1);
+  snd_pcm_sw_params(pcm, software);
+  return true;
+}
+
+TSigPipeGuard::TSigPipeGuard() {
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, &previous);
+}
+
+TSigPipeGuard::~TSigPipeGuard() {
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  const timespec now{};
+  while (sigtimedwait(&pipe, nullptr, &now) == SIGPIPE) {
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 std::unique_ptr<IWaveBackend> NewAlsaWaveBackend() {

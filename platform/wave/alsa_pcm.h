@@ -1,9 +1,29 @@
-// The one wave format on an ALSA PCM, shared by the wave backend and libzands.so.
+// The one wave format on an ALSA PCM, shared by the wave backend and libzands.so, and the
+// guard that keeps a write into a dead pipe from ending the program.
 #pragma once
 
 #include <alsa/asoundlib.h>
+#include <signal.h>
 
-// Sets 16-bit stereo at 44100 Hz with `access` on `pcm`. With a buffer time (µs) it also asks
-// for a buffer near it and a period of a quarter of it, and applies the parameters; without,
-// it only tests that the device takes the format. False when refused.
-bool SetWaveFormat(snd_pcm_t* pcm, snd_pcm_access_t access, unsigned bufferUs = 0);
+#include "platform/wave/wave_backend.h"
+
+// Sets 16-bit stereo at 44100 Hz with `access` on `pcm`. With a layout it also asks for a
+// period of at least layout->periodFrames and a buffer of at least layout->bufferFrames
+// (nearest the device grants where it cannot), applies the parameters, and lets the stream
+// start with its first frame; without one it only tests that the device takes the format.
+// False when refused.
+bool SetWaveFormat(snd_pcm_t* pcm, snd_pcm_access_t access, const TWaveLayout* layout = nullptr);
+
+// Blocks SIGPIPE for the calling thread while it lives: a file device writing into a pipe
+// whose reader ended then fails with an error instead of ending the process. On destruction
+// a SIGPIPE raised meanwhile is taken and the thread's mask restored.
+class TSigPipeGuard {
+ public:
+  TSigPipeGuard();
+  ~TSigPipeGuard();
+  TSigPipeGuard(const TSigPipeGuard&) = delete;
+  TSigPipeGuard& operator=(const TSigPipeGuard&) = delete;
+
+ private:
+  sigset_t previous;
+};

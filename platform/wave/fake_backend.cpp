@@ -9,8 +9,9 @@
 // One open device of either direction.
 class TFakeWaveBackend::TDevice final : public IWaveOut, public IWaveIn {
  public:
-  TDevice(TFakeWaveBackend& backend, std::string name, bool output, TThreadQueue& queue)
-      : backend(backend), name(std::move(name)), output(output), queue(queue) {}
+  TDevice(TFakeWaveBackend& backend, std::string name, bool output, TThreadQueue& queue,
+          TWaveLayout layout)
+      : backend(backend), name(std::move(name)), output(output), queue(queue), layout(layout) {}
 
   ~TDevice() override {
     std::lock_guard lock(backend.mutex);
@@ -31,6 +32,7 @@ class TFakeWaveBackend::TDevice final : public IWaveOut, public IWaveIn {
   }
   int Xruns() const override { return xruns; }
   bool IsLost() const override { return lost; }
+  uint32_t BufferFrames() const override { return layout.bufferFrames; }
 
   // Marks the oldest held buffer done and posts it.
   void Finish() {
@@ -45,6 +47,7 @@ class TFakeWaveBackend::TDevice final : public IWaveOut, public IWaveIn {
   const std::string name;
   const bool output;
   TThreadQueue& queue;
+  const TWaveLayout layout;
   std::deque<TWaveBuffer*> held;
   bool paused = false;
   bool started = false;
@@ -209,7 +212,8 @@ bool TFakeWaveBackend::CanOpen(const std::vector<std::string>& devices, std::str
 std::unique_ptr<TFakeWaveBackend::TDevice> TFakeWaveBackend::Open(bool output,
                                                                   std::string_view name,
                                                                   TThreadQueue& queue,
-                                                                  std::string& error) {
+                                                                  std::string& error,
+                                                                  TWaveLayout layout) {
   std::lock_guard lock(mutex);
   const std::string line = (output ? "open out " : "open in ") + std::string(name);
   if (!CanOpen(output ? outputs : inputs, name, error)) {
@@ -217,17 +221,23 @@ std::unique_ptr<TFakeWaveBackend::TDevice> TFakeWaveBackend::Open(bool output,
     return nullptr;
   }
   log.push_back(line);
-  auto device = std::make_unique<TDevice>(*this, std::string(name), output, queue);
+  auto device = std::make_unique<TDevice>(*this, std::string(name), output, queue, layout);
+  if (output) outputLayout = layout;
   open.push_back(device.get());
   return device;
 }
 
+TWaveLayout TFakeWaveBackend::OutputLayout() const {
+  std::lock_guard lock(mutex);
+  return outputLayout;
+}
+
 std::unique_ptr<IWaveOut> TFakeWaveBackend::OpenOutput(std::string_view name, TThreadQueue& queue,
-                                                       std::string& error) {
-  return Open(true, name, queue, error);
+                                                       std::string& error, TWaveLayout layout) {
+  return Open(true, name, queue, error, layout);
 }
 
 std::unique_ptr<IWaveIn> TFakeWaveBackend::OpenInput(std::string_view name, TThreadQueue& queue,
-                                                     std::string& error) {
-  return Open(false, name, queue, error);
+                                                     std::string& error, TWaveLayout layout) {
+  return Open(false, name, queue, error, layout);
 }

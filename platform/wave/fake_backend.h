@@ -3,9 +3,10 @@
 // A test names the devices, makes opens fail ("busy" or "absent"), and plays the devices' part
 // by hand: CompleteOutputs finishes the oldest played buffers, CompleteInputs fills the oldest
 // recording buffers with given samples; both mark them done and post the same messages into
-// the same queue the ALSA backend does. Lose makes a device vanish: it completes everything it
-// holds and every later buffer at once, as the ALSA backend does. A log records the opens and
-// closes ("open out <name>", "open in <name> failed: busy", "close out <name>", ...).
+// the same queue the ALSA backend does; a device's buffer is the size it was asked for. Lose makes
+// a device vanish: it completes everything it holds and every later buffer at once, as the ALSA
+// backend does. A log records the opens and closes ("open out <name>", "open in <name> failed:
+// busy", "close out <name>", ...).
 //
 // Thread-safe: the code under test may run its pump in another thread.
 #pragma once
@@ -54,10 +55,13 @@ class TFakeWaveBackend final : public IWaveBackend {
 
   std::vector<std::string> InputDevices() override;
   std::vector<std::string> OutputDevices() override;
+  // The layout the last output was opened with.
+  TWaveLayout OutputLayout() const;
+
   std::unique_ptr<IWaveOut> OpenOutput(std::string_view name, TThreadQueue& queue,
-                                       std::string& error) override;
-  std::unique_ptr<IWaveIn> OpenInput(std::string_view name, TThreadQueue& queue,
-                                     std::string& error) override;
+                                       std::string& error, TWaveLayout layout = {}) override;
+  std::unique_ptr<IWaveIn> OpenInput(std::string_view name, TThreadQueue& queue, std::string& error,
+                                     TWaveLayout layout = {}) override;
 
   class TDevice;
 
@@ -65,7 +69,7 @@ class TFakeWaveBackend final : public IWaveBackend {
   friend class TDevice;
   bool CanOpen(const std::vector<std::string>& devices, std::string_view name, std::string& error);
   std::unique_ptr<TDevice> Open(bool output, std::string_view name, TThreadQueue& queue,
-                                std::string& error);
+                                std::string& error, TWaveLayout layout);
 
   mutable std::recursive_mutex mutex;
   std::vector<std::string> inputs;
@@ -75,4 +79,5 @@ class TFakeWaveBackend final : public IWaveBackend {
   std::vector<TDevice*> open;
   std::vector<int16_t> played;
   std::vector<std::string> log;
+  TWaveLayout outputLayout;
 };

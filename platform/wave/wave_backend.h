@@ -4,8 +4,10 @@
 // device able to take 16-bit stereo PCM at 44100 Hz, and opens them by name. The format is
 // fixed. A device plays or records the TWaveBuffers handed to it, in order; when it has
 // finished a buffer it marks it done and posts a message into the thread queue given at
-// opening: kMsgWaveOutDone for a played buffer, kMsgWaveInData for a recorded one. Destroying
-// an open output posts kMsgWaveOutClose once it has let go of every buffer.
+// opening: kMsgWaveOutDone for a buffer the device has played (not merely taken into its own
+// buffer), kMsgWaveInData for a recorded one. The opener asks for the period and the size of
+// the device's buffer (TWaveLayout), so the device's buffer can hold the whole play-ahead.
+// Destroying an open output posts kMsgWaveOutClose once it has let go of every buffer.
 //
 // Backends, one file each:
 // - ALSA PCM (alsa_backend.cpp): every PCM name that ALSA hints (and "default" first) that
@@ -48,6 +50,12 @@ struct TWaveBuffer {
   std::atomic<bool> queued{false};
 };
 
+// What an opener asks of a device's buffer, in frames; 0 leaves the choice to the backend.
+struct TWaveLayout {
+  uint32_t periodFrames = 0;  // the device's period: never shorter than this
+  uint32_t bufferFrames = 0;  // the device's buffer holds at least this, where it can
+};
+
 // An open wave output. Destroying it stops playback, marks every buffer done and posts
 // kMsgWaveOutClose.
 class IWaveOut {
@@ -63,9 +71,12 @@ class IWaveOut {
   virtual void Reset() = 0;
   // Underruns recovered since opening.
   virtual int Xruns() const = 0;
-  // True once the device has gone away; what it held was completed and later writes are
+  // True once the device has gone away or refuses to play on (a full disk under a file
+  // device, a pipe whose reader ended); what it held was completed and later writes are
   // completed at once, unplayed.
   virtual bool IsLost() const = 0;
+  // The size of the device's buffer in frames, as the device granted it.
+  virtual uint32_t BufferFrames() const = 0;
 };
 
 // An open wave input.
@@ -89,12 +100,13 @@ class IWaveBackend {
   // Names of the devices that take the format, in a stable order ("default" first).
   virtual std::vector<std::string> InputDevices() = 0;
   virtual std::vector<std::string> OutputDevices() = 0;
-  // Opens the device `name`; its messages go into `queue`, which outlives the device. Null
-  // on failure, with `error` "busy" (another program holds it) or "absent".
+  // Opens the device `name` with the `layout` asked for; its messages go into `queue`, which
+  // outlives the device. Null on failure, with `error` "busy" (another program holds it) or
+  // "absent".
   virtual std::unique_ptr<IWaveOut> OpenOutput(std::string_view name, TThreadQueue& queue,
-                                               std::string& error) = 0;
+                                               std::string& error, TWaveLayout layout = {}) = 0;
   virtual std::unique_ptr<IWaveIn> OpenInput(std::string_view name, TThreadQueue& queue,
-                                             std::string& error) = 0;
+                                             std::string& error, TWaveLayout layout = {}) = 0;
 };
 
 // The ALSA backend.

@@ -3,8 +3,10 @@
 
 #include "model/ensemble.h"
 #include "model/smodul.h"
+#include "panels/ctrl_extent.h"
 #include "panels/panel_frame.h"
 #include "structure/structure_window.h"
+#include "structure/structure_windows.h"
 
 TWindowMaker::TWindowMaker(TFrameWindow& mainWindow, KEnsemble& ensemble)
     : mainWindow(mainWindow), ensemble(ensemble) {}
@@ -23,6 +25,14 @@ IPanelDecFrame* TWindowMaker::MakePanelFrame(KSModul& module) {
   frame->Create();
   frame->Show(SW_SHOWNORMAL);
   return frame;
+}
+
+TSize TWindowMaker::BoxSize(const KSModul& module) const {
+  return BoxSizeOf(module);
+}
+
+TRect TWindowMaker::ControlRect(const KSModul& module) const {
+  return ControlRectOf(module);
 }
 
 std::unique_ptr<TWindowMaker> NewAppWindowMaker(TFrameWindow& mainWindow, KEnsemble& ensemble) {

@@ -22,6 +22,9 @@ class TWindowMaker : public IWindowMaker {
   IStructureWindow* MakeStructureWindow(KSModul& module) override;
   // A shown panel frame.
   IPanelDecFrame* MakePanelFrame(KSModul& module) override;
+  // The boxes as the structure windows lay them out, the controls as the panels do.
+  TSize BoxSize(const KSModul& module) const override;
+  TRect ControlRect(const KSModul& module) const override;
 
  protected:
   TFrameWindow& mainWindow;

@@ -12,8 +12,10 @@
 #include "shell/app/ensemble_window.h"
 #include "shell/app/help.h"
 #include "shell/ui_resources.h"
+#include "starter/files/starter_files.h"
 #include "structure/port_prop_dlg.h"
 #include "structure/sample_commands.h"
+#include "structure/structure_library.h"
 #include "structure/structure_window.h"
 
 namespace {
@@ -60,6 +62,7 @@ void zandoriApp::InitMainWindow() {
   RegisterAppResources(setup.mainMenu);
   ConnectPanelHooks();
   InstallDataFiles(DataFolder());
+  InstallStarterLibrary(GetLibraryFolder(kFileInstrument), GetLibraryFolder(kFileMacro));
   auto* window = new TEnsembleWindow(GetName(), setup);
   window->SetIconResource(kIconId);
   window->AssignMenu(kMainMenuId);

@@ -31,9 +31,9 @@ constexpr int kUpper = 7001, kFree = 7002, kReal = 7003, kName = 7004, kMute = 7
 constexpr int kStyle = 7010, kMenu = 7020, kLocked = 7030, kInfo = 7040;
 
 constexpr TDialogItem kRows[] = {
-    {.kind = K::Edit, .id = kUpper, .text = "Upper note:"},
-    {.kind = K::Edit, .id = kFree, .text = "Free:"},
-    {.kind = K::Edit, .id = kReal, .text = "Real:"},
+    {.kind = K::Edit, .id = kUpper, .text = "Upper note"},
+    {.kind = K::Edit, .id = kFree, .text = "Free"},
+    {.kind = K::Edit, .id = kReal, .text = "Real"},
     {.kind = K::Edit, .id = kName, .text = "Name:"},
     {.kind = K::Edit, .id = kLocked, .text = "Locked:"},
     {.kind = K::MultiLineEdit, .id = kInfo, .text = "Info:", .lines = 2},
@@ -166,22 +166,29 @@ TEST_F(DlgTest, ChangedFlagFollowsWhatWasReadAndStays) {
   EXPECT_EQ(name->GetText(), "Osc");
 }
 
+// What an integer edit makes of a text: a whole number (saturated to 32 bits) is its value and
+// then checked against the bounds; any other text is refused as no number, the value kept.
 struct TIntCase {
   const char* text;
-  int value;
+  bool number;
+  int value;     // the value read (60, the held one, when no number)
   bool inRange;  // 1 .. 127
 };
 
-TEST_F(DlgTest, IntegerTextsParseSignedAndSaturated) {
+TEST_F(DlgTest, IntegerTextsAreTakenOnlyWhenWhollyANumber) {
   const TIntCase cases[] = {
-      {"", 0, false},
-      {"abc", 0, false},
-      {"-5", -5, false},
-      {" 12", 12, true},
-      {"12abc", 12, true},
-      {"3000000000", 2147483647, false},
-      {"4294967297", 2147483647, false},
-      {"-4294967295", -2147483647 - 1, false},
+      {"", false, 60, false},
+      {"abc", false, 60, false},
+      {"12abc", false, 60, false},
+      {"1.5", false, 60, false},
+      {"nan", false, 60, false},
+      {"- 5", false, 60, false},
+      {"-5", true, -5, false},
+      {" 12 ", true, 12, true},
+      {"+7", true, 7, true},
+      {"3000000000", true, 2147483647, false},
+      {"4294967297", true, 2147483647, false},
+      {"-4294967295", true, -2147483647 - 1, false},
   };
   for (const TIntCase& c : cases) {
     TDlg& d = Make();
@@ -195,27 +202,56 @@ TEST_F(DlgTest, IntegerTextsParseSignedAndSaturated) {
     EXPECT_EQ(d.TransferOutAndValidate(), c.inRange ? 1 : 0) << c.text;
     EXPECT_EQ(bounded->GetValue(), c.value) << c.text;
     EXPECT_EQ(free->GetValue(), c.value) << c.text;
-    EXPECT_EQ(free->IsValid(), 1) << c.text;
+    EXPECT_EQ(free->IsValid(), c.number ? 1 : 0) << c.text;
+    if (!c.inRange) {
+      EXPECT_EQ(prompter.texts.back(), c.number
+                                           ? "Value of 'Upper note' has to be between 1 and 127."
+                                           : "Value of 'Upper note' has to be a whole number.")
+          << c.text;
+      EXPECT_EQ(d.GetWidget()->focusWidget(), Edit(kUpper)) << c.text;
+    }
+    if (!c.number) {
+      Type(kUpper, "64");
+      EXPECT_FALSE(Ok()) << c.text;  // the second field is no number either
+      EXPECT_EQ(prompter.texts.back(), "Value of 'Free' has to be a whole number.") << c.text;
+      EXPECT_EQ(d.GetWidget()->focusWidget(), Edit(kFree)) << c.text;
+    }
     dialog->Destroy();
     dialog = nullptr;
   }
 }
 
-TEST_F(DlgTest, RealTextsRejectNonFiniteAndKeepUntouchedValuesBitForBit) {
+// A real edit takes a text that is wholly a decimal number within the float range; anything
+// else is refused with the field's name and keeps the dialog open. An untouched text keeps the
+// value bit for bit.
+TEST_F(DlgTest, RealTextsAreTakenOnlyWhenWhollyAFiniteNumber) {
   struct {
     const char* text;
+    bool number;
     float value;
-  } const cases[] = {{"nan", 2.5f}, {"inf", 2.5f},    {"-inf", 2.5f},   {"abc", 2.5f},
-                     {"", 2.5f},    {"1e3", 1000.0f}, {"-0.25", -0.25f}};
+  } const cases[] = {
+      {"nan", false, 2.5f},      {"inf", false, 2.5f},    {"-inf", false, 2.5f},
+      {"abc", false, 2.5f},      {"", false, 2.5f},       {"0.25xyz", false, 2.5f},
+      {"1e39", false, 2.5f},     {"-1e39", false, 2.5f},  {"0x10", false, 2.5f},
+      {"1e3", true, 1000.0f},    {"-0.25", true, -0.25f}, {" .5 ", true, 0.5f},
+      {"3.4e38", true, 3.4e38f}, {"1e-50", true, 0.0f},   {"-1e-400", true, -0.0f},
+  };
   for (const auto& c : cases) {
     TDlg& d = Make();
     IDlgReal* real = CreateDlgReal(d, kReal, 1, 2.5f, "Real", kNoRealBound, kNoRealBound);
     d.AddCtrl(real);
     Open();
     Type(kReal, c.text);
-    EXPECT_TRUE(Ok()) << c.text;
+    EXPECT_EQ(Ok(), c.number) << c.text;
     EXPECT_EQ(real->GetValue(), c.value) << c.text;
     EXPECT_TRUE(std::isfinite(real->GetValue()));
+    if (!c.number) {
+      EXPECT_EQ(prompter.texts.back(), "Value of 'Real' has to be a number.") << c.text;
+      EXPECT_EQ(d.GetWidget()->focusWidget(), Edit(kReal)) << c.text;
+      EXPECT_EQ(d.IsOk(), 0) << c.text;
+      Type(kReal, "2.5");
+      EXPECT_TRUE(Ok()) << c.text;
+    }
     dialog->Destroy();
     dialog = nullptr;
   }

@@ -72,6 +72,56 @@ TEST_F(InstrDlgTest, RecordGoesIntoTheControlsAndBack) {
   EXPECT_TRUE(record.softTakeover);
 }
 
+// Every number field refuses a text that is not wholly a number: OK names the field, puts the
+// focus there and keeps the dialog open, leaving the record as it was; a number out of range
+// passes (the apply clamps it).
+TEST_F(InstrDlgTest, NumberFieldsRefuseTextsThatAreNotWhollyANumber) {
+  struct TField {
+    int id;
+    const char* name;
+    bool whole;
+  };
+  const TField fields[] = {
+      {8505, "Number of Voices", true},  {8532, "Max Unison Voices", true},
+      {8533, "Min Unison Voices", true}, {8534, "Tune", false},
+      {8535, "Unison Spread", false},    {8507, "Lower Note Limit", true},
+      {8506, "Upper Note Limit", true},  {8510, "Note Shift", true},
+      {8508, "Sustain Control", true},   {8509, "Hold Control", true},
+  };
+  const char* const refused[] = {"abc", "12abc", "", "nan", "inf", "1e39"};
+  for (const TField& f : fields) {
+    for (const char* text : refused) {
+      InstrumentPropertiesXfer record = FillInstrumentProperties(instrument);
+      const InstrumentPropertiesXfer before = record;
+      InstrumentPropertiesDlg dialog(nullptr, kInstrumentPropertiesTemplate, record);
+      ASSERT_TRUE(dialog.Create());
+      Edit(dialog, f.id)->setText(text);
+      dialog.CloseWindow(IDOK);
+      EXPECT_TRUE(dialog.IsWindow()) << f.name << " " << text;
+      EXPECT_EQ(dialog.GetWidget()->focusWidget(), Edit(dialog, f.id)) << f.name << " " << text;
+      const std::string expected = std::string("Value of '") + f.name + "' has to be a " +
+                                   (f.whole ? "whole " : "") + "number.";
+      EXPECT_EQ(prompter.texts.back(), expected) << text;
+      dialog.CloseWindow(IDCANCEL);
+      EXPECT_EQ(record.voices, before.voices);
+      EXPECT_EQ(record.tune, before.tune);
+    }
+  }
+  // Whole numbers where reals are wanted, numbers out of range and blanks around pass.
+  InstrumentPropertiesXfer record = FillInstrumentProperties(instrument);
+  InstrumentPropertiesDlg dialog(nullptr, kInstrumentPropertiesTemplate, record);
+  ASSERT_TRUE(dialog.Create());
+  const size_t messages = prompter.texts.size();
+  Edit(dialog, 8534)->setText("-2");
+  Edit(dialog, 8535)->setText(" 0.5 ");
+  Edit(dialog, 8510)->setText("-200");
+  Edit(dialog, 8509)->setText("300");
+  dialog.CloseWindow(IDOK);
+  EXPECT_FALSE(dialog.IsWindow());
+  EXPECT_EQ(prompter.texts.size(), messages);
+  EXPECT_EQ(record.noteShift, "-200");
+}
+
 TEST_F(InstrDlgTest, CancelLeavesTheRecordAlone) {
   InstrumentPropertiesXfer record = FillInstrumentProperties(instrument);
   InstrumentPropertiesDlg dialog(nullptr, kInstrumentPropertiesTemplate, record);

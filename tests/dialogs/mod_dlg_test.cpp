@@ -258,7 +258,7 @@ TEST_F(ModDlgTest, IntegerFieldsOutOfRangeAreRefusedWithTheirMessages) {
     dialog->Destroy();
     dialog = nullptr;
   }
-  KSModul& sampler = Add(kGroupProcessing, 130);
+  KSModul& sampler = Add(kGroupProcessing, kIndexSampler);
   Open(sampler);
   Type(7039, "-1");
   dialog->CloseWindow(IDOK);
@@ -267,15 +267,26 @@ TEST_F(ModDlgTest, IntegerFieldsOutOfRangeAreRefusedWithTheirMessages) {
 }
 
 // The constant is named by its value, when the text is a number.
+// The constant is named by its value only when the whole text is a number: any other text is
+// refused at OK (the dialog stays open, nothing changes); a number renames it as typed.
 TEST_F(ModDlgTest, ConstantTakesValueAndNameOnlyFromANumber) {
   KSModul& m = Add(kGroupSources, kSourceConstant);
   const TStr name = m.GetName();
   const float value = m.GetLowValue();
-  Open(m);
-  Type(7009, "abc");
-  Ok();
-  EXPECT_EQ(m.GetName(), name);
-  EXPECT_EQ(m.GetLowValue(), value);
+  for (const char* text : {"abc", "0.25xyz", "", "nan", "1e40"}) {
+    Open(m);
+    Type(7009, text);
+    dialog->CloseWindow(IDOK);
+    EXPECT_TRUE(dialog->IsWindow()) << text;
+    EXPECT_EQ(dialog->GetWidget()->focusWidget(), Edit(7009)) << text;
+    dialog->CloseWindow(IDCANCEL);
+    dialog->Apply();
+    dialog->Destroy();
+    dialog = nullptr;
+    EXPECT_EQ(prompter.texts.back(), "Value of 'Constant Value' has to be a number.") << text;
+    EXPECT_EQ(m.GetName(), name) << text;
+    EXPECT_EQ(m.GetLowValue(), value) << text;
+  }
   EXPECT_FALSE(ensemble.CanUndo());  // nothing changed, nothing recorded
 
   Open(m);
@@ -367,7 +378,7 @@ TEST_F(ModDlgTest, SeveralFieldsMakeOneStepThatOneUndoRestores) {
 }
 
 TEST_F(ModDlgTest, RunModuleDialogRunsModalAndAppliesOnOk) {
-  KSModul& m = Add(kGroupProcessing, 151);
+  KSModul& m = Add(kGroupProcessing, kIndexComment);
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (!w->isVisible()) continue;
@@ -388,11 +399,15 @@ TEST_F(ModDlgTest, RunModuleDialogRunsModalAndAppliesOnOk) {
 
 // --- Buffer lengths ---------------------------------------------------------------------------
 
+// What a length typed into a buffer's dialog gives: the buffer takes it, or a message names the
+// most the buffer can hold, or (below one frame) the least length.
+enum class TLengthOutcome { Taken, Most, Least };
+
 struct TBufferCase {
   const char* what;
   int index;
   const char* text;
-  bool taken;
+  TLengthOutcome outcome;
   bool seconds;  // the length counts seconds (tapes, BeatLoop), else ms
 };
 
@@ -411,8 +426,9 @@ class ModDlgBuffers : public ModDlgTest, public testing::WithParamInterface<TBuf
   }
 };
 
-// A refused length names the most the buffer can hold, after the engine lock was released;
-// the old length stays, the other fields apply, and the step is one.
+// A refused length names the most the buffer can hold, or for less than one frame the least
+// length (a number that, typed in, gives one frame, and within 1% of it), after the engine
+// lock was released; the old length stays, the other fields apply, and the step is one.
 TEST_P(ModDlgBuffers, LengthFollowsWhatTheBufferCanHold) {
   const TBufferCase& c = GetParam();
   KSModul& m = Add(kGroupProcessing, c.index);
@@ -425,46 +441,63 @@ TEST_P(ModDlgBuffers, LengthFollowsWhatTheBufferCanHold) {
   Ok();
   EXPECT_EQ(m.GetName(), "Renamed");
   const double perUnit = SamplesPerMs() * (c.seconds ? 1000.0 : 1.0);
-  if (c.taken) {
+  if (c.outcome == TLengthOutcome::Taken) {
     const float v = std::stof(c.text);
     EXPECT_EQ(m.GetHighValue(), v);
     EXPECT_EQ(Frames(m), static_cast<int64_t>(v * perUnit));
     EXPECT_TRUE(prompter.texts.empty());
-  } else {
-    EXPECT_EQ(m.GetHighValue(), oldValue);
-    EXPECT_EQ(Frames(m), oldFrames);
-    ASSERT_EQ(prompter.texts.size(), 1u);
+    EXPECT_EQ(UndoAll(), 1);
+    return;
+  }
+  EXPECT_EQ(m.GetHighValue(), oldValue);
+  EXPECT_EQ(Frames(m), oldFrames);
+  ASSERT_EQ(prompter.texts.size(), 1u);
+  EXPECT_TRUE(prompter.lockFree[0]);
+  // The message as shown, without the blank lines that follow it.
+  const std::string text = prompter.texts[0].substr(0, prompter.texts[0].find('\n'));
+  if (c.outcome == TLengthOutcome::Most) {
     char expected[128];
     std::snprintf(expected, sizeof expected,
                   c.seconds ? "Current available sample buffer length can be maximum %d s."
                             : "Current available delay length can be maximum %d ms.",
                   static_cast<int>(static_cast<double>(MaxFrames(m)) / perUnit));
-    EXPECT_EQ(prompter.texts[0].substr(0, std::strlen(expected)), expected);
-    EXPECT_TRUE(prompter.lockFree[0]);
+    EXPECT_EQ(text, expected);
+  } else {
+    const std::string lead =
+        c.seconds ? "Sample buffer length has to be at least " : "Delay length has to be at least ";
+    const std::string unit = c.seconds ? " s." : " ms.";
+    ASSERT_EQ(text.substr(0, lead.size()), lead) << text;
+    ASSERT_EQ(text.substr(text.size() - unit.size()), unit) << text;
+    const double least = std::stod(text.substr(lead.size()));
+    EXPECT_GE(static_cast<double>(static_cast<float>(least)) * perUnit, 1.0) << text;
+    EXPECT_LT(least * perUnit, 1.01) << text;
   }
   EXPECT_EQ(UndoAll(), 1);
 }
 
+using O = TLengthOutcome;
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ModDlgBuffers,
-    testing::Values(TBufferCase{"StaticDelayWithin", 79, "100", true, false},
-                    TBufferCase{"StaticDelayBeyond", 79, "1000000", false, false},
-                    TBufferCase{"StaticDelayZero", 79, "0", false, false},
-                    TBufferCase{"StaticDelayNegative", 79, "-5", false, false},
-                    TBufferCase{"StaticDelayHuge", 79, "1e30", false, false},
-                    TBufferCase{"DiffuserDelay", 166, "50", true, false},
-                    TBufferCase{"ModDelay", 120, "250", true, false},
-                    TBufferCase{"GrainDelay", 169, "300", true, false},
-                    TBufferCase{"GrainDelayBeyond", 169, "900000", false, false},
-                    TBufferCase{"Tapedeck1", 80, "2", true, true},
-                    TBufferCase{"Tapedeck2Beyond", 81, "3600", false, true},
-                    TBufferCase{"BeatLoop", 170, "3", true, true}),
+    testing::Values(TBufferCase{"StaticDelayWithin", 79, "100", O::Taken, false},
+                    TBufferCase{"StaticDelayBeyond", 79, "1000000", O::Most, false},
+                    TBufferCase{"StaticDelayZero", 79, "0", O::Least, false},
+                    TBufferCase{"StaticDelayNegative", 79, "-5", O::Least, false},
+                    TBufferCase{"StaticDelayBelowOneFrame", 79, "0.01", O::Least, false},
+                    TBufferCase{"StaticDelayHuge", 79, "1e30", O::Most, false},
+                    TBufferCase{"DiffuserDelay", 166, "50", O::Taken, false},
+                    TBufferCase{"ModDelay", 120, "250", O::Taken, false},
+                    TBufferCase{"GrainDelay", 169, "300", O::Taken, false},
+                    TBufferCase{"GrainDelayBeyond", 169, "900000", O::Most, false},
+                    TBufferCase{"Tapedeck1", 80, "2", O::Taken, true},
+                    TBufferCase{"Tapedeck1Negative", 80, "-1", O::Least, true},
+                    TBufferCase{"Tapedeck2Beyond", 81, "3600", O::Most, true},
+                    TBufferCase{"BeatLoop", 170, "3", O::Taken, true}),
     [](const testing::TestParamInfo<TBufferCase>& info) { return info.param.what; });
 
 // The budget agreed, but the system refused the memory after all: the delay keeps its lines,
 // and the module's length stays the one they have, not the one asked for.
 TEST_F(ModDlgBuffers, RefusedCommitLeavesTheLengthTheBufferHolds) {
-  KSModul& m = Add(kGroupProcessing, 79);
+  KSModul& m = Add(kGroupProcessing, kIndexStaticDelay);
   const float oldValue = m.GetHighValue();
   const int64_t oldFrames = Frames(m);
   Open(m);
@@ -490,6 +523,26 @@ TEST_F(ModDlgTest, ReadOnlyLengthsAreNeverApplied) {
     EXPECT_TRUE(m.IsMuted());
   }
   EXPECT_TRUE(prompter.texts.empty());
+}
+
+// Fields one cannot type into look so: "Instrument", "Voices" and a sampler's length show on the
+// dialog's face colour, the label on the field colour.
+TEST_F(ModDlgTest, ReadOnlyFieldsLookReadOnly) {
+  KSModul& m = Add(kGroupProcessing, kIndexSampler);  // a sampler
+  Open(m);
+  const QColor face = dialog->GetWidget()->palette().color(QPalette::Window);
+  for (int id : {7003, 7005, 7008}) {
+    ASSERT_NE(Edit(id), nullptr) << id;
+    EXPECT_TRUE(Edit(id)->isReadOnly()) << id;
+    EXPECT_EQ(Edit(id)->palette().color(QPalette::Base), face) << id;
+  }
+  EXPECT_FALSE(Edit(7001)->isReadOnly());
+  EXPECT_NE(Edit(7001)->palette().color(QPalette::Base), face);
+  QApplication::processEvents();
+  EXPECT_TRUE(SaveScreenshot(dialog->GetWidget()->grab().toImage(), "module-dialog-read-only"));
+  dialog->CloseWindow(IDCANCEL);
+  dialog->Destroy();
+  dialog = nullptr;
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ struct TFilesCase {
 };
 
 TEST_F(PreferencesTest, FilesPageStoresOptionsUndoModeAndDepth) {
-  const TFilesCase cases[] = {{"abc", 0}, {"4294967297", 1000}, {" 12x", 12}, {"-5", 0}};
+  const TFilesCase cases[] = {{"4294967297", 1000}, {" 12 ", 12}, {"-5", 0}};
   for (const TFilesCase& c : cases) {
     ensemble.SetUndoType(2);
     Run([&](TPrpSheet& sheet) {
@@ -190,6 +190,34 @@ TEST_F(PreferencesTest, FilesPageStoresOptionsUndoModeAndDepth) {
     EXPECT_EQ(ReadRegInt("CreateBackups", -7), 0);
     EXPECT_EQ(ReadRegInt("ReloadLastEns", -7), 1);
     KSModul::SetCreateBackups(true);
+  }
+  EXPECT_TRUE(prompter.texts.empty());
+}
+
+// A depth that is not wholly a number keeps the sheet open on the Files page with the focus in
+// the field, and nothing is written until a number stands there.
+TEST_F(PreferencesTest, AnUndoDepthThatIsNoNumberIsRefused) {
+  for (const char* text : {"abc", "12abc", "", "1.5", "nan"}) {
+    ensemble.SetUndoNumber(35);
+    prompter.texts.clear();
+    Run([&](TPrpSheet& sheet) {
+      Show(sheet, kDirectories);
+      TPrpPage& page = Show(sheet, kFiles);
+      Button(page, 1926)->click();
+      Type(page, 1927, text);
+      Show(sheet, kDirectories);
+      sheet.CloseWindow(IDOK);
+      EXPECT_EQ(sheet.GetResult(), 0) << text;  // still running
+      EXPECT_EQ(sheet.GetWidget()->focusWidget(), DialogItemWidget(page, 1927)) << text;
+      Type(page, 1927, "20");
+      sheet.CloseWindow(IDOK);
+      EXPECT_EQ(sheet.GetResult(), IDOK) << text;
+    });
+    EXPECT_EQ(prompter.texts,
+              std::vector<std::string>{"Value of 'Number of Undos' has to be a whole number."})
+        << text;
+    EXPECT_EQ(ensemble.GetUndoNumber(), 20) << text;
+    EXPECT_EQ(ensemble.GetUndoType(), 1) << text;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "drivers/audiowerk_kernels.h"
+#include "drivers/multimedia.h"
 #include "drivers/port_choice.h"
 #include "model/ports.h"
 #include "model/settings.h"
@@ -95,6 +96,26 @@ TEST_F(Aw8Port, StarvedWatchdogSilencesUntilTheWorkerAnswers) {
   EXPECT_EQ(Aw8().WatchdogCounter(), TAudioWerk::kWatchdogFull);
   ASSERT_EQ(aw8.step(), 1);
   EXPECT_EQ(Area()[0], 2048);
+  Port().StopAudio();
+}
+
+// A card that stops calling back while it runs is told once, after a second of polls; one
+// that is stopped by the user is not.
+TEST_F(Aw8Port, ACardThatStopsAnsweringIsToldOnce) {
+  StartDriven();
+  for (int i = 0; i < 2 * TDeviceReport::kStallPolls; ++i) {
+    ASSERT_EQ(aw8.step(), 1);
+    Port().PollDevice();
+  }
+  Port().Suspend();
+  for (int i = 0; i < 2 * TDeviceReport::kStallPolls; ++i) Port().PollDevice();
+  Port().Resume();
+  EXPECT_TRUE(prompter.texts.empty());
+  EXPECT_FALSE(Port().GetDeviceStatus().outputStopped);
+  for (int i = 0; i < 2 * TDeviceReport::kStallPolls; ++i) Port().PollDevice();  // no callbacks
+  ASSERT_EQ(prompter.texts.size(), 1u);
+  EXPECT_NE(prompter.texts[0].find("\"Audiowerk8\""), std::string::npos) << prompter.texts[0];
+  EXPECT_TRUE(Port().GetDeviceStatus().outputStopped);
   Port().StopAudio();
 }
 
@@ -261,6 +282,94 @@ TEST_F(CardChoice, SimulationSwitchDecidesTheChoice) {
   EXPECT_EQ(GetNumAudioInputs(), 2);
   TMultiMedia::ResetDeviceLists();
   MultiMediaEnv() = {};
+}
+
+}  // namespace
+
+namespace {
+
+// "Audio &Port" between the Audiowerk8 (eight outputs) and the sound card (two), through the
+// program's own rows, with the simulated card and the fake wave backend.
+class CardSwitch : public CardFixture {
+ protected:
+  CardSwitch() {
+    TMultiMedia::ResetDeviceLists();
+    TMultiMediaEnv& env = MultiMediaEnv();
+    env = {};
+    env.backend = &fake;
+    env.newTimer = [] { return std::make_unique<TManualTimer>(); };
+    env.sleep = [](int) {};
+    env.notice = [](const TStr&) {};
+    ensemble = std::make_unique<KEnsemble>(StandaloneEngineFactory());
+  }
+  ~CardSwitch() override {
+    ensemble.reset();
+    TMultiMedia::ResetDeviceLists();
+    MultiMediaEnv() = {};
+  }
+  static std::vector<std::string> Labels(const KSModul& out) {
+    std::vector<std::string> labels;
+    for (int i = 0; i < out.GetInPortCount(); ++i) {
+      labels.push_back(out.GetInPort(i)->GetName().CStr());
+    }
+    return labels;
+  }
+  static std::vector<int> Disabled(const KSModul& out) {
+    std::vector<int> disabled;
+    for (int i = 0; i < out.GetInPortCount(); ++i) {
+      if (out.GetInPort(i)->IsDisabled()) disabled.push_back(i);
+    }
+    return disabled;
+  }
+
+  TFakeWaveBackend fake{{"default"}, {"default"}};
+};
+
+// The Audio Out takes the ports and labels of the new port; a channel the new port lacks stays
+// only while a wire holds it (disabled, with its wire), and comes back enabled with the port
+// that has it. The Audio Out's engine entry follows the new port's counts.
+TEST_F(CardSwitch, TheAudioBoxesTakeTheNewPortsChannels) {
+  ASSERT_EQ(Port().GetKind(), kDriverAudioWerk);
+  KSModul& out = AudioOut();
+  KSModul& in = AudioIn();
+  const std::vector<std::string> eight = {"Tun", "Lvl", "1", "2", "3", "4", "5", "6", "7", "8"};
+  EXPECT_EQ(Labels(out), eight);
+  KSModul& saw = *Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false);
+  KSModul& other = *Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false);
+  saw.SetMono();
+  other.SetMono();
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*out.GetInPort(6)), 0);  // channel 5
+  ASSERT_EQ(other.GetOutPort(0)->Connect(*out.GetInPort(2)), 0);
+
+  ensemble->SetAudioPort(kDriverMultiMedia);
+  ASSERT_EQ(Port().GetKind(), kDriverMultiMedia);
+  EXPECT_EQ(Labels(out), (std::vector<std::string>{"Tun", "Lvl", "L", "R", "3", "4", "5"}));
+  EXPECT_EQ(Disabled(out), (std::vector<int>{4, 5, 6}));
+  EXPECT_TRUE(out.GetInPort(6)->IsFedBy(*saw.GetOutPort(0)));
+  EXPECT_TRUE(out.GetInPort(2)->IsFedBy(*other.GetOutPort(0)));
+  const ModuleDescriptor& two = *out.GetDescriptor();
+  EXPECT_EQ(out.GetStateValues(), two.stateValues);
+  ASSERT_NE(out.GetRuntime(), nullptr);
+  EXPECT_EQ(out.GetRuntime()->stateValues, two.stateValues);
+  EXPECT_EQ(out.GetRuntime()->audioInputs, two.audioInputs);
+  EXPECT_EQ(in.GetOutPortCount(), 2);
+  EXPECT_FALSE(in.IsMuted());
+  EXPECT_FALSE(out.IsMuted());
+
+  ensemble->SetAudioPort(kDriverAudioWerk);
+  ASSERT_EQ(Port().GetKind(), kDriverAudioWerk);
+  EXPECT_EQ(Labels(out), eight);
+  EXPECT_TRUE(Disabled(out).empty());
+  EXPECT_TRUE(out.GetInPort(6)->IsFedBy(*saw.GetOutPort(0)));
+  ASSERT_NE(out.GetRuntime(), nullptr);
+  EXPECT_EQ(out.GetRuntime()->stateValues, out.GetDescriptor()->stateValues);
+  EXPECT_FALSE(saw.IsLiveInactive());
+
+  // Nothing holds the channels beyond: the sound card's Audio Out shows only L and R.
+  saw.GetOutPort(0)->Disconnect(*out.GetInPort(6));
+  ensemble->SetAudioPort(kDriverMultiMedia);
+  EXPECT_EQ(Labels(out), (std::vector<std::string>{"Tun", "Lvl", "L", "R"}));
+  EXPECT_TRUE(Disabled(out).empty());
 }
 
 }  // namespace

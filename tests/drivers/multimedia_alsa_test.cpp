@@ -4,8 +4,12 @@
 // same ensemble, through the wave layer and through libzands.so.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "model/settings.h"
@@ -59,6 +63,30 @@ class MultiMediaAlsa : public MultiMediaFixture {
     EXPECT_EQ(played, reference);
   }
 
+  // Plays until the port has told something (at most `periods` periods), polling the device
+  // as the control box does; the notices told.
+  const std::vector<std::string>& PlayUntilTold(int periods) {
+    for (int i = 0; i < periods && notices.empty(); ++i) {
+      Tick();
+      std::this_thread::sleep_for(1ms);
+      Port().PollDevice();
+    }
+    for (int i = 0; i < 5; ++i) Port().PollDevice();  // told once, however often polled
+    return notices;
+  }
+
+  // A device that fails while playing: one message naming it, the status shows it, and the
+  // stored device stays what it was.
+  void ExpectToldOnce(const char* device) {
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("Audio output has stopped.", 0), 0u) << notices[0];
+    EXPECT_NE(notices[0].find(device), std::string::npos) << notices[0];
+    EXPECT_TRUE(Port().GetDeviceStatus().outputStopped);
+    Port().StopAudio();
+    ensemble.reset();
+    EXPECT_EQ(ReadRegStr("MmeOutPort", ""), device);
+  }
+
   std::vector<int16_t> recorded = Ramp();
   TAlsaTestConfig config{recorded};
 
@@ -107,6 +135,35 @@ TEST_F(MultiMediaAlsa, RecordedSamplesComeBackBitForBit) {
   EXPECT_TRUE(std::all_of(file.begin(), file.begin() + silent, [](int16_t s) { return s == 0; }));
   EXPECT_EQ(std::vector<int16_t>(file.begin() + silent, file.begin() + silent + recorded.size()),
             recorded);
+}
+
+TEST_F(MultiMediaAlsa, AFullDiskIsToldOnce) {
+  for (const char* device : {"ALSA: zanfull", "ALSA mmap: zanfull"}) {
+    notices.clear();
+    WriteRegStr("MmeOutPort", device);
+    Make();
+    StartSaw();
+    PlayUntilTold(400);
+    ExpectToldOnce(device);
+  }
+}
+
+TEST_F(MultiMediaAlsa, APipeWhoseReaderEndedIsToldOnce) {
+  for (const char* device : {"ALSA: zanpipe", "ALSA mmap: zanpipe"}) {
+    notices.clear();
+    std::filesystem::remove(config.folder / "pipe.pid");
+    WriteRegStr("MmeOutPort", device);
+    Make();
+    StartSaw();
+    Play(20);
+    EXPECT_TRUE(notices.empty());
+    pid_t reader = 0;
+    WaitUntil([&] { return std::ifstream(config.folder / "pipe.pid") >> reader && reader > 0; });
+    ASSERT_GT(reader, 0);
+    ASSERT_EQ(::kill(reader, SIGKILL), 0);
+    PlayUntilTold(400);
+    ExpectToldOnce(device);
+  }
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ TEST_F(MultiMedia, ListsNoneThenPrefixedDevicesAndFindsStoredNames) {
   EXPECT_EQ(Port().GetOutputIndex(), 1);  // the first device
   EXPECT_EQ(Port().GetNumInputs(), 2);
   ensemble.reset();
-  EXPECT_EQ(ReadRegStr("MmeInPort", ""), "ALSA: mic");
-  EXPECT_EQ(ReadRegStr("MmeOutPort", ""), "ALSA: default");
+  // Nobody chose a device: the stored names stay, so the vanished device is used once back.
+  EXPECT_EQ(ReadRegStr("MmeInPort", ""), "mic");
+  EXPECT_EQ(ReadRegStr("MmeOutPort", ""), "ALSA: gone device");
 }
 
 TEST_F(MultiMedia, WithoutDevicesTheKindIsNotUsableAndOnlyNoneIsListed) {
@@ -87,6 +88,7 @@ TEST_F(MultiMedia, BlocksFollowTheResolutionAndTheFactor) {
 }
 
 TEST_F(MultiMedia, QueueDecidesLongOrShortAndSkipsBeyondTwentyBlocks) {
+  WriteRegInt("MmeOutDelay", 400);
   Make();
   StartSaw();
   Complete();  // the silent target blocks played
@@ -108,6 +110,7 @@ TEST_F(MultiMedia, QueueDecidesLongOrShortAndSkipsBeyondTwentyBlocks) {
 }
 
 TEST_F(MultiMedia, LongerPlayAheadWritesSilenceShorterSkipsPeriods) {
+  WriteRegInt("MmeOutDelay", 400);
   Make();
   StartSaw();
   const int64_t start = Port().BlocksWritten();
@@ -148,6 +151,7 @@ TEST_F(MultiMedia, BlockDoneClearsOnlyWhatTheConverterLeft) {
 }
 
 TEST_F(MultiMedia, ADeviceLostWhilePlayingLeavesTheEnsembleRunning) {
+  WriteRegInt("MmeOutDelay", 400);
   Make();
   StartSaw();
   Tick(5);
@@ -199,6 +203,7 @@ TEST_F(MultiMedia, AStalledInputDoesNotHoldTheStop) {
 }
 
 TEST_F(MultiMedia, ResolutionChangesKeepTheDelays) {
+  WriteRegInt("MmeOutDelay", 400);
   Make();
   StartSaw();
   Port().SetResolution(10);
@@ -209,6 +214,157 @@ TEST_F(MultiMedia, ResolutionChangesKeepTheDelays) {
   EXPECT_EQ(Port().GetResolution(), 5);
   EXPECT_EQ(Port().GetOutDelay(), 400);
   ensemble->GetAudioInOut().StopAudio();
+}
+
+// --- Missing and discarding devices, and what the devices report -------------------------------
+
+struct MissingCase {
+  std::vector<std::string> outputs;
+  const char* stored;  // null: nothing stored
+  int index;           // the output the port starts with
+  size_t notices;
+};
+
+void PrintTo(const MissingCase& c, std::ostream* os) {
+  *os << c.outputs.size() << " devices, stored " << (c.stored ? c.stored : "nothing");
+}
+
+class MissingOutput : public MultiMediaFixture,
+                      public ::testing::WithParamInterface<MissingCase> {};
+
+// A stored device that is missing falls back to entry 1 only when entry 1 plays for real; a
+// device that discards the sound is taken only when the user chose it. Either way the stored
+// name is what the next run looks for again.
+TEST_P(MissingOutput, FallsBackOnlyToARealDevice) {
+  const MissingCase& c = GetParam();
+  fake.SetOutputDevices(c.outputs);
+  if (c.stored) WriteRegStr("MmeOutPort", c.stored);
+  Make();
+  Port().StartAudio();
+  EXPECT_EQ(Port().GetOutputIndex(), c.index);
+  EXPECT_EQ(notices.size(), c.notices);
+  if (c.notices) {
+    EXPECT_NE(notices[0].find(c.stored), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("\"None\""), std::string::npos) << notices[0];
+  }
+  Port().StopAudio();
+  ensemble.reset();
+  if (c.stored) {
+    EXPECT_EQ(ReadRegStr("MmeOutPort", ""), c.stored);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MissingOutput,
+    ::testing::Values(MissingCase{{"default", "usb"}, "ALSA: gone", 1, 0},
+                      MissingCase{{"null", "usb"}, "ALSA: gone", 0, 1},
+                      MissingCase{{"null"}, "ALSA: default", 0, 1},
+                      MissingCase{{"null"}, "ALSA: null", 1, 0},  // the user's own choice
+                      MissingCase{{"null", "usb"}, nullptr, 0, 0},
+                      MissingCase{{}, "ALSA: default", 0, 1}));
+
+// The device the user chooses in the dialog is stored; one chosen and then put back (Cancel)
+// leaves the stored name as it was.
+TEST_F(MultiMedia, OnlyADeviceTheUserChoseIsStored) {
+  WriteRegStr("MmeOutPort", "ALSA: gone");
+  Make();
+  Port().StartAudio();
+  ASSERT_EQ(Port().GetOutputIndex(), 1);
+  EXPECT_EQ(Port().SetOutputIndex(2), 1);
+  EXPECT_EQ(Port().SetOutputIndex(1), 1);
+  Port().StopAudio();
+  ensemble.reset();
+  EXPECT_EQ(ReadRegStr("MmeOutPort", ""), "ALSA: gone");
+  Make();
+  Port().StartAudio();
+  EXPECT_EQ(Port().SetOutputIndex(2), 1);
+  Port().StopAudio();
+  ensemble.reset();
+  EXPECT_EQ(ReadRegStr("MmeOutPort", ""), "ALSA: usb");
+}
+
+// A device that vanishes while playing is told once, in words, and shows in the status until
+// the devices are opened again; the underruns the devices counted show too.
+TEST_F(MultiMedia, AStoppedDeviceIsToldOnceAndShows) {
+  WriteRegStr("MmeInPort", "mic");
+  Make();
+  Port().SetInputForced(1);
+  StartSaw();
+  Tick(3);
+  fake.AddXruns(2);
+  Port().PollDevice();
+  EXPECT_TRUE(notices.empty());
+  TDeviceStatus status = Port().GetDeviceStatus();
+  EXPECT_FALSE(status.outputStopped || status.inputStopped);
+  EXPECT_EQ(status.underruns, 4);  // two on each device
+  fake.Lose("default");
+  for (int i = 0; i < 5; ++i) {
+    Tick();
+    Port().PollDevice();
+  }
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].rfind("Audio output has stopped.", 0), 0u) << notices[0];
+  EXPECT_NE(notices[0].find("\"ALSA: default\""), std::string::npos) << notices[0];
+  status = Port().GetDeviceStatus();
+  EXPECT_TRUE(status.outputStopped);
+  EXPECT_FALSE(status.inputStopped);
+  fake.Lose("mic");
+  Port().PollDevice();
+  Port().PollDevice();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[1].rfind("Audio input has stopped.", 0), 0u) << notices[1];
+  // Opened again (the device is back): a fresh start.
+  fake.SetOutputDevices({"default", "usb"});
+  fake.SetInputDevices({"default", "mic"});
+  Port().Suspend();
+  Port().Resume();
+  Port().PollDevice();
+  status = Port().GetDeviceStatus();
+  EXPECT_FALSE(status.outputStopped || status.inputStopped);
+  EXPECT_EQ(status.underruns, 0);
+  EXPECT_EQ(notices.size(), 2u);
+  ensemble->GetAudioInOut().StopAudio();
+}
+
+// Without a real-time grant the pump runs at normal priority, and says so once in the trace
+// window.
+TEST_F(MultiMedia, ARefusedRealTimeGrantIsTracedOnce) {
+  std::vector<std::string> traces;
+  MultiMediaEnv().trace = [&](const TStr& line) { traces.push_back(line.CStr()); };
+  Make();
+  StartSaw();
+  Tick(3);
+  Port().PollDevice();
+  Port().PollDevice();
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_NE(traces[0].find("real-time"), std::string::npos);
+  EXPECT_TRUE(notices.empty());
+  ensemble->GetAudioInOut().StopAudio();
+}
+
+// The device's buffer is asked to hold the whole play-ahead (the longest the dialog offers and
+// the queue's window), in periods of one block.
+TEST_F(MultiMedia, TheDeviceBufferHoldsThePlayAhead) {
+  for (int resolution : {5, 10, 20}) {
+    WriteRegInt("MmeResolution", resolution);
+    WriteRegInt("MmeOutDelay", 400);
+    Make();
+    StartSaw();
+    const TWaveLayout layout = fake.OutputLayout();
+    EXPECT_EQ(layout.periodFrames, Port().LongFrames());
+    const uint32_t playAhead = 400 * kWaveRate / 1000;
+    EXPECT_GE(layout.bufferFrames, playAhead + 20 * Port().LongFrames()) << resolution;
+    ensemble->GetAudioInOut().StopAudio();
+    ensemble.reset();
+  }
+}
+
+// Stored delays are kept; without any, the play-ahead is short.
+TEST_F(MultiMedia, DefaultsAreAShortPlayAhead) {
+  Make();
+  EXPECT_EQ(Port().GetResolution(), 5);
+  EXPECT_EQ(Port().GetOutDelay(), 20);
+  EXPECT_EQ(Port().GetInDelay(), 400);
 }
 
 // --- The opening loop ----------------------------------------------------------------------

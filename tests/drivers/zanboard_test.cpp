@@ -57,7 +57,9 @@ TEST_F(BoardPort, ModesFromTheSetting) {
     EXPECT_EQ(board.openMode(), c.mode);
     Port().StopAudio();
     ensemble.reset();
-    if (c.outputs == 2) EXPECT_EQ(ReadRegInt("ZanBoardSingle", -1), c.mode == 1 ? 1 : 0);
+    if (c.outputs == 2) {
+      EXPECT_EQ(ReadRegInt("ZanBoardSingle", -1), c.mode == 1 ? 1 : 0);
+    }
     DeleteRegValue("ZanBoardSingle");
   }
   EXPECT_EQ(sleeps.back(), TZanBoard::kStopSettleMs);
@@ -187,6 +189,34 @@ TEST_F(BoardPort, StopReturnsWithABoardThatNeverAnswers) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
   EXPECT_EQ(board.isOpen(), 0);
   EXPECT_EQ(board.taken(), 0);
+}
+
+// A board that stops taking blocks while it plays is told once, after a second of polls, and
+// shows as a stopped output until it takes blocks again.
+TEST_F(BoardPort, ABoardThatStopsAnsweringIsToldOnce) {
+  Make(kDriverBoard);
+  Port().StartAudio();
+  TakeBlocks(2);
+  for (int i = 0; i < 2 * TDeviceReport::kStallPolls; ++i) {
+    TakeBlocks(1);
+    Port().PollDevice();
+  }
+  EXPECT_TRUE(prompter.texts.empty());
+  board.setNever(1);
+  std::this_thread::sleep_for(60ms);  // a block the board took before it stopped
+  for (int i = 0; i < 2 * TDeviceReport::kStallPolls; ++i) Port().PollDevice();
+  ASSERT_EQ(prompter.texts.size(), 1u);
+  EXPECT_EQ(prompter.texts[0].rfind("Audio output has stopped.", 0), 0u) << prompter.texts[0];
+  EXPECT_TRUE(Port().GetDeviceStatus().outputStopped);
+  board.setNever(0);
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (Port().GetDeviceStatus().outputStopped && std::chrono::steady_clock::now() < deadline) {
+    TakeBlocks(1);
+    Port().PollDevice();
+  }
+  EXPECT_FALSE(Port().GetDeviceStatus().outputStopped);
+  EXPECT_EQ(prompter.texts.size(), 1u);
+  Port().StopAudio();
 }
 
 TEST_F(BoardPort, ProbeAnswersAndAlwaysClosesTheBoard) {

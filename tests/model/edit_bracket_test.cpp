@@ -204,6 +204,59 @@ TEST_F(Liveness, OnlyWhatReachesAnOutputStaysInTheEngine) {
   }
 }
 
+// The analysis notes, for each module a poly conflict keeps out of the engine, the in-port
+// that stops its signal (the nearest one on its way) and why that port refuses it; modules
+// that reach nothing learn no reason, and a resolved conflict takes the reasons with it.
+TEST_F(Liveness, APolyConflictIsTheReasonOfWhatItStops) {
+  const auto at = [](const KSModul& m, int port) { return std::pair(m.GetId(), port); };
+  const auto reason = [](const KSModul& m) {
+    return std::pair(m.GetInactiveReason().conflictModule, m.GetInactiveReason().conflictPort);
+  };
+  Root().GetInstr().SetVoices(4, 1, 1);
+  KSModul& out = AddAudioOut();
+  KSModul& saw = Add0(kSaw);
+  KSModul& sum = Add0(kAudioAdd2);
+  KSModul& lone = Add0(kSaw);
+  KSModul& idle = Add0(kSaw);
+  ASSERT_TRUE(Wire(saw, 0, sum, 0));
+  ASSERT_TRUE(Wire(sum, 0, out, 2));
+  ASSERT_TRUE(Wire(idle, 0, lone, 1));
+  const KInPort& left = *out.GetInPort(2);
+  ASSERT_TRUE(left.IsPolyConflict());
+  EXPECT_EQ(left.GetPolyCause(), TPolyCause::kMonoInput);
+  for (const KSModul* m : {&saw, &sum}) {
+    EXPECT_TRUE(m->IsLiveInactive());
+    EXPECT_EQ(reason(*m), at(out, 2));
+  }
+  for (const KSModul* m : {&lone, &idle, &out}) EXPECT_FALSE(m->GetInactiveReason().IsKnown());
+
+  // A mono sum takes one voice: the conflict moves to its input, which is nearer to the saw.
+  sum.SetMono();
+  EXPECT_FALSE(left.IsPolyConflict());
+  EXPECT_FALSE(sum.IsLiveInactive());
+  EXPECT_EQ(sum.GetInPort(0)->GetPolyCause(), TPolyCause::kMonoModule);
+  EXPECT_EQ(reason(saw), at(sum, 0));
+  EXPECT_FALSE(sum.GetInactiveReason().IsKnown());
+
+  // The voices of an instrument reach a poly input of the root's poly module.
+  sum.SetPoly();
+  Root().GetInstr().SetVoices(1, 1, 1);
+  Root().BeginEdit();
+  Root().EndEdit();
+  EXPECT_FALSE(saw.IsLiveInactive());
+  EXPECT_FALSE(saw.GetInactiveReason().IsKnown());
+  KSModul& instrument = Add(kGroupInstrument, 0);
+  instrument.GetInstr().SetVoices(3, 1, 1);
+  KSModul& inner = Add0(kSaw, &instrument);
+  KSModul& terminal = Add(kGroupOutTerminal, kPolyAudioTerminal, &instrument);
+  ASSERT_TRUE(Wire(inner, 0, terminal, 0));
+  ASSERT_TRUE(Wire(instrument, 0, sum, 1));
+  EXPECT_EQ(sum.GetInPort(1)->GetPolyCause(), TPolyCause::kOtherInstrument);
+  EXPECT_TRUE(inner.IsLiveInactive());
+  EXPECT_EQ(reason(inner), at(sum, 1));
+  EXPECT_EQ(reason(terminal), at(sum, 1));
+}
+
 // Modules entering the engine run their event setters with 0 for every voice; the bracket's
 // disconnects call setters too. All of it happens while the bracket is open (MIDI outputs
 // stay quiet) and the replay counter is raised (nothing triggers).

@@ -1,5 +1,6 @@
 // Tests of the settings functions over the application key: defaults before and after the key
-// is opened, typed round-trips, type mismatches and writes that cannot reach the disk.
+// is opened, typed round-trips, type mismatches and writes that cannot reach the disk (told
+// once per run).
 #include "model/settings.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include "model/prompter.h"
 
 namespace fs = std::filesystem;
 
@@ -73,15 +79,68 @@ TEST_F(SettingsTest, DeletedValueGivesTheDefault) {
   EXPECT_EQ(ReadRegInt("Undo", 7), 7);
 }
 
-TEST_F(SettingsTest, FailedWritesAreQuiet) {
-  std::ofstream(root / "plain") << "x";  // the configuration folder is a plain file
-  setenv("XDG_CONFIG_HOME", (root / "plain").c_str(), 1);
+// Records the boxes shown.
+class RecordingPrompter final : public IPrompter {
+ public:
+  int MessageBox(const TStr& text, const TStr&, unsigned) override {
+    texts.emplace_back(text.CStr());
+    return IDOK;
+  }
+  std::vector<std::string> texts;
+};
+
+// Settings that cannot reach the disk read their defaults, and the first failed write or delete
+// of a run tells the user where (once: later failures stay quiet). Writes that succeed tell
+// nothing.
+TEST_F(SettingsTest, FailedWritesAreToldOncePerRun) {
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    const char* told;
+  } cases[] = {
+      {"the configuration folder is a file",
+       [&] {
+         std::ofstream(root / "plain") << "x";
+         setenv("XDG_CONFIG_HOME", (root / "plain").c_str(), 1);
+       },
+       "/plain/Zandorine15/settings"},
+      {"the key's folder is a file", [&] { std::ofstream(root / "Zandorine15") << "x"; },
+       "/Zandorine15/settings"},
+      {"the settings file is a folder",
+       [&] { fs::create_directories(root / "Zandorine15" / "settings" / "inner"); },
+       "/Zandorine15/settings"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root);
+    fs::create_directories(root);
+    setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+    c.spoil();
+    RecordingPrompter prompter;
+    IPrompter* old = SetPrompter(&prompter);
+    OpenAppRegKey("Software\\Velloran\\Zandorine15");
+    WriteRegInt("UndoNumber", 5);
+    WriteRegStr("HelpPath", "x");
+    DeleteRegValue("UndoNumber");
+    SetPrompter(old);
+    EXPECT_EQ(ReadRegInt("UndoNumber", 20), 20);
+    EXPECT_EQ(ReadRegStr("HelpPath", "def"), "def");
+    ASSERT_EQ(prompter.texts.size(), 1u);
+    EXPECT_EQ(prompter.texts[0].rfind("The settings could not be written", 0), 0u);
+    EXPECT_NE(prompter.texts[0].find(c.told), std::string::npos) << prompter.texts[0];
+  }
+
+  // A key opened where writes succeed tells nothing.
+  setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+  fs::remove_all(root);
+  fs::create_directories(root);
+  RecordingPrompter prompter;
+  IPrompter* old = SetPrompter(&prompter);
   OpenAppRegKey("Software\\Velloran\\Zandorine15");
   WriteRegInt("UndoNumber", 5);
-  WriteRegStr("HelpPath", "x");
   DeleteRegValue("UndoNumber");
-  EXPECT_EQ(ReadRegInt("UndoNumber", 20), 20);
-  EXPECT_EQ(ReadRegStr("HelpPath", "def"), "def");
+  SetPrompter(old);
+  EXPECT_TRUE(prompter.texts.empty());
 }
 
 TEST_F(SettingsTest, AnotherThreadMayReadWhileTheKeyIsWrittenAndReopened) {

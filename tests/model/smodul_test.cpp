@@ -210,13 +210,22 @@ TEST_F(Tree, AudioChannelsFollowTheDriver) {
   ASSERT_EQ(out->GetInPortCount(), 10);
   for (int i = 2; i < 10; ++i) EXPECT_FALSE(out->GetInPort(i)->IsDisabled());
 
+  EXPECT_EQ(out->GetInPort(7)->Connect(*in->GetOutPort(1)), 0);  // channel 6
+
+  // Two outputs: the Audio Out keeps the channels beyond them up to the wired one, disabled.
   FakeSettings().inputs = 1;
   FakeSettings().outputs = 2;
   ensemble.SetAudioPort(kDriverNone);
   EXPECT_FALSE(in->GetOutPort(0)->IsDisabled());
   EXPECT_TRUE(in->GetOutPort(1)->IsDisabled());
-  for (int i = 2; i < 10; ++i) EXPECT_EQ(out->GetInPort(i)->IsDisabled(), i >= 4) << i;
+  ASSERT_EQ(out->GetInPortCount(), 8);
+  for (int i = 2; i < 8; ++i) EXPECT_EQ(out->GetInPort(i)->IsDisabled(), i >= 4) << i;
   EXPECT_FALSE(out->GetInPort(0)->IsDisabled());  // Tune and Master are never disabled
+  EXPECT_TRUE(out->GetInPort(7)->IsFedBy(*in->GetOutPort(1)));
+  EXPECT_EQ(out->GetInPort(2)->GetName(), "L");
+  out->GetInPort(7)->Disconnect(*in->GetOutPort(1));
+  ensemble.SetAudioPort(kDriverNone);
+  EXPECT_EQ(out->GetInPortCount(), 4);  // nothing holds them any more
   EXPECT_EQ(out->GetInPort(2)->Connect(*in->GetOutPort(0)), 0);
   EXPECT_TRUE(InEngine(*in) && InEngine(*out));
   EXPECT_FALSE(in->IsMuted() || out->IsMuted());
@@ -275,7 +284,7 @@ TEST_F(Tree, OptionSettersWriteUnderTheEngineLock) {
       {"reduction", [](KSModul& m) { m.SetAutoVoiceReduction(true); },
        [](const KSModul& m) { return m.IsAutoVoiceReduction(); }},
   };
-  KSModul& fader = Insert(kGroupSources, 1);
+  KSModul& fader = Insert(kGroupSources, kSourceFader);
   const auto remoteBits = [](const KSModul& m) {
     return std::to_string(m.IsRemote()) + std::to_string(m.GetRemoteType()) +
            std::to_string(m.IsIncremental()) + std::to_string(m.IsPanelToMidiOut()) +

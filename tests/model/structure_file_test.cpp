@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "files_fixture.h"
 #include "model/instr.h"
@@ -264,6 +267,29 @@ TEST_F(StructureFile, ImportJoinsTerminalsWiresAndPanel) {
   EXPECT_TRUE(InEngine(*target.GetChild(4)));  // the button
 }
 
+// Imported boxes keep their arrangement, its top-left corner (least x, least y) at the insert
+// position, which moves on by 16; the next import lands there.
+TEST_F(StructureFile, ImportPlacesTheBoxesAtTheInsertPosition) {
+  KSModul& source = MacroOf(3);
+  const TPoint places[] = {{100, 52}, {40, 120}, {160, 200}};
+  for (int i = 0; i < 3; ++i) source.GetChild(i)->SetBoxPosition(places[i]);
+  const TStr path = PathOf("placed.mdl");
+  ASSERT_TRUE(source.SaveToFile(path));
+  KSModul& target = MacroOf(1);
+  target.GetChild(0)->SetBoxPosition({40, 52});  // where the originals' corner lies
+  target.SetInsertPosition({200, 300});
+  ASSERT_TRUE(target.ImportFile(path));
+  ASSERT_EQ(target.GetChildCount(), 4);
+  EXPECT_EQ(target.GetChild(0)->GetBoxPosition(), TPoint(40, 52));
+  EXPECT_EQ(target.GetChild(1)->GetBoxPosition(), TPoint(260, 300));
+  EXPECT_EQ(target.GetChild(2)->GetBoxPosition(), TPoint(200, 368));
+  EXPECT_EQ(target.GetChild(3)->GetBoxPosition(), TPoint(320, 448));
+  EXPECT_EQ(target.GetInsertPosition(), TPoint(216, 316));
+  ASSERT_TRUE(target.ImportFile(path));
+  EXPECT_EQ(target.GetChild(4)->GetBoxPosition(), TPoint(276, 316));
+  EXPECT_EQ(target.GetChild(5)->GetBoxPosition(), TPoint(216, 384));
+}
+
 // A macro file that holds an Audio Out (as old versions allowed) brings none into the
 // ensemble, whether imported or inserted; the user is told.
 TEST_F(StructureFile, FilesBringNoAudioModules) {
@@ -448,6 +474,55 @@ TEST_F(StructureFile, TemporaryFileStaysOffThePanels) {
   EXPECT_EQ(pasted->GetChildCount(), 3);
   EXPECT_EQ(Root().GetPanelControlCount(), controls);
   KSModul::DeleteSubtree(pasted);
+}
+
+// The clipboard and its scratch file are the program's own: both Copy writers replace a link
+// of that name instead of overwriting what it points to. A user's own macro saved through a
+// link still writes the file that the link names.
+TEST_F(StructureFile, TheClipboardReplacesALinkOfItsNameAndSavesFollowOne) {
+  KSModul& macro = WiredMacro();
+  macro.DeselectAll();
+  macro.GetChild(1)->Select();
+  const fs::path victim = root / "victim.mdl";
+  const auto victimText = [&] {
+    std::ifstream in(victim, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const TStr clipboard = PathOf("paste.mdl");
+  const TStr scratch = clipboard + ".whole";
+  const struct {
+    const char* writer;
+    std::function<bool()> copy;
+  } copies[] = {
+      {"structure", [&] { return macro.CopySelectionToFile(clipboard); }},
+      {"panel",
+       [&] {
+         KSModul* const controls[] = {macro.GetChild(2)};
+         return Root().SaveControlCopies(controls, clipboard);
+       }},
+  };
+  for (const auto& c : copies) {
+    SCOPED_TRACE(c.writer);
+    std::ofstream(victim) << "precious";
+    for (const TStr& name : {clipboard, scratch}) {
+      fs::remove(name.CStr());
+      fs::create_symlink(victim, name.CStr());
+    }
+    ASSERT_TRUE(c.copy());
+    EXPECT_EQ(victimText(), "precious");
+    EXPECT_FALSE(fs::is_symlink(clipboard.CStr()));
+    auto* pasted = new KSModul(ensemble, &Root());
+    EXPECT_EQ(pasted->LoadFromTempFile(clipboard), 1);
+    EXPECT_EQ(pasted->GetChildCount(), 1);
+    KSModul::DeleteSubtree(pasted);
+  }
+  EXPECT_TRUE(scripted.texts.empty());
+
+  const TStr mine = PathOf("mine.mdl");
+  fs::create_symlink(victim, mine.CStr());
+  ASSERT_TRUE(macro.SaveToFile(mine));
+  EXPECT_TRUE(fs::is_symlink(mine.CStr()));
+  EXPECT_NE(victimText(), "precious");
 }
 
 }  // namespace

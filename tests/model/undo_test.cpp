@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <regex>
+#include <string>
 
 #include "files_fixture.h"
 #include "model/instr.h"
@@ -306,6 +309,61 @@ TEST_F(UndoTest, TypesAndKinds) {
   EXPECT_FALSE(KEnsemble::IsImportantUndo(kUndoMuteModules));
 }
 
+// The finer steps (wires, controls made for a port, port mute and properties) are recorded
+// only with undo type 2, under their own names; with the other types they leave no trace:
+// the history stays complete, so undoing every step still reaches the saved state.
+TEST_F(UndoTest, FineKindsOnlyForAllCommands) {
+  const int fine[] = {kUndoAddWire,  kUndoRemoveWire, kUndoCreateControl,
+                      kUndoMutePort, kUndoUnmutePort, kUndoPortProperties};
+  const char* names[] = {"Add Wire",  "Remove Wire", "Create Control",
+                         "Mute Port", "Unmute Port", "Change Port Properties"};
+  EXPECT_STREQ(UndoKindName(kUndoNone), "");
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_STREQ(UndoKindName(fine[i]), names[i]);
+    EXPECT_TRUE(IsFineUndoKind(fine[i]));
+    EXPECT_FALSE(KEnsemble::IsImportantUndo(fine[i]));
+    ensemble.AddUndo(fine[i], &Root(), 0);
+    EXPECT_EQ(view.undoItem, TStr("&Undo ") + names[i] + "\tCtrl+Z");
+  }
+  EXPECT_EQ(ensemble.GetUndoHistory().Count(), 6);
+  EXPECT_FALSE(IsFineUndoKind(kUndoNone));
+  EXPECT_FALSE(IsFineUndoKind(kUndoPortProperties + 1));
+
+  for (int type : {0, 1}) {
+    ensemble.SetUndoType(type);
+    ensemble.MarkSaved();
+    if (type == 1) Step("A");
+    for (int kind : fine) ensemble.AddUndo(kind, &Root(), 0);
+    EXPECT_EQ(ensemble.GetUndoHistory().Count(), type);
+    ensemble.Undo();
+    EXPECT_TRUE(ensemble.IsUnmodified()) << type;  // the callers mark their changes
+  }
+}
+
+// Withdraw takes back only the step the last Record made, and the saved state before it.
+TEST_F(UndoTest, WithdrawTakesBackTheStepJustRecorded) {
+  Step("A");
+  ensemble.MarkSaved();
+  ensemble.AddUndo(kUndoAddWire, &Root(), 0);
+  EXPECT_FALSE(ensemble.IsUnmodified());
+  ensemble.WithdrawUndo();
+  EXPECT_EQ(ensemble.GetUndoHistory().Count(), 0);
+  EXPECT_TRUE(ensemble.IsUnmodified());
+  EXPECT_EQ(view.undoItem, "&Undo\tCtrl+Z");
+
+  Step("B");
+  ensemble.WithdrawUndo();  // again: nothing was recorded since
+  ensemble.SetUndoType(1);
+  ensemble.AddUndo(kUndoAddWire, &Root(), 0);       // not a step with type 1
+  ensemble.WithdrawUndo();                          // so nothing goes
+  EXPECT_EQ(ensemble.GetUndoHistory().Count(), 0);  // the type change cleared the history
+  Step("C");
+  ensemble.Undo();
+  ensemble.WithdrawUndo();  // an undo came in between: the step stays
+  EXPECT_TRUE(ensemble.CanRedo());
+  EXPECT_EQ(Names(), "AB");
+}
+
 // The first ensemble owns the shared folder; a second one uses a private folder of its own,
 // which goes with it, and never writes "Undo".
 TEST_F(UndoTest, ASecondEnsembleUsesAPrivateFolder) {
@@ -497,6 +555,25 @@ TEST_F(UndoTest, SnapshotsKeepTheEnsemblesName) {
   ensemble.Redo();
   EXPECT_EQ(ensemble.GetFileName(), mine);
   EXPECT_EQ(ReadRegStr("ActPath", ""), mine);
+}
+
+// Snapshots and the ring's document file are the program's own: a link of their name in the
+// data folder is replaced, and the file it names is never written.
+TEST_F(UndoTest, SnapshotsReplaceALinkOfTheirName) {
+  const fs::path victim = root / "victim.ens";
+  std::ofstream(victim) << "precious";
+  fs::create_directories(DataPath());
+  for (const char* name : {"undo.path", "undo0.ens", "undo1.ens", "undo2.ens", "undo3.ens",
+                           "undo-1.ens", "undo-2.ens"}) {
+    fs::create_symlink(victim, DataPath() / name);
+  }
+  Step("A");
+  Step("B");
+  ensemble.Undo();
+  ensemble.Redo();
+  EXPECT_EQ(Names(), "AB");
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
 }
 
 }  // namespace

@@ -129,6 +129,26 @@ TEST_F(PanelTest, FaderDragHoldsItsRangeAndEachDragIsOneStep) {
   EXPECT_EQ(GetCtrlPosition(*modules[0]), start);
 }
 
+// A new value range changes the value a fader shows without moving it: its value text is
+// repainted at once, not at the next drag.
+TEST_F(PanelTest, AFaderShowsItsNewValueWhenItsRangeChanges) {
+  KSModul& m = *modules[0];
+  TCtrlWnd& fader = Ctrl(0);
+  ASSERT_TRUE(m.IsValueShown());
+  QWidget& widget = *fader.GetWidget();
+  TPaintMarks& marks = fader.GetWidget()->Marks();
+  widget.grab();  // painted whole: nothing waits
+  ASSERT_TRUE(marks.pending.isEmpty());
+  const TRect& v = fader.GetAreas().value;
+  SetCtrlRange(m, m.GetLowValue() + 100.0f, m.GetLowPosition(), m.GetHighValue() + 100.0f,
+               m.GetHighPosition(), m.GetStepSize());
+  EXPECT_TRUE(marks.pending.intersects(QRect(v.left, v.top, v.Width(), v.Height())));
+  widget.grab();
+  // Nothing changed since: nothing more to paint.
+  fader.UpdateControl();
+  EXPECT_TRUE(marks.pending.isEmpty());
+}
+
 TEST_F(PanelTest, ButtonsPressAndRelease) {
   for (int i : {2, 3, 4}) {
     auto& button = dynamic_cast<TButtonWnd&>(Ctrl(i));
@@ -492,6 +512,32 @@ TEST_F(EmptyPanel, ArrowsAndDeleteOnAPanelWithoutControlsDoNothing) {
   EXPECT_TRUE(frame->GetPanel().GetControls().empty());
   EXPECT_EQ(Ensemble().GetUndoHistory().Count(), steps);
   EXPECT_FALSE(frame->GetPanel().CopySelected());
+}
+
+// New controls inserted from the panel's menu without a click between them stand apart; the
+// first at the insert point.
+TEST_F(EmptyPanel, InsertedControlsDoNotPileUp) {
+  Start();
+  Root().OpenPanel();
+  auto* frame = dynamic_cast<TPanelDecFrame*>(Root().GetPanelFrame());
+  ASSERT_NE(frame, nullptr);
+  IPanelWindow& panel = frame->GetPanel();
+  panel.EvLButtonDown({41, 30});
+  panel.EvLButtonUp({41, 30});
+  for (int id : {601, 601, 603, 602}) ASSERT_TRUE(panel.RouteCommand(id));
+  Pump();
+  const std::vector<TCtrlWnd*> controls = panel.GetControls();
+  ASSERT_EQ(controls.size(), 4u);
+  EXPECT_EQ(controls[0]->GetPanelRect().TopLeft(), TPoint(40, 32));
+  for (size_t i = 0; i < controls.size(); ++i) {
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      EXPECT_FALSE(controls[i]->GetPanelRect().Overlaps(controls[j]->GetPanelRect()))
+          << i << " and " << j;
+    }
+  }
+  frame->MoveWindow({0, 0, 320, 260});
+  Pump();
+  SaveScreenshot(frame->GetWidget()->grab().toImage(), "panel-inserts");
 }
 
 }  // namespace

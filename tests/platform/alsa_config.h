@@ -3,8 +3,11 @@
 //
 // It writes a configuration into a temporary folder, points ALSA_CONFIG_PATH at it and makes
 // ALSA read it again. It defines "null", "default" (a file PCM over null), the hinted file PCMs
-// "zanout" (playback into out.raw) and "zanin" (capture from in.raw), and a hinted hardware PCM
-// "card9" on a card that does not exist. Destroying it drops the configuration again.
+// "zanout" (playback into out.raw) and "zanin" (capture from in.raw), the hinted file PCMs
+// "zanfull" (playback into /dev/full, a disk that is always full) and "zanpipe" (playback into
+// a pipe whose reader writes its process id into pipe.pid, so a test can end it), and a hinted
+// hardware PCM "card9" on a card that does not exist. Destroying it drops the configuration
+// again.
 #pragma once
 
 #include <alsa/asoundlib.h>
@@ -36,6 +39,11 @@ class TAlsaTestConfig {
         << "/out.raw\" format \"raw\" hint { show on description \"File out|IOIDOutput\" } }\n"
         << "pcm.zanin { type file slave.pcm \"null\" file \"/dev/null\" infile \"" << f
         << "/in.raw\" format \"raw\" hint { show on description \"File in|IOIDInput\" } }\n"
+        << "pcm.zanfull { type file slave.pcm \"null\" file \"/dev/full\" format \"raw\" "
+        << "hint { show on description \"Full disk|IOIDOutput\" } }\n"
+        << "pcm.zanpipe { type file slave.pcm \"null\" file \"|echo $$ > " << f
+        << "/pipe.pid; exec cat > /dev/null\" format \"raw\" "
+        << "hint { show on description \"Pipe|IOIDOutput\" } }\n"
         << "pcm.card9 { type hw card 9 hint { show on description \"Card nine\" } }\n";
     setenv("ALSA_CONFIG_PATH", (folder / "asound.conf").c_str(), 1);
     snd_config_update_free_global();

@@ -430,6 +430,28 @@ TEST_F(PStreamFile, NextSaveRemovesTheLeftoverOfAKilledSave) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{other, live, "song.ens"}));
 }
 
+// A save killed in its backup step leaves the hidden link to the old file under the backup's
+// name: the next save with a backup removes it, while a running writer's link stays.
+TEST_F(PStreamFile, NextSaveRemovesTheBackupLinkOfAKilledSave) {
+  const std::string path = Path("song.ens");
+  Put(path, "old");
+  const pid_t killed = fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) _exit(0);
+  ASSERT_EQ(waitpid(killed, nullptr, 0), killed);
+  const std::string dead = ".song.bak.bak-" + std::to_string(killed) + "-0-1";
+  const std::string live = ".song.bak.bak-" + std::to_string(getppid()) + "-0-1";
+  for (const std::string& name : {dead, live}) {
+    ASSERT_EQ(link(path.c_str(), Path(name.c_str()).c_str()), 0);  // as the backup step makes it
+  }
+
+  OutPtr out(CreateFileOutStream(path, Path("song.bak")));
+  WriteSample(*out);
+  ASSERT_TRUE(out->Commit());
+  EXPECT_EQ(Entries(), (std::vector<std::string>{live, "song.bak", "song.ens"}));
+  EXPECT_EQ(Contents(Path("song.bak")), "old");
+}
+
 TEST_F(PStreamFile, FailedWriteKeepsTheOriginal) {
   const std::string path = Path("song.ens");
   Put(path, "old");
@@ -550,6 +572,28 @@ TEST_F(PStreamFile, ReplacedFileKeepsPermissionsAndSymbolicLinksStay) {
   EXPECT_EQ(locked.SystemError(), EACCES);
   EXPECT_FALSE(locked.Commit());
   EXPECT_EQ(Contents(real), "new");
+}
+
+// The program's own files replace a link of their name: the file it names is never touched,
+// also when it is read-only, and a dangling link makes no file where it points.
+TEST_F(PStreamFile, ReplacingALinkLeavesWhatItNamesAlone) {
+  const std::string victim = Path("victim.ens");
+  Put(victim, "precious");
+  ASSERT_EQ(chmod(victim.c_str(), 0444), 0);
+  const std::string link = Path("paste.mdl");
+  for (const char* named : {"victim.ens", "missing.ens"}) {
+    SCOPED_TRACE(named);
+    fs::remove(link);
+    ASSERT_EQ(symlink(named, link.c_str()), 0);
+    OutPtr out(CreateFileOutStream(link, {}, TLinkMode::kReplace));
+    WriteSample(*out);
+    ASSERT_TRUE(out->Commit()) << StreamStatusName(out->Status());
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(Contents(link).substr(0, 8), "ZANDSTRM");
+    EXPECT_EQ(Contents(victim), "precious");
+    EXPECT_FALSE(fs::exists(Path("missing.ens")));
+  }
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"paste.mdl", "victim.ens"}));
 }
 
 }  // namespace

@@ -17,10 +17,13 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace std::string_literals;
 
 constexpr const char* kKey = "Software\\Velloran\\Zandorine15";
 
@@ -198,6 +201,51 @@ TEST_F(SettingsStoreTest, ConcurrentProcessesLoseNoWrite) {
   }
 }
 
+// Four instances that write as fast as they can for seconds, each write flushed to disk, take
+// turns: none waits beyond the bound, no write fails and no value is lost.
+TEST_F(SettingsStoreTest, FourWritingProcessesTakeTurns) {
+  constexpr int kWriters = 4;
+  constexpr auto kRun = std::chrono::seconds(5);
+  ASSERT_TRUE(TSettingsStore(kKey).WriteInt("Start", 0));
+  int counts[2];
+  ASSERT_EQ(pipe(counts), 0);
+  const auto end = std::chrono::steady_clock::now() + kRun;
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      TSettingsStore store(kKey);
+      int written = 0;
+      bool failed = false;
+      while (!failed && std::chrono::steady_clock::now() < end) {
+        failed = !store.WriteInt("W" + std::to_string(w) + "_" + std::to_string(written), written);
+        written += !failed;
+      }
+      const int report[2] = {w, written};
+      (void)!write(counts[1], report, sizeof report);
+      _exit(failed ? 1 : 0);
+    }
+    writers.push_back(pid);
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+  }
+  TSettingsStore reader(kKey);
+  for (int w = 0; w < kWriters; ++w) {
+    int report[2] = {};
+    ASSERT_EQ(read(counts[0], report, sizeof report), ssize_t(sizeof report));
+    EXPECT_GT(report[1], 0);
+    for (int i = 0; i < report[1]; ++i) {
+      ASSERT_EQ(reader.ReadInt("W" + std::to_string(report[0]) + "_" + std::to_string(i)), i);
+    }
+  }
+  close(counts[0]);
+  close(counts[1]);
+}
+
 TEST_F(SettingsStoreTest, WritesReplaceTheFileAndLeaveNoTemporaryFile) {
   TSettingsStore store(kKey);
   ASSERT_TRUE(store.WriteInt("A", 1));
@@ -209,16 +257,19 @@ TEST_F(SettingsStoreTest, WritesReplaceTheFileAndLeaveNoTemporaryFile) {
 
 TEST_F(SettingsStoreTest, UnparsableFileReadsEmptyAndIsKeptAside) {
   const std::string badFiles[] = {
-      "",                                         // no header
-      "garbage\n",                                // wrong header
-      "ZandorineSettings 2\ni\tA\t1\n",           // a version we do not know
-      "ZandorineSettings 1\nx\tA\t1\n",           // unknown type
-      "ZandorineSettings 1\ni\tA\tabc\n",         // not a number
-      "ZandorineSettings 1\ni\tA\t4294967296\n",  // beyond 32 bits
-      "ZandorineSettings 1\ns\tA\tbad \\q\n",     // unknown escape
-      "ZandorineSettings 1\ns\tA\t\\x4\n",        // short hex escape
-      "ZandorineSettings 1\ns\tA\n",              // no value field
-      "ZandorineSettings 1\ns\tA\tx\ty\n",        // a field too many
+      "",                                           // no header
+      "garbage\n",                                  // wrong header
+      "ZandorineSettings 2\ni\tA\t1\n",             // a version we do not know
+      "ZandorineSettings 1\nx\tA\t1\n",             // unknown type
+      "ZandorineSettings 1\ni\tA\tabc\n",           // not a number
+      "ZandorineSettings 1\ni\tA\t4294967296\n",    // beyond 32 bits
+      "ZandorineSettings 1\ns\tA\tbad \\q\n",       // unknown escape
+      "ZandorineSettings 1\ns\tA\t\\x4\n",          // short hex escape
+      "ZandorineSettings 1\ns\tA\n",                // no value field
+      "ZandorineSettings 1\ns\tA\tx\ty\n",          // a field too many
+      "ZandorineSettings 1\ns\tA\tcut\0here\n"s,    // a NUL byte inside a text
+      "ZandorineSettings 1\ns\tA\tcut\\x00here\n",  // the same, escaped
+      "ZandorineSettings 1\ni\tA\0B\t1\n"s,         // a NUL byte inside a name
   };
   for (const std::string& bad : badFiles) {
     SCOPED_TRACE(bad);
@@ -233,6 +284,17 @@ TEST_F(SettingsStoreTest, UnparsableFileReadsEmptyAndIsKeptAside) {
     EXPECT_EQ(TSettingsStore(kKey).ReadInt("A"), 2);
     EXPECT_EQ(ReadRawFile(Folder() / "settings.bad"), bad);
   }
+}
+
+// The program's texts end at a NUL byte: a name or text holding one is never written.
+TEST_F(SettingsStoreTest, NamesAndTextsWithANulByteAreNotWritten) {
+  TSettingsStore store(kKey);
+  ASSERT_TRUE(store.WriteStr("A", "kept"));
+  EXPECT_FALSE(store.WriteStr("A", "cut\0here"s));
+  EXPECT_FALSE(store.WriteInt("A\0B"s, 1));
+  EXPECT_TRUE(store.Delete("A\0B"s));
+  EXPECT_EQ(TSettingsStore(kKey).ReadStr("A"), "kept");
+  EXPECT_EQ(ReadRawFile(File()), "ZandorineSettings 1\ns\tA\tkept\n");
 }
 
 TEST_F(SettingsStoreTest, WriteOverAnUnparsableFileKeepsItAside) {
@@ -286,29 +348,43 @@ TEST_F(SettingsStoreTest, EveryUnparsableFileIsKept) {
   EXPECT_EQ(ReadRawFile(Folder() / "settings.bad.3"), "fourth");
 }
 
+// A process that takes an flock on `file` (made when missing) and keeps it until killed: a hung
+// instance. Returns once the lock is held.
+pid_t HoldUntilKilled(const fs::path& file) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT, 0600);
+    const char held = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
+    (void)!write(ready[1], &held, 1);
+    pause();
+    _exit(0);
+  }
+  char held = 0;
+  const bool ok = holder > 0 && read(ready[0], &held, 1) == 1 && held == 1;
+  close(ready[0]);
+  close(ready[1]);
+  return ok ? holder : -1;
+}
+
+void Kill(pid_t process) {
+  kill(process, SIGKILL);
+  waitpid(process, nullptr, 0);
+}
+
 // Another process that keeps the lock (a hung instance) delays a write by a bounded time only:
 // the write then fails and the old value stays; a read of an unparsable file still answers.
 TEST_F(SettingsStoreTest, HeldLockFailsTheWriteInBoundedTime) {
   ASSERT_TRUE(TSettingsStore(kKey).WriteInt("A", 1));
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t holder = fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    int fd = open((Folder() / "settings.lock").c_str(), O_RDWR);
-    const char held = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
-    (void)!write(ready[1], &held, 1);
-    pause();  // holds the lock until killed
-    _exit(0);
-  }
-  char held = 0;
-  ASSERT_EQ(read(ready[0], &held, 1), 1);
-  ASSERT_EQ(held, 1);
+  const pid_t holder = HoldUntilKilled(Folder() / "settings.lock");
+  ASSERT_GT(holder, 0);
 
   TSettingsStore store(kKey);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(store.WriteInt("A", 2));
   const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(1500));
   EXPECT_LT(waited, std::chrono::seconds(5));
   EXPECT_EQ(store.ReadInt("A"), 1);
 
@@ -316,10 +392,7 @@ TEST_F(SettingsStoreTest, HeldLockFailsTheWriteInBoundedTime) {
   EXPECT_EQ(TSettingsStore(kKey).ReadInt("A"), std::nullopt);
   EXPECT_EQ(ReadRawFile(File()), "not settings");  // set aside once the lock is free
 
-  kill(holder, SIGKILL);
-  waitpid(holder, nullptr, 0);
-  close(ready[0]);
-  close(ready[1]);
+  Kill(holder);
   EXPECT_TRUE(store.WriteInt("A", 3));
   EXPECT_EQ(ReadRawFile(Folder() / "settings.bad"), "not settings");
 }

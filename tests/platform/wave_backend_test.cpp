@@ -11,6 +11,7 @@
 #include "platform/kernel/thread_queue.h"
 #include "platform/wave/fake_backend.h"
 #include "platform/wave/wave_backend.h"
+#include "platform/wave/wave_queue.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ bool Expect(TThreadQueue& queue, uint32_t message, int count) {
 TEST(AlsaWave, ListsDefaultFirstAndOnlyDevicesThatOpen) {
   TAlsaTestConfig config;
   auto backend = NewAlsaWaveBackend();
-  EXPECT_EQ(backend->OutputDevices(), (std::vector<std::string>{"default", "null", "zanout"}));
+  EXPECT_EQ(backend->OutputDevices(),
+            (std::vector<std::string>{"default", "null", "zanout", "zanfull", "zanpipe"}));
   EXPECT_EQ(backend->InputDevices(), (std::vector<std::string>{"default", "null", "zanin"}));
   TThreadQueue queue;
   std::string error;
@@ -122,6 +124,57 @@ TEST(FakeWave, ScriptsOpensCompletionsAndLostDevices) {
   EXPECT_TRUE(Expect(queue, kMsgWaveOutClose, 1));
   EXPECT_EQ(backend.Log(), (std::vector<std::string>{"open in mic failed: busy", "open out usb",
                                                      "close out usb"}));
+}
+
+// Buffers of 100 frames handed over in pieces: each is played once the play position has
+// passed its end, never while part of it is still to be handed over or to be played.
+TEST(WaveQueue, ABufferIsPlayedOnlyOnceThePlayPositionPassedItsEnd) {
+  Buffers buffers(3, 100);
+  TWaveQueue queue;
+  for (TWaveBuffer& b : buffers.buffers) ASSERT_TRUE(queue.Push(&b));
+  uint32_t done;
+  EXPECT_EQ(queue.NextToWrite(done), &buffers.buffers[0]);
+  EXPECT_EQ(queue.FrontEnd(), 100u);
+  queue.Wrote(60);
+  EXPECT_EQ(queue.NextToWrite(done), &buffers.buffers[0]);
+  EXPECT_EQ(done, 60u);
+  queue.Wrote(40);
+  queue.Wrote(100);
+  queue.Wrote(50);  // the third buffer half handed over
+  EXPECT_EQ(queue.WrittenFrames(), 250u);
+  struct Case {
+    uint64_t played;
+    size_t buffers;
+  };
+  for (const Case c : {Case{0, 0}, Case{99, 0}, Case{100, 1}, Case{199, 1}, Case{200, 2},
+                       Case{250, 2}, Case{1000, 2}}) {
+    EXPECT_EQ(queue.PlayedBuffers(c.played), c.buffers) << c.played;
+  }
+  EXPECT_EQ(queue.PopFront(), &buffers.buffers[0]);
+  EXPECT_EQ(queue.FrontEnd(), 200u);
+  EXPECT_EQ(queue.PopFront(), &buffers.buffers[1]);
+  EXPECT_EQ(queue.FrontEnd(), 300u);  // where the third will end once handed over
+  EXPECT_EQ(queue.NextToWrite(done), &buffers.buffers[2]);
+  EXPECT_EQ(done, 50u);
+  TWaveQueue full;
+  for (size_t i = 0; i < TWaveQueue::kCapacity; ++i) ASSERT_TRUE(full.Push(&buffers.buffers[0]));
+  EXPECT_FALSE(full.Push(&buffers.buffers[0]));
+}
+
+// The device's buffer holds the play-ahead asked for. (ALSA's null device plays at once,
+// so when a buffer counts as played is checked on the queue above.)
+TEST(AlsaWave, TheBufferHoldsThePlayAhead) {
+  TAlsaTestConfig config;
+  auto backend = NewAlsaWaveBackend();
+  TThreadQueue queue;
+  std::string error;
+  for (const char* device : {"null", "zanout"}) {
+    for (uint32_t playAhead : {882u, 17640u, 44100u}) {
+      auto out = backend->OpenOutput(device, queue, error, {224, playAhead});
+      ASSERT_NE(out, nullptr) << error;
+      EXPECT_GE(out->BufferFrames(), playAhead) << device;
+    }
+  }
 }
 
 TEST(ClockTimer, TicksPeriodicallyAndStopWaitsForARunningTick) {

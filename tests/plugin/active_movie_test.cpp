@@ -33,7 +33,9 @@ class HostPort : public ::testing::Test, protected TempHome {
   void Loop() {
     for (int c = 0; c < Port().GetNumInputs(); ++c) {
       KInPort* port = Out().GetInPort(2 + c);
-      if (port && port->GetWireCount() == 0) ASSERT_EQ(port->Connect(*In().GetOutPort(c)), 0);
+      if (port && port->GetWireCount() == 0) {
+        ASSERT_EQ(port->Connect(*In().GetOutPort(c)), 0);
+      }
     }
     Out().GetRuntime()->state[0][0] = 1.0f;
   }
@@ -211,27 +213,53 @@ TEST_F(HostPort, RefusedFormatsChangeNothing) {
   EXPECT_EQ(texts.back().CStr(), std::string("2147483646 Hz"));
 }
 
+// After a refused format the host's blocks are in a layout the port does not know: each is
+// left exactly as it came (the loop's gain of one half would change it), however long, until
+// a format is taken and the blocks run again.
+TEST_F(HostPort, RefusedFormatLeavesBlocksUntilOneIsTaken) {
+  SetFormat(3, 2, 44100);
+  Loop();
+  Out().GetRuntime()->state[0][0] = 0.5f;
+  SetFormat(1, 1, 0);
+  for (uint32_t length : {1u, 511u, 4097u}) {
+    Buffer buffer(length, 2);
+    const std::vector<uint8_t> before = buffer.data;
+    ASSERT_TRUE(RunCurrentHostPort(buffer.data.data(), length));
+    EXPECT_EQ(buffer.data, before) << "length " << length;
+  }
+  SetFormat(1, 1, 44100);
+  Loop();
+  Out().GetRuntime()->state[0][0] = 0.5f;
+  Buffer buffer(511, 2);
+  const std::vector<uint8_t> before = buffer.data;
+  RunCurrentHostPort(buffer.data.data(), 511);
+  EXPECT_NE(buffer.data, before);
+  EXPECT_TRUE(buffer.GuardIntact());
+}
+
 // Mono, a new ensemble (its Audio In and Out made for one channel), then stereo again: the
-// stereo blocks run through the one-channel modules, the left channel looped, the right
-// silent, nothing outside the block.
+// Audio Out takes the stereo inputs (its "In" becomes "L", "R" is added) and both channels
+// run through, nothing outside the block.
 TEST_F(HostPort, MonoNewThenStereo) {
   SetFormat(1, 1, 44100);
   ensemble.NewEnsemble();
+  EXPECT_EQ(Out().GetInPortCount(), 3);
   Loop();
   Buffer mono(300, 2);
   const std::vector<uint8_t> monoBefore = mono.data;
   RunCurrentHostPort(mono.data.data(), 300);
   EXPECT_EQ(mono.data, monoBefore);
   SetFormat(1, 2, 44100);
+  ASSERT_EQ(Out().GetInPortCount(), 4);
+  EXPECT_EQ(Out().GetInPort(2)->GetName(), "L");
+  EXPECT_EQ(Out().GetInPort(3)->GetName(), "R");
+  EXPECT_TRUE(Out().GetInPort(2)->IsFedBy(*In().GetOutPort(0)));  // the wire stays
   Loop();
   Buffer stereo(300, 4);
   const std::vector<uint8_t> before = stereo.data;
   RunCurrentHostPort(stereo.data.data(), 300);
   EXPECT_TRUE(stereo.GuardIntact());
-  for (size_t frame = 0; frame < 300; ++frame) {
-    EXPECT_EQ(std::memcmp(&stereo.data[frame * 4], &before[frame * 4], 2), 0) << frame;
-    EXPECT_EQ(stereo.data[frame * 4 + 2] | stereo.data[frame * 4 + 3], 0) << frame;
-  }
+  EXPECT_EQ(stereo.data, before);
 }
 
 }  // namespace

@@ -174,6 +174,36 @@ TEST_F(HintTest, AClickHidesWithoutChaining) {
   EXPECT_FALSE(Hint().IsShown());
 }
 
+// A note shows at once whatever the switch says, stays while the mouse moves and across the
+// release of the click that made it, and goes at the next press or after three seconds.
+TEST_F(HintTest, ANoteStaysUntilTheNextPressOrThreeSeconds) {
+  THint::SetShowHints(false);
+  Hint().ShowNote("No wire: both ports are inputs.");
+  ASSERT_TRUE(Hint().IsShown());
+  EXPECT_TRUE(Hint().IsNote());
+  EXPECT_EQ(Hint().GetText(), "No wire: both ports are inputs.");
+  Click(Qt::LeftButton, false);
+  MoveTo(TPoint(150, 20));
+  MoveTo(TPoint(30, 110));
+  EXPECT_TRUE(Hint().IsShown());
+  Click(Qt::LeftButton, true);
+  EXPECT_FALSE(Hint().IsShown());
+  EXPECT_FALSE(Hint().IsNote());
+  Click(Qt::LeftButton, false);
+  Hint().ShowNote("again");
+  for (int i = 0; i < 14; ++i) Hint().Tick();
+  EXPECT_TRUE(Hint().IsShown());
+  Hint().Tick();
+  EXPECT_FALSE(Hint().IsShown());
+  // The hints that follow the spots come back as before.
+  THint::SetShowHints(true);
+  MoveTo(TPoint(20, 20));
+  Hint().Tick();
+  Hint().Tick();
+  EXPECT_EQ(Hint().GetText(), "left");
+  EXPECT_FALSE(Hint().IsNote());
+}
+
 TEST_F(HintTest, AHeldButtonStopsTheCount) {
   Click(Qt::RightButton, true);
   Hint().Tick();

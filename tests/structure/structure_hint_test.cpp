@@ -9,6 +9,7 @@
 #include "model/ports.h"
 #include "model/smodul.h"
 #include "tests/shell/app/app_fixture.h"
+#include "tests/support/tstr_printer.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class StructureHintTest : public AppFixture {};
 TEST_F(StructureHintTest, WiresWithoutOrWithManySourcesSayWhy) {
   Start();
   KSModul& add = AddModule(kGroupProcessing, kIndexAdd2);  // "Audio Add 2"
-  EXPECT_EQ(WireHintRefusal(*add.GetInPort(0)), "Muted");
+  EXPECT_EQ(WireHintRefusal(*add.GetInPort(0)), "Inactive");  // nothing feeds it, nothing muted
   KSModul& event =
       AddModule(kGroupProcessing, kIndexEventAdd2);  // "Event Add 2": event in-ports take several
   KSModul& c = AddModule(kGroupSources, kSourceFader);
@@ -45,14 +46,63 @@ TEST_F(StructureHintTest, WiresWithoutOrWithManySourcesSayWhy) {
   EXPECT_EQ(WireHintRefusal(*event.GetInPort(0)), "Multiple Wiring");
 }
 
+KSModul& AudioOutOf(KSModul& root) {
+  for (int i = 0; i < root.GetChildCount(); ++i) {
+    if (root.GetChild(i)->IsType(kGroupProcessing, kIndexAudioOut)) return *root.GetChild(i);
+  }
+  ADD_FAILURE() << "no Audio Out";
+  return root;
+}
+
+// "Muted" only where a mute stops the signal; a module the engine leaves out is "Inactive",
+// with the poly conflict that stops its signal in words and the menu path of the combiner.
+TEST_F(StructureHintTest, InactiveWiresSayWhyAndOnlyMutesSayMuted) {
+  Start();
+  KSModul& out = AudioOutOf(Root());
+  KSModul& saw = AddModule(kGroupProcessing, kIndexSawtooth);
+  KSModul& sum = AddModule(kGroupProcessing, kIndexAdd2);          // "Audio Add 2", poly
+  KSModul& events = AddModule(kGroupProcessing, kIndexEventAdd2);  // "Event Add 2", poly event out
+  KSModul& loose = AddModule(kGroupProcessing, kIndexAdd2);
+  Root().BeginEdit();
+  Root().GetInstr().SetVoices(4, 1, 1);
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*sum.GetInPort(0)), 0);
+  ASSERT_EQ(sum.GetOutPort(0)->Connect(*out.GetInPort(2)), 0);
+  ASSERT_EQ(events.GetOutPort(0)->Connect(*out.GetInPort(1)), 0);
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*loose.GetInPort(0)), 0);
+  Root().EndEdit();
+
+  const TStr left =
+      "Inactive: a poly signal reaches the mono input 'L' of Audio Out: combine the voices "
+      "first, with Auxiliary > Audio VC";
+  EXPECT_EQ(WireHintRefusal(*out.GetInPort(2)), left);
+  EXPECT_EQ(WireHintRefusal(*sum.GetInPort(0)), left);  // the saw is stopped there too
+  EXPECT_EQ(WireHintRefusal(*out.GetInPort(1)),
+            "Inactive: a poly signal reaches the mono input 'Lvl' of Audio Out: combine the "
+            "voices first, with Auxiliary > Event VC All");
+  EXPECT_EQ(WireHintRefusal(*loose.GetInPort(0)), "Inactive");  // reaches nothing
+
+  saw.Mute();
+  EXPECT_EQ(WireHintRefusal(*sum.GetInPort(0)), "Muted");
+  saw.Unmute();
+  saw.GetOutPort(0)->Mute();
+  EXPECT_EQ(WireHintRefusal(*sum.GetInPort(0)), "Muted");
+  saw.GetOutPort(0)->Unmute();
+  sum.GetInPort(0)->Mute();
+  EXPECT_EQ(WireHintRefusal(*sum.GetInPort(0)), "Muted");
+  sum.GetInPort(0)->Unmute();
+
+  // One voice: nothing stops the signal any more.
+  Root().BeginEdit();
+  Root().GetInstr().SetVoices(1, 1, 1);
+  Root().EndEdit();
+  EXPECT_TRUE(WireHintRefusal(*out.GetInPort(2)).IsEmpty());
+  EXPECT_TRUE(WireHintRefusal(*sum.GetInPort(0)).IsEmpty());
+}
+
 // An event port's hint shows what its source last sent, one value (no range).
 TEST_F(StructureHintTest, EventPortsShowTheirCurrentValue) {
   Start();
-  KSModul* out = nullptr;
-  for (int i = 0; i < Root().GetChildCount(); ++i) {
-    if (Root().GetChild(i)->IsType(0, 114)) out = Root().GetChild(i);
-  }
-  ASSERT_NE(out, nullptr);
+  KSModul* out = &AudioOutOf(Root());
   KSModul& saw =
       AddModule(kGroupProcessing, kIndexSawtooth);  // "Sawtooth": in-port 0 "P" is an event port
   KSModul& fader = AddModule(kGroupSources, kSourceFader);

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -16,22 +20,28 @@
 #include "model/catalogue.h"
 #include "model/data_folder.h"
 #include "model/files.h"
+#include "model/instr.h"
 #include "model/kind_ids.h"
 #include "model/ports.h"
 #include "model/undo.h"
 #include "model/wire.h"
+#include "panels/ctrl_wnd.h"
+#include "panels/panel_frame.h"
 #include "platform/ui/window_qt.h"
 #include "resources/structure_menus.h"
+#include "shell/hint.h"
+#include "structure/port_prop_dlg.h"
 #include "structure/port_window.h"
 #include "structure/shape_window.h"
 #include "structure/structure_prefs.h"
+#include "tests/dialogs/settings_fixture.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
 namespace {
 
 class StructureWindowTest : public AppFixture {
- protected:
+ public:
   void SetUp() override {
     Start();
     Ensemble().SetUndoType(2);  // every step is recorded
@@ -84,7 +94,42 @@ class StructureWindowTest : public AppFixture {
     Pump();
   }
   int UndoCount() { return Ensemble().GetUndoHistory().Count(); }
+  // Presses the left button on `from` at `at`, moves with it held to `to` in `over` and
+  // releases there. The events go to the pressed window, as the window system delivers them
+  // while the button is held.
+  static void DragAcross(const TWindow& from, QPoint at, const TWindow& over, QPoint to) {
+    QWidget* pressed = Widget(from);
+    const QPoint global = Widget(over)->mapToGlobal(to);
+    const QPoint local = pressed->mapFromGlobal(global);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pressed, &move);
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, local);
+    Pump();
+  }
+  // The box rectangles of the root's children.
+  std::vector<TRect> BoxRects() {
+    std::vector<TRect> rects;
+    for (int i = 0; i < Root().GetChildCount(); ++i) {
+      const ShapeWindow& box = Box(*Root().GetChild(i));
+      const TSize size = box.GetLayout().size;
+      rects.emplace_back(box.GetPlace(),
+                         TPoint(box.GetPlace().x + size.cx, box.GetPlace().y + size.cy));
+    }
+    return rects;
+  }
 };
+
+// The indexes of two rectangles of `rects` that overlap, or none.
+std::string Overlapping(const std::vector<TRect>& rects) {
+  for (size_t i = 0; i < rects.size(); ++i) {
+    for (size_t j = i + 1; j < rects.size(); ++j) {
+      if (rects[i].Overlaps(rects[j])) return std::to_string(i) + " and " + std::to_string(j);
+    }
+  }
+  return "";
+}
 
 TEST_F(StructureWindowTest, TheClientShowsTheRootWithBoxesForItsChildren) {
   EXPECT_EQ(&Client().GetModule(), &Root());
@@ -330,19 +375,108 @@ TEST_F(StructureWindowTest, PortClicksWireAndUnwire) {
   EXPECT_EQ(saw.GetOutPort(0)->GetTargetCount(), 0);
 }
 
-// A full out-port refuses the 21st wire with the model's message.
-TEST_F(StructureWindowTest, AFullPortRefusesWithTheModelsMessage) {
+// Real mouse events: a press on a port and a release over the background end the drag with no
+// wire; a press on an out-port and a release on an in-port wire them.
+TEST_F(StructureWindowTest, AReleaseEndsTheWireDrag) {
   KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
-  std::vector<KSModul*> adds;
-  for (int i = 0; i < KOutPort::kMaxTargets; ++i) {
-    adds.push_back(&Insert(kGroupProcessing, kIndexAdd2, TPoint(200, 8 + 8 * i)));
-    ASSERT_EQ(saw.GetOutPort(0)->Connect(*adds.back()->GetInPort(0)), 0);
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(240, 40));
+  DragAcross(Port(saw, false, 0), QPoint(3, 8), Client(), QPoint(400, 300));
+  EXPECT_FALSE(Client().IsWireDragging());
+  EXPECT_TRUE(Client().GetOverlay().empty());
+  EXPECT_EQ(saw.GetOutPort(0)->GetTargetCount(), 0);
+  // Moving on after the release draws nothing and a click on a port then starts a new drag.
+  QTest::mouseMove(Widget(Client()), QPoint(200, 200));
+  EXPECT_TRUE(Client().GetOverlay().empty());
+  DragAcross(Port(saw, false, 0), QPoint(3, 8), Box(add), QPoint(20, 20));  // onto a box
+  EXPECT_FALSE(Client().IsWireDragging());
+  EXPECT_EQ(saw.GetOutPort(0)->GetTargetCount(), 0);
+  DragAcross(Port(saw, false, 0), QPoint(3, 8), Port(add, true, 1), QPoint(3, 8));
+  EXPECT_FALSE(Client().IsWireDragging());
+  EXPECT_TRUE(add.GetInPort(1)->IsFedBy(*saw.GetOutPort(0)));
+  // And from the in-port back to the out-port it goes again.
+  DragAcross(Port(add, true, 1), QPoint(3, 8), Port(saw, false, 0), QPoint(3, 8));
+  EXPECT_FALSE(add.GetInPort(1)->IsFedBy(*saw.GetOutPort(0)));
+}
+
+// A click on the background during a drag ends it and is a click like any other: the insert
+// position follows it and the selection goes.
+TEST_F(StructureWindowTest, ABackgroundClickDuringADragSetsTheInsertPosition) {
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& other = Insert(kGroupProcessing, kIndexSawtooth, TPoint(240, 40));
+  Root().DeselectAll();
+  other.Select();
+  Click(Port(saw, false, 0), QPoint(3, 8));
+  ASSERT_TRUE(Client().IsWireDragging());
+  Click(Client(), QPoint(313, 218));
+  EXPECT_FALSE(Client().IsWireDragging());
+  EXPECT_TRUE(Client().GetOverlay().empty());
+  EXPECT_EQ(Root().GetInsertPosition(), TPoint(312, 220));
+  EXPECT_FALSE(other.IsSelected());
+  EXPECT_EQ(saw.GetOutPort(0)->GetTargetCount(), 0);
+}
+
+// A refused wire says why in a note of the hint, with no message box; the next click takes
+// the note away.
+TEST_F(StructureWindowTest, ARefusedWireSaysWhyInTheHint) {
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& full = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 200));
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(240, 40));
+  int eventIn = -1;
+  int audioIn = -1;
+  for (int i = filter.GetInPortCount() - 1; i >= 0; --i) {
+    (filter.GetInPort(i)->IsEvent() ? eventIn : audioIn) = i;
   }
-  KSModul& last = Insert(kGroupProcessing, kIndexAdd2, TPoint(400, 40));
-  Client().StartWireDrag(*saw.GetOutPort(0));
-  Client().EndWireDragOn(last.GetInPort(0));
-  EXPECT_FALSE(last.GetInPort(0)->IsFedBy(*saw.GetOutPort(0)));
-  EXPECT_EQ(prompter.texts.size(), 1u);
+  ASSERT_GE(eventIn, 0);
+  ASSERT_GE(audioIn, 0);
+  // An in-port with 20 wires, an out-port feeding 20 in-ports.
+  KSModul& busy = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(480, 40));
+  for (int i = 0; i < KInPort::kMaxWires; ++i) {
+    KSModul& source = Insert(kGroupSources, kSourceConstant, TPoint(600, 8));
+    ASSERT_EQ(source.GetOutPort(0)->Connect(*busy.GetInPort(eventIn)), 0);
+  }
+  for (int i = 0; i < KOutPort::kMaxTargets; ++i) {
+    KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(600, 8));
+    ASSERT_EQ(full.GetOutPort(0)->Connect(*add.GetInPort(0)), 0);
+  }
+  KSModul& constant = Insert(kGroupSources, kSourceConstant, TPoint(600, 8));
+  struct TRow {
+    const char* what;
+    PortWindow& from;
+    PortWindow& onto;
+    const char* reason;
+  };
+  const TRow rows[] = {
+      {"audio into event", Port(saw, false, 0), Port(filter, true, eventIn),
+       "No wire: an audio output cannot feed an event input."},
+      {"two outputs", Port(saw, false, 0), Port(full, false, 0),
+       "No wire: both ports are outputs."},
+      {"full in-port", Port(constant, false, 0), Port(busy, true, eventIn),
+       "No wire: the input holds 20 wires already."},
+      {"full out-port", Port(full, false, 0), Port(filter, true, audioIn),
+       "No wire: the output feeds 20 inputs already."},
+  };
+  for (const TRow& row : rows) {
+    DragAcross(row.from, QPoint(3, 8), row.onto, QPoint(3, 8));
+    EXPECT_FALSE(Client().IsWireDragging()) << row.what;
+    EXPECT_TRUE(Client().GetHint().IsShown()) << row.what;
+    EXPECT_TRUE(Client().GetHint().IsNote()) << row.what;
+    EXPECT_STREQ(Client().GetHint().GetText().CStr(), row.reason) << row.what;
+    Client().UpdateWires();
+    Pump();
+  }
+  EXPECT_TRUE(prompter.texts.empty());
+  EXPECT_EQ(filter.GetInPort(eventIn)->GetWireCount(), 0);
+  EXPECT_EQ(busy.GetInPort(eventIn)->GetWireCount(), KInPort::kMaxWires);
+  EXPECT_FALSE(filter.GetInPort(audioIn)->IsFedBy(*full.GetOutPort(0)));
+  // The picture: the window with the last note where the mouse let go.
+  QImage picture = window->GetWidget()->grab().toImage();
+  QPainter painter(&picture);
+  const QPoint drop = Widget(rows[3].onto)->mapTo(window->GetWidget(), QPoint(3, 8));
+  painter.drawImage(drop + QPoint(0, 20), Client().GetHint().GetWidget()->grab().toImage());
+  painter.end();
+  EXPECT_TRUE(SaveScreenshot(picture, "structure-refused-wire"));
+  Click(Client(), QPoint(300, 300));
+  EXPECT_FALSE(Client().GetHint().IsShown());
 }
 
 TEST_F(StructureWindowTest, TheAudioGuardRefusesAndDeletesNothing) {
@@ -388,6 +522,108 @@ TEST_F(StructureWindowTest, CopyThenPasteBringsBackTheSelectionOnly) {
   EXPECT_TRUE(macro.GetChild(0)->IsType(kGroupProcessing, kIndexSawtooth));
   EXPECT_TRUE(macro.GetChild(1)->IsType(kGroupProcessing, kIndexTwoPoleFilter));
   EXPECT_TRUE(macro.GetChild(1)->GetInPort(3)->IsFedBy(*macro.GetChild(0)->GetOutPort(0)));
+}
+
+// Paste puts the group's top-left corner at the last click on the background, the boxes
+// arranged as they were; the panel controls start at the next panel position.
+TEST_F(StructureWindowTest, PasteLandsAtTheLastClickKeepingTheArrangement) {
+  DeleteFileIfExists(ClipboardPath());
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 60));
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(180, 40));
+  KSModul& fader = Insert(kGroupSources, kSourceFader, TPoint(100, 200));
+  const std::vector<KSModul*> originals = {&saw, &filter, &fader};
+  TPoint corner(INT32_MAX, INT32_MAX);
+  for (const KSModul* m : originals) {
+    corner = TPoint(std::min(corner.x, m->GetBoxPosition().x),
+                    std::min(corner.y, m->GetBoxPosition().y));
+  }
+  Root().DeselectAll();
+  for (KSModul* m : originals) m->Select();
+  ASSERT_TRUE(Command(270));
+  Click(Client(), QPoint(401, 258));
+  const TPoint at(400, 260);
+  Root().SetNewControlPosition({300, 200});
+  const int first = Root().GetChildCount();
+  ASSERT_TRUE(Command(268));
+  ASSERT_EQ(Root().GetChildCount(), first + 3);
+  for (int i = 0; i < 3; ++i) {
+    const KSModul& pasted = *Root().GetChild(first + i);
+    const TPoint was = originals[i]->GetBoxPosition();
+    const TPoint expected(was.x - corner.x + at.x, was.y - corner.y + at.y);
+    EXPECT_EQ(pasted.GetBoxPosition(), expected) << i;
+    EXPECT_EQ(Box(pasted).GetPlace(), expected) << i;
+    EXPECT_TRUE(pasted.IsSelected()) << i;
+  }
+  EXPECT_EQ(Root().GetChild(first + 2)->GetPosition(), TPoint(300, 200));
+  window->MoveWindow({0, 0, 760, 480});
+  Client().UpdateWires();
+  Pump();
+  EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-paste"));
+  // Pasted again without a click, the group moves on by 16.
+  ASSERT_TRUE(Command(268));
+  EXPECT_EQ(Root().GetChild(first + 3)->GetBoxPosition(),
+            TPoint(saw.GetBoxPosition().x - corner.x + at.x + 16,
+                   saw.GetBoxPosition().y - corner.y + at.y + 16));
+}
+
+// New boxes inserted at one place without a click between them do not cover each other; the
+// first stands where it was asked to.
+TEST_F(StructureWindowTest, InsertsAtOnePlaceDoNotPileUp) {
+  Root().SetInsertPosition({200, 40});
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Command(194));  // "Multi 2-Pole"
+  Pump();
+  EXPECT_EQ(Root().GetChild(Root().GetChildCount() - 3)->GetBoxPosition(), TPoint(200, 40));
+  EXPECT_EQ(Overlapping(BoxRects()), "");
+}
+
+// Create Control on three ports in a row: the first fader stands where the command puts it (96
+// pixels left of the box, at the port's height; on the panel at the insert point), the others
+// move on to where their boxes and their faders cover nothing.
+TEST_F(StructureWindowTest, ThreeCreateControlsCoverNoBoxAndNoControl) {
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(300, 100));
+  Root().SetNewControlPosition({40, 40});
+  std::vector<int> ports;
+  for (int i = 0; i < filter.GetInPortCount(); ++i) {
+    TCommandEnabler create(502);
+    Port(filter, true, i).RouteCommandEnable(create);
+    if (create.IsEnabled()) ports.push_back(i);
+  }
+  ASSERT_GE(ports.size(), 3u);
+  std::vector<KSModul*> controls;
+  for (int i = 0; i < 3; ++i) {
+    const int before = Root().GetChildCount();
+    ASSERT_TRUE(Port(filter, true, ports[i]).RouteCommand(502));
+    Pump();
+    ASSERT_EQ(Root().GetChildCount(), before + 1);
+    controls.push_back(Root().GetChild(before));
+  }
+  const TRect firstPort = Box(filter).GetLayout().inPorts[ports[0]];
+  EXPECT_EQ(controls[0]->GetBoxPosition(), TPoint(300 - 96, 100 + firstPort.top));
+  EXPECT_EQ(controls[0]->GetPosition(), TPoint(40, 40));
+  EXPECT_EQ(Overlapping(BoxRects()), "");
+  for (KSModul* control : controls) {
+    EXPECT_EQ(Box(*control).GetPlace(), control->GetBoxPosition());
+    EXPECT_EQ(Box(*control).GetLayout().size, BoxLayout(*control, BoxTextWidth).size);
+  }
+  Client().UpdateWires();
+  Pump();
+  EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-create-control"));
+  // The panel, opened afterwards, shows the three faders apart.
+  Root().OpenPanel();
+  Pump();
+  auto* panel = dynamic_cast<TPanelDecFrame*>(Root().GetPanelFrame());
+  ASSERT_NE(panel, nullptr);
+  std::vector<TRect> shown;
+  for (KSModul* control : controls) {
+    auto* wnd = dynamic_cast<TCtrlWnd*>(&control->GetCtrlWnd());
+    ASSERT_NE(wnd, nullptr);
+    shown.push_back(wnd->GetPanelRect());
+  }
+  EXPECT_EQ(Overlapping(shown), "");
+  EXPECT_EQ(shown[0].TopLeft(), TPoint(40, 40));
+  panel->MoveWindow({0, 0, 360, 260});
+  Pump();
+  EXPECT_TRUE(SaveScreenshot(panel->GetWidget()->grab().toImage(), "panel-create-control"));
 }
 
 TEST_F(StructureWindowTest, CutDeleteMuteAndMonoWithNothingSelectedDoNothing) {
@@ -513,6 +749,244 @@ TEST_F(StructureWindowTest, Screenshot) {
   EXPECT_GT(ink, 20);
 }
 
+// What Properties (277) of a structure window opens: the caption of the modal dialog, and
+// whether it is the instrument properties (its sixteen receive channels).
+struct TOpened {
+  std::string caption;
+  bool instrument = false;
+};
+
+TOpened OpenProperties(TStructureWindow& window) {
+  TOpened opened;
+  TCommandEnabler enabler(277);
+  window.RouteCommandEnable(enabler);
+  EXPECT_TRUE(enabler.IsEnabled());
+  WhileModal(
+      [&](QWidget& modal) {
+        opened.caption = modal.windowTitle().toStdString();
+        opened.instrument = modal.findChildren<QCheckBox*>().size() > 16;
+        modal.close();
+      },
+      [&] { window.RouteCommand(277); });
+  return opened;
+}
+
+// Properties in a structure window's own menu: with one child selected the child's, otherwise
+// the window's own module's (the ensemble's in the root's window).
+TEST_F(StructureWindowTest, PropertiesOpenTheSelectedChildsOrTheWindowsOwn) {
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(200, 40));
+  KSModul& instrument = Insert(kGroupInstrument, 0, TPoint(40, 200));
+  KSModul& macro = Insert(kGroupMacro, 0, TPoint(200, 200));
+  instrument.SetName("Lead");
+  macro.SetName("Chorus");
+  KSModul* child = macro.InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false);
+  ASSERT_NE(child, nullptr);
+  child->SetName("Inner Saw");
+  instrument.OpenStructure();
+  macro.OpenStructure();
+  Pump();
+  auto* instrumentWindow = dynamic_cast<TStructureWindow*>(instrument.GetStructureWindow());
+  auto* macroWindow = dynamic_cast<TStructureWindow*>(macro.GetStructureWindow());
+  ASSERT_NE(instrumentWindow, nullptr);
+  ASSERT_NE(macroWindow, nullptr);
+
+  Root().DeselectAll();
+  const TOpened ensemble = OpenProperties(Client());
+  EXPECT_EQ(ensemble.caption, "Ensemble - Properties");
+  EXPECT_TRUE(ensemble.instrument);
+  const TOpened lead = OpenProperties(*instrumentWindow);
+  EXPECT_EQ(lead.caption, "Lead - Properties");
+  EXPECT_TRUE(lead.instrument);
+  const TOpened chorus = OpenProperties(*macroWindow);
+  EXPECT_EQ(chorus.caption, "Chorus - Properties");
+  EXPECT_FALSE(chorus.instrument);
+
+  // One child selected: the child's own.
+  saw.Select();
+  EXPECT_EQ(OpenProperties(Client()).caption, "Sawtooth - Properties");
+  add.Select();  // two: the window's own again
+  EXPECT_EQ(OpenProperties(Client()).caption, "Ensemble - Properties");
+  Root().DeselectAll();
+  child->Select();
+  EXPECT_EQ(OpenProperties(*macroWindow).caption, "Inner Saw - Properties");
+}
+
+// The port edits that have no step of their own in the important-commands history: each one
+// as the user makes it, and whether it shows in the structure now.
+struct TPortEdit {
+  const char* step;  // the name of its step with undo for all commands
+  std::function<void(KSModul& saw, KSModul& filter)> prepare;
+  std::function<void(StructureWindowTest& test, KSModul& saw, KSModul& filter)> make;
+  std::function<bool(const KSModul& saw, const KSModul& filter)> made;
+};
+
+std::vector<TPortEdit> PortEdits() {
+  const auto drag = [](StructureWindowTest& test, KSModul& saw, KSModul& filter) {
+    test.Client().StartWireDrag(*saw.GetOutPort(0));
+    test.Client().EndWireDragOn(filter.GetInPort(3));
+  };
+  const auto wired = [](const KSModul& saw, const KSModul& filter) {
+    return filter.GetInPort(3)->IsFedBy(*saw.GetOutPort(0));
+  };
+  const auto mute = [](StructureWindowTest& test, KSModul& saw, KSModul&) {
+    test.Port(saw, false, 0).RouteCommand(504);
+  };
+  const auto muted = [](const KSModul& saw, const KSModul&) {
+    return saw.GetOutPort(0)->IsMuted();
+  };
+  const auto nothing = [](KSModul&, KSModul&) {};
+  return {
+      {"Add Wire", nothing, drag, wired},
+      {"Remove Wire",
+       [](KSModul& saw, KSModul& filter) { saw.GetOutPort(0)->Connect(*filter.GetInPort(3)); },
+       drag, [=](const KSModul& saw, const KSModul& filter) { return !wired(saw, filter); }},
+      {"Create Control", nothing,
+       [](StructureWindowTest& test, KSModul&, KSModul& filter) {
+         test.Port(filter, true, 1).RouteCommand(502);
+       },
+       [](const KSModul&, const KSModul& filter) {
+         return filter.GetInPort(1)->GetWireCount() == 1;
+       }},
+      {"Mute Port", nothing, mute, muted},
+      {"Unmute Port", [](KSModul& saw, KSModul&) { saw.GetOutPort(0)->Mute(); }, mute,
+       [=](const KSModul& saw, const KSModul& filter) { return !muted(saw, filter); }},
+      {"Change Port Properties", nothing,
+       [](StructureWindowTest& test, KSModul& saw, KSModul&) {
+         WhileModal(
+             [](QWidget& modal) {
+               QCheckBox* mute = nullptr;  // "Mute" is the one check box the user can change
+               for (QCheckBox* box : modal.findChildren<QCheckBox*>()) {
+                 if (box->isEnabled()) mute = box;
+               }
+               ASSERT_NE(mute, nullptr);
+               mute->setChecked(true);
+               EXPECT_TRUE(ClickButton(modal, "OK"));
+             },
+             [&] { RunPortPropDlg(*saw.GetOutPort(0), false, &test.Client()); });
+       },
+       muted},
+  };
+}
+
+// With undo for all commands each port edit is one step named for it, and Undo takes back
+// that edit alone: the insertion before it stays.
+TEST_F(StructureWindowTest, EachPortEditIsAStepOfItsOwn) {
+  for (const TPortEdit& edit : PortEdits()) {
+    SCOPED_TRACE(edit.step);
+    KSModul* saw = Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, true);
+    ASSERT_NE(saw, nullptr);
+    KSModul* filter = &Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(300, 100));
+    const std::uint32_t sawId = saw->GetId();
+    const std::uint32_t filterId = filter->GetId();
+    const int children = Root().GetChildCount();
+    edit.prepare(*saw, *filter);
+    const int steps = UndoCount();
+    edit.make(*this, *saw, *filter);
+    Pump();
+    EXPECT_TRUE(edit.made(*saw, *filter));
+    EXPECT_EQ(UndoCount(), steps + 1);
+    EXPECT_EQ(MenuText(1090), TStr("&Undo ") + edit.step + "\tCtrl+Z");
+
+    Ensemble().Undo();
+    Pump();
+    saw = Root().FindById(sawId);
+    filter = Root().FindById(filterId);
+    ASSERT_NE(saw, nullptr);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_FALSE(edit.made(*saw, *filter));
+    EXPECT_EQ(Root().GetChildCount(), children);
+    EXPECT_EQ(MenuText(1090), "&Undo Insert Module\tCtrl+Z");
+  }
+}
+
+// A wire the model refuses leaves no step behind: the history and the saved state are as
+// before the drag.
+TEST_F(StructureWindowTest, ARefusedWireLeavesNoStep) {
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(200, 40));
+  for (int i = 0; i < KOutPort::kMaxTargets; ++i) {
+    ASSERT_EQ(saw.GetOutPort(0)->Connect(
+                  *Insert(kGroupProcessing, kIndexAdd2, TPoint(300, 40)).GetInPort(0)),
+              0);
+  }
+  Ensemble().MarkSaved();
+  Client().StartWireDrag(*saw.GetOutPort(0));
+  Client().EndWireDragOn(add.GetInPort(0));
+  EXPECT_EQ(add.GetInPort(0)->GetWireCount(), 0);
+  EXPECT_STREQ(Client().GetHint().GetText().CStr(), "No wire: the output feeds 20 inputs already.");
+  EXPECT_TRUE(prompter.texts.empty());
+  EXPECT_EQ(UndoCount(), 0);
+  EXPECT_EQ(MenuText(1090), "&Undo\tCtrl+Z");
+  EXPECT_TRUE(Ensemble().IsUnmodified());
+}
+
+// With undo for important commands the port edits record nothing, as always: the next Undo
+// takes them back with the insertion before them, and the history stays complete.
+TEST_F(StructureWindowTest, PortEditsRecordNothingForImportantCommands) {
+  Ensemble().SetUndoType(1);
+  KSModul* saw = Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, true);
+  ASSERT_NE(saw, nullptr);
+  const std::uint32_t sawId = saw->GetId();
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(300, 100));
+  const int children = Root().GetChildCount();
+  for (const TPortEdit& edit : PortEdits()) {
+    SCOPED_TRACE(edit.step);
+    edit.prepare(*saw, filter);
+    edit.make(*this, *saw, filter);
+    Pump();
+    EXPECT_TRUE(edit.made(*saw, filter));
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(MenuText(1090), "&Undo Insert Module\tCtrl+Z");
+    EXPECT_FALSE(Ensemble().IsUnmodified());
+  }
+  Ensemble().Undo();
+  Pump();
+  EXPECT_EQ(Root().FindById(sawId), nullptr);
+  EXPECT_LT(Root().GetChildCount(), children);
+  EXPECT_TRUE(Ensemble().IsUnmodified());
+}
+
+// Resting the mouse on a wire whose signal a poly conflict stops shows why, in the hint.
+TEST_F(StructureWindowTest, HintOverAnInactiveWireNamesItsPolyConflict) {
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 60));
+  KSModul& out = *Ensemble().GetAudioOut();
+  Root().BeginEdit();
+  Root().GetInstr().SetVoices(4, 1, 1);
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*out.GetInPort(2)), 0);
+  Root().EndEdit();
+  Root().DeselectAll();
+  Client().UpdateWires();
+  Pump();
+  const KWire& wire = *out.GetInPort(2)->GetWire(0);
+  const TPoint mid((wire.GetInEnd().x + wire.GetOutEnd().x) / 2,
+                   (wire.GetInEnd().y + wire.GetOutEnd().y) / 2);
+  desktop.cursor = Client().ClientToScreen(mid);
+  THint& hint = Client().GetHint();
+  hint.Tick();
+  hint.Tick();
+  ASSERT_TRUE(hint.IsShown());
+  EXPECT_EQ(hint.GetText(),
+            "Inactive: a poly signal reaches the mono input 'L' of Audio Out: combine the "
+            "voices first, with Auxiliary > Audio VC");
+  // The window with the hint where it stands on the screen (the test's desktop reports no
+  // screen size, so the hint goes to the left of the mouse, partly outside the window).
+  const QImage shot = window->GetWidget()->grab().toImage();
+  const QPoint windowOrigin = window->GetWidget()->mapToGlobal(QPoint(0, 0));
+  const TRect& place = hint.GetHintRect();
+  const QRect windowRect(windowOrigin, shot.size());
+  const QRect hintRect(place.left, place.top, place.Width(), place.Height());
+  const QRect all = windowRect.united(hintRect);
+  QImage image(all.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.drawImage(windowRect.topLeft() - all.topLeft(), shot);
+  painter.drawImage(hintRect.topLeft() - all.topLeft(), hint.GetWidget()->grab().toImage());
+  painter.end();
+  EXPECT_TRUE(SaveScreenshot(image, "structure-hint-inactive"));
+  hint.MouseMessage(WM_LBUTTONDOWN);
+}
+
 // The boxes of the panel elements, MIDI sources, lamps, meters, a sampler and long names.
 TEST_F(StructureWindowTest, ScreenshotOfTheKinds) {
   window->MoveWindow({0, 0, 760, 360});
@@ -573,6 +1047,37 @@ TEST_F(AudioBoxTest, PropertiesOpenTheAudioSettingsOfTheirDirection) {
   Pump();
   auto& port = dynamic_cast<TFakePort&>(Ensemble().GetAudioInOut());
   EXPECT_EQ(port.settingsShown, (std::vector<int>{1, 0}));
+}
+
+// A switch to a port with other channels lays the Audio Out's box out again with the new
+// port's inputs and labels; a disabled channel that a wire holds stays, with its wire.
+TEST_F(AudioBoxTest, APortSwitchLaysTheAudioOutsBoxOutAgain) {
+  FakePortSettings().outputs = 8;
+  UsableFakeKinds() = {kDriverMultiMedia};
+  Start();
+  auto& client = *dynamic_cast<TStructureWindow*>(Root().GetStructureWindow());
+  KSModul& out = *Ensemble().GetAudioOut();
+  const auto labels = [&] {
+    std::vector<std::string> shown;
+    for (TWindow* child : client.BoxOf(out)->GetChildren()) {
+      auto* port = dynamic_cast<PortWindow*>(child);
+      if (port && port->IsIn()) shown.push_back(port->GetPort().GetName().CStr());
+    }
+    return shown;
+  };
+  EXPECT_EQ(labels().size(), 10u);
+  Root().SetInsertPosition(TPoint(200, 60));
+  KSModul& saw = *Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false);
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*out.GetInPort(4)), 0);  // channel 3
+  FakePortSettings().outputs = 2;
+  Ensemble().SetAudioPort(kDriverMultiMedia);
+  Pump();
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Tun", "Lvl", "L", "R", "3"}));
+  // The wire kept on the disabled channel ends at its port in the new box.
+  TPoint end;
+  ASSERT_TRUE(client.AttachPoint(*out.GetInPort(4), end));
+  EXPECT_EQ(out.GetInPort(4)->GetWire(0)->GetInEnd(), end);
+  EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-audio-port-switch"));
 }
 
 // The module keeps its file name until a save succeeded.

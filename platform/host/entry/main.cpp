@@ -11,5 +11,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zanhost: %s\n%s", error.c_str(), HostUsage());
     return kHostBadInput;
   }
+  if (options.help) {
+    std::fputs(HostUsage(), stdout);
+    return kHostDone;
+  }
   return RunHost(options);
 }

@@ -48,8 +48,9 @@ class TFakePort final : public IMultiMediaPort {
   TStr GetOutputName(int i) const override { return kOutputs[i]; }
   int SetOutputIndex(int i) override { return Choose("SetOutputIndex ", out, i); }
   void SetInputForced(int forced) override { Note("SetInputForced " + std::to_string(forced)); }
+  int GetUnderruns() const override { return underruns; }
 
-  int resolution = 5, inDelay = 400, outDelay = 400, in = 1, out = 1;
+  int resolution = 5, inDelay = 400, outDelay = 400, in = 1, out = 1, underruns = 0;
   int refused = -1;  // a device index that cannot be opened
   std::vector<std::string> log;
 

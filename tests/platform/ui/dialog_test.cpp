@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -300,6 +301,60 @@ TEST_F(DialogTest, SvgPicturesDrawAtTheirOwnSize) {
   EXPECT_EQ(bitmap.Height(), 10);
   EXPECT_EQ(bitmap.Pixel(5, 5), Rgb(255, 0, 0));
   EXPECT_EQ(bitmap.Pixel(15, 5), Rgb(0, 255, 0));
+}
+
+// A dialog or sheet over an owner at any edge or corner of the screen lies wholly inside the
+// screen's available area; one that fits over the middle of its owner stays there.
+TEST_F(DialogTest, DialogsAndSheetsStayOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize ownerSize(120, 60);
+  const QPoint places[] = {
+      area.topLeft() - QPoint(80, 40),
+      QPoint(area.right() - 40, area.top()),
+      QPoint(area.left() - 100, area.bottom() - 20),
+      area.bottomRight() - QPoint(30, 20),
+      QPoint(area.center().x(), area.bottom() - 10),
+      QPoint(area.center().x() - 60, area.center().y() - 30),  // in the middle: centred over it
+  };
+  for (const QPoint& place : places) {
+    TWindow owner(nullptr);
+    owner.Attr.Style = WS_POPUP | WS_VISIBLE;
+    owner.Attr.X = place.x();
+    owner.Attr.Y = place.y();
+    owner.Attr.W = ownerSize.width();
+    owner.Attr.H = ownerSize.height();
+    ASSERT_TRUE(owner.Create());
+    const QRect ownerRect = owner.GetWidget()->frameGeometry();
+
+    TDialog dialog(&owner, 9000);
+    ASSERT_TRUE(dialog.Create());
+    const QRect shown = dialog.GetWidget()->frameGeometry();
+    EXPECT_TRUE(area.contains(shown)) << place.x() << "," << place.y();
+
+    TPropertySheet sheet(&owner, "Preferences");
+    auto* page = new TCountingPage(sheet, 9010);
+    sheet.AddPage(*page);
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_TRUE(area.contains(sheet.GetWidget()->frameGeometry())) << place.x() << "," << place.y();
+
+    if (area.contains(ownerRect.adjusted(-200, -200, 200, 200))) {
+      EXPECT_LE(std::abs(shown.center().x() - ownerRect.center().x()), 1);
+      EXPECT_LE(std::abs(shown.center().y() - ownerRect.center().y()), 1);
+    }
+    sheet.CloseWindow(IDCANCEL);
+    dialog.CloseWindow(IDCANCEL);
+  }
+}
+
+// A dialog placed by its builder beyond the screen's edge comes back onto it.
+TEST_F(DialogTest, ADialogPlacedBeyondTheEdgeComesBack) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  TDialog dialog(nullptr, 9000);
+  dialog.Attr.X = area.right() + 50;
+  dialog.Attr.Y = area.top() - 300;
+  ASSERT_TRUE(dialog.Create());
+  EXPECT_TRUE(area.contains(dialog.GetWidget()->frameGeometry()));
+  dialog.CloseWindow(IDCANCEL);
 }
 
 }  // namespace

@@ -179,6 +179,8 @@ TEST_F(WindowTest, KeyMessagesCarryVirtualKeyScanCodeAndRepeat) {
   send(QEvent::KeyPress, Qt::Key_Z, true);
   send(QEvent::KeyRelease, Qt::Key_Z, true);  // an auto-repeat release: dropped
   send(QEvent::KeyRelease, Qt::Key_Z, false);
+  EXPECT_EQ(child->got.size(), 2u);  // the release waits for a press that would pair it
+  QTest::qWait(key_release_hold::kWaitMs * 3);
   ASSERT_EQ(child->got.size(), 3u);
   EXPECT_EQ(child->got[0].Message, WM_KEYDOWN);
   EXPECT_EQ(child->got[0].WParam, 'Z');
@@ -187,6 +189,53 @@ TEST_F(WindowTest, KeyMessagesCarryVirtualKeyScanCodeAndRepeat) {
   EXPECT_NE(child->got[1].LParam & KD_REPEAT, 0);
   EXPECT_EQ(child->got[2].Message, WM_KEYUP);
   EXPECT_NE(child->got[2].LParam & KD_RELEASE, 0);
+}
+
+// Auto-repeat as X11 sends it, with the toolkit missing the repeat flag: a release followed at
+// once by a press of the same key. Holding the key gives one press and, when it really goes
+// up, one release; a release followed by another key, a click or the focus moving is
+// delivered first, in order.
+TEST_F(WindowTest, AReleaseAndPressPairOfOneKeyIsARepeat) {
+  auto send = [&](QEvent::Type type, int key, quint32 scan) {
+    QKeyEvent event(type, key, Qt::NoModifier, scan, 0, 0, QString(), false);
+    QApplication::sendEvent(Area(child), &event);
+  };
+  constexpr quint32 kZ = 44 + 8, kX = 45 + 8;
+  send(QEvent::KeyPress, Qt::Key_Z, kZ);
+  for (int i = 0; i < 20; ++i) {
+    send(QEvent::KeyRelease, Qt::Key_Z, kZ);
+    send(QEvent::KeyPress, Qt::Key_Z, kZ);
+  }
+  send(QEvent::KeyRelease, Qt::Key_Z, kZ);
+  QTest::qWait(key_release_hold::kWaitMs * 3);
+  int downs = 0, repeats = 0, ups = 0;
+  for (const TMsg& msg : child->got) {
+    if (msg.Message == WM_KEYDOWN) ++(msg.LParam & KD_REPEAT ? repeats : downs);
+    if (msg.Message == WM_KEYUP) ++ups;
+  }
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(repeats, 20);
+  EXPECT_EQ(ups, 1);
+  ASSERT_FALSE(child->got.empty());
+  EXPECT_EQ(child->got.back().Message, WM_KEYUP);
+
+  // Another key, a click: the waiting release goes first.
+  child->got.clear();
+  send(QEvent::KeyPress, Qt::Key_Z, kZ);
+  send(QEvent::KeyRelease, Qt::Key_Z, kZ);
+  send(QEvent::KeyPress, Qt::Key_X, kX);
+  send(QEvent::KeyRelease, Qt::Key_X, kX);
+  QTest::mouseClick(Area(child), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  std::vector<std::pair<unsigned, unsigned>> order;
+  for (const TMsg& msg : child->got) {
+    if (msg.Message == WM_KEYDOWN || msg.Message == WM_KEYUP) {
+      order.emplace_back(msg.Message, unsigned(msg.WParam));
+    }
+  }
+  using P = std::pair<unsigned, unsigned>;
+  EXPECT_EQ(order, (std::vector<P>{{WM_KEYDOWN, 'Z'}, {WM_KEYUP, 'Z'}, {WM_KEYDOWN, 'X'},
+                                   {WM_KEYUP, 'X'}}));
+  EXPECT_EQ(child->got.back().Message, WM_LBUTTONUP);
 }
 
 TEST_F(WindowTest, VirtualKeysOfTheKeypadAndPunctuation) {

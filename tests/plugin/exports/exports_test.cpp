@@ -1,11 +1,18 @@
-// libzanx.so through its four exports, as a host uses it (and misuses it): results, formats,
-// waits, reloading, and the start failures that must not take the host down.
+// libzanx.so through its four exports, as a host uses it (and misuses it): results, formats
+// taken and refused (blocks between guard bytes), waits, reloading, the start failures that
+// must not take the host down, and the host's exit.
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <thread>
+#include <utility>
 
 #include "tests/plugin/exports/plugin_fixture.h"
 
@@ -48,29 +55,96 @@ TEST_F(PlugInTest, CarelessCallsGetTheirResults) {
   std::free(shortFormat);
 }
 
-// Each format in effect runs its blocks through the loop bit for bit at factor 1; a refused
-// format is still answered 1 and leaves the one before in effect.
-TEST_F(PlugInTest, FormatTable) {
+// Each format taken runs its blocks through the loop bit for bit at factor 1.
+TEST_F(PlugInTest, TakenFormatsRunBitForBit) {
   ASSERT_EQ(zanx.create(0), 1);
-  struct Row {
-    uint16_t tag, channels;
-    uint32_t rate;
-    bool isFloat;  // the format in effect afterwards
-    int inEffectChannels;
-  };
-  const Row rows[] = {
-      {1, 2, 44100, false, 2}, {3, 1, 48000, true, 1},     {2, 2, 44100, true, 1},
-      {1, 6, 44100, true, 1},  {3, 2, 0, true, 1},         {3, 2, 96000, true, 2},
-      {1, 1, 22050, false, 1}, {1, 2, 1u << 31, false, 1},
-  };
-  for (const Row& row : rows) {
-    const ZanxFormat format = FormatRecord(row.tag, row.channels, row.rate);
-    EXPECT_EQ(zanx.setFormat(&format), 1) << row.tag << "/" << row.channels << "/" << row.rate;
+  for (const ZanxFormat& format : {FormatRecord(1, 2, 44100), FormatRecord(3, 1, 48000),
+                                   FormatRecord(3, 2, 96000), FormatRecord(1, 1, 22050)}) {
+    const bool isFloat = format.formatTag == 3;
+    EXPECT_EQ(zanx.setFormat(&format), 1) << format.formatTag << "/" << format.channels;
     for (uint32_t frames : {1u, 511u, 5000u}) {
-      EXPECT_TRUE(RoundTrip(row.isFloat, row.inEffectChannels, frames))
-          << row.tag << "/" << row.channels << "/" << row.rate << ", " << frames << " frames";
+      EXPECT_TRUE(RoundTrip(isFloat, format.channels, frames))
+          << format.formatTag << "/" << format.channels << ", " << frames << " frames";
     }
   }
+}
+
+// A host block of `length` frames of `frameBytes` each, between guards of marked bytes, in
+// an allocation of its own (so that the address sanitizer sees a write past the guards too).
+class TGuardedBlock {
+ public:
+  static constexpr size_t kGuard = 64;
+  TGuardedBlock(uint32_t length, size_t frameBytes)
+      : length(length), memory(kGuard + length * frameBytes + kGuard) {
+    for (size_t i = 0; i < memory.size(); ++i) memory[i] = uint8_t(i * 131 + 7);
+    sent = memory;
+  }
+  ZanxBlock Block() { return {memory.data() + kGuard, length}; }
+  bool GuardsIntact() const {
+    return std::equal(memory.begin(), memory.begin() + kGuard, sent.begin()) &&
+           std::equal(memory.end() - kGuard, memory.end(), sent.end() - kGuard);
+  }
+  bool AsItCame() const { return memory == sent; }
+
+ private:
+  uint32_t length;
+  std::vector<uint8_t> memory;
+  std::vector<uint8_t> sent;
+};
+
+constexpr uint32_t kLengths[] = {0, 1, 511, 5000};
+
+// The frame of a host that uses `format`: its samples (16 bits for any tag but float), at
+// least one channel.
+size_t HostFrameBytes(const ZanxFormat& format) {
+  return (format.formatTag == 3 ? 4 : 2) * std::max<size_t>(format.channels, 1);
+}
+
+// Before any format, blocks of the start format (16-bit stereo) stay inside their frames.
+TEST_F(PlugInTest, StartFormatBlocksStayInside) {
+  ASSERT_EQ(zanx.create(0), 1);
+  for (uint32_t length : kLengths) {
+    TGuardedBlock block(length, 4);
+    const ZanxBlock record = block.Block();
+    EXPECT_EQ(zanx.transform(&record), 1) << length;
+    EXPECT_TRUE(block.GuardsIntact()) << length;
+  }
+}
+
+// Every refused format after every format taken: SetAudioFormat answers 0, and the host's
+// blocks in its own layout (narrower than the one taken before, as often as not) come back
+// exactly as they came, the bytes on either side untouched; the next format taken runs again.
+TEST_F(PlugInTest, RefusedFormatsLeaveEveryBlockAlone) {
+  ASSERT_EQ(zanx.create(0), 1);
+  const ZanxFormat taken[] = {FormatRecord(1, 1, 44100), FormatRecord(1, 2, 44100),
+                              FormatRecord(3, 1, 48000), FormatRecord(3, 2, 48000)};
+  const ZanxFormat refused[] = {FormatRecord(2, 2, 44100),     FormatRecord(0, 1, 44100),
+                                FormatRecord(1, 0, 44100),     FormatRecord(1, 3, 44100),
+                                FormatRecord(3, 6, 48000),     FormatRecord(1, 1, 0),
+                                FormatRecord(1, 1, 715827883), FormatRecord(1, 2, UINT32_MAX)};
+  for (const ZanxFormat& before : taken) {
+    for (const ZanxFormat& format : refused) {
+      const std::string what =
+          std::to_string(before.formatTag) + "/" + std::to_string(before.channels) + " then " +
+          std::to_string(format.formatTag) + "/" + std::to_string(format.channels) + "/" +
+          std::to_string(format.samplesPerSec);
+      ASSERT_EQ(zanx.setFormat(&before), 1) << what;
+      EXPECT_EQ(zanx.setFormat(&format), 0) << what;
+      for (uint32_t length : kLengths) {
+        TGuardedBlock block(length, HostFrameBytes(format));
+        const ZanxBlock record = block.Block();
+        EXPECT_EQ(zanx.transform(&record), 1) << what << ", " << length << " frames";
+        EXPECT_TRUE(block.AsItCame()) << what << ", " << length << " frames";
+      }
+    }
+  }
+  const ZanxFormat again = FormatRecord(1, 2, 44100);
+  EXPECT_EQ(zanx.setFormat(&again), 1);
+  TGuardedBlock block(511, 4);
+  const ZanxBlock record = block.Block();
+  EXPECT_EQ(zanx.transform(&record), 1);
+  EXPECT_TRUE(block.GuardsIntact());
+  EXPECT_TRUE(RoundTrip(false, 2, 511));
 }
 
 TEST_F(PlugInTest, CreateFromTwoThreadsStartsOneWindow) {
@@ -140,18 +214,83 @@ TEST(PlugInStart, NoDisplayGivesZero) {
             0);
 }
 
-// A host that ends with the window open: the library closes it on the way out, and the
-// process ends normally. In a process of its own.
-TEST(PlugInStart, ExitWithTheWindowOpenClosesIt) {
+// Runs the test `name` of this program again in a process of its own, as the child part of
+// the test (ZAN_PLUGIN_CHILD set, and `env`); its exit status, and its standard error in
+// `errors`.
+int RunAsChild(const std::string& name, std::string& errors,
+               std::map<std::string, std::string> env = {}) {
+  TProcessRun run;
+  run.env = std::move(env);
+  run.env["ZAN_PLUGIN_CHILD"] = "1";
+  run.errorFile = PlugInHome().root / (name + ".err");
+  const int status =
+      RunProcess(fs::read_symlink("/proc/self/exe"), {"--gtest_filter=PlugInExit." + name}, run);
+  std::ifstream file(run.errorFile);
+  errors.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return status;
+}
+
+bool HasToolkitTimerWarning(const std::string& errors) {
+  return errors.find("Timers cannot be stopped") != std::string::npos ||
+         errors.find("QObject::killTimer") != std::string::npos;
+}
+
+// A host that ends with the window open: the library closes it on the way out and ends the
+// toolkit on its own thread, so that the process ends normally and quietly.
+TEST(PlugInExit, WithTheWindowOpen) {
   if (std::getenv("ZAN_PLUGIN_CHILD")) {
     TZanxLibrary zanx = OpenZanx();
     if (zanx.create(0) != 1) std::_Exit(1);
     std::exit(0);
   }
-  const std::string self = fs::read_symlink("/proc/self/exe");
-  EXPECT_EQ(RunProcess(self, {"--gtest_filter=PlugInStart.ExitWithTheWindowOpenClosesIt"},
-                       {{"ZAN_PLUGIN_CHILD", "1"}}),
-            0);
+  std::string errors;
+  EXPECT_EQ(RunAsChild("WithTheWindowOpen", errors), 0) << errors;
+  EXPECT_FALSE(HasToolkitTimerWarning(errors)) << errors;
+}
+
+// The toolkit has ended before the host's own exit handler runs: a window asked for there
+// is refused with one line, and the exit goes on.
+TEST(PlugInExit, WindowAskedForAfterTheToolkitEnded) {
+  static TZanxLibrary zanx;
+  if (std::getenv("ZAN_PLUGIN_CHILD")) {
+    std::atexit([] {
+      if (zanx.create(0) != 0) std::_Exit(3);
+    });
+    zanx = OpenZanx();
+    if (zanx.create(0) != 1 || zanx.destroy(0) != 1) std::_Exit(1);
+    std::exit(0);
+  }
+  std::string errors;
+  EXPECT_EQ(RunAsChild("WindowAskedForAfterTheToolkitEnded", errors), 0) << errors;
+  EXPECT_NE(errors.find("zanx: the process is exiting"), std::string::npos) << errors;
+  EXPECT_FALSE(HasToolkitTimerWarning(errors)) << errors;
+}
+
+// A child the host forks after the plug-in ran has no user-interface thread: its exit must
+// not wait for one. On the offscreen platform: the X11 platform's D-Bus connection waits at
+// the exit of such a child for a thread of its own that the child has not got either.
+TEST(PlugInExit, ForkedChildWithoutTheUiThread) {
+  if (std::getenv("ZAN_PLUGIN_CHILD")) {
+    TZanxLibrary zanx = OpenZanx();
+    if (zanx.create(0) != 1 || zanx.destroy(0) != 1) std::_Exit(1);
+    const pid_t child = fork();
+    if (child == 0) std::exit(0);
+    int status = -1;
+    for (int waited = 0; waited < 200 && waitpid(child, &status, WNOHANG) == 0; ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // Ending by itself is what counts: its status may be the leak checker's, which finds the
+    // memory of a thread the child has not got.
+    if (!WIFEXITED(status)) {
+      kill(child, SIGKILL);
+      std::_Exit(2);
+    }
+    std::exit(0);
+  }
+  std::string errors;
+  const int status =
+      RunAsChild("ForkedChildWithoutTheUiThread", errors, {{"QT_QPA_PLATFORM", "offscreen"}});
+  EXPECT_EQ(status, 0) << errors;
 }
 
 }  // namespace

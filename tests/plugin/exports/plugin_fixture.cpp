@@ -1,6 +1,7 @@
 // The plug-in tests' home, library, patterns and child processes.
 #include "tests/plugin/exports/plugin_fixture.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +58,15 @@ struct THomeRemover {
   fs::path root;
   pid_t owner = 0;
 };
+
+// Standard error or output (`target`) into the file at `path`, unless the path is empty.
+bool RedirectTo(const std::string& path, int target) {
+  if (path.empty()) return true;
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (file < 0 || dup2(file, target) < 0) return false;
+  close(file);
+  return true;
+}
 
 }  // namespace
 
@@ -115,15 +125,18 @@ bool PlugInTest::RoundTrip(bool isFloat, int channels, uint32_t frames, int seed
 }
 
 int RunProcess(const std::string& program, const std::vector<std::string>& args,
-               const std::map<std::string, std::string>& env, int interruptAfterMs) {
+               const TProcessRun& run) {
   const pid_t child = fork();
   if (child == 0) {
-    for (const auto& [name, value] : env) {
+    for (const auto& [name, value] : run.env) {
       if (value.empty()) {
         unsetenv(name.c_str());
       } else {
         setenv(name.c_str(), value.c_str(), 1);
       }
+    }
+    if (!RedirectTo(run.errorFile, STDERR_FILENO) || !RedirectTo(run.outputFile, STDOUT_FILENO)) {
+      _exit(126);
     }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -131,11 +144,19 @@ int RunProcess(const std::string& program, const std::vector<std::string>& args,
     execv(program.c_str(), argv.data());
     _exit(127);
   }
-  if (interruptAfterMs > 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(interruptAfterMs));
-    kill(child, SIGINT);
+  if (run.signalAfterMs > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(run.signalAfterMs));
+    kill(child, run.signal);
   }
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunProcess(const std::string& program, const std::vector<std::string>& args,
+               const std::map<std::string, std::string>& env, int interruptAfterMs) {
+  TProcessRun run;
+  run.env = env;
+  run.signalAfterMs = interruptAfterMs;
+  return RunProcess(program, args, run);
 }

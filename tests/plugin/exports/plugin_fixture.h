@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -51,8 +52,19 @@ ZanxFormat FormatRecord(uint16_t tag, uint16_t channels, uint32_t rate);
 std::vector<int16_t> Pattern16(uint32_t frames, int channels, int seed = 0);
 std::vector<float> PatternFloat(uint32_t frames, int channels, int seed = 0);
 
-// Runs `program` with `args` and the environment changed by `env` (an empty value removes
-// the variable); after `interruptAfterMs` (when above 0) it is sent SIGINT. The exit status,
-// or -1 when it did not end by itself.
+// How RunProcess runs a program: the environment changed by `env` (an empty value removes
+// the variable); after `signalAfterMs` (when above 0) it is sent `signal`; its standard error
+// and output go to `errorFile` and `outputFile` when they are named.
+struct TProcessRun {
+  std::map<std::string, std::string> env;
+  int signalAfterMs = 0;
+  int signal = SIGINT;
+  std::string errorFile;
+  std::string outputFile;
+};
+
+// Runs `program` with `args`. The exit status, or -1 when it did not end by itself.
+int RunProcess(const std::string& program, const std::vector<std::string>& args,
+               const TProcessRun& run);
 int RunProcess(const std::string& program, const std::vector<std::string>& args,
                const std::map<std::string, std::string>& env = {}, int interruptAfterMs = 0);

@@ -1,7 +1,9 @@
 // zanhost as a user runs it: WAV files through the loop ensemble come back bit for bit, a file
-// the plug-in cannot take and a window that cannot open end with their statuses, and device
-// mode plays a capture device through to a playback device until SIGINT.
+// the plug-in cannot take and a window that cannot open end with their statuses and leave no
+// output, --help, a quiet exit, and device mode plays a capture device through to a playback
+// device or a WAV file until SIGINT or SIGTERM.
 #include <fstream>
+#include <iterator>
 
 #include "platform/host/host_run.h"
 #include "platform/host/host_wav.h"
@@ -46,6 +48,11 @@ class Zanhost : public ::testing::Test {
     std::vector<uint8_t> bytes(reader.Frames() * format.FrameBytes());
     reader.Read(bytes.data(), uint32_t(reader.Frames()));
     return bytes;
+  }
+
+  static std::string ReadText(const std::string& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
 
   fs::path folder;
@@ -101,14 +108,67 @@ TEST_F(Zanhost, FilesThePlugInCannotTakeExitWithTwo) {
   EXPECT_EQ(RunProcess(ZanhostPath(), {"--format"}), kHostBadInput);
 }
 
-TEST_F(Zanhost, WindowThatCannotOpenExitsWithOne) {
+// A plug-in that does not load and a window that cannot open end with 1, a format the
+// plug-in refuses (a WAV file claiming 4294967295 Hz) with 2 and one line; none of these
+// runs leaves an output file behind.
+TEST_F(Zanhost, RunsThatFailBeforeWritingLeaveNoOutput) {
   const std::string input = WriteWav("in.wav", {false, 2, 44100}, Pattern16(100, 2));
-  EXPECT_EQ(RunProcess(ZanhostPath(), {"--input", input, "--output", PathOf("out.wav")},
-                       {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}}),
-            kHostPlugInFailed);
-  EXPECT_EQ(RunProcess(ZanhostPath(), {"--input", input, "--output", PathOf("out.wav"), "--plugin",
-                                       PathOf("none.so")}),
-            kHostPlugInFailed);
+  const std::string absurd = WriteWav("absurd.wav", {false, 2, UINT32_MAX}, Pattern16(100, 2));
+  const std::string output = PathOf("out.wav");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    int status;
+  };
+  const Case cases[] = {
+      {"no display",
+       {"--input", input},
+       {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}},
+       kHostPlugInFailed},
+      {"no plug-in", {"--input", input, "--plugin", PathOf("none.so")}, {}, kHostPlugInFailed},
+      {"refused rate", {"--input", absurd}, {}, kHostBadInput},
+  };
+  TProcessRun run;
+  run.errorFile = PathOf("errors.txt");
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--output", output});
+    run.env = c.env;
+    EXPECT_EQ(RunProcess(ZanhostPath(), args, run), c.status) << c.what;
+    EXPECT_FALSE(fs::exists(output)) << c.what;
+  }
+  const std::string errors = ReadText(run.errorFile);
+  size_t lines = 0;
+  for (size_t at = errors.find("zanhost:"); at != std::string::npos;
+       at = errors.find("zanhost:", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 1u) << errors;
+  EXPECT_NE(errors.find("4294967295 Hz"), std::string::npos) << errors;
+}
+
+// --help prints the usage on standard output and is no error.
+TEST_F(Zanhost, HelpPrintsTheUsage) {
+  TProcessRun run;
+  run.errorFile = PathOf("errors.txt");
+  run.outputFile = PathOf("usage.txt");
+  EXPECT_EQ(RunProcess(ZanhostPath(), {"--help"}, run), kHostDone);
+  EXPECT_EQ(ReadText(run.outputFile), HostUsage());
+  EXPECT_EQ(ReadText(run.errorFile), "");
+}
+
+// A run to its end leaves the toolkit's objects to no exit handler of the host's thread: no
+// warning of timers stopped from the wrong thread.
+TEST_F(Zanhost, EndsWithoutToolkitWarnings) {
+  const std::string input = WriteWav("in.wav", {true, 2, 48000}, PatternFloat(2000, 2));
+  TProcessRun run;
+  run.errorFile = PathOf("errors.txt");
+  EXPECT_EQ(RunProcess(ZanhostPath(), {"--input", input, "--output", PathOf("out.wav")}, run),
+            kHostDone);
+  const std::string errors = ReadText(run.errorFile);
+  EXPECT_EQ(errors.find("Timers cannot be stopped"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("QObject::killTimer"), std::string::npos) << errors;
 }
 
 // A second of capture through the ensemble to playback, on file devices of a private ALSA
@@ -119,6 +179,22 @@ TEST_F(Zanhost, DeviceModePlaysThroughUntilInterrupted) {
             kHostDone);
   const std::vector<int16_t> played = alsa.Read("out.raw");
   EXPECT_GT(played.size(), 2u * 4410);
+}
+
+// SIGTERM ends a run from a capture device into a WAV file as SIGINT does: the file's header
+// gives the frames written.
+TEST_F(Zanhost, TerminatedRunFinishesTheWavFile) {
+  TAlsaTestConfig alsa(Pattern16(44100 * 3, 2));
+  const std::string output = PathOf("out.wav");
+  TProcessRun run;
+  run.signalAfterMs = 1000;
+  run.signal = SIGTERM;
+  EXPECT_EQ(RunProcess(ZanhostPath(), {"--capture", "zanin", "--output", output}, run), kHostDone);
+  THostWavReader reader;
+  std::string error;
+  ASSERT_TRUE(reader.Open(output, error)) << error;
+  EXPECT_GT(reader.Frames(), 4410u);
+  EXPECT_EQ(reader.Frames() * 4 + 44, fs::file_size(output));
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ struct TFakePortSettings {
   bool inputClip = false;
   bool outputClip = false;
   float usage = 0.0f;
+  // What the device reports, and how often the box asked it to tell.
+  TDeviceStatus device;
+  int devicePolls = 0;
 };
 TFakePortSettings& FakePortSettings();
 
@@ -61,6 +64,8 @@ class TFakePort final : public TAudioInOut {
   bool TakeInputClipFlag() override { return FakePortSettings().inputClip; }
   bool TakeOutputClipFlag() override { return FakePortSettings().outputClip; }
   float GetUsage() const override { return FakePortSettings().usage; }
+  TDeviceStatus GetDeviceStatus() const override { return FakePortSettings().device; }
+  void PollDevice() override { ++FakePortSettings().devicePolls; }
 
   std::vector<int> settingsShown;
   int pauses = 0;  // the running device was paused (the first Suspend)
@@ -102,16 +107,18 @@ class TScriptedPrompter final : public IPrompter {
   int saveDialogs = 0;
 };
 
-// A desktop whose screens are one 1024 x 768 screen at (0, 0) and which records documents.
+// A desktop whose screens are one 1024 x 768 screen at (0, 0), whose mouse stands where the test
+// puts it, and which records documents.
 class TFakeDesktop final : public IDesktop {
  public:
-  TPoint GetCursorPos() override { return TPoint(); }
+  TPoint GetCursorPos() override { return cursor; }
   int GetSystemMetrics(int) override { return 0; }
   bool IsOnScreen(const TRect& rect) override;
   bool OpenDocument(const TStr& path) override;
 
   std::vector<std::string> opened;
   bool opens = true;
+  TPoint cursor;  // where the mouse is said to be, in screen coordinates
 };
 
 class AppFixture : public ::testing::Test, protected TempHome {

@@ -142,6 +142,41 @@ TEST_F(CtrlBox, StatusTick) {
   EXPECT_EQ(Box().GetLampState(kLampMidi), kLampOff);
 }
 
+// The status display: the device polled at every tick; a stopped output or input shows while
+// audio runs, an underrun for three seconds after the count rose.
+TEST_F(CtrlBox, DeviceStatusDisplay) {
+  Start();
+  TFakePortSettings& port = FakePortSettings();
+  const int polls = port.devicePolls;
+  Tick();
+  EXPECT_EQ(port.devicePolls, polls + 1);
+  EXPECT_EQ(Box().GetStatusText(), "");
+  port.device.underruns = 2;
+  Tick();
+  EXPECT_EQ(Box().GetStatusText(), "Underrun");
+  Tick(29);
+  EXPECT_EQ(Box().GetStatusText(), "Underrun");
+  Tick();
+  EXPECT_EQ(Box().GetStatusText(), "");
+  port.device.underruns = 0;  // the devices were opened again
+  Tick();
+  EXPECT_EQ(Box().GetStatusText(), "");
+  port.device.underruns = 1;
+  port.device.outputStopped = true;
+  Tick();
+  EXPECT_EQ(Box().GetStatusText(), "Output stopped");
+  EXPECT_TRUE(SaveScreenshot(BoxWindow().GetWidget()->grab().toImage(), "control-box-stopped"));
+  port.device.inputStopped = true;
+  Tick();
+  EXPECT_EQ(Box().GetStatusText(), "Audio stopped");
+  port.device.outputStopped = false;
+  Tick();
+  EXPECT_EQ(Box().GetStatusText(), "Input stopped");
+  window->RouteCommand(1005);  // audio stopped by the user
+  Tick();
+  EXPECT_EQ(Box().GetStatusText(), "");
+}
+
 // A port without outputs shows "Off".
 TEST_F(CtrlBox, APortWithoutOutputsIsOff) {
   FakePortSettings().outputs = 0;

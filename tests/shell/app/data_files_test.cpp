@@ -40,9 +40,13 @@ TEST(DataFiles, TheTemplateLoadsAndRewritesUnchanged) {
 
 TEST(DataFiles, TheHelpPagesAreShipped) {
   for (const char* page : {"help/index.html", "help/menus.html", "help/keys.html",
-                           "help/style.css"}) {
+                           "help/start.html", "help/style.css"}) {
     EXPECT_FALSE(Shipped(page).empty()) << page;
   }
+  const std::vector<uint8_t> index = Shipped("help/index.html");
+  EXPECT_NE(std::string(index.begin(), index.end()).find("href=\"start.html\""),
+            std::string::npos)
+      << "the contents lead to Getting started";
 }
 
 }  // namespace

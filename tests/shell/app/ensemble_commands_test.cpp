@@ -2,6 +2,8 @@
 // files, the client's edit commands, the single-port menu, help.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "model/data_folder.h"
 #include "model/files.h"
@@ -284,6 +286,58 @@ TEST_F(EnsembleCommands, DataFilesAreRefreshed) {
   std::ifstream modules(fs::path(folder.CStr()) / "help/modules.html");
   const std::string page((std::istreambuf_iterator<char>(modules)), {});
   EXPECT_NE(page.find("<h3>Sawtooth</h3>"), std::string::npos);
+}
+
+// The template is the user's once written: an edited one and a link of its name stay as they
+// are. The help pages are the program's: a link of a page's name is replaced by the page. What
+// a link names is never written.
+TEST_F(EnsembleCommands, DataFilesNeverWriteThroughALink) {
+  const fs::path folder = root / "own";
+  const fs::path victim = root / "victim.txt";
+  std::ofstream(victim) << "precious";
+  fs::create_directories(folder / "help");
+  fs::create_symlink(victim, folder / "new.ens");
+  fs::create_symlink(victim, folder / "help/index.html");
+  ASSERT_TRUE(InstallDataFiles(folder.c_str()));
+  EXPECT_TRUE(fs::is_symlink(folder / "new.ens"));
+  EXPECT_FALSE(fs::is_symlink(folder / "help/index.html"));
+  EXPECT_GT(fs::file_size(folder / "help/index.html"), 100u);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+
+  fs::remove(folder / "new.ens");
+  std::ofstream(folder / "new.ens") << "edited";
+  ASSERT_TRUE(InstallDataFiles(folder.c_str()));
+  EXPECT_EQ(fs::file_size(folder / "new.ens"), 6u);
+}
+
+// A data folder named by an empty or relative "HelpPath" is not taken: start writes no data
+// file into the working folder and the exit deletes no clipboard there. The exit removes a
+// link named like the clipboard in the data folder, not the file it names.
+TEST_F(EnsembleCommands, ARelativeDataFolderLeavesTheWorkingFolderAlone) {
+  const fs::path work = root / "work";
+  const fs::path victim = root / "victim.txt";
+  std::ofstream(victim) << "precious";
+  const fs::path before = fs::current_path();
+  for (const char* helpPath : {"", ".", "work"}) {
+    SCOPED_TRACE(helpPath);
+    fs::create_directories(work);
+    std::ofstream(work / "paste.mdl") << "mine";
+    fs::current_path(helpPath[0] == 'w' ? root : work);
+    WriteRegStr("HelpPath", helpPath);
+    Start();
+    fs::create_symlink(victim, DataPath() / "paste.mdl");
+    EXPECT_TRUE(Close());
+    fs::current_path(before);
+    EXPECT_FALSE(fs::exists(work / "new.ens"));
+    EXPECT_FALSE(fs::exists(work / "help"));
+    EXPECT_TRUE(fs::exists(work / "paste.mdl"));
+    EXPECT_FALSE(fs::is_symlink(DataPath() / "paste.mdl"));
+    EXPECT_TRUE(fs::exists(DataPath() / "new.ens"));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    fs::remove_all(work);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
 // The main window's life cycle: first start, start-up files, crash restore, remembered MIDI
-// inputs, placement, the save query against losing work, closing in the plug-in.
+// inputs, placement, the save query against losing work, closing in the plug-in; a held
+// computer-keyboard key plays one note.
+// Before Qt, whose "slots" keyword the thread's fields would meet.
+#include "engine/midi_thread.h"
+// Then the rest.
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -254,6 +261,79 @@ TEST_F(EnsembleWindow, ThePlugInClosesOnlyWhenAllowed) {
   window->AllowClose();
   EXPECT_TRUE(Close());
   EXPECT_EQ(prompter.texts.size(), 1u);
+}
+
+// Settings that cannot be written (here a file stands where their folder should be) are told
+// once in a run, however many writes the start, the work and the exit make.
+TEST_F(EnsembleWindow, UnwritableSettingsAreToldOnce) {
+  fs::remove_all(root / "config");
+  std::ofstream(root / "config") << "x";
+  OpenAppRegKey("Software\\Velloran\\Zandorine15");
+  Start();
+  AddModule();
+  EXPECT_TRUE(Ensemble().SaveEnsemble(PathOf("song.ens")));
+  EXPECT_TRUE(Close());
+  EXPECT_EQ(prompter.Count("The settings could not be written to " +
+                           (root / "config/Zandorine15/settings").string()),
+            1);
+  EXPECT_EQ(prompter.Count("The settings could not be written"), 1);
+}
+
+// A key held with the desktop's auto-repeat, the toolkit missing the repeat flag of each
+// release and press pair: one note on while it is held, one note off when it goes up.
+TEST_F(EnsembleWindow, AHeldKeyPlaysOneNote) {
+  Start();
+  KMidiThread& thread = MidiThreadOf(Ensemble());
+  thread.Stop();  // the messages stay in its queue
+  auto* structure = dynamic_cast<TWindow*>(Root().GetStructureWindow());
+  ASSERT_NE(structure, nullptr);
+  QWidget* widget = structure->GetWidget()->Area();
+  constexpr quint32 kNativeZ = 0x2C + 8;  // the scan code of Z as X11 reports it
+  auto send = [&](QEvent::Type type, bool repeat) {
+    QKeyEvent event(type, Qt::Key_Z, Qt::NoModifier, kNativeZ, 'z', 0, "z", repeat);
+    QApplication::sendEvent(widget, &event);
+  };
+  send(QEvent::KeyPress, false);
+  for (int i = 0; i < 30; ++i) {
+    const bool flagged = i % 3 == 0;  // now and then the toolkit sees the pair
+    send(QEvent::KeyRelease, flagged);
+    send(QEvent::KeyPress, flagged);
+  }
+  send(QEvent::KeyRelease, false);
+  QTest::qWait(key_release_hold::kWaitMs * 3);
+
+  std::vector<std::pair<int, int>> notes;
+  TThreadMsg msg;
+  while (thread.GetQueue().Peek(msg, true)) {
+    notes.emplace_back((msg.lParam >> 8) & 0xFF, (msg.lParam >> 16) & 0xFF);
+  }
+  using Note = std::pair<int, int>;
+  EXPECT_EQ(notes, (std::vector<Note>{{48, 80}, {48, 0}}));
+}
+
+// The main window cannot be squashed below its menu and some room for the structure; the
+// control box is exactly as large as its bars, cannot be resized, and is wide enough for its
+// caption.
+TEST_F(EnsembleWindow, TheWindowsKeepAUsableSize) {
+  Start();
+  QWidget& main = *window->GetWidget();
+  auto* menu = main.findChild<QMenuBar*>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_GE(main.minimumWidth(), menu->sizeHint().width());
+  EXPECT_GE(main.minimumHeight(), menu->sizeHint().height() + 48);
+  main.resize(10, 4);
+  EXPECT_GE(main.height(), main.minimumHeight());
+
+  auto& box = dynamic_cast<TWindow&>(*window->GetCtrlBox());
+  QWidget& boxWidget = *box.GetWidget();
+  EXPECT_EQ(boxWidget.minimumSize(), boxWidget.maximumSize());  // not resizable
+  EXPECT_EQ(boxWidget.height(), box.GetWidget()->Area()->y());  // nothing below the bars
+  QFont title = QApplication::font();
+  title.setBold(true);
+  const QFontMetrics metrics(title);
+  EXPECT_GE(boxWidget.width(),
+            metrics.horizontalAdvance(boxWidget.windowTitle()) + 4 * metrics.height());
+  EXPECT_TRUE(SaveScreenshot(boxWidget.grab().toImage(), "control-box-size"));
 }
 
 }  // namespace

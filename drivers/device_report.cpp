@@ -1,0 +1,69 @@
+// TDeviceReport: the device's notes and the texts that tell them.
+#include "drivers/device_report.h"
+
+#include "model/errors.h"
+#include "shell/trace_wnd.h"
+
+namespace {
+
+constexpr char kOutputStopped1[] = "Audio output has stopped.\n\nThe device \"";
+constexpr char kOutputStopped2[] =
+    "\" no longer takes sound: it was removed, its disk is full, or the program reading it "
+    "ended. Choose it again in Audio Settings once it is back, or choose another device.";
+constexpr char kInputStopped1[] = "Audio input has stopped.\n\nThe device \"";
+constexpr char kInputStopped2[] =
+    "\" no longer delivers sound. Choose it again in Audio Settings once it is back, or choose "
+    "another device.";
+constexpr char kPriorityRefused[] =
+    "Audio: real-time priority was not granted (no RLIMIT_RTPRIO); the audio threads run at "
+    "normal priority and may be late under load.";
+
+}  // namespace
+
+void TDeviceReport::Reopened() {
+  outputStopped.store(false, std::memory_order_relaxed);
+  inputStopped.store(false, std::memory_order_relaxed);
+  underruns.store(0, std::memory_order_relaxed);
+  outputTold = inputTold = false;
+  lastBlocks = -1;
+  stillPolls = 0;
+}
+
+void TDeviceReport::Watch(int64_t blocks, bool running) {
+  if (!running || blocks != lastBlocks) {
+    if (running && lastBlocks >= 0) outputStopped.store(false, std::memory_order_relaxed);
+    lastBlocks = blocks;
+    stillPolls = 0;
+    return;
+  }
+  if (++stillPolls >= kStallPolls) NoteOutputStopped();
+}
+
+TDeviceStatus TDeviceReport::Status(int deviceUnderruns) const {
+  return {outputStopped.load(std::memory_order_relaxed),
+          inputStopped.load(std::memory_order_relaxed),
+          underruns.load(std::memory_order_relaxed) + deviceUnderruns};
+}
+
+void TDeviceReport::Take(const TStr& output, const TStr& input, std::vector<TStr>& boxes,
+                         std::vector<TStr>& traces) {
+  if (outputStopped.load(std::memory_order_relaxed) && !outputTold) {
+    outputTold = true;
+    boxes.push_back(TStr(kOutputStopped1) + output + kOutputStopped2);
+  }
+  if (inputStopped.load(std::memory_order_relaxed) && !inputTold) {
+    inputTold = true;
+    boxes.push_back(TStr(kInputStopped1) + input + kInputStopped2);
+  }
+  if (priority.load(std::memory_order_relaxed) == kRefused && !priorityTold) {
+    priorityTold = true;
+    traces.push_back(kPriorityRefused);
+  }
+}
+
+void TellCardReport(TDeviceReport& report, const TStr& name) {
+  std::vector<TStr> boxes, traces;
+  report.Take(name, name, boxes, traces);
+  for (const TStr& line : traces) Trace(line);
+  for (const TStr& text : boxes) MsgBox(text);
+}

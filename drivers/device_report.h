@@ -1,0 +1,58 @@
+// TDeviceReport: what a port's device threads note for the user, and what the user is told.
+//
+// Device threads note, with plain atomic flags and counters (no allocation, no lock, no
+// logging), that the output or the input stopped, that the device underran, or whether
+// real-time priority was granted. The user-interface thread polls it (the control box's tick,
+// through IAudioInOut::PollDevice) and takes the texts to tell: each stop once, in a message
+// box, and a refused priority once, in the trace window. A port that sees its device only from
+// outside (a card that stops calling back) feeds Watch with its count of blocks at every poll:
+// a count that stands still for kStallPolls polls while the port runs is a stopped output, and
+// one that moves again clears it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "model/audio_in_out.h"
+#include "model/str.h"
+
+class TDeviceReport {
+ public:
+  static constexpr int kStallPolls = 10;  // a second of control-box ticks
+
+  // Device threads.
+  void NoteOutputStopped() { outputStopped.store(true, std::memory_order_relaxed); }
+  void NoteInputStopped() { inputStopped.store(true, std::memory_order_relaxed); }
+  void NoteUnderrun() { underruns.fetch_add(1, std::memory_order_relaxed); }
+  void NotePriority(bool granted) {
+    priority.store(granted ? kGranted : kRefused, std::memory_order_relaxed);
+  }
+
+  // UI thread: the devices were opened again; what stops from now on is told again, and the
+  // underruns count from 0.
+  void Reopened();
+  // UI thread, at every poll: `blocks` the device has taken so far, `running` whether the port
+  // expects it to take more.
+  void Watch(int64_t blocks, bool running);
+  // `deviceUnderruns`: underruns the devices counted themselves since they were opened.
+  TDeviceStatus Status(int deviceUnderruns = 0) const;
+  // UI thread, with the engine lock free: the message-box texts and trace lines not told yet.
+  // `output` and `input` name the devices in the texts.
+  void Take(const TStr& output, const TStr& input, std::vector<TStr>& boxes,
+            std::vector<TStr>& traces);
+
+ private:
+  enum : int { kUnknown, kGranted, kRefused };
+
+  std::atomic<bool> outputStopped{false}, inputStopped{false};
+  std::atomic<int> underruns{0};
+  std::atomic<int> priority{kUnknown};
+  bool outputTold = false, inputTold = false, priorityTold = false;
+  int64_t lastBlocks = -1;
+  int stillPolls = 0;
+};
+
+// Tells the user what `report` holds for a card's output named `name`: message boxes and
+// trace window lines. UI thread, with the engine lock free.
+void TellCardReport(TDeviceReport& report, const TStr& name);

@@ -1,0 +1,17 @@
+// Finding room for a new box or control among the ones already placed.
+//
+// A new module's box and panel control go where the editor asks (the insert position, or a
+// fixed step from the last one); when that place would cover one already there, the nearest
+// grid point where the new rectangle covers nothing is taken instead. Pure geometry: the
+// callers bring the rectangles.
+#pragma once
+
+#include <span>
+
+#include "model/geometry.h"
+
+// The point nearest `wanted` (straight-line distance) at which a rectangle of `size` overlaps
+// none of `taken`: `wanted` itself when it is free, else a point whose coordinates are each
+// `wanted`'s own or a multiple of `grid` (> 0). Of points equally near, the upper one wins,
+// then the left one. An empty `size` is free anywhere; so is every place among empty rects.
+TPoint NearestFreeSpot(TPoint wanted, TSize size, std::span<const TRect> taken, int grid);

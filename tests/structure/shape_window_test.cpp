@@ -1,0 +1,121 @@
+// The module box in a structure window: its size follows its name and port labels as they
+// change (a rename, an undo or redo that brings the module back), with its ports flush at its
+// edges and the wires at their ports.
+#include "structure/shape_window.h"
+
+#include <gtest/gtest.h>
+
+#include "model/ports.h"
+#include "model/undo.h"
+#include "platform/ui/window_qt.h"
+#include "structure/port_window.h"
+#include "structure/structure_window.h"
+#include "tests/shell/app/app_fixture.h"
+#include "tests/ui_test_main.h"
+
+namespace {
+
+constexpr int kSawtooth = 88;  // group 0: "Sawtooth", out-port "Out"
+constexpr int kFilter = 42;    // group 0: "Multi 2-Pole"
+
+class ShapeWindowTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    Start();
+    Ensemble().SetUndoType(2);  // every step is recorded
+  }
+  TStructureWindow& Client() {
+    return *dynamic_cast<TStructureWindow*>(Root().GetStructureWindow());
+  }
+  ShapeWindow& Box(const KSModul& module) { return *Client().BoxOf(module); }
+  // The box's window size as it stands.
+  QSize Shown(const KSModul& module) { return Box(module).GetWidget()->size(); }
+  // What a box made afresh for the module now would measure.
+  static QSize Fresh(const KSModul& module) {
+    const TBoxLayout layout = BoxLayout(module, BoxTextWidth);
+    return QSize(layout.size.cx, layout.size.cy);
+  }
+  // Every port window of the box stands where a fresh layout puts it.
+  void ExpectPortsLaidOut(const KSModul& module) {
+    const TBoxLayout layout = BoxLayout(module, BoxTextWidth);
+    for (TWindow* child : Box(module).GetChildren()) {
+      auto* port = dynamic_cast<PortWindow*>(child);
+      if (!port) continue;
+      const KPort& p = port->GetPort();
+      const int n = port->IsIn() ? module.PortNumber(static_cast<const KInPort*>(&p))
+                                 : module.PortNumber(static_cast<const KOutPort*>(&p));
+      const TRect r = port->IsIn() ? layout.inPorts[size_t(n)] : layout.outPorts[size_t(n)];
+      EXPECT_EQ(port->GetWidget()->geometry(), QRect(r.left, r.top, r.Width(), r.Height()))
+          << module.GetName().CStr() << (port->IsIn() ? " in " : " out ") << n;
+    }
+  }
+};
+
+// A rename to a long name widens the box, back to a short one narrows it; the out-ports stay at
+// the right edge, so the wires stay on them.
+TEST_F(ShapeWindowTest, ARenameResizesTheBox) {
+  Root().SetInsertPosition(TPoint(40, 40));
+  KSModul& saw = *Root().InsertModule(kGroupProcessing, kSawtooth, kPlaceAtNewChild, false);
+  Pump();
+  const QSize before = Shown(saw);
+  EXPECT_EQ(before, Fresh(saw));
+  saw.SetName("A sawtooth with a rather long name");
+  Pump();
+  EXPECT_GT(Shown(saw).width(), before.width());
+  EXPECT_EQ(Shown(saw), Fresh(saw));
+  ExpectPortsLaidOut(saw);
+  saw.SetName("Saw");
+  Pump();
+  EXPECT_EQ(Shown(saw), Fresh(saw));
+  ExpectPortsLaidOut(saw);
+  TPoint end;
+  ASSERT_TRUE(Client().AttachPoint(*saw.GetOutPort(0), end));
+  const QRect box = Box(saw).GetWidget()->geometry();
+  EXPECT_EQ(end.x, box.right());  // the box's last column
+
+  // Wired, renamed long: the wire still leaves from the out-port.
+  Root().SetInsertPosition(TPoint(360, 40));
+  KSModul& filter = *Root().InsertModule(kGroupProcessing, kFilter, kPlaceAtNewChild, false);
+  ASSERT_EQ(saw.GetOutPort(0)->Connect(*filter.GetInPort(3)), 0);  // "In"
+  Client().UpdateWires();
+  saw.SetName("A sawtooth with a rather long name");
+  Pump();
+  ASSERT_TRUE(Client().AttachPoint(*saw.GetOutPort(0), end));
+  EXPECT_EQ(end.x, Box(saw).GetWidget()->geometry().right());
+  EXPECT_TRUE(SaveScreenshot(Client().GetWidget()->grab().toImage(), "box-renamed"));
+}
+
+// A port label that changes resizes the box too.
+TEST_F(ShapeWindowTest, APortLabelResizesTheBox) {
+  KSModul& saw = *Root().InsertModule(kGroupProcessing, kSawtooth, kPlaceAtNewChild, false);
+  Pump();
+  saw.GetOutPort(0)->SetName("A long output label");
+  Pump();
+  EXPECT_EQ(Shown(saw), Fresh(saw));
+  ExpectPortsLaidOut(saw);
+}
+
+// A fader made for a port is named after it once its box stands; the box fits that name at
+// once and keeps its size across undo and redo.
+TEST_F(ShapeWindowTest, AFaderBoxKeepsItsSizeAcrossUndoAndRedo) {
+  Root().SetInsertPosition(TPoint(300, 100));
+  KSModul& filter = *Root().InsertModule(kGroupProcessing, kFilter, kPlaceAtNewChild, false);
+  Pump();
+  KSModul* control = CreateControlFor(*filter.GetInPort(1), TPoint(100, 100));
+  ASSERT_NE(control, nullptr);
+  Pump();
+  const int number = Root().ChildNumber(control);
+  const QSize made = Shown(*control);
+  EXPECT_EQ(made, Fresh(*control)) << control->GetName().CStr();
+  Root().SetInsertPosition(TPoint(200, 300));
+  Root().InsertModule(kGroupProcessing, kSawtooth, kPlaceAtNewChild, true);  // a step to undo
+  Pump();
+  Ensemble().Undo();
+  Pump();
+  EXPECT_EQ(Shown(*Root().GetChild(number)), made);
+  Ensemble().Redo();
+  Pump();
+  EXPECT_EQ(Shown(*Root().GetChild(number)), made);
+}
+
+}  // namespace
