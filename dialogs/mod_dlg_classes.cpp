@@ -1,8 +1,13 @@
-// The table of module dialog classes, the choice of class by kind, and the clock list.
+// The table of module dialog classes, the class of a kind (its catalogue traits name it), and the
+// clock list.
 #include "dialogs/mod_dlg_classes.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+
+#include "model/catalogue.h"
+#include "model/numbered_table.h"
 
 namespace {
 
@@ -77,182 +82,38 @@ constexpr B kEtmNote[] = {B::Label, B::Info,      B::Instrument, B::Voices,
 constexpr B kMacro[] = {B::Label,  B::Info, B::Instrument, B::ModuleFile,
                         B::Voices, B::Mono, B::Mute,       B::ShowControl};
 
-enum TClassIndex : int {
-  kConstantDlg,
-  kButtonDlg,
-  kFaderDlg,
-  kMidiPolyDlg,
-  kSelNoteGateDlg,
-  kMidiCaStgDlg,
-  kMidiPitchbendDlg,
-  kCtrlSelATDlg,
-  kMidiStartDlg,
-  kMidiSyncDlg,
-  kMidiClockDlg,
-  kProcessingDlg,
-  kMonoModDlg,
-  kTapedeckDlg,
-  kDelayDlg,
-  kStaticDelayDlg,
-  kSamplerDlg,
-  kSwitchDlg,
-  kCommentDlg,
-  kLampDlg,
-  kMeterDlg,
-  kSmootherADlg,
-  kSmootherEDlg,
-  kETMCtrlDlg,
-  kETMPolyATDlg,
-  kETMNoteDlg,
-  kMacroDlg,
-  kNoClass = -1,
+// The classes by number; each kind names its class in its catalogue traits.
+constexpr NumberedRow<TModDlgClass> kClassRows[] = {
+    {kConstantDialog, {"TConstantDlg", 7060, kConstant}},
+    {kButtonDialog, {"TButtonDlg", 7080, kButton}},
+    {kFaderDialog, {"TFaderDlg", 7100, kFader}},
+    {kMidiPolyDialog, {"TMidiPolyDlg", 7180, kMidiPoly}},
+    {kSelNoteGateDialog, {"TSelNoteGateDlg", 7160, kSelNoteGate}},
+    {kMidiCaStgDialog, {"TMidiCaStgDlg", 7200, kMidiCaStg}},
+    {kMidiPitchbendDialog, {"TMidiPitchbendDlg", 7220, kMidiPitchbend}},
+    {kCtrlSelAtDialog, {"TCtrlSelATDlg", 7140, kCtrlSelAT}},
+    {kMidiStartDialog, {"TMidiStartDlg", 7380, kMidiStart}},
+    {kMidiSyncDialog, {"TMidiSyncDlg", 7400, kMidiSync}},
+    {kMidiClockDialog, {"TMidiClockDlg", 7420, kMidiClock}},
+    {kProcessingDialog, {"TProcessingDlg", 7240, kProcessing}},
+    {kMonoModDialog, {"TMonoModDlg", 7260, kMonoMod}},
+    {kTapedeckDialog, {"TTapedeckDlg", 7280, kTapedeck, true}},
+    {kDelayDialog, {"TDelayDlg", 7300, kDelay, true}},
+    {kStaticDelayDialog, {"TStaticDelayDlg", 7320, kStaticDelay, true}},
+    {kSamplerDialog, {"TSamplerDlg", 7340, kSampler}},
+    {kSwitchDialog, {"TSwitchDlg", 7120, kSwitch}},
+    {kCommentDialog, {"TCommentDlg", 7440, kComment}},
+    {kLampDialog, {"TLampDlg", 7460, kLamp}},
+    {kMeterDialog, {"TMeterDlg", 7500, kMeter}},
+    {kSmootherADialog, {"TSmootherADlg", 7520, kSmootherA}},
+    {kSmootherEDialog, {"TSmootherEDlg", 7540, kSmootherE}},
+    {kEtmCtrlDialog, {"TETMCtrlDlg", 7560, kEtmCtrl}},
+    {kEtmPolyAtDialog, {"TETMPolyATDlg", 7580, kEtmCtrl}},
+    {kEtmNoteDialog, {"TETMNoteDlg", 7600, kEtmNote}},
+    {kMacroDialog, {"TMacroDlg", 7360, kMacro}},
 };
-
-constexpr TModDlgClass kClasses[] = {
-    {"TConstantDlg", 7060, kConstant},
-    {"TButtonDlg", 7080, kButton},
-    {"TFaderDlg", 7100, kFader},
-    {"TMidiPolyDlg", 7180, kMidiPoly},
-    {"TSelNoteGateDlg", 7160, kSelNoteGate},
-    {"TMidiCaStgDlg", 7200, kMidiCaStg},
-    {"TMidiPitchbendDlg", 7220, kMidiPitchbend},
-    {"TCtrlSelATDlg", 7140, kCtrlSelAT},
-    {"TMidiStartDlg", 7380, kMidiStart},
-    {"TMidiSyncDlg", 7400, kMidiSync},
-    {"TMidiClockDlg", 7420, kMidiClock},
-    {"TProcessingDlg", 7240, kProcessing},
-    {"TMonoModDlg", 7260, kMonoMod},
-    {"TTapedeckDlg", 7280, kTapedeck, true},
-    {"TDelayDlg", 7300, kDelay, true},
-    {"TStaticDelayDlg", 7320, kStaticDelay, true},
-    {"TSamplerDlg", 7340, kSampler, false},
-    {"TSwitchDlg", 7120, kSwitch},
-    {"TCommentDlg", 7440, kComment},
-    {"TLampDlg", 7460, kLamp},
-    {"TMeterDlg", 7500, kMeter},
-    {"TSmootherADlg", 7520, kSmootherA},
-    {"TSmootherEDlg", 7540, kSmootherE},
-    {"TETMCtrlDlg", 7560, kEtmCtrl},
-    {"TETMPolyATDlg", 7580, kEtmCtrl},
-    {"TETMNoteDlg", 7600, kEtmNote},
-    {"TMacroDlg", 7360, kMacro},
-};
-static_assert(std::size(kClasses) == 27);
-
-// Group-1 kinds with a class of their own; -1: read as the group-0 kind.
-int SourceClass(int index) {
-  switch (index) {
-    case 0:
-      return kConstantDlg;
-    case 1:
-      return kFaderDlg;
-    case 3:
-    case 11:
-      return kMidiCaStgDlg;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 9:
-      return kMidiPolyDlg;
-    case 8:
-      return kSelNoteGateDlg;
-    case 10:
-      return kMidiPitchbendDlg;
-    case 12:
-    case 13:
-    case 22:
-    case 23:
-      return kCtrlSelATDlg;
-    case 17:
-      return kButtonDlg;
-    case 18:
-    case 20:
-      return kMidiClockDlg;
-    case 19:
-      return kMidiStartDlg;
-    case 21:
-      return kMidiSyncDlg;
-    case 24:
-      return kMonoModDlg;
-    default:
-      return kNoClass;
-  }
-}
-
-int ProcessingClass(int index) {
-  switch (index) {
-    case 26:
-    case 27:
-    case 28:
-    case 29:
-    case 69:
-    case 70:
-    case 71:
-    case 72:
-      return kMonoModDlg;
-    case 53:
-    case 120:
-    case 169:
-      return kDelayDlg;
-    case 79:
-    case 166:
-      return kStaticDelayDlg;
-    case 80:
-    case 81:
-    case 170:
-      return kTapedeckDlg;
-    case 130:
-    case 131:
-    case 135:
-    case 136:
-    case 137:
-    case 144:
-      return kSamplerDlg;
-    case 151:
-      return kCommentDlg;
-    case 152:
-    case 153:
-      return kLampDlg;
-    case 154:
-    case 155:
-      return kMeterDlg;
-    case 156:
-      return kETMCtrlDlg;
-    case 157:
-      return kETMPolyATDlg;
-    case 158:
-      return kETMNoteDlg;
-    case 159:
-      return kMidiPitchbendDlg;
-    case 167:
-      return kSmootherADlg;
-    case 168:
-      return kSmootherEDlg;
-    default:
-      return kProcessingDlg;
-  }
-}
-
-int ClassOf(int group, int index) {
-  switch (group) {
-    case 0:
-      return ProcessingClass(index);
-    case 1: {
-      const int found = SourceClass(index);
-      return found != kNoClass ? found : ProcessingClass(index);
-    }
-    case 4:
-      return kMacroDlg;
-    case 5:
-    case 6:
-      return kMonoModDlg;
-    case 7:
-      return kSwitchDlg;
-    default:
-      return kNoClass;
-  }
-}
+constexpr std::array<TModDlgClass, kDialogClassCount> kClasses =
+    CompleteNumberedTable<TModDlgClass, kDialogClassCount>({kClassRows}, {});
 
 constexpr TClockEntry kClock[] = {
     {"4/1", 384}, {"2/1", 192}, {"1/1", 96},  {"1/2", 48},  {"1/4", 24}, {"1/8", 12},  {"1/16", 6},
@@ -267,8 +128,8 @@ std::span<const TModDlgClass> ModDlgClasses() {
 }
 
 const TModDlgClass* ModDlgClassOf(int group, int index) {
-  const int found = ClassOf(group, index);
-  return found == kNoClass ? nullptr : &kClasses[found];
+  const DialogClass found = FindKindUiTraits(group, index).dialog;
+  return found == kNoDialog ? nullptr : &kClasses[found];
 }
 
 std::span<const TClockEntry> ClockEntries() {

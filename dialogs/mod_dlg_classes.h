@@ -65,8 +65,8 @@ struct TModDlgClass {
 
 // The 27 classes.
 std::span<const TModDlgClass> ModDlgClasses();
-// The class of kind (group, index); none for the groups without a dialog (2, 3, 8, 9 and
-// above). A group-1 index without a class of its own is read as the group-0 kind.
+// The class of kind (group, index), as its catalogue traits name it (FindKindUiTraits); none for
+// the instrument and the groups without kinds.
 const TModDlgClass* ModDlgClassOf(int group, int index);
 
 // One entry of the clock list: its text and the MIDI clock ticks it stands for (96 to a whole

@@ -1,15 +1,16 @@
 // The catalogue lookup: from a kind (group, index) to its descriptor, and from a descriptor to
 // one of its port records.
 //
-// The descriptors themselves are constant data in the catalogue_*.cpp files; this file only
-// applies the group rules. A group-1 index without an entry of its own is looked up in group 0,
-// a group-0 index without an entry in group 7, and a group-7 index without an entry gives the
-// Macro descriptor. Groups 2, 3 and 8, negative groups and groups above 9 give none. The Audio
-// In and Audio Out kinds belong to the audio driver. Every step is a switch or an array index:
-// nothing here searches or allocates.
+// The descriptors themselves are constant data in the family files (catalogue_<family>.h); this
+// file only applies the group rules. A group-1 index without an entry of its own is looked up
+// in group 0, a group-0 index without an entry in group 7, and a group-7 index without an entry
+// gives the Macro descriptor. Groups 2, 3 and 8, negative groups and groups above 9 give none. The
+// Audio In and Audio Out kinds belong to the audio driver. Every step is a switch or an array
+// index: nothing here searches or allocates.
 #include "model/catalogue.h"
 
-#include "model/catalogue_tables.h"
+#include "model/catalogue_index.h"
+#include "model/catalogue_structure.h"
 
 namespace {
 
@@ -57,6 +58,19 @@ const KindTraits& OwnTraits(const ModuleDescriptor* d) {
   return d ? d->traits : kNoTraits;
 }
 
+KindUiTraits OwnUi(const ModuleDescriptor* d) {
+  return d ? d->ui : KindUiTraits{};
+}
+
+// The poly terminals are the kinds the insert commands make; a mono one (or any other index)
+// has the same dialog but no command.
+KindUiTraits TerminalUi(const ModuleDescriptor& audio, const ModuleDescriptor& event, int index) {
+  const bool isEvent = index == kTerminalMonoEvent || index == kTerminalPolyEvent;
+  const ModuleDescriptor& terminal = isEvent ? event : audio;
+  if (index == kTerminalPolyAudio || index == kTerminalPolyEvent) return terminal.ui;
+  return {.dialog = terminal.ui.dialog};
+}
+
 const PortDescriptor* PortAt(std::span<const PortDescriptor> ports, int i) {
   if (i < 0 || static_cast<size_t>(i) >= ports.size()) return nullptr;
   return &ports[static_cast<size_t>(i)];
@@ -98,6 +112,31 @@ const KindTraits& FindKindTraits(int group, int index) {
       return kSwitchTraits;
     default:
       return kNoTraits;
+  }
+}
+
+KindUiTraits FindKindUiTraits(int group, int index) {
+  switch (group) {
+    case kGroupProcessing:
+      return OwnUi(Entry(catalogue::kGroup0Kinds, index));
+    case kGroupSources: {
+      const ModuleDescriptor* d = Entry(catalogue::kGroup1Kinds, index);
+      return d ? d->ui : KindUiTraits{.dialog = FindKindUiTraits(kGroupProcessing, index).dialog};
+    }
+    case kGroupMacro:
+      return catalogue::kMacro.ui;
+    case kGroupInTerminal:
+      return TerminalUi(catalogue::kAudioInTerminal, catalogue::kEventInTerminal, index);
+    case kGroupOutTerminal:
+      return TerminalUi(catalogue::kAudioOutTerminal, catalogue::kEventOutTerminal, index);
+    case kGroupSwitch: {
+      const ModuleDescriptor* d = Entry(catalogue::kGroup7Kinds, index);
+      return d ? d->ui : KindUiTraits{.dialog = kSwitchDialog};
+    }
+    case kGroupInstrument:
+      return catalogue::kInstrument.ui;
+    default:
+      return {.dialog = kNoDialog};
   }
 }
 

@@ -150,6 +150,80 @@ struct KindTraits {
   bool operator==(const KindTraits&) const = default;
 };
 
+// The sub-menus of the structure editor's "Modules" menu, in the order they show.
+enum class InsertMenu : unsigned char {
+  Panel,
+  Midi,
+  MidiOut,  // inside "MIDI", after its items
+  Top,      // items of "Modules" itself, after "MIDI"
+  Arith,
+  Mixer,
+  Oscillator,
+  Multistep,  // inside "Oscillator", after its items
+  Sequencer,
+  Envelope,
+  Filter,
+  Delay,
+  Modifier,
+  Shaper,
+  Auxiliary,
+  Terminal,
+};
+
+// The "Modules" menu item that inserts a kind: its command id (0: the kind is not offered), its
+// text, its sub-menu and its place there (the items of a sub-menu show by place).
+struct InsertCommand {
+  int id = 0;
+  const char* text = nullptr;  // none when the kind is not offered
+  InsertMenu menu = InsertMenu::Top;
+  int place = 0;
+
+  bool operator==(const InsertCommand&) const = default;
+};
+
+// The classes of the module property dialogs, numbered as their table in the dialogs lists them.
+enum DialogClass : int {
+  kNoDialog = -1,  // the instrument (its own dialog) and the groups without kinds
+  kConstantDialog,
+  kButtonDialog,
+  kFaderDialog,
+  kMidiPolyDialog,
+  kSelNoteGateDialog,
+  kMidiCaStgDialog,
+  kMidiPitchbendDialog,
+  kCtrlSelAtDialog,
+  kMidiStartDialog,
+  kMidiSyncDialog,
+  kMidiClockDialog,
+  kProcessingDialog,
+  kMonoModDialog,
+  kTapedeckDialog,
+  kDelayDialog,
+  kStaticDelayDialog,
+  kSamplerDialog,
+  kSwitchDialog,
+  kCommentDialog,
+  kLampDialog,
+  kMeterDialog,
+  kSmootherADialog,
+  kSmootherEDialog,
+  kEtmCtrlDialog,
+  kEtmPolyAtDialog,
+  kEtmNoteDialog,
+  kMacroDialog,
+};
+inline constexpr int kDialogClassCount = 27;
+
+// What the windows offer for a kind: the command that inserts it and the class of its property
+// dialog, read by the structure editor's insert table and the dialog factory through
+// FindKindUiTraits. By default a kind is not offered and has the processing dialog.
+struct KindUiTraits {
+  InsertCommand insert = {};
+  DialogClass dialog = kProcessingDialog;
+
+  bool operator==(const KindUiTraits&) const = default;
+};
+
 // No port of the lists is poly (also when there are none): a kind that is mono by nature.
 constexpr bool OnlyMonoPorts(std::span<const PortDescriptor> in,
                              std::span<const PortDescriptor> out) {
@@ -185,6 +259,7 @@ struct ModuleDescriptor {
   bool infoEditable = classCode != kClassOrdinary;
   const char* help = "";  // help text of the kind, default info text (may be empty)
   KindTraits traits = {};
+  KindUiTraits ui = {};  // what the windows offer for it
 };
 
 // The audio driver's half that the catalogue needs: the descriptors of the Audio In and
@@ -208,6 +283,12 @@ const ModuleDescriptor* FindModuleDescriptor(const IAudioDescriptors* driver, in
 // group's descriptor borrows none of its traits (the driver's kinds have none either); every
 // switch keeps a panel position per snapshot.
 const KindTraits& FindKindTraits(int group, int index);
+
+// The insert command and dialog class of kind (group, index): its own descriptor's. An index
+// that borrows another kind's descriptor borrows its dialog class but no insert command, except
+// in group 0, where it has the processing dialog; every switch index has the switch dialog, the
+// groups without kinds and the instrument have none.
+KindUiTraits FindKindUiTraits(int group, int index);
 
 // Port i of a kind's in-port or out-port list, or nullptr when i lies outside the list.
 const PortDescriptor* InPortDescriptor(const ModuleDescriptor* d, int i);

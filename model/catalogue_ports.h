@@ -1,5 +1,5 @@
-// Building blocks of the catalogue's port tables: the value ranges of in-ports, the help texts
-// that kinds of several data files share, and the constructors of port records.
+// Building blocks of the catalogue's family files: the value ranges of in-ports, the help texts
+// that kinds of several families share, the constructors of port records and the index row.
 //
 // Ranges are in the units the engine's setters and routines expect, so that a fader made from
 // an in-port spans a useful range with a useful step: pitches and cutoffs in semitones (note
@@ -10,9 +10,14 @@
 #pragma once
 
 #include "model/catalogue.h"
+#include "model/kind_ids.h"
+#include "model/numbered_table.h"
 #include "model/setter_ids.h"
 
 namespace catalogue {
+
+// One row of an index table: a kind's index in its group and its descriptor.
+using KindRow = NumberedRow<const ModuleDescriptor*>;
 
 // The value range of an in-port: what a fader made from the port spans.
 struct PortRange {

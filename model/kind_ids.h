@@ -248,3 +248,29 @@ enum SwitchKind : int {
   kSwitchEvent8 = 13,  // "Switch 8"
 };
 inline constexpr int kSwitchKindCount = 14;
+
+// The In and Out terminals of groups 5 and 6 by index: the index is the PortKind of the port
+// the terminal makes on its macro or instrument; 0 and 1 read as the audio terminal, 2 and 3 as
+// the event terminal. The insert commands make the poly ones.
+enum TerminalKind : int {
+  kTerminalMonoAudio = 0,
+  kTerminalPolyAudio = 1,
+  kTerminalMonoEvent = 2,
+  kTerminalPolyEvent = 3,
+};
+inline constexpr int kTerminalKindCount = 4;
+
+// Every group that holds kinds, with the count of its indices (0 to count - 1).
+struct KindGroup {
+  int group;
+  int count;
+};
+inline constexpr KindGroup kKindGroups[] = {
+    {kGroupProcessing, kProcessingKindCount},
+    {kGroupSources, kSourceKindCount},
+    {kGroupMacro, 1},
+    {kGroupInTerminal, kTerminalKindCount},
+    {kGroupOutTerminal, kTerminalKindCount},
+    {kGroupSwitch, kSwitchKindCount},
+    {kGroupInstrument, 1},
+};

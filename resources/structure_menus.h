@@ -1,15 +1,17 @@
 // The menus and the accelerator table of the structure editor.
 //
 // The insert binding ties each item of the "Modules" menu to the kind it inserts: command
-// id, menu text, (group, index) and the sub-menu it stands in. One table serves the menu
-// builder, the structure window's insert commands and the tests. Menu 540 is the structure
-// window's menu ("Structure", with "Modules" first); 400 to 482 are the module boxes' context
-// menus, 500 and 501 the in-port's and out-port's; accelerator table 540 serves the structure
-// windows.
+// id, menu text, (group, index) and the sub-menu it stands in. It is read from the insert
+// commands the catalogue gives the kinds (FindKindUiTraits), with the Knob, once, at first
+// use; it serves the menu builder, the structure window's insert commands and the tests. Menu 540
+// is the structure window's menu ("Structure", with "Modules" first); 400 to 482 are the module
+// boxes' context menus, 500 and 501 the in-port's and out-port's; accelerator table 540 serves the
+// structure windows.
 #pragma once
 
 #include <span>
 
+#include "model/catalogue.h"
 #include "resources/menu_types.h"
 
 inline constexpr int kStructureMenuId = 540;
@@ -28,32 +30,12 @@ enum TBoxMenuId : int {
   kMonoMenuId = 482,
 };
 
-// The sub-menus of "Modules", in the order they show.
-enum class TInsertMenu : unsigned char {
-  Panel,
-  Midi,
-  MidiOut,  // inside "MIDI", after its items
-  Top,      // items of "Modules" itself, after "MIDI"
-  Arith,
-  Mixer,
-  Oscillator,
-  Multistep,  // inside "Oscillator", after its items
-  Sequencer,
-  Envelope,
-  Filter,
-  Delay,
-  Modifier,
-  Shaper,
-  Auxiliary,
-  Terminal,
-};
-
 struct TInsertBinding {
   int id;
   const char* text;
   int group;
   int index;
-  TInsertMenu menu;
+  InsertMenu menu;
 };
 
 inline constexpr int kFirstInsertId = 101;
@@ -67,7 +49,7 @@ const TInsertBinding* FindInsertBinding(int id);
 const TInsertBinding* FindInsertBindingOfKind(int group, int index);
 // The text of the sub-menu of "Modules" that holds the items of `menu`; null for the items of
 // "Modules" itself.
-const char* InsertMenuText(TInsertMenu menu);
+const char* InsertMenuText(InsertMenu menu);
 
 std::span<const TMenuResource> StructureMenus();
 std::span<const TAccelResource> StructureAccelerators();

@@ -4,6 +4,7 @@
 #include "engine/engine_face.h"
 #include "model/catalogue.h"
 #include "model/ensemble.h"
+#include "model/kind_ids.h"
 #include "model/ports.h"
 #include "model/smodul.h"
 #include "model/undo.h"
@@ -19,9 +20,6 @@ using TTable = TResponseTable<PortWindow>;
 
 // Create Control places the control this far left of the box.
 constexpr int kControlOffset = 96;
-// Panel controls by the port's display code.
-constexpr int kFaderIndex = 1;
-constexpr int kButtonIndex = 17;
 
 // The name Create Control gives the control.
 TStr ControlName(const KInPort& port, const PortDescriptor* d) {
@@ -180,7 +178,7 @@ KSModul* CreateControlFor(KInPort& port, TPoint insertPosition) {
   if (!fader && !button) return nullptr;
   KSModul& parent = *port.GetOwner().GetParent();
   parent.SetInsertPosition(insertPosition);
-  KSModul* control = parent.InsertModule(kGroupSources, fader ? kFaderIndex : kButtonIndex,
+  KSModul* control = parent.InsertModule(kGroupSources, fader ? kSourceFader : kSourceButton,
                                          kPlaceAtNewChild, false);
   if (!control) return nullptr;  // refused (a full level): nothing changed
   control->GetOutPort(0)->Connect(port);

@@ -5,6 +5,7 @@
 
 #include "model/catalogue.h"
 #include "model/ensemble.h"
+#include "model/kind_ids.h"
 #include "model/ports.h"
 #include "model/smodul.h"
 #include "resources/picture_ids.h"
@@ -19,24 +20,30 @@ using TTable = TResponseTable<ShapeWindow>;
 
 // Group-0 kinds with their own box menus.
 bool IsTapedeck(int index) {
-  return index == 80 || index == 81 || index == 170;
+  return index == kIndexTapedeck1 || index == kIndexTapedeck2 || index == kIndexBeatLoop;
 }
 bool IsSampler(int index) {
-  return index == 130 || index == 131 || (index >= 135 && index <= 137) || index == 144;
+  return index == kIndexSampler || index == kIndexSamplerFm ||
+         (index >= kIndexSamplerLoop && index <= kIndexShuttle) || index == kIndexShuttle8;
 }
 bool IsMonoKind(int group, int index) {
   if (group == kGroupProcessing) {
-    return (index >= 26 && index <= 29) || (index >= 69 && index <= 72) || index == 113 ||
-           index == 114 || (index >= 152 && index <= 155) || index == 167 || index == 168;
+    return (index >= kIndexSequencer6 && index <= kIndexSequencer16) ||
+           (index >= kIndexVoiceCombiner && index <= kIndexSelectMin) || index == kIndexAudioIn ||
+           index == kIndexAudioOut || (index >= kIndexAudioLamp && index <= kIndexEventMeter) ||
+           index == kIndexSmoother || index == kIndexEventSmoother;
   }
   if (group == kGroupSources) {
-    return index == 3 || index == 8 || (index >= 10 && index <= 13) || (index >= 18 && index <= 23);
+    return index == kSourceSingleTriggerGate || index == kSourceSelGate ||
+           (index >= kSourcePitchBend && index <= kSourceSelPolyAftertouch) ||
+           (index >= kSourceClock && index <= kSourceNrpn);
   }
   return group == kGroupInTerminal || group == kGroupOutTerminal || group == kGroupSwitch;
 }
 bool IsControlKind(int group, int index) {
-  return (group == kGroupProcessing && index == 151) ||
-         (group == kGroupSources && (index == 0 || index == 1 || index == 17));
+  return (group == kGroupProcessing && index == kIndexComment) ||
+         (group == kGroupSources &&
+          (index == kSourceConstant || index == kSourceFader || index == kSourceButton));
 }
 
 // The name's colour: the selection, else the group's.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "model/kind_ids.h"
 #include "model/ports.h"
 #include "model/smodul.h"
 #include "model/wire.h"
@@ -30,8 +31,8 @@ int RoundUp8(int v) {
 
 // Width of the single row of a group-1 source.
 int SourceWidth(int index) {
-  if (index == 0) return 64;
-  if (index == 1 || index == 17) return 72;
+  if (index == kSourceConstant) return 64;
+  if (index == kSourceFader || index == kSourceButton) return 72;
   return 88;
 }
 
@@ -50,22 +51,20 @@ TRect OutPortRect(int boxWidth, int y, int width) {
   return TRect(boxWidth - width, y, boxWidth, y + kPortHeight);
 }
 
-constexpr int kFaderIndex = 1;
-constexpr int kButtonIndex = 17;
 constexpr int kDisplayPictureX = 60;
-constexpr int kFirstDisplay = 152;  // Audio Lamp, Event Lamp, Level Meter, Meter
-constexpr int kLastLamp = 153;
-constexpr int kLastDisplay = 155;
 
+// Audio Lamp, Event Lamp, Level Meter, Meter.
 bool IsDisplay(const KSModul& module) {
-  return module.GetGroup() == kGroupProcessing && module.GetIndex() >= kFirstDisplay &&
-         module.GetIndex() <= kLastDisplay;
+  return module.GetGroup() == kGroupProcessing && module.GetIndex() >= kIndexAudioLamp &&
+         module.GetIndex() <= kIndexEventMeter;
 }
 
 // The family of a MIDI source: controllers, clock and transport, else notes and gates.
 int SourcePicture(int index) {
-  if (index >= 10 && index <= 13) return kPictureBoxControllers;
-  if (index >= 18 && index <= 23) return kPictureBoxClock;
+  if (index >= kSourcePitchBend && index <= kSourceSelPolyAftertouch) {
+    return kPictureBoxControllers;
+  }
+  if (index >= kSourceClock && index <= kSourceNrpn) return kPictureBoxClock;
   return kPictureBoxNotes;
 }
 
@@ -121,13 +120,13 @@ TPoint SnapDrop(TPoint point) {
 int BoxIconOf(const KSModul& module) {
   const int index = module.GetIndex();
   if (module.GetGroup() == kGroupSources) {
-    if (index == 0) return 0;
-    if (index == kFaderIndex) {
+    if (index == kSourceConstant) return 0;
+    if (index == kSourceFader) {
       return module.GetCtrlStyle() == kStyleFader ? kPictureBoxFader : kPictureBoxKnob;
     }
-    return index == kButtonIndex ? kPictureBoxButton : SourcePicture(index);
+    return index == kSourceButton ? kPictureBoxButton : SourcePicture(index);
   }
-  if (IsDisplay(module)) return index <= kLastLamp ? kPictureBoxLamp : kPictureBoxMeter;
+  if (IsDisplay(module)) return index <= kIndexEventLamp ? kPictureBoxLamp : kPictureBoxMeter;
   const ModuleDescriptor* d = module.GetDescriptor();
   return d ? d->iconId : 0;
 }
@@ -135,9 +134,10 @@ int BoxIconOf(const KSModul& module) {
 bool HasStatePicture(const KSModul& module) {
   switch (module.GetGroup()) {
     case kGroupProcessing:
-      return module.GetIndex() != 151;  // the comment has no "&Mute"
+      return module.GetIndex() != kIndexComment;  // the comment has no "&Mute"
     case kGroupSources:
-      return module.GetIndex() != 0 && module.GetIndex() != 1 && module.GetIndex() != 17;
+      return module.GetIndex() != kSourceConstant && module.GetIndex() != kSourceFader &&
+             module.GetIndex() != kSourceButton;
     case kGroupMacro:
     case kGroupInTerminal:
     case kGroupOutTerminal:

@@ -9,6 +9,7 @@
 #include "model/data_folder.h"
 #include "model/ensemble.h"
 #include "model/files.h"
+#include "model/kind_ids.h"
 #include "model/settings.h"
 #include "model/smodul.h"
 #include "panels/ctrl_box.h"
@@ -22,8 +23,6 @@ constexpr int kRateIndexBase = 1100;
 constexpr int kFirstPortItem = 1006;
 constexpr int kCmFirstRecent = 5000;
 constexpr int kUndoSampleRate = 0;
-constexpr int kIndexAudioIn = 113;
-constexpr int kIndexAudioOut = 114;
 
 // The client's own edit commands, in the order of 1092 .. 1096 (Cut, Copy, Paste, Delete,
 // Select All).
@@ -35,7 +34,7 @@ bool HasMovableSelection(const KSModul& root) {
   for (int i = 0; i < root.GetChildCount(); ++i) {
     const KSModul& child = *root.GetChild(i);
     if (!child.IsSelected()) continue;
-    if (child.GetGroup() == 0 &&
+    if (child.GetGroup() == kGroupProcessing &&
         (child.GetIndex() == kIndexAudioIn || child.GetIndex() == kIndexAudioOut)) {
       return false;
     }

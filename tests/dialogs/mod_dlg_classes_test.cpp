@@ -1,19 +1,19 @@
-// The module dialog classes against their templates: the class and template of every kind of
-// the catalogue (and the fallbacks), every builder's control present with the right kind,
-// every field of a template read by each class that uses it, OK and Cancel everywhere, and the
-// clock list.
+// The module dialog classes against their templates: each class's template and a kind it serves,
+// every kind (and the fallbacks) given the class its traits name, every builder's control present
+// with the right kind, every field of a template read by each class that uses it, OK and Cancel
+// everywhere, and the clock list.
 #include "dialogs/mod_dlg_classes.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dialogs/dlg.h"
 #include "model/catalogue.h"
+#include "model/kind_ids.h"
 #include "platform/ui/dialog.h"
 #include "shell/ui_resources.h"
 
@@ -22,75 +22,53 @@ namespace {
 using B = TModBuilder;
 using K = TDialogItemKind;
 
-// Which kinds each class serves, as the class table lists them.
-struct TKinds {
+// Each class with its template and one kind it serves.
+struct TClassCase {
+  DialogClass number;
   const char* name;
   int templateId;
-  std::vector<std::pair<int, int>> kinds;  // (group, index); index -1: the whole group
+  int group;
+  int index;
 };
-const std::vector<TKinds>& ClassKinds() {
-  static const std::vector<TKinds> table = {
-      {"TConstantDlg", 7060, {{1, 0}}},
-      {"TButtonDlg", 7080, {{1, 17}}},
-      {"TFaderDlg", 7100, {{1, 1}}},
-      {"TMidiPolyDlg", 7180, {{1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 9}}},
-      {"TSelNoteGateDlg", 7160, {{1, 8}}},
-      {"TMidiCaStgDlg", 7200, {{1, 3}, {1, 11}}},
-      {"TMidiPitchbendDlg", 7220, {{1, 10}, {0, 159}}},
-      {"TCtrlSelATDlg", 7140, {{1, 12}, {1, 13}, {1, 22}, {1, 23}}},
-      {"TMidiStartDlg", 7380, {{1, 19}}},
-      {"TMidiSyncDlg", 7400, {{1, 21}}},
-      {"TMidiClockDlg", 7420, {{1, 18}, {1, 20}}},
-      {"TMonoModDlg",
-       7260,
-       {{1, 24},
-        {0, 26},
-        {0, 27},
-        {0, 28},
-        {0, 29},
-        {0, 69},
-        {0, 70},
-        {0, 71},
-        {0, 72},
-        {5, -1},
-        {6, -1}}},
-      {"TTapedeckDlg", 7280, {{0, 80}, {0, 81}, {0, 170}}},
-      {"TDelayDlg", 7300, {{0, 53}, {0, 120}, {0, 169}}},
-      {"TStaticDelayDlg", 7320, {{0, 79}, {0, 166}}},
-      {"TSamplerDlg", 7340, {{0, 130}, {0, 131}, {0, 135}, {0, 136}, {0, 137}, {0, 144}}},
-      {"TSwitchDlg", 7120, {{7, -1}}},
-      {"TCommentDlg", 7440, {{0, 151}}},
-      {"TLampDlg", 7460, {{0, 152}, {0, 153}}},
-      {"TMeterDlg", 7500, {{0, 154}, {0, 155}}},
-      {"TSmootherADlg", 7520, {{0, 167}}},
-      {"TSmootherEDlg", 7540, {{0, 168}}},
-      {"TETMCtrlDlg", 7560, {{0, 156}}},
-      {"TETMPolyATDlg", 7580, {{0, 157}}},
-      {"TETMNoteDlg", 7600, {{0, 158}}},
-      {"TMacroDlg", 7360, {{4, -1}}},
-  };
-  return table;
-}
+constexpr TClassCase kClassCases[] = {
+    {kConstantDialog, "TConstantDlg", 7060, kGroupSources, kSourceConstant},
+    {kButtonDialog, "TButtonDlg", 7080, kGroupSources, kSourceButton},
+    {kFaderDialog, "TFaderDlg", 7100, kGroupSources, kSourceFader},
+    {kMidiPolyDialog, "TMidiPolyDlg", 7180, kGroupSources, kSourceGate},
+    {kSelNoteGateDialog, "TSelNoteGateDlg", 7160, kGroupSources, kSourceSelGate},
+    {kMidiCaStgDialog, "TMidiCaStgDlg", 7200, kGroupSources, kSourceChannelAftertouch},
+    {kMidiPitchbendDialog, "TMidiPitchbendDlg", 7220, kGroupProcessing, kIndexMidiOutPitchbend},
+    {kCtrlSelAtDialog, "TCtrlSelATDlg", 7140, kGroupSources, kSourceNrpn},
+    {kMidiStartDialog, "TMidiStartDlg", 7380, kGroupSources, kSourceStart},
+    {kMidiSyncDialog, "TMidiSyncDlg", 7400, kGroupSources, kSourceSync},
+    {kMidiClockDialog, "TMidiClockDlg", 7420, kGroupSources, kSourceContinue},
+    {kProcessingDialog, "TProcessingDlg", 7240, kGroupProcessing, kIndexTwoPoleFilter},
+    {kMonoModDialog, "TMonoModDlg", 7260, kGroupProcessing, kIndexSelectMin},
+    {kTapedeckDialog, "TTapedeckDlg", 7280, kGroupProcessing, kIndexBeatLoop},
+    {kDelayDialog, "TDelayDlg", 7300, kGroupProcessing, kIndexGrainDelay},
+    {kStaticDelayDialog, "TStaticDelayDlg", 7320, kGroupProcessing, kIndexDiffuserDelay},
+    {kSamplerDialog, "TSamplerDlg", 7340, kGroupProcessing, kIndexShuttle8},
+    {kSwitchDialog, "TSwitchDlg", 7120, kGroupSwitch, kSwitchEvent8},
+    {kCommentDialog, "TCommentDlg", 7440, kGroupProcessing, kIndexComment},
+    {kLampDialog, "TLampDlg", 7460, kGroupProcessing, kIndexEventLamp},
+    {kMeterDialog, "TMeterDlg", 7500, kGroupProcessing, kIndexAudioMeter},
+    {kSmootherADialog, "TSmootherADlg", 7520, kGroupProcessing, kIndexSmoother},
+    {kSmootherEDialog, "TSmootherEDlg", 7540, kGroupProcessing, kIndexEventSmoother},
+    {kEtmCtrlDialog, "TETMCtrlDlg", 7560, kGroupProcessing, kIndexMidiOutController},
+    {kEtmPolyAtDialog, "TETMPolyATDlg", 7580, kGroupProcessing, kIndexMidiOutSelPolyAt},
+    {kEtmNoteDialog, "TETMNoteDlg", 7600, kGroupProcessing, kIndexMidiOutNote},
+    {kMacroDialog, "TMacroDlg", 7360, kGroupMacro, 0},
+};
 
-// The class the table gives a kind: a named row, else TProcessingDlg for group 0 and for
-// group-1 indices without a row, none for groups 2, 3, 8, 9 and above.
-std::optional<std::string> ExpectedClass(int group, int index) {
-  for (const TKinds& row : ClassKinds()) {
-    for (auto [g, i] : row.kinds) {
-      if (g == group && (i == -1 || i == index)) return row.name;
-    }
+TEST(ModDlgClasses, EachClassHasItsTemplateAndServesItsKinds) {
+  ASSERT_EQ(std::size(kClassCases), ModDlgClasses().size());
+  for (const TClassCase& c : kClassCases) {
+    SCOPED_TRACE(c.name);
+    const TModDlgClass& found = ModDlgClasses()[static_cast<size_t>(c.number)];
+    EXPECT_EQ(std::string(found.name), c.name);
+    EXPECT_EQ(found.templateId, c.templateId);
+    EXPECT_EQ(ModDlgClassOf(c.group, c.index), &found);
   }
-  if (group == 1) return ExpectedClass(0, index);
-  if (group == 0) return "TProcessingDlg";
-  return std::nullopt;
-}
-
-int ExpectedTemplate(const std::string& name) {
-  if (name == "TProcessingDlg") return 7240;
-  for (const TKinds& row : ClassKinds()) {
-    if (row.name == name) return row.templateId;
-  }
-  return 0;
 }
 
 struct TKindCase {
@@ -121,25 +99,23 @@ std::vector<TKindCase> KindCases() {
 
 class ModDlgClassChoice : public testing::TestWithParam<TKindCase> {};
 
-TEST_P(ModDlgClassChoice, KindGetsItsClassAndTemplate) {
+// The class a kind's traits name; none only for the instrument and the groups without kinds.
+TEST_P(ModDlgClassChoice, KindGetsTheClassItsTraitsName) {
   const auto [group, index] = GetParam();
-  const TModDlgClass* found = ModDlgClassOf(group, index);
-  const std::optional<std::string> expected = ExpectedClass(group, index);
-  if (!expected) {
-    EXPECT_EQ(found, nullptr);
-    return;
-  }
-  ASSERT_NE(found, nullptr);
-  EXPECT_EQ(std::string(found->name), *expected);
-  EXPECT_EQ(found->templateId, ExpectedTemplate(*expected));
+  const DialogClass named = FindKindUiTraits(group, index).dialog;
+  const bool none =
+      group == kGroupInstrument || group == 2 || group == 3 || group == 8 || group == 10;
+  EXPECT_EQ(named == kNoDialog, none);
+  EXPECT_EQ(ModDlgClassOf(group, index),
+            none ? nullptr : &ModDlgClasses()[static_cast<size_t>(named)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ModDlgClassChoice, testing::ValuesIn(KindCases()));
 
 TEST(ModDlgClasses, NamedFallbacks) {
-  EXPECT_EQ(std::string(ModDlgClassOf(1, 2)->name), "TProcessingDlg");
-  EXPECT_EQ(ModDlgClassOf(1, 2)->templateId, 7240);
-  EXPECT_EQ(std::string(ModDlgClassOf(5, 0)->name), "TMonoModDlg");
+  EXPECT_EQ(std::string(ModDlgClassOf(kGroupSources, kIndexAdd4)->name), "TProcessingDlg");
+  EXPECT_EQ(ModDlgClassOf(kGroupSources, kIndexAdd4)->templateId, 7240);
+  EXPECT_EQ(std::string(ModDlgClassOf(kGroupInTerminal, kTerminalMonoAudio)->name), "TMonoModDlg");
   for (int group : {2, 3, 8, 9, 10, 255}) EXPECT_EQ(ModDlgClassOf(group, 0), nullptr) << group;
   EXPECT_EQ(ModDlgClasses().size(), 27u);
 }

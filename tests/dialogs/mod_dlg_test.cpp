@@ -259,7 +259,7 @@ TEST_F(ModDlgTest, IntegerFieldsOutOfRangeAreRefusedWithTheirMessages) {
     dialog->Destroy();
     dialog = nullptr;
   }
-  KSModul& sampler = Add(kGroupProcessing, 130);
+  KSModul& sampler = Add(kGroupProcessing, kIndexSampler);
   Open(sampler);
   Type(7039, "-1");
   dialog->CloseWindow(IDOK);
@@ -379,7 +379,7 @@ TEST_F(ModDlgTest, SeveralFieldsMakeOneStepThatOneUndoRestores) {
 }
 
 TEST_F(ModDlgTest, RunModuleDialogRunsModalAndAppliesOnOk) {
-  KSModul& m = Add(kGroupProcessing, 151);
+  KSModul& m = Add(kGroupProcessing, kIndexComment);
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (!w->isVisible()) continue;
@@ -498,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The budget agreed, but the system refused the memory after all: the delay keeps its lines,
 // and the module's length stays the one they have, not the one asked for.
 TEST_F(ModDlgBuffers, RefusedCommitLeavesTheLengthTheBufferHolds) {
-  KSModul& m = Add(kGroupProcessing, 79);
+  KSModul& m = Add(kGroupProcessing, kIndexStaticDelay);
   const float oldValue = m.GetHighValue();
   const int64_t oldFrames = Frames(m);
   Open(m);
@@ -529,7 +529,7 @@ TEST_F(ModDlgTest, ReadOnlyLengthsAreNeverApplied) {
 // Fields one cannot type into look so: "Instrument", "Voices" and a sampler's length show on the
 // dialog's face colour, the label on the field colour.
 TEST_F(ModDlgTest, ReadOnlyFieldsLookReadOnly) {
-  KSModul& m = Add(kGroupProcessing, 130);  // a sampler
+  KSModul& m = Add(kGroupProcessing, kIndexSampler);  // a sampler
   Open(m);
   const QColor face = dialog->GetWidget()->palette().color(QPalette::Window);
   for (int id : {7003, 7005, 7008}) {

@@ -334,8 +334,8 @@ TEST_F(CardSwitch, TheAudioBoxesTakeTheNewPortsChannels) {
   KSModul& in = AudioIn();
   const std::vector<std::string> eight = {"Tun", "Lvl", "1", "2", "3", "4", "5", "6", "7", "8"};
   EXPECT_EQ(Labels(out), eight);
-  KSModul& saw = *Root().InsertModule(kGroupProcessing, 88, kPlaceAtNewChild, false);
-  KSModul& other = *Root().InsertModule(kGroupProcessing, 88, kPlaceAtNewChild, false);
+  KSModul& saw = *Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false);
+  KSModul& other = *Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false);
   saw.SetMono();
   other.SetMono();
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*out.GetInPort(6)), 0);  // channel 5

@@ -90,7 +90,7 @@ KSModul& MultiMediaFixture::AudioOut() {
 }
 
 KSModul& MultiMediaFixture::Saw() {
-  KSModul* m = Root().InsertModule(kGroupProcessing, 88, kPlaceAtNewChild, false);
+  KSModul* m = Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false);
   EXPECT_NE(m, nullptr);
   return *m;
 }
@@ -147,7 +147,7 @@ std::vector<int16_t> SawReference(uint32_t frames) {
   KEnsemble ensemble(CaptureFactory());
   KSModul& root = ensemble.GetRoot();
   KSModul* out = root.InsertModule(kGroupProcessing, kIndexAudioOut, kPlaceOutTerminal, false);
-  KSModul* saw = root.InsertModule(kGroupProcessing, 88, kPlaceAtNewChild, false);
+  KSModul* saw = root.InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false);
   ensemble.SetAudioOut(out);
   out->GetInPort(2)->Connect(*saw->GetOutPort(0));
   out->GetInPort(3)->Connect(*saw->GetOutPort(0));

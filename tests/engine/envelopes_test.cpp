@@ -15,6 +15,7 @@
 #include "engine/sources.h"
 #include "midi_fixture.h"
 #include "model/instr.h"
+#include "model/kind_ids.h"
 #include "model/ports.h"
 #include "model/setter_ids.h"
 #include "routine_harness.h"
@@ -81,24 +82,24 @@ struct DecayCase {
 const std::vector<DecayCase>& DecayCases() {
   constexpr float F = kFactorUnderTest;
   static const std::vector<DecayCase> cases = {
-      {"ADSR decay", 38, {{6, 1}, {5, 0}, {8, 1}, {1, F}, {2, 0.5f}}, {}},
-      {"ADSR release", 38, {{0, 1}, {2, F}, {1, 0.5f}}, {}},
-      {"AR release", 34, {{0, 1}, {2, F}}, {}},
-      {"DR decay", 36, {{0, 1}, {6, 1}, {1, F}, {2, 0.5f}}, {}},
-      {"DR release", 36, {{0, 1}, {2, F}, {1, 0.5f}}, {}},
-      {"DSR decay", 37, {{6, 1}, {5, 0}, {8, 1}, {1, F}, {2, 0.5f}}, {}},
-      {"DSR release", 37, {{0, 1}, {2, F}, {1, 0.5f}}, {}},
-      {"ADBR above breakpoint", 39, {{0, 1}, {6, 1}, {5, 0}, {1, F}, {9, 0.5f}}, {}},
-      {"ADBR below breakpoint", 39, {{0, 1}, {6, 1}, {5, 2}, {9, F}, {1, 0.5f}}, {}},
-      {"ADBR release", 39, {{0, 1}, {2, F}, {1, 0.5f}, {9, 0.5f}}, {}},
-      {"DBR positive gate above", 95, {{0, 1}, {6, 1}, {5, 0}, {1, F}, {9, 0.5f}}, {}},
-      {"DBR positive gate below", 95, {{0, 1}, {6, 1}, {5, 2}, {9, F}, {1, 0.5f}}, {}},
-      {"DBR negative gate above", 95, {{0, 1}, {6, -1}, {5, 0}, {9, F}, {1, 0.5f}}, {}},
-      {"DBR negative gate below", 95, {{0, 1}, {6, -1}, {5, 2}, {1, F}, {9, 0.5f}}, {}},
-      {"DBR gate -0", 95, {{0, 1}, {6, -0.0f}, {2, F}, {1, 0.5f}, {9, 0.5f}}, {}},
-      {"D decay", 35, {{3, 1}, {1, F}}, {{1, 1}}},
-      {"HR release", 33, {{3, 1}, {4, 0}, {2, F}}, {{1, 1}}},
-      {"AD decay", 132, {{5, 1}, {1, F}}, {{1, 1}}},
+      {"ADSR decay", kIndexAdsrEnv, {{6, 1}, {5, 0}, {8, 1}, {1, F}, {2, 0.5f}}, {}},
+      {"ADSR release", kIndexAdsrEnv, {{0, 1}, {2, F}, {1, 0.5f}}, {}},
+      {"AR release", kIndexArEnv, {{0, 1}, {2, F}}, {}},
+      {"DR decay", kIndexDrEnv, {{0, 1}, {6, 1}, {1, F}, {2, 0.5f}}, {}},
+      {"DR release", kIndexDrEnv, {{0, 1}, {2, F}, {1, 0.5f}}, {}},
+      {"DSR decay", kIndexDsrEnv, {{6, 1}, {5, 0}, {8, 1}, {1, F}, {2, 0.5f}}, {}},
+      {"DSR release", kIndexDsrEnv, {{0, 1}, {2, F}, {1, 0.5f}}, {}},
+      {"ADBR above breakpoint", kIndexAdbrEnv, {{0, 1}, {6, 1}, {5, 0}, {1, F}, {9, 0.5f}}, {}},
+      {"ADBR below breakpoint", kIndexAdbrEnv, {{0, 1}, {6, 1}, {5, 2}, {9, F}, {1, 0.5f}}, {}},
+      {"ADBR release", kIndexAdbrEnv, {{0, 1}, {2, F}, {1, 0.5f}, {9, 0.5f}}, {}},
+      {"DBR positive gate above", kIndexDbrEnv, {{0, 1}, {6, 1}, {5, 0}, {1, F}, {9, 0.5f}}, {}},
+      {"DBR positive gate below", kIndexDbrEnv, {{0, 1}, {6, 1}, {5, 2}, {9, F}, {1, 0.5f}}, {}},
+      {"DBR negative gate above", kIndexDbrEnv, {{0, 1}, {6, -1}, {5, 0}, {9, F}, {1, 0.5f}}, {}},
+      {"DBR negative gate below", kIndexDbrEnv, {{0, 1}, {6, -1}, {5, 2}, {1, F}, {9, 0.5f}}, {}},
+      {"DBR gate -0", kIndexDbrEnv, {{0, 1}, {6, -0.0f}, {2, F}, {1, 0.5f}, {9, 0.5f}}, {}},
+      {"D decay", kIndexDEnv, {{3, 1}, {1, F}}, {{1, 1}}},
+      {"HR release", kIndexHrEnv, {{3, 1}, {4, 0}, {2, F}}, {{1, 1}}},
+      {"AD decay", kIndexAdEnv, {{5, 1}, {1, F}}, {{1, 1}}},
   };
   return cases;
 }
@@ -137,10 +138,10 @@ TEST_F(Envelopes, TriggersRestartOnlyOnRisingEdges) {
     std::vector<std::pair<int, float>> words;
   };
   const std::vector<Case> cases = {
-      {35, {{1, 0.5f}}},              // "D - Env": decay factor
-      {32, {{4, 0.0f}}},              // "H - Env": no hold
-      {33, {{4, 0.0f}, {2, 0.5f}}},   // "HR - Env": no hold, release factor
-      {132, {{3, 1.5f}, {1, 0.5f}}},  // "AD - Env": attack step, decay factor
+      {kIndexDEnv, {{1, 0.5f}}},              // "D - Env": decay factor
+      {kIndexHEnv, {{4, 0.0f}}},              // "H - Env": no hold
+      {kIndexHrEnv, {{4, 0.0f}, {2, 0.5f}}},  // "HR - Env": no hold, release factor
+      {kIndexAdEnv, {{3, 1.5f}, {1, 0.5f}}},  // "AD - Env": attack step, decay factor
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -169,7 +170,8 @@ TEST_F(Envelopes, HoldEnvelopesHoldForTheHoldTime) {
     SCOPED_TRACE(kind);
     KSModul& env = Add(kind);
     Word(env, 4) = 9.5f * Rates().T;      // hold: the elapsed time passes it after 10 frames
-    if (kind == 33) Word(env, 2) = 0.5f;  // release factor (the previous trigger for "H - Env")
+    // The release factor (the previous trigger for "H - Env").
+    if (kind == kIndexHrEnv) Word(env, 2) = 0.5f;
     const float t = 1.0f;
     const float amplitude = 1.0f;
     Connect(env, 0, t);
@@ -202,7 +204,7 @@ TEST_F(Envelopes, NonFiniteGateLeavesNoTraceInTheDecayEnvelopes) {
       for (int v = 0; v < kVoices; ++v) {
         Word(*m, 1, v) = 0.5f;  // decay factor
         Word(*m, 2, v) = 0.5f;  // release factor
-        if (kind == 95) Word(*m, 9, v) = 0.75f;
+        if (kind == kIndexDbrEnv) Word(*m, 9, v) = 0.75f;
         sustain(m->GetRuntime(), v, 0.5f);
       }
     }
@@ -235,7 +237,10 @@ TEST_F(Envelopes, NonFiniteGateLeavesNoTraceInTheDecayEnvelopes) {
 TEST_F(Envelopes, NonFiniteGateReleasesTheAttackEnvelopes) {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  for (auto [kind, setter] : {std::pair{34, 18}, {38, 18}, {39, 18}, {129, 91}}) {
+  for (auto [kind, setter] : {std::pair{kIndexArEnv, kSetEnvelopeGate},
+                              {kIndexAdsrEnv, kSetEnvelopeGate},
+                              {kIndexAdbrEnv, kSetEnvelopeGate},
+                              {kIndexTestModule, kSetTestModuleGate}}) {
     const SetterRoutine gate = Core().GetSetter(setter);
     for (float bad : {kNaN, -kNaN, kInf, -kInf}) {
       SCOPED_TRACE(testing::Message() << "kind " << kind << ", gate " << bad);

@@ -7,6 +7,7 @@
 #include "capture_driver.h"
 #include "engine/exp_table.h"
 #include "engine/rates.h"
+#include "model/kind_ids.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(CaptureEnsemble, MutedAudioOutStaysMutedAcrossARateChange) {
 // ticks measured at the old rate would otherwise be counted over the new rate's frames, and
 // the next blocks would show a module's old usage on top of its new one.
 TEST_F(CaptureEnsemble, RateChangeEmptiesTheWholeUsageWindow) {
-  KSModul& sine = Insert(0, 49);
+  KSModul& sine = Insert(kGroupProcessing, kIndexSine);
   KSModul& out = InsertAudioOut();
   Wire(sine, 0, out, 2);
   Driver().SetMaxUsage(1 << 30);

@@ -13,6 +13,7 @@
 #include "engine/shapers.h"
 #include "event_setters.h"
 #include "model/instr.h"
+#include "model/kind_ids.h"
 #include "routine_harness.h"
 
 namespace {
@@ -162,10 +163,10 @@ TEST_F(Shapers, NonFiniteInputsLeaveNoNonFiniteState) {
     int kind;
     std::vector<float> ordinary;
   } cases[] = {
-      {"Slew Limiter", 54, {0.5f, 4410, 2205}},
-      {"Slew Limiter holding", 54, {0.5f, 0, 0}},
-      {"Freq. Divider", 55, {1, 2, 2, 1}},
-      {"Quantizer", 50, {0.3f, 0.25f}},
+      {"Slew Limiter", kIndexSlewLimiter, {0.5f, 4410, 2205}},
+      {"Slew Limiter holding", kIndexSlewLimiter, {0.5f, 0, 0}},
+      {"Freq. Divider", kIndexFreqDivider, {1, 2, 2, 1}},
+      {"Quantizer", kIndexQuantizer, {0.3f, 0.25f}},
   };
   for (const auto& c : cases) {
     float inputs[8] = {};

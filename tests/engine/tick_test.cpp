@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "capture_driver.h"
+#include "model/kind_ids.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class Tick : public CaptureEnsemble {
 
   // A "Sine" whose routine costs `ticks` per call.
   KSModul& Worker(uint64_t ticks) {
-    KSModul& m = Insert(0, 49);
+    KSModul& m = Insert(kGroupProcessing, kIndexSine);
     Driver().SetModuleRoutine(m, &Costly);
     log.costPerCall[m.GetRuntime()->entry] = ticks;
     return m;
@@ -72,7 +73,7 @@ class Tick : public CaptureEnsemble {
 TEST_F(Tick, RunsEveryRoutineEntryFrameByFrameInListOrder) {
   Worker(0);
   KSModul& second = Worker(0);
-  Insert(0, 3);                                // event-only: never called
+  Insert(kGroupProcessing, kIndexEventAdd3);   // event-only: never called
   Driver().SetModuleRoutine(second, nullptr);  // refused: the tick would call it
   Run(1, 3);
   EXPECT_EQ(log.calls, (std::vector<int>{0, 1, 0, 1, 0, 1}));
@@ -295,7 +296,7 @@ void Count(TEngineCore& engine) {
 // capture driver records what reached it.
 TEST_F(Tick, AudioOutCapturesWhatTheEntriesComputedInTheSameFrame) {
   KSModul& in = InsertAudioIn();
-  KSModul& counter = Insert(0, 49);
+  KSModul& counter = Insert(kGroupProcessing, kIndexSine);
   KSModul& out = InsertAudioOut();
   Driver().SetModuleRoutine(counter, &Count);
   TProcessList& list = List();

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/kind_ids.h"
@@ -112,14 +113,14 @@ TEST(CatalogueTest, AudioKindsComeFromTheDriver) {
   for (int outputs : {1, 2, 6, 8}) {
     SCOPED_TRACE(outputs);
     FakeDriver driver(outputs);
-    const ModuleDescriptor* in = FindModuleDescriptor(&driver, 0, 113);
+    const ModuleDescriptor* in = FindModuleDescriptor(&driver, kGroupProcessing, kIndexAudioIn);
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(Str(in->name), "Audio In");
     ASSERT_EQ(in->outPorts.size(), 2u);
     EXPECT_EQ(Str(in->outPorts[0].name), "L");
     EXPECT_EQ(Str(in->outPorts[1].name), "R");
     // A group-1 index without an entry of its own goes through group 0, driver included.
-    EXPECT_EQ(FindModuleDescriptor(&driver, 1, 113), in);
+    EXPECT_EQ(FindModuleDescriptor(&driver, kGroupSources, kIndexAudioIn), in);
     for (int index : outIndices) {
       const ModuleDescriptor* out = FindModuleDescriptor(&driver, 0, index);
       if (outputs == 6) {
@@ -418,7 +419,7 @@ TEST(CatalogueTest, TraitsBelongToTheKindsOwnDescriptor) {
   for (int i = -1; i <= kProcessingKindCount; ++i) {
     const ModuleDescriptor* d = Find(0, i);
     const bool own = d && d != macro;
-    EXPECT_EQ(&FindKindTraits(0, i), own ? &d->traits : &FindKindTraits(4, 0)) << i;
+    EXPECT_EQ(&FindKindTraits(0, i), own ? &d->traits : &FindKindTraits(kGroupMacro, 0)) << i;
   }
   for (int i = -1; i <= kSourceKindCount + 1; ++i) {
     const bool own = i >= 0 && i < kSourceKindCount && Find(1, i) != Find(0, i);
@@ -436,7 +437,7 @@ TEST(CatalogueTest, TraitsBelongToTheKindsOwnDescriptor) {
     EXPECT_EQ(FindKindTraits(g, i), none) << g << "/" << i;
   }
   for (const ModuleDescriptor* d : DriverDescriptors()) EXPECT_EQ(d->traits, none) << d->name;
-  EXPECT_EQ(FindKindTraits(0, 0), none);
+  EXPECT_EQ(FindKindTraits(kGroupProcessing, kIndexAdd2), none);
 }
 
 // Each trait stands where it can act: buffers, record tails and entry seeds on group-0 kinds;
@@ -489,6 +490,43 @@ TEST(CatalogueTest, TraitsStandWhereTheyAct) {
       EXPECT_GT(*t.high, 0.0f);
     }
   }
+}
+
+// What the windows offer for a kind: a kind offered in the "Modules" menu is one of its own
+// (not an index that borrows), has a dialog class, and its command id and its place in its
+// sub-menu are its alone; the Macro and the Instrument come from files, not from the menu, and
+// only the Instrument, and the groups without kinds, have no dialog class.
+TEST(CatalogueTest, OfferedKindsHaveOneCommandEachAndADialogClass) {
+  std::set<int> ids;
+  std::set<std::pair<InsertMenu, int>> places;
+  int offered = 0;
+  for (const KindGroup& group : kKindGroups) {
+    for (int index = 0; index < group.count; ++index) {
+      SCOPED_TRACE(std::to_string(group.group) + "/" + std::to_string(index));
+      const KindUiTraits ui = FindKindUiTraits(group.group, index);
+      EXPECT_EQ(ui.dialog == kNoDialog, group.group == kGroupInstrument);
+      if (ui.insert.id == 0) continue;
+      ++offered;
+      EXPECT_NE(FindModuleDescriptor(nullptr, group.group, index), nullptr);
+      EXPECT_NE(std::string(ui.insert.text), "");
+      EXPECT_TRUE(ids.insert(ui.insert.id).second) << ui.insert.id;
+      EXPECT_TRUE(places.insert({ui.insert.menu, ui.insert.place}).second) << ui.insert.text;
+    }
+  }
+  EXPECT_EQ(offered, 187);  // the 188 items of "Modules" less the Knob, a Fader by another name
+  for (auto [g, i] : {std::pair{kGroupSources, 2},
+                      {kGroupSources, 30},
+                      {kGroupInTerminal, 0},
+                      {kGroupOutTerminal, 2},
+                      {kGroupSwitch, 20},
+                      {kGroupProcessing, 23}}) {
+    EXPECT_EQ(FindKindUiTraits(g, i).insert, InsertCommand{}) << g << "/" << i;
+  }
+  EXPECT_EQ(FindKindUiTraits(kGroupSources, kIndexSequencer6).dialog, kMonoModDialog);
+  EXPECT_EQ(FindKindUiTraits(kGroupInTerminal, kTerminalMonoEvent).dialog, kMonoModDialog);
+  EXPECT_EQ(FindKindUiTraits(kGroupSwitch, 20).dialog, kSwitchDialog);
+  EXPECT_EQ(FindKindUiTraits(kGroupProcessing, 23).dialog, kProcessingDialog);
+  for (int group : {2, 3, 8, 10, -1}) EXPECT_EQ(FindKindUiTraits(group, 0).dialog, kNoDialog);
 }
 
 TEST(CatalogueTest, EditableSetsAndClassCodes) {

@@ -505,7 +505,7 @@ class SnapshotTest : public InstrTest {
   SnapshotTest() {
     // Entering the engine registers each fader with the instrument's panel sources.
     for (KSModul*& fader : faders) {
-      fader = module->InsertModule(kGroupSources, 1, kPlaceAtNewChild, false);
+      fader = module->InsertModule(kGroupSources, kSourceFader, kPlaceAtNewChild, false);
     }
   }
   void SetPositions(int a, int b) {

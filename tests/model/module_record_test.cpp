@@ -493,7 +493,7 @@ TEST_F(ModuleRecord, SnapshotIdsLeaveRoomForTheNextOne) {
     KEnsemble source(FakeFactory());
     source.ReserveModuleId(c.moduleId - 1);
     const KSModul& comment =
-        *source.GetRoot().InsertModule(kGroupProcessing, 151, kPlaceAtNewChild, false);
+        *source.GetRoot().InsertModule(kGroupProcessing, kIndexComment, kPlaceAtNewChild, false);
     ASSERT_EQ(comment.GetId(), c.moduleId);
     std::vector<uint8_t> bytes = EnsembleBytes(source, true);
     if (c.counter != 0) {  // the counter is the first word after the rate

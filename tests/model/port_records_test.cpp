@@ -212,7 +212,7 @@ TEST_F(PortRecords, ASwitchRoutesTheSameInputAfterReading) {
 }
 
 TEST_F(PortRecords, OldLayoutsAndRepairsOfOutPorts) {
-  KSModul& gate = Add(kGroupSources, 6);  // "Gate": its out-port is poly event
+  KSModul& gate = Add(kGroupSources, kSourceGate);  // "Gate": its out-port is poly event
   KSModul& terminal = Add(kGroupInTerminal, kPolyEventTerminal, &Add(kGroupMacro, 0));
   IPtr<IMemoryOutStream> out(NewMemoryOutStream());
   for (KSModul* m : {&gate, &terminal}) {

@@ -1,6 +1,7 @@
 // The structure tree's modules: creation from every catalogue kind, the kind-specific defaults,
 // the audio channels, mono and poly, mute, the edit bracket, selection and the tree walks.
 #include "model/smodul.h"
+#include "model/kind_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,10 @@ class Tree : public ::testing::Test {
   // Makes `m` live: its first out-port feeds a voice combiner that feeds a tape deck, a sink,
   // next to it (the live analysis keeps only modules whose signal reaches an output).
   void FeedSink(KSModul& m) {
-    KSModul& sum = Insert(0, 69, m.GetParent());   // "}": poly in, mono out
-    KSModul& tape = Insert(0, 80, m.GetParent());  // "Tapedeck 1": in-port 3 records
+    KSModul& sum =
+        Insert(kGroupProcessing, kIndexVoiceCombiner, m.GetParent());  // "}": poly in, mono out
+    KSModul& tape = Insert(kGroupProcessing, kIndexTapedeck1,
+                           m.GetParent());  // "Tapedeck 1": in-port 3 records
     ASSERT_EQ(sum.GetInPort(0)->Connect(*m.GetOutPort(0)), 0);
     ASSERT_EQ(tape.GetInPort(3)->Connect(*sum.GetOutPort(0)), 0);
   }
@@ -95,7 +98,13 @@ TEST_F(Tree, EveryKindIsMadeFromItsDescriptor) {
   const struct {
     int group;
     int last;
-  } ranges[] = {{0, 170}, {1, 24}, {4, 0}, {5, 3}, {6, 3}, {7, 13}, {9, 0}};
+  } ranges[] = {{kGroupProcessing, kIndexBeatLoop},
+                {kGroupSources, kSourceSpread},
+                {kGroupMacro, 0},
+                {kGroupInTerminal, kTerminalPolyEvent},
+                {kGroupOutTerminal, kTerminalPolyEvent},
+                {kGroupSwitch, kSwitchEvent8},
+                {kGroupInstrument, 0}};
   KSModul* macro = nullptr;
   int kinds = 0;
   for (const auto& range : ranges) {
@@ -173,17 +182,18 @@ TEST_F(Tree, KindDefaultsAndPanelAppearance) {
       EXPECT_FLOAT_EQ(table[127], c.high);
     }
   }
-  KSModul& sync = Insert(1, 21);
+  KSModul& sync = Insert(kGroupSources, kSourceSync);
   EXPECT_EQ(sync.GetSyncSetting(0), 12);
   EXPECT_EQ(sync.GetSyncSetting(1), 6);
-  KSModul& notePitch = Insert(1, 7);
+  KSModul& notePitch = Insert(kGroupSources, kSourceNotePitch);
   EXPECT_FLOAT_EQ(notePitch.GetValueTable()[64], 64.0f);
-  KSModul& pitchBend = Insert(1, 10);
+  KSModul& pitchBend = Insert(kGroupSources, kSourcePitchBend);
   EXPECT_EQ(pitchBend.GetValueTable()[64], 0.0f);  // no bend at the centre
-  KSModul& button = Insert(1, 17);
+  KSModul& button = Insert(kGroupSources, kSourceButton);
   EXPECT_NE(button.GetPositionTable(), nullptr);
   EXPECT_EQ(button.GetValueTable(), nullptr);
-  KSModul& sw = Insert(7, 2);  // "Switch 3": only the first input is routed, at position 2
+  KSModul& sw = Insert(kGroupSwitch,
+                       kSwitchAudio3);  // "Switch 3": only the first input is routed, at position 2
   EXPECT_EQ(sw.GetStoredPosition(), 2);
   EXPECT_FALSE(sw.GetInPort(0)->IsSwitchedOff());
   EXPECT_TRUE(sw.GetInPort(1)->IsSwitchedOff() && sw.GetInPort(2)->IsSwitchedOff());
@@ -225,7 +235,7 @@ TEST_F(Tree, AudioChannelsFollowTheDriver) {
 TEST_F(Tree, NestedBracketsRebuildOnceAtTheOutermostEnd) {
   Root().BeginEdit();
   Root().BeginEdit();
-  KSModul& saw = Insert(0, 88);
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth);
   FeedSink(saw);
   EXPECT_FALSE(InEngine(saw));
   EXPECT_TRUE(saw.IsInactive());
@@ -274,7 +284,7 @@ TEST_F(Tree, OptionSettersWriteUnderTheEngineLock) {
       {"reduction", [](KSModul& m) { m.SetAutoVoiceReduction(true); },
        [](const KSModul& m) { return m.IsAutoVoiceReduction(); }},
   };
-  KSModul& fader = Insert(kGroupSources, 1);
+  KSModul& fader = Insert(kGroupSources, kSourceFader);
   const auto remoteBits = [](const KSModul& m) {
     return std::to_string(m.IsRemote()) + std::to_string(m.GetRemoteType()) +
            std::to_string(m.IsIncremental()) + std::to_string(m.IsPanelToMidiOut()) +
@@ -306,8 +316,8 @@ TEST_F(Tree, MonoAndPolyReachTheSubtreeAndTheMacroPorts) {
   instrument.GetInstr().SetVoices(4, 1, 1);
   KSModul& macro = Insert(kGroupMacro, 0, &instrument);
   KSModul* terminal = macro.InsertModule(kGroupInTerminal, 1, kPlaceInTerminal, false);
-  KSModul& saw = Insert(0, 88, &macro);
-  KSModul& fader = Insert(1, 1, &macro);  // mono and not switchable
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, &macro);
+  KSModul& fader = Insert(kGroupSources, kSourceFader, &macro);  // mono and not switchable
   ASSERT_NE(terminal, nullptr);
   FeedSink(saw);
   ASSERT_NE(saw.GetRuntime(), nullptr);
@@ -334,7 +344,7 @@ TEST_F(Tree, MonoAndPolyReachTheSubtreeAndTheMacroPorts) {
 
 TEST_F(Tree, MuteTakesTheSubtreeOutAndTerminalsFollowTheirPorts) {
   KSModul& macro = Insert(kGroupMacro, 0);
-  KSModul& saw = Insert(0, 88, &macro);
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, &macro);
   KSModul* terminal = macro.InsertModule(kGroupInTerminal, 3, kPlaceInTerminal, false);
   ASSERT_NE(terminal, nullptr);
   FeedSink(saw);
@@ -362,8 +372,8 @@ TEST_F(Tree, MuteTakesTheSubtreeOutAndTerminalsFollowTheirPorts) {
 TEST_F(Tree, ModulesTheEngineRefusesStayUsable) {
   FakeSettings().capacity = 1;
   ensemble.SetAudioPort(kDriverNone);
-  KSModul& first = Insert(1, 1);  // a Fader is always live
-  KSModul& second = Insert(1, 1);
+  KSModul& first = Insert(kGroupSources, kSourceFader);  // a Fader is always live
+  KSModul& second = Insert(kGroupSources, kSourceFader);
   EXPECT_NE(first.GetRuntime(), nullptr);
   EXPECT_EQ(second.GetRuntime(), nullptr);
   second.Mute();
@@ -377,7 +387,7 @@ TEST_F(Tree, ModulesTheEngineRefusesStayUsable) {
 TEST_F(Tree, SelectionChoosesTheCurrentInstrument) {
   KSModul& a = Insert(kGroupInstrument, 0);
   KSModul& b = Insert(kGroupInstrument, 0);
-  KSModul& saw = Insert(0, 88);
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth);
   Root().DeselectAll();
   a.Select();
   EXPECT_EQ(ensemble.GetCurrentInstr(), &a.GetInstr());
@@ -401,12 +411,12 @@ TEST_F(Tree, WalksFindModulesAndSumUsage) {
   EXPECT_EQ(Root().FindPolyInstrument(&i1), &i3);
   EXPECT_EQ(Root().FindPolyInstrument(&i3), nullptr);
 
-  KSModul& saw = Insert(0, 88, &macro);
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, &macro);
   EXPECT_EQ(Root().FindById(saw.GetId()), &saw);
   EXPECT_EQ(macro.FindById(i1.GetId()), nullptr);  // not in that subtree
   EXPECT_EQ(Root().FindById(12345), nullptr);
 
-  KSModul& sine = Insert(0, 49, &macro);
+  KSModul& sine = Insert(kGroupProcessing, kIndexSine, &macro);
   FeedSink(saw);
   FeedSink(sine);
   ensemble.GetAudioInOut().SetMeasuring(true);
@@ -425,7 +435,7 @@ TEST_F(Tree, WalksFindModulesAndSumUsage) {
 
 TEST_F(Tree, InstrumentVoicesAreClampedAndReachTheEngine) {
   KSModul& instrument = Insert(kGroupInstrument, 0);
-  KSModul& saw = Insert(0, 88, &instrument);
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, &instrument);
   FeedSink(saw);
   instrument.SetVoiceSettings(100, 200, 300);
   instrument.UpdateInstrVoices();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fake_engine.h"
+#include "model/kind_ids.h"
 #include "model/ports.h"
 #include "model/prompter.h"
 #include "model/views.h"
@@ -108,9 +109,9 @@ class TreeEdit : public ::testing::Test {
 
 TEST_F(TreeEdit, DeletingAChildRenumbersTheLaterOnes) {
   // Faders: always live, so all three are in the engine.
-  KSModul* a = Insert(1, 1);
-  KSModul* b = Insert(1, 1);
-  KSModul* c = Insert(1, 1);
+  KSModul* a = Insert(kGroupSources, kSourceFader);
+  KSModul* b = Insert(kGroupSources, kSourceFader);
+  KSModul* c = Insert(kGroupSources, kSourceFader);
   EXPECT_EQ(a->GetBoxPosition(), TPoint(8, 8));
   EXPECT_EQ(c->GetBoxPosition(), TPoint(40, 40));
   const uint32_t bId = b->GetId();
@@ -133,9 +134,9 @@ TEST_F(TreeEdit, DeletingASubtreeLeavesNothingBehind) {
   Root().SetPanelFrame(new FakePanel(views));
   KSModul* instrument = Insert(kGroupInstrument, 0);
   KSModul* macro = Insert(kGroupMacro, 0, instrument);
-  Insert(1, 1, macro);
-  Insert(0, 88, macro);
-  KSModul* rootFader = Insert(1, 1);
+  Insert(kGroupSources, kSourceFader, macro);
+  Insert(kGroupProcessing, kIndexSawtooth, macro);
+  KSModul* rootFader = Insert(kGroupSources, kSourceFader);
   KSModul* out = Insert(0, kIndexAudioOut, nullptr, kPlaceOutTerminal);
   ensemble.SetAudioOut(out);
   EXPECT_EQ(views.controlsMade, 1);  // the root's panel is open: rootFader got its control
@@ -238,7 +239,7 @@ TEST_F(TreeEdit, TheTwentiethTerminalIsRefused) {
 // module: no child is added and no port appears on the parent.
 TEST_F(TreeEdit, KindsWithoutADescriptorAreNotInserted) {
   KSModul* macro = Insert(kGroupMacro, 0);
-  KSModul* saw = Insert(0, 88, macro);
+  KSModul* saw = Insert(kGroupProcessing, kIndexSawtooth, macro);
   ASSERT_TRUE(macro && saw);
   struct Case {
     int group, index;
@@ -294,9 +295,10 @@ TEST(TreeUndo, ARefusedTerminalRecordsNoStep) {
 
 TEST_F(TreeEdit, AMacroTakesNinetyNineChildren) {
   KSModul* macro = Insert(kGroupMacro, 0);
-  for (int i = 0; i < KSModul::kMaxInsertedChildren; ++i) ASSERT_NE(Insert(0, 151, macro), nullptr);
+  for (int i = 0; i < KSModul::kMaxInsertedChildren; ++i)
+    ASSERT_NE(Insert(kGroupProcessing, kIndexComment, macro), nullptr);
   prompter.texts.clear();
-  EXPECT_EQ(Insert(0, 151, macro), nullptr);
+  EXPECT_EQ(Insert(kGroupProcessing, kIndexComment, macro), nullptr);
   EXPECT_TRUE(prompter.texts.empty());
   EXPECT_EQ(macro->GetChildCount(), KSModul::kMaxInsertedChildren);
 }
@@ -306,11 +308,11 @@ TEST_F(TreeEdit, TheFourHundredFirstControlIsNotListed) {
   KSModul* macro = nullptr;
   for (int i = 0; i < KSModul::kMaxPanelControls + 1; ++i) {
     if (!macro || macro->GetChildCount() == 90) macro = Insert(kGroupMacro, 0);
-    faders.push_back(Insert(1, 1, macro));
+    faders.push_back(Insert(kGroupSources, kSourceFader, macro));
   }
   // The macros are panel controls (frames) too: the list was full before the last faders.
   EXPECT_EQ(Root().GetPanelControlCount(), KSModul::kMaxPanelControls);
-  EXPECT_EQ(Root().GetPanelControl(KSModul::kMaxPanelControls - 1)->GetGroup(), 1);
+  EXPECT_EQ(Root().GetPanelControl(KSModul::kMaxPanelControls - 1)->GetGroup(), kGroupSources);
   KSModul* last = faders.back();
   bool listed = false;
   for (int i = 0; i < Root().GetPanelControlCount(); ++i)
@@ -323,7 +325,7 @@ TEST_F(TreeEdit, RemoveChildAndDeleteSubtreeWorkWithoutTheEngine) {
   KSModul* macro = Insert(kGroupMacro, 0);
   KSModul* terminal = Insert(kGroupInTerminal, 1, macro, 4);
   KSModul* inner = Insert(kGroupMacro, 0, macro);
-  Insert(0, 88, inner);
+  Insert(kGroupProcessing, kIndexSawtooth, inner);
   macro->RemoveChild(terminal);
   EXPECT_EQ(macro->GetInPortCount(), 0);
   EXPECT_EQ(macro->ChildNumber(inner), 0);

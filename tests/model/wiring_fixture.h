@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fake_engine.h"
+#include "model/kind_ids.h"
 #include "model/ports.h"
 #include "model/prompter.h"
 #include "model/wire.h"
@@ -17,25 +18,25 @@
 
 // Catalogue kinds the tests build with.
 namespace kind {
-constexpr int kAudioAdd2 = 0;      // "+": audio in 0..1, poly audio out
-constexpr int kEventAdd2 = 6;      // "+": event in 0..1 (setters 3, 4), poly event out
-constexpr int kEventToAudio = 73;  // "E/A": event in (setter 11), poly audio out
-constexpr int kSaw = 88;           // "Sawtooth": P (event, setter 119), A (audio); poly out
-constexpr int kStaticDelay = 79;   // "Static Delay": Dly (event), In (audio); out
-constexpr int kVoiceCombiner = 69;
-constexpr int kTape = 80;  // "Tapedeck 1", a sink; in-port 3 records
-constexpr int kAudioLamp = 152;
-constexpr int kEventLamp = 153;
+constexpr int kAudioAdd2 = kIndexAdd2;       // "+": audio in 0..1, poly audio out
+constexpr int kEventAdd2 = kIndexEventAdd2;  // "+": event in 0..1 (setters 3, 4), poly event out
+constexpr int kEventToAudio = kIndexEventToAudio;  // "E/A": event in (setter 11), poly audio out
+constexpr int kSaw = kIndexSawtooth;  // "Sawtooth": P (event, setter 119), A (audio); poly out
+constexpr int kStaticDelay = kIndexStaticDelay;  // "Static Delay": Dly (event), In (audio); out
+constexpr int kVoiceCombiner = kIndexVoiceCombiner;
+constexpr int kTape = kIndexTapedeck1;  // "Tapedeck 1", a sink; in-port 3 records
+constexpr int kAudioLamp = kIndexAudioLamp;
+constexpr int kEventLamp = kIndexEventLamp;
 constexpr int kAudioOut = kIndexAudioOut;
 // Group 1.
-constexpr int kFader = 1;
-constexpr int kButton = 17;
+constexpr int kFader = kSourceFader;
+constexpr int kButton = kSourceButton;
 // Terminals (index = the kind of the port they make).
-constexpr int kPolyAudioTerminal = 1;
-constexpr int kPolyEventTerminal = 3;
+constexpr int kPolyAudioTerminal = kTerminalPolyAudio;
+constexpr int kPolyEventTerminal = kTerminalPolyEvent;
 // Switches (group 7).
-constexpr int kAudioSwitch2 = 1;
-constexpr int kEventSwitch2 = 7;
+constexpr int kAudioSwitch2 = kSwitchAudio2;
+constexpr int kEventSwitch2 = kSwitchEvent2;
 }  // namespace kind
 
 // The text of an error box without the blank line and pending error text that follow it.

@@ -174,8 +174,10 @@ class AcceleratorKeys : public AppFixture, public testing::WithParamInterface<TK
     KSModul& instrument = *outer.InsertModule(kGroupInstrument, 0, kPlaceAtNewChild, false);
     ids.outer = outer.GetId();
     ids.instrument = instrument.GetId();
-    ids.fader = instrument.InsertModule(1, 1, kPlaceAtNewChild, false)->GetId();
-    ids.secondFader = instrument.InsertModule(1, 1, kPlaceAtNewChild, false)->GetId();
+    ids.fader =
+        instrument.InsertModule(kGroupSources, kSourceFader, kPlaceAtNewChild, false)->GetId();
+    ids.secondFader =
+        instrument.InsertModule(kGroupSources, kSourceFader, kPlaceAtNewChild, false)->GetId();
     ids.saw = instrument.InsertModule(0, kSawtooth, kPlaceAtNewChild, false)->GetId();
     ids.rootSaw = Root().InsertModule(0, kSawtooth, kPlaceAtNewChild, false)->GetId();
     ids.spare = Root().InsertModule(kGroupMacro, 0, kPlaceAtNewChild, false)->GetId();

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "model/kind_ids.h"
 #include "panels/ctrl_wnd.h"
 #include "panels/panel_frame.h"
 #include "tests/shell/app/app_fixture.h"
@@ -85,7 +86,7 @@ TEST_F(CtrlExtent, AHiddenControlTakesNoRoom) {
   for (int i = 0; i < macro->GetChildCount(); ++i) macro->GetChild(i)->SetControlShown(false);
   EXPECT_TRUE(ControlRectOf(*macro).IsEmpty());
   // Modules that are no panel element.
-  EXPECT_TRUE(ControlRectOf(AddModule(0, 88)).IsEmpty());
+  EXPECT_TRUE(ControlRectOf(AddModule(kGroupProcessing, kIndexSawtooth)).IsEmpty());
   EXPECT_TRUE(ControlRectOf(AddModule(kGroupInstrument, 0)).IsEmpty());
 }
 

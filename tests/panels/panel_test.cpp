@@ -14,6 +14,7 @@
 #include "engine/sources.h"
 #include "model/files.h"
 #include "model/instr.h"
+#include "model/kind_ids.h"
 #include "model/ports.h"
 #include "model/undo.h"
 #include "panels/ctrl_kinds.h"
@@ -261,7 +262,7 @@ TEST_F(PanelTest, DeleteFromAControlsMenuIsOneStep) {
 
 TEST_F(PanelTest, MacroFramesFitTheirControlsAndRefuseCutAndCopy) {
   KSModul& macro = AddModule(kGroupMacro, 0);
-  KSModul* inner = macro.InsertModule(1, 1, kPlaceAtNewChild, false);
+  KSModul* inner = macro.InsertModule(kGroupSources, kSourceFader, kPlaceAtNewChild, false);
   ASSERT_NE(inner, nullptr);
   auto* frameWnd = dynamic_cast<TMacroWnd*>(&macro.GetCtrlWnd());
   ASSERT_NE(frameWnd, nullptr);
@@ -552,7 +553,7 @@ class PanelPlacement : public AppFixture {
   }
   KSModul& Instrument() {
     KSModul& instrument = AddModule(kGroupInstrument, 0);
-    instrument.InsertModule(1, 1, kPlaceAtNewChild, false);
+    instrument.InsertModule(kGroupSources, kSourceFader, kPlaceAtNewChild, false);
     return instrument;
   }
   TPanelDecFrame* Frame(std::uint32_t id) {
@@ -585,7 +586,7 @@ TEST_F(PanelPlacement, UndoAndRedoReopenAnOpenPanelWhereItStood) {
   const std::uint32_t id = instrument.GetId();
   const TRect place(120, 90, 120 + 560, 90 + 330);
   OpenAt(instrument, place);
-  Root().InsertModule(0, 88, kPlaceAtNewChild, true);
+  Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, true);
   Ensemble().Undo();
   Pump();
   ASSERT_NE(Frame(id), nullptr);
@@ -605,7 +606,7 @@ TEST_F(PanelPlacement, UndoReopensThePanelUsedLastInFront) {
     const std::uint32_t other = last == a ? b : a;
     Focus(*Frame(other));
     Focus(*Frame(last));
-    Root().InsertModule(0, 88, kPlaceAtNewChild, true);
+    Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, true);
     Ensemble().Undo();
     Pump();
     ASSERT_NE(Frame(a), nullptr);

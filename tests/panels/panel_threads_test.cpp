@@ -9,6 +9,7 @@
 
 #include "engine/display_values.h"
 #include "model/instr.h"
+#include "model/kind_ids.h"
 #include "model/settings.h"
 #include "panels/ctrl_kinds.h"
 #include "panels/panel_frame.h"
@@ -30,9 +31,9 @@ class PanelThreads : public AppFixture {
 TEST_F(PanelThreads, MidiFloodWhileThePanelOpensClosesAndLosesControls) {
   Start();
   for (int i = 0; i < 4; ++i) {
-    AddModule(1, 1);    // Fader
-    AddModule(0, 153);  // Event Lamp
-    AddModule(0, 155);  // Meter
+    AddModule(kGroupSources, kSourceFader);         // Fader
+    AddModule(kGroupProcessing, kIndexEventLamp);   // Event Lamp
+    AddModule(kGroupProcessing, kIndexEventMeter);  // Meter
   }
   KInstr& instr = Root().GetInstr();
   for (int n = 0; n < 4; ++n) instr.StoreSnapshot(n, "");
@@ -56,7 +57,7 @@ TEST_F(PanelThreads, MidiFloodWhileThePanelOpensClosesAndLosesControls) {
       Root().DeselectAll();
       Root().GetPanelControl(0)->Select();
       frame->GetPanel().DeleteSelected();
-      AddModule(1, 1);
+      AddModule(kGroupSources, kSourceFader);
     }
     Pump(2);
     Root().ClosePanels();
@@ -70,8 +71,8 @@ TEST_F(PanelThreads, MidiFloodWhileThePanelOpensClosesAndLosesControls) {
 
 TEST_F(PanelThreads, LampsAndMetersPollWhileAWriterRuns) {
   Start();
-  KSModul& lamp = AddModule(0, 152);   // Audio Lamp
-  KSModul& meter = AddModule(0, 154);  // Level Meter
+  KSModul& lamp = AddModule(kGroupProcessing, kIndexAudioLamp);    // Audio Lamp
+  KSModul& meter = AddModule(kGroupProcessing, kIndexAudioMeter);  // Level Meter
   Root().OpenPanel();
   dynamic_cast<TPanelDecFrame&>(*Root().GetPanelFrame()).Show(SW_HIDE);
   Pump(2);
@@ -102,7 +103,7 @@ namespace {
 // MIDI learn through the device: the fader clicked last gets the controller that arrives.
 TEST_F(PanelThreads, AControllerFromTheDeviceIsLearntByTheLastClickedFader) {
   Start();
-  KSModul& fader = AddModule(1, 1);
+  KSModul& fader = AddModule(kGroupSources, kSourceFader);
   Root().OpenPanel();
   auto* frame = dynamic_cast<TPanelDecFrame*>(Root().GetPanelFrame());
   ASSERT_NE(frame, nullptr);

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "model/kind_ids.h"
 #include "model/ports.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
@@ -15,15 +16,13 @@
 
 namespace {
 
-constexpr int kSawtooth = 88;  // in-ports "P" (event), "A"; out-port "Out"
-
 class PortPropDlgTest : public AppFixture {
  protected:
   void SetUp() override { Start(); }
   void TearDown() override {
     if (dialog) dialog->Destroy();
   }
-  KSModul& Saw() { return AddModule(0, kSawtooth); }
+  KSModul& Saw() { return AddModule(kGroupProcessing, kIndexSawtooth); }
   TPortPropDlg& Open(KPort& port, bool in) {
     dialog = new TPortPropDlg(nullptr, port, in);
     EXPECT_TRUE(dialog->Create());

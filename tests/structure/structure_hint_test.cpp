@@ -1,5 +1,6 @@
 // The hint texts: info texts, the refusals over wires, and the values per voice.
 #include "structure/structure_hint.h"
+#include "model/kind_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,12 @@ class StructureHintTest : public AppFixture {};
 
 TEST_F(StructureHintTest, WiresWithoutOrWithManySourcesSayWhy) {
   Start();
-  KSModul& add = AddModule(0, 0);  // "Audio Add 2"
+  KSModul& add = AddModule(kGroupProcessing, kIndexAdd2);  // "Audio Add 2"
   EXPECT_EQ(WireHintRefusal(*add.GetInPort(0)), "Inactive");  // nothing feeds it, nothing muted
-  KSModul& event = AddModule(0, 6);  // "Event Add 2": event in-ports take several
-  KSModul& c = AddModule(1, 1);
-  KSModul& d = AddModule(1, 1);
+  KSModul& event =
+      AddModule(kGroupProcessing, kIndexEventAdd2);  // "Event Add 2": event in-ports take several
+  KSModul& c = AddModule(kGroupSources, kSourceFader);
+  KSModul& d = AddModule(kGroupSources, kSourceFader);
   ASSERT_EQ(c.GetOutPort(0)->Connect(*event.GetInPort(0)), 0);
   ASSERT_EQ(d.GetOutPort(0)->Connect(*event.GetInPort(0)), 0);
   EXPECT_EQ(WireHintRefusal(*event.GetInPort(0)), "Multiple Wiring");
@@ -46,7 +48,7 @@ TEST_F(StructureHintTest, WiresWithoutOrWithManySourcesSayWhy) {
 
 KSModul& AudioOutOf(KSModul& root) {
   for (int i = 0; i < root.GetChildCount(); ++i) {
-    if (root.GetChild(i)->IsType(0, 114)) return *root.GetChild(i);
+    if (root.GetChild(i)->IsType(kGroupProcessing, kIndexAudioOut)) return *root.GetChild(i);
   }
   ADD_FAILURE() << "no Audio Out";
   return root;
@@ -57,10 +59,10 @@ KSModul& AudioOutOf(KSModul& root) {
 TEST_F(StructureHintTest, InactiveWiresSayWhyAndOnlyMutesSayMuted) {
   Start();
   KSModul& out = AudioOutOf(Root());
-  KSModul& saw = AddModule(0, 88);
-  KSModul& sum = AddModule(0, 0);     // "Audio Add 2", poly
-  KSModul& events = AddModule(0, 6);  // "Event Add 2", poly event out
-  KSModul& loose = AddModule(0, 0);
+  KSModul& saw = AddModule(kGroupProcessing, kIndexSawtooth);
+  KSModul& sum = AddModule(kGroupProcessing, kIndexAdd2);          // "Audio Add 2", poly
+  KSModul& events = AddModule(kGroupProcessing, kIndexEventAdd2);  // "Event Add 2", poly event out
+  KSModul& loose = AddModule(kGroupProcessing, kIndexAdd2);
   Root().BeginEdit();
   Root().GetInstr().SetVoices(4, 1, 1);
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*sum.GetInPort(0)), 0);
@@ -101,8 +103,9 @@ TEST_F(StructureHintTest, InactiveWiresSayWhyAndOnlyMutesSayMuted) {
 TEST_F(StructureHintTest, EventPortsShowTheirCurrentValue) {
   Start();
   KSModul* out = &AudioOutOf(Root());
-  KSModul& saw = AddModule(0, 88);  // "Sawtooth": in-port 0 "P" is an event port
-  KSModul& fader = AddModule(1, 1);
+  KSModul& saw =
+      AddModule(kGroupProcessing, kIndexSawtooth);  // "Sawtooth": in-port 0 "P" is an event port
+  KSModul& fader = AddModule(kGroupSources, kSourceFader);
   Root().BeginEdit();
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*out->GetInPort(2)), 0);
   ASSERT_EQ(fader.GetOutPort(0)->Connect(*saw.GetInPort(0)), 0);

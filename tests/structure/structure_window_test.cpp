@@ -11,11 +11,17 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "dialogs/mod_dlg_classes.h"
+#include "model/catalogue.h"
 #include "model/data_folder.h"
 #include "model/files.h"
 #include "model/instr.h"
+#include "model/kind_ids.h"
 #include "model/ports.h"
 #include "model/undo.h"
 #include "model/wire.h"
@@ -33,10 +39,6 @@
 #include "tests/ui_test_main.h"
 
 namespace {
-
-constexpr int kSawtooth = 88;  // group 0: "Sawtooth", out-port "Out"
-constexpr int kFilter = 42;    // group 0: "Multi 2-Pole"
-constexpr int kAudioAdd2 = 0;  // group 0: two audio in-ports
 
 class StructureWindowTest : public AppFixture {
  public:
@@ -166,8 +168,30 @@ TEST_F(StructureWindowTest, EveryInsertCommandInsertsItsKindWithOneStep) {
   }
 }
 
+// The insert table offers every kind that has an insert command once, under that command, and
+// each such kind has a property dialog; the Knob, a second command for the Fader, is the one
+// item that is no kind's own.
+TEST(InsertTable, EveryOfferedKindHasOneCommandAndADialogClass) {
+  std::map<std::pair<int, int>, std::vector<int>> commands;
+  for (const TInsertBinding& binding : InsertBindings()) {
+    commands[{binding.group, binding.index}].push_back(binding.id);
+    EXPECT_EQ(FindInsertBinding(binding.id), &binding) << binding.text;
+    EXPECT_NE(ModDlgClassOf(binding.group, binding.index), nullptr) << binding.text;
+  }
+  EXPECT_EQ(InsertBindings().size(), 188u);
+  for (const KindGroup& group : kKindGroups) {
+    for (int index = 0; index < group.count; ++index) {
+      const int id = FindKindUiTraits(group.group, index).insert.id;
+      std::vector<int> expected;
+      if (id != 0) expected.push_back(id);
+      if (group.group == kGroupSources && index == kSourceFader) expected.push_back(kKnobInsertId);
+      EXPECT_EQ(commands[std::pair(group.group, index)], expected) << group.group << "/" << index;
+    }
+  }
+}
+
 TEST_F(StructureWindowTest, KnobIsAFaderNamedKnobWithStyleTwo) {
-  ASSERT_TRUE(Command(102));
+  ASSERT_TRUE(Command(FindKindUiTraits(kGroupSources, kSourceFader).insert.id));
   KSModul& fader = *Root().GetChild(Root().GetChildCount() - 1);
   ASSERT_TRUE(Command(kKnobInsertId));
   KSModul& knob = *Root().GetChild(Root().GetChildCount() - 1);
@@ -238,9 +262,9 @@ TEST_F(StructureWindowTest, EveryBoxHoldsItsNameAndPortsOnTheGrid) {
 }
 
 TEST_F(StructureWindowTest, ClicksSelectAndCtrlClicksAdd) {
-  KSModul& a = Insert(0, kSawtooth, TPoint(100, 100));
-  KSModul& b = Insert(0, kSawtooth, TPoint(200, 100));
-  KSModul& c = Insert(0, kSawtooth, TPoint(300, 100));
+  KSModul& a = Insert(kGroupProcessing, kIndexSawtooth, TPoint(100, 100));
+  KSModul& b = Insert(kGroupProcessing, kIndexSawtooth, TPoint(200, 100));
+  KSModul& c = Insert(kGroupProcessing, kIndexSawtooth, TPoint(300, 100));
   Root().DeselectAll();  // an inserted module comes selected
   Click(Box(a), QPoint(20, 4));
   EXPECT_TRUE(a.IsSelected());
@@ -258,7 +282,7 @@ TEST_F(StructureWindowTest, ClicksSelectAndCtrlClicksAdd) {
 // A band selects the boxes wholly inside it, whichever way it is dragged; the click that
 // starts it sets the insert position on the grid.
 TEST_F(StructureWindowTest, BandsSelectInEveryDirection) {
-  KSModul& a = Insert(0, kSawtooth, TPoint(200, 200));
+  KSModul& a = Insert(kGroupProcessing, kIndexSawtooth, TPoint(200, 200));
   const TRect box(a.GetBoxPosition(), TPoint(a.GetBoxPosition().x + Box(a).GetLayout().size.cx,
                                              a.GetBoxPosition().y + Box(a).GetLayout().size.cy));
   const QPoint corners[2] = {QPoint(box.left - 10, box.top - 10),
@@ -280,9 +304,9 @@ TEST_F(StructureWindowTest, BandsSelectInEveryDirection) {
 }
 
 TEST_F(StructureWindowTest, AGroupDragMovesEveryBoxByTheOffsetWithOneStep) {
-  KSModul& a = Insert(0, kSawtooth, TPoint(100, 100));
-  KSModul& b = Insert(0, kSawtooth, TPoint(100, 200));
-  KSModul& c = Insert(0, kSawtooth, TPoint(240, 160));
+  KSModul& a = Insert(kGroupProcessing, kIndexSawtooth, TPoint(100, 100));
+  KSModul& b = Insert(kGroupProcessing, kIndexSawtooth, TPoint(100, 200));
+  KSModul& c = Insert(kGroupProcessing, kIndexSawtooth, TPoint(240, 160));
   a.Select();
   b.Select();
   c.Select();
@@ -299,8 +323,8 @@ TEST_F(StructureWindowTest, AGroupDragMovesEveryBoxByTheOffsetWithOneStep) {
 // A box dragged beyond the right edge scrolls the view while the mouse stays there: the other
 // boxes move left with the view, the dragged one stays under the mouse and lands there.
 TEST_F(StructureWindowTest, ABoxDragBeyondTheEdgeScrollsTheView) {
-  KSModul& a = Insert(0, kSawtooth, TPoint(100, 100));
-  KSModul& b = Insert(0, kSawtooth, TPoint(100, 200));
+  KSModul& a = Insert(kGroupProcessing, kIndexSawtooth, TPoint(100, 100));
+  KSModul& b = Insert(kGroupProcessing, kIndexSawtooth, TPoint(100, 200));
   Root().DeselectAll();
   a.Select();
   const int width = Client().GetClientRect().Width();
@@ -326,9 +350,9 @@ TEST_F(StructureWindowTest, ABoxDragBeyondTheEdgeScrollsTheView) {
 // A click on an out-port and one on an in-port wire them; again, unwire them. A drop on a
 // port of the same direction wires nothing.
 TEST_F(StructureWindowTest, PortClicksWireAndUnwire) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  KSModul& add = Insert(0, kAudioAdd2, TPoint(240, 40));
-  KSModul& other = Insert(0, kSawtooth, TPoint(40, 160));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(240, 40));
+  KSModul& other = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 160));
   KInPort& in = *add.GetInPort(0);
   Ensemble().MarkSaved();
   Click(Port(saw, false, 0), QPoint(3, 8));
@@ -354,8 +378,8 @@ TEST_F(StructureWindowTest, PortClicksWireAndUnwire) {
 // Real mouse events: a press on a port and a release over the background end the drag with no
 // wire; a press on an out-port and a release on an in-port wire them.
 TEST_F(StructureWindowTest, AReleaseEndsTheWireDrag) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  KSModul& add = Insert(0, kAudioAdd2, TPoint(240, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(240, 40));
   DragAcross(Port(saw, false, 0), QPoint(3, 8), Client(), QPoint(400, 300));
   EXPECT_FALSE(Client().IsWireDragging());
   EXPECT_TRUE(Client().GetOverlay().empty());
@@ -377,8 +401,8 @@ TEST_F(StructureWindowTest, AReleaseEndsTheWireDrag) {
 // A click on the background during a drag ends it and is a click like any other: the insert
 // position follows it and the selection goes.
 TEST_F(StructureWindowTest, ABackgroundClickDuringADragSetsTheInsertPosition) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  KSModul& other = Insert(0, kSawtooth, TPoint(240, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& other = Insert(kGroupProcessing, kIndexSawtooth, TPoint(240, 40));
   Root().DeselectAll();
   other.Select();
   Click(Port(saw, false, 0), QPoint(3, 8));
@@ -394,9 +418,9 @@ TEST_F(StructureWindowTest, ABackgroundClickDuringADragSetsTheInsertPosition) {
 // A refused wire says why in a note of the hint, with no message box; the next click takes
 // the note away.
 TEST_F(StructureWindowTest, ARefusedWireSaysWhyInTheHint) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  KSModul& full = Insert(0, kSawtooth, TPoint(40, 200));
-  KSModul& filter = Insert(0, kFilter, TPoint(240, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& full = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 200));
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(240, 40));
   int eventIn = -1;
   int audioIn = -1;
   for (int i = filter.GetInPortCount() - 1; i >= 0; --i) {
@@ -405,16 +429,16 @@ TEST_F(StructureWindowTest, ARefusedWireSaysWhyInTheHint) {
   ASSERT_GE(eventIn, 0);
   ASSERT_GE(audioIn, 0);
   // An in-port with 20 wires, an out-port feeding 20 in-ports.
-  KSModul& busy = Insert(0, kFilter, TPoint(480, 40));
+  KSModul& busy = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(480, 40));
   for (int i = 0; i < KInPort::kMaxWires; ++i) {
-    KSModul& source = Insert(kGroupSources, 0, TPoint(600, 8));
+    KSModul& source = Insert(kGroupSources, kSourceConstant, TPoint(600, 8));
     ASSERT_EQ(source.GetOutPort(0)->Connect(*busy.GetInPort(eventIn)), 0);
   }
   for (int i = 0; i < KOutPort::kMaxTargets; ++i) {
-    KSModul& add = Insert(0, kAudioAdd2, TPoint(600, 8));
+    KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(600, 8));
     ASSERT_EQ(full.GetOutPort(0)->Connect(*add.GetInPort(0)), 0);
   }
-  KSModul& constant = Insert(kGroupSources, 0, TPoint(600, 8));
+  KSModul& constant = Insert(kGroupSources, kSourceConstant, TPoint(600, 8));
   struct TRow {
     const char* what;
     PortWindow& from;
@@ -456,7 +480,7 @@ TEST_F(StructureWindowTest, ARefusedWireSaysWhyInTheHint) {
 }
 
 TEST_F(StructureWindowTest, TheAudioGuardRefusesAndDeletesNothing) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   saw.Select();
   Ensemble().GetAudioOut()->Select();
   const int children = Root().GetChildCount();
@@ -474,9 +498,9 @@ TEST_F(StructureWindowTest, TheAudioGuardRefusesAndDeletesNothing) {
 // Copy writes only the selection; Paste brings exactly it back, in any window.
 TEST_F(StructureWindowTest, CopyThenPasteBringsBackTheSelectionOnly) {
   DeleteFileIfExists(ClipboardPath());
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  KSModul& filter = Insert(0, kFilter, TPoint(200, 40));
-  Insert(0, kAudioAdd2, TPoint(200, 200));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(200, 40));
+  Insert(kGroupProcessing, kIndexAdd2, TPoint(200, 200));
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*filter.GetInPort(3)), 0);
   EXPECT_FALSE(ClientEnabled(268));
   Root().DeselectAll();
@@ -495,8 +519,8 @@ TEST_F(StructureWindowTest, CopyThenPasteBringsBackTheSelectionOnly) {
   EXPECT_TRUE(paste.IsEnabled());
   ASSERT_TRUE(inside->RouteCommand(268));
   ASSERT_EQ(macro.GetChildCount(), 2);
-  EXPECT_TRUE(macro.GetChild(0)->IsType(0, kSawtooth));
-  EXPECT_TRUE(macro.GetChild(1)->IsType(0, kFilter));
+  EXPECT_TRUE(macro.GetChild(0)->IsType(kGroupProcessing, kIndexSawtooth));
+  EXPECT_TRUE(macro.GetChild(1)->IsType(kGroupProcessing, kIndexTwoPoleFilter));
   EXPECT_TRUE(macro.GetChild(1)->GetInPort(3)->IsFedBy(*macro.GetChild(0)->GetOutPort(0)));
 }
 
@@ -504,9 +528,9 @@ TEST_F(StructureWindowTest, CopyThenPasteBringsBackTheSelectionOnly) {
 // arranged as they were; the panel controls start at the next panel position.
 TEST_F(StructureWindowTest, PasteLandsAtTheLastClickKeepingTheArrangement) {
   DeleteFileIfExists(ClipboardPath());
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 60));
-  KSModul& filter = Insert(0, kFilter, TPoint(180, 40));
-  KSModul& fader = Insert(kGroupSources, 1, TPoint(100, 200));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 60));
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(180, 40));
+  KSModul& fader = Insert(kGroupSources, kSourceFader, TPoint(100, 200));
   const std::vector<KSModul*> originals = {&saw, &filter, &fader};
   TPoint corner(INT32_MAX, INT32_MAX);
   for (const KSModul* m : originals) {
@@ -556,7 +580,7 @@ TEST_F(StructureWindowTest, InsertsAtOnePlaceDoNotPileUp) {
 // pixels left of the box, at the port's height; on the panel at the insert point), the others
 // move on to where their boxes and their faders cover nothing.
 TEST_F(StructureWindowTest, ThreeCreateControlsCoverNoBoxAndNoControl) {
-  KSModul& filter = Insert(0, kFilter, TPoint(300, 100));
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(300, 100));
   Root().SetNewControlPosition({40, 40});
   std::vector<int> ports;
   for (int i = 0; i < filter.GetInPortCount(); ++i) {
@@ -603,7 +627,7 @@ TEST_F(StructureWindowTest, ThreeCreateControlsCoverNoBoxAndNoControl) {
 }
 
 TEST_F(StructureWindowTest, CutDeleteMuteAndMonoWithNothingSelectedDoNothing) {
-  Insert(0, kSawtooth, TPoint(40, 40));
+  Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   Root().DeselectAll();
   const int steps = UndoCount();
   for (int id : {269, 271, 276, 278}) Command(id);
@@ -611,9 +635,9 @@ TEST_F(StructureWindowTest, CutDeleteMuteAndMonoWithNothingSelectedDoNothing) {
 }
 
 TEST_F(StructureWindowTest, DeleteRemovesSelectedBoxesAndWiresAsOneStep) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  KSModul& add = Insert(0, kAudioAdd2, TPoint(240, 40));
-  KSModul& other = Insert(0, kSawtooth, TPoint(40, 160));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(240, 40));
+  KSModul& other = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 160));
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*add.GetInPort(0)), 0);
   Client().UpdateWires();
   KWire& wire = *add.GetInPort(0)->GetWire(0);
@@ -632,7 +656,7 @@ TEST_F(StructureWindowTest, DeleteRemovesSelectedBoxesAndWiresAsOneStep) {
 
 // Delete from a box's own menu deletes the box inside its handler.
 TEST_F(StructureWindowTest, DeleteFromTheBoxMenu) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   const int children = Root().GetChildCount();
   Click(Box(saw), QPoint(20, 4));
   Box(saw).RouteCommand(403);
@@ -675,7 +699,7 @@ TEST_F(StructureWindowTest, UndoDuringABoxDragEndsTheDrag) {
 }
 
 TEST_F(StructureWindowTest, MuteTogglesTheSelectionAsOneStep) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   saw.Select();
   const int steps = UndoCount();
   Command(278);
@@ -686,7 +710,7 @@ TEST_F(StructureWindowTest, MuteTogglesTheSelectionAsOneStep) {
 }
 
 TEST_F(StructureWindowTest, CreateControlWiresANamedRangedFader) {
-  KSModul& filter = Insert(0, kFilter, TPoint(300, 100));
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(300, 100));
   const int steps = UndoCount();
   KInPort& port = *filter.GetInPort(1);
   KSModul* control = CreateControlFor(port, TPoint(204, 100));
@@ -697,9 +721,9 @@ TEST_F(StructureWindowTest, CreateControlWiresANamedRangedFader) {
 }
 
 TEST_F(StructureWindowTest, Screenshot) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 60));
-  KSModul& filter = Insert(0, kFilter, TPoint(180, 40));
-  KSModul& add = Insert(0, kAudioAdd2, TPoint(180, 160));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 60));
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(180, 40));
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(180, 160));
   KSModul& out = *Ensemble().GetAudioOut();
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*filter.GetInPort(3)), 0);
   ASSERT_EQ(filter.GetOutPort(2)->Connect(*out.GetInPort(2)), 0);
@@ -750,13 +774,13 @@ TOpened OpenProperties(TStructureWindow& window) {
 // Properties in a structure window's own menu: with one child selected the child's, otherwise
 // the window's own module's (the ensemble's in the root's window).
 TEST_F(StructureWindowTest, PropertiesOpenTheSelectedChildsOrTheWindowsOwn) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  KSModul& add = Insert(0, kAudioAdd2, TPoint(200, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(200, 40));
   KSModul& instrument = Insert(kGroupInstrument, 0, TPoint(40, 200));
   KSModul& macro = Insert(kGroupMacro, 0, TPoint(200, 200));
   instrument.SetName("Lead");
   macro.SetName("Chorus");
-  KSModul* child = macro.InsertModule(0, kSawtooth, kPlaceAtNewChild, false);
+  KSModul* child = macro.InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false);
   ASSERT_NE(child, nullptr);
   child->SetName("Inner Saw");
   instrument.OpenStructure();
@@ -850,9 +874,9 @@ std::vector<TPortEdit> PortEdits() {
 TEST_F(StructureWindowTest, EachPortEditIsAStepOfItsOwn) {
   for (const TPortEdit& edit : PortEdits()) {
     SCOPED_TRACE(edit.step);
-    KSModul* saw = Root().InsertModule(0, kSawtooth, kPlaceAtNewChild, true);
+    KSModul* saw = Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, true);
     ASSERT_NE(saw, nullptr);
-    KSModul* filter = &Insert(0, kFilter, TPoint(300, 100));
+    KSModul* filter = &Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(300, 100));
     const std::uint32_t sawId = saw->GetId();
     const std::uint32_t filterId = filter->GetId();
     const int children = Root().GetChildCount();
@@ -879,10 +903,12 @@ TEST_F(StructureWindowTest, EachPortEditIsAStepOfItsOwn) {
 // A wire the model refuses leaves no step behind: the history and the saved state are as
 // before the drag.
 TEST_F(StructureWindowTest, ARefusedWireLeavesNoStep) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  KSModul& add = Insert(0, kAudioAdd2, TPoint(200, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(200, 40));
   for (int i = 0; i < KOutPort::kMaxTargets; ++i) {
-    ASSERT_EQ(saw.GetOutPort(0)->Connect(*Insert(0, kAudioAdd2, TPoint(300, 40)).GetInPort(0)), 0);
+    ASSERT_EQ(saw.GetOutPort(0)->Connect(
+                  *Insert(kGroupProcessing, kIndexAdd2, TPoint(300, 40)).GetInPort(0)),
+              0);
   }
   Ensemble().MarkSaved();
   Client().StartWireDrag(*saw.GetOutPort(0));
@@ -899,10 +925,10 @@ TEST_F(StructureWindowTest, ARefusedWireLeavesNoStep) {
 // takes them back with the insertion before them, and the history stays complete.
 TEST_F(StructureWindowTest, PortEditsRecordNothingForImportantCommands) {
   Ensemble().SetUndoType(1);
-  KSModul* saw = Root().InsertModule(0, kSawtooth, kPlaceAtNewChild, true);
+  KSModul* saw = Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, true);
   ASSERT_NE(saw, nullptr);
   const std::uint32_t sawId = saw->GetId();
-  KSModul& filter = Insert(0, kFilter, TPoint(300, 100));
+  KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(300, 100));
   const int children = Root().GetChildCount();
   for (const TPortEdit& edit : PortEdits()) {
     SCOPED_TRACE(edit.step);
@@ -923,7 +949,7 @@ TEST_F(StructureWindowTest, PortEditsRecordNothingForImportantCommands) {
 
 // Resting the mouse on a wire whose signal a poly conflict stops shows why, in the hint.
 TEST_F(StructureWindowTest, HintOverAnInactiveWireNamesItsPolyConflict) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 60));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 60));
   KSModul& out = *Ensemble().GetAudioOut();
   Root().BeginEdit();
   Root().GetInstr().SetVoices(4, 1, 1);
@@ -1041,7 +1067,7 @@ TEST_F(AudioBoxTest, APortSwitchLaysTheAudioOutsBoxOutAgain) {
   };
   EXPECT_EQ(labels().size(), 10u);
   Root().SetInsertPosition(TPoint(200, 60));
-  KSModul& saw = *Root().InsertModule(0, kSawtooth, kPlaceAtNewChild, false);
+  KSModul& saw = *Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false);
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*out.GetInPort(4)), 0);  // channel 3
   FakePortSettings().outputs = 2;
   Ensemble().SetAudioPort(kDriverMultiMedia);
@@ -1070,8 +1096,8 @@ TEST_F(StructureWindowTest, SaveAsNamesTheFileOnlyAfterItWasWritten) {
 
 // A selected wire is drawn in the highlight colour; deleted, it is gone from the picture.
 TEST_F(StructureWindowTest, SelectedWiresShowRedAndDeletedOnesVanish) {
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
-  KSModul& add = Insert(0, kAudioAdd2, TPoint(240, 120));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
+  KSModul& add = Insert(kGroupProcessing, kIndexAdd2, TPoint(240, 120));
   Root().DeselectAll();
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*add.GetInPort(0)), 0);
   Client().UpdateWires();
@@ -1120,7 +1146,7 @@ TEST_F(StructureWindowTest, UndoReopensTheOpenStructureWindows) {
 TEST_F(StructureWindowTest, AFailedCopyKeepsTheOldClipboard) {
   std::ofstream(ClipboardPath().CStr()) << "old";
   fs::create_directories((ClipboardPath() + ".whole").CStr());  // the scratch file cannot be made
-  KSModul& saw = Insert(0, kSawtooth, TPoint(40, 40));
+  KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   Root().DeselectAll();
   saw.Select();
   Command(270);
@@ -1135,9 +1161,10 @@ TEST_F(StructureWindowTest, AFailedCopyKeepsTheOldClipboard) {
 // Create Control on a full level inserts nothing and changes nothing else.
 TEST_F(StructureWindowTest, CreateControlOnAFullLevelChangesNothing) {
   KSModul& macro = Insert(kGroupMacro, 0, TPoint(40, 40));
-  KSModul* filter = macro.InsertModule(0, kFilter, kPlaceAtNewChild, false);
+  KSModul* filter =
+      macro.InsertModule(kGroupProcessing, kIndexTwoPoleFilter, kPlaceAtNewChild, false);
   ASSERT_NE(filter, nullptr);
-  while (macro.InsertModule(0, kSawtooth, kPlaceAtNewChild, false)) {
+  while (macro.InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, false)) {
   }
   ASSERT_EQ(macro.GetChildCount(), KSModul::kMaxInsertedChildren);
   Ensemble().MarkSaved();

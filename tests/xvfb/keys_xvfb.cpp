@@ -19,6 +19,7 @@
 #include "drivers/standalone_main.h"
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
+#include "model/kind_ids.h"
 #include "model/smodul.h"
 #include "model/undo.h"
 #include "panels/ctrl_box.h"
@@ -90,7 +91,7 @@ class TKeyRun {
     KSModul* instrument = root.InsertModule(kGroupInstrument, 0, kPlaceAtNewChild, false);
     if (!instrument) return Fail("no instrument");
     instrumentId = instrument->GetId();
-    instrument->InsertModule(1, 1, kPlaceAtNewChild, false)->Select();
+    instrument->InsertModule(kGroupSources, kSourceFader, kPlaceAtNewChild, false)->Select();
     Next();
   }
 
@@ -136,7 +137,7 @@ class TKeyRun {
     if (!Box().IsShown()) Box().ToggleShow();
     const int command = step.key.command;
     if (command == 1090 || command == 1091) {
-      Root().InsertModule(0, 88, kPlaceAtNewChild, true);
+      Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, true);
       if (command == 1091) Ensemble().Undo();
     }
     if (!Instrument()) return Fail("the instrument is gone");

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "model/ensemble.h"
+#include "model/kind_ids.h"
 #include "model/prompter.h"
 #include "model/smodul.h"
 #include "platform/host/zanx.h"
@@ -74,7 +75,8 @@ TEST_F(PlugInWindow, RefusedCloseAsksAgainWithNoAsDefault) {
   IPrompter* old = nullptr;
   CallOpenWindow([&](TEnsembleWindow& window) {
     old = SetPrompter(&prompter);
-    window.GetEnsemble().GetRoot().InsertModule(0, 88, kPlaceAtNewChild, true);
+    window.GetEnsemble().GetRoot().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild,
+                                                true);
     window.GetEnsemble().SetModified();
     return 1;
   });

@@ -7,6 +7,7 @@
 
 #include "model/data_folder.h"
 #include "model/files.h"
+#include "model/kind_ids.h"
 #include "model/settings.h"
 #include "panels/ctrl_box.h"
 #include "platform/ui/menu.h"
@@ -168,7 +169,7 @@ TEST_F(EnsembleCommands, OpenInsertsInstrumentAndMacroFilesIntoTheRoot) {
   Start();
   KSModul& macro = AddModule(kGroupMacro, 0);
   KSModul& instrument = AddModule(kGroupInstrument, 0);
-  instrument.InsertModule(1, 1, kPlaceAtNewChild, false);
+  instrument.InsertModule(kGroupSources, kSourceFader, kPlaceAtNewChild, false);
   ASSERT_TRUE(instrument.SaveToFile(PathOf("piano.ism")));
   ASSERT_TRUE(macro.SaveToFile(PathOf("empty.mdl")));
   macro.OpenStructure();

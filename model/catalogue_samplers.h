@@ -1,81 +1,86 @@
 // Delay, tape, sampler and grain kinds of group 0: the kinds that own sample memory.
 //
-// Constant data only, in the units the engine's setters and routines expect; the lookup that
-// reaches these descriptors is in catalogue.cpp.
+// Constant data only, in the units the engine's setters and routines expect, with the rows
+// this family adds to the catalogue's index tables (catalogue_index.cpp assembles them).
 //
 // The engine counts cover the slots the routines use without a port: the delays' and tapes'
 // memory pointers stand in the input slots after (or around) their audio inputs, and the
 // players, "GrainDelay" and "BeatLoop" have one input slot more than their audio ports, where
 // their buffer lays each voice's play state.
+#pragma once
+
 #include "model/catalogue_ports.h"
-#include "model/catalogue_tables.h"
 
 namespace catalogue {
 
 // Help texts shared by several kinds of this file.
-constexpr char kHelpSegmentCrossfade[] =
+inline constexpr char kHelpSegmentCrossfade[] =
     "Crossfade share of each segment; 1 crossfades all the time (0 to 1).";
-constexpr char kHelpDelaySignal[] = "Signal to delay (-1 to 1).";
-constexpr char kHelpSamplePitch[] =
+inline constexpr char kHelpDelaySignal[] = "Signal to delay (-1 to 1).";
+inline constexpr char kHelpSamplePitch[] =
     "Playback pitch; the sample's root note plays at the sample's own speed (semitones, 0 to 127; "
     "69 is 440 Hz).";
-constexpr char kHelpSampleTrigger[] = "Trigger: a value above 0 starts the sample.";
-constexpr char kHelpSampleLengthOut[] = "Output for the sample length in ms.";
+inline constexpr char kHelpSampleTrigger[] = "Trigger: a value above 0 starts the sample.";
+inline constexpr char kHelpSampleLengthOut[] = "Output for the sample length in ms.";
 
-constexpr PortDescriptor kStaticDelayIn[] = {
+inline constexpr PortDescriptor kStaticDelayIn[] = {
     InPort("Dly", kPolyEvent, kSetDelayTime, "Delay", kDelay,
            "Delay time, at most the buffer length (ms, 0 to 1000)."),
     InPort("In", kPolyAudio, 1, "In", kSignal, kHelpDelaySignal),
 };
-constexpr PortDescriptor kDelayedOut[] = {
+inline constexpr PortDescriptor kDelayedOut[] = {
     OutPort("Out", kPolyAudio, 0, "Output for the delayed signal."),
 };
 // Group 0, index 79: "Static Delay".
-constexpr ModuleDescriptor kStaticDelay{.name = "Static Delay",
-                                        .inPorts = kStaticDelayIn,
-                                        .outPorts = kDelayedOut,
-                                        .audioInputs = 5,
-                                        .stateValues = 1,
-                                        .help = "Delay line with a delay time set by event.",
-                                        .traits = {.buffer = kDelayBuffer, .high = 1000.0f}};
+inline constexpr ModuleDescriptor kStaticDelay{
+    .name = "Static Delay",
+    .inPorts = kStaticDelayIn,
+    .outPorts = kDelayedOut,
+    .audioInputs = 5,
+    .stateValues = 1,
+    .help = "Delay line with a delay time set by event.",
+    .traits = {.buffer = kDelayBuffer, .high = 1000.0f},
+    .ui = {.insert = {203, "Static Delay", InsertMenu::Delay, 0}, .dialog = kStaticDelayDialog}};
 
-constexpr PortDescriptor kModDelayIn[] = {
+inline constexpr PortDescriptor kModDelayIn[] = {
     InPort(
         "Dly", kPolyAudio, 0, "Delay", kDelay,
         "Delay time, at most the buffer length; may be modulated at audio rate (ms, 0 to 1000)."),
     InPort("In", kPolyAudio, 1, "In", kSignal, kHelpDelaySignal),
 };
 // Group 0, index 120: "Mod. Delay".
-constexpr ModuleDescriptor kModDelay{
+inline constexpr ModuleDescriptor kModDelay{
     .name = "Mod. Delay",
     .inPorts = kModDelayIn,
     .outPorts = kDelayedOut,
     .audioInputs = 5,
     .stateValues = 1,
     .help = "Delay line whose delay time can be modulated at audio rate, with interpolation.",
-    .traits = {.buffer = kDelayBuffer, .high = 1000.0f}};
+    .traits = {.buffer = kDelayBuffer, .high = 1000.0f},
+    .ui = {.insert = {204, "Modulation Delay", InsertMenu::Delay, 1}, .dialog = kDelayDialog}};
 
-constexpr PortDescriptor kDiffuserDelayIn[] = {
+inline constexpr PortDescriptor kDiffuserDelayIn[] = {
     InPort("Dly", kMonoEvent, kSetDelayTime, "Delay", kShortDelay,
            "Delay time, at most the buffer length (ms, 0 to 200)."),
     InPort("Dffs", kMonoEvent, kSetDelayDiffusion, "Diffusion", kDiffusion,
            "Diffusion coefficient (-1 to 1)."),
     InPort("In", kMonoAudio, 1, "In", kSignal, "Signal to diffuse (-1 to 1)."),
 };
-constexpr PortDescriptor kDiffuserDelayOut[] = {
+inline constexpr PortDescriptor kDiffuserDelayOut[] = {
     OutPort("Out", kMonoAudio, 0, "Output for the diffused signal."),
 };
 // Group 0, index 166: "Diffuser Delay".
-constexpr ModuleDescriptor kDiffuserDelay{
+inline constexpr ModuleDescriptor kDiffuserDelay{
     .name = "Diffuser Delay",
     .inPorts = kDiffuserDelayIn,
     .outPorts = kDiffuserDelayOut,
     .audioInputs = 5,
     .stateValues = 2,
     .help = "Diffuser: a short allpass delay that smears the signal in time without colouring it.",
-    .traits = {.buffer = kDelayBuffer, .high = 200.0f}};
+    .traits = {.buffer = kDelayBuffer, .high = 200.0f},
+    .ui = {.insert = {315, "Diffuser Delay", InsertMenu::Delay, 3}, .dialog = kStaticDelayDialog}};
 
-constexpr PortDescriptor kGrainDelayIn[] = {
+inline constexpr PortDescriptor kGrainDelayIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch,
            "Playback pitch of the grains (semitones, 0 to 127; 69 is 440 Hz)."),
     InPort("F", kPolyAudio, 2, "Freq", kFreqOffset, kHelpFmFreq),
@@ -88,13 +93,13 @@ constexpr PortDescriptor kGrainDelayIn[] = {
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
     InPort("In", kPolyAudio, 6, "In", kSignal, kHelpDelaySignal),
 };
-constexpr PortDescriptor kGrainDelayOut[] = {
+inline constexpr PortDescriptor kGrainDelayOut[] = {
     OutPort("L", kPolyAudio, 2, kHelpLeftOut),
     OutPort("R", kPolyAudio, 3, kHelpRightOut),
     OutPort("G", kPolyEvent, 0, "Output for the delay of the latest grain in ms."),
 };
 // Group 0, index 169: "GrainDelay".
-constexpr ModuleDescriptor kGrainDelay{
+inline constexpr ModuleDescriptor kGrainDelay{
     .name = "GrainDelay",
     .inPorts = kGrainDelayIn,
     .outPorts = kGrainDelayOut,
@@ -104,9 +109,10 @@ constexpr ModuleDescriptor kGrainDelay{
     .help =
         "Granular delay: replays overlapping grains of the delayed input with pitch change, "
         "crossfades and panning.",
-    .traits = {.buffer = kDelayBuffer, .high = 1000.0f}};
+    .traits = {.buffer = kDelayBuffer, .high = 1000.0f},
+    .ui = {.dialog = kDelayDialog}};
 
-constexpr PortDescriptor kTapedeck1In[] = {
+inline constexpr PortDescriptor kTapedeck1In[] = {
     InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
            "Record: on starts recording at the start of the tape, off stops it."),
     InPort("P", kMonoEvent, kSetTapePlay, "Play", kToggleButton,
@@ -115,21 +121,22 @@ constexpr PortDescriptor kTapedeck1In[] = {
     InPort("In", kMonoAudio, 5, "In", kSignal,
            "Signal to record; heard at the output while the tape is not playing (-1 to 1)."),
 };
-constexpr PortDescriptor kTapedeck1Out[] = {
+inline constexpr PortDescriptor kTapedeck1Out[] = {
     OutPort("Out", kMonoAudio, 1,
             "Output for the playback, or the input while the tape is not playing."),
 };
 // Group 0, index 80: "Tapedeck 1".
-constexpr ModuleDescriptor kTapedeck1{
+inline constexpr ModuleDescriptor kTapedeck1{
     .name = "Tapedeck 1",
     .inPorts = kTapedeck1In,
     .outPorts = kTapedeck1Out,
     .classCode = kClassSample,
     .stateValues = 2,
     .help = "Mono tape recorder: records the input into memory and plays it back, once or looped.",
-    .traits = {.buffer = kTapeBuffer, .high = 20.0f}};
+    .traits = {.buffer = kTapeBuffer, .high = 20.0f},
+    .ui = {.insert = {244, "Tapedeck 1-Ch", InsertMenu::Delay, 6}, .dialog = kTapedeckDialog}};
 
-constexpr PortDescriptor kTapedeck2In[] = {
+inline constexpr PortDescriptor kTapedeck2In[] = {
     InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
            "Record: on starts recording at the start of the tape, off stops it."),
     InPort("P", kMonoEvent, kSetTapePlay, "Play", kToggleButton,
@@ -140,36 +147,38 @@ constexpr PortDescriptor kTapedeck2In[] = {
     InPort("In R", kMonoAudio, 6, "In R", kSignal,
            "Right signal to record; heard at R while the tape is not playing (-1 to 1)."),
 };
-constexpr PortDescriptor kTapedeck2Out[] = {
+inline constexpr PortDescriptor kTapedeck2Out[] = {
     OutPort("L", kMonoAudio, 1,
             "Left output: the playback, or the left input while the tape is not playing."),
     OutPort("R", kMonoAudio, 2,
             "Right output: the playback, or the right input while the tape is not playing."),
 };
 // Group 0, index 81: "Tapedeck 2".
-constexpr ModuleDescriptor kTapedeck2{.name = "Tapedeck 2",
-                                      .inPorts = kTapedeck2In,
-                                      .outPorts = kTapedeck2Out,
-                                      .classCode = kClassSample,
-                                      .stateValues = 3,
-                                      .help =
-                                          "Stereo tape recorder: records the two inputs into "
-                                          "memory and plays them back, once or looped.",
-                                      .traits = {.buffer = kTapeBuffer, .high = 20.0f}};
+inline constexpr ModuleDescriptor kTapedeck2{
+    .name = "Tapedeck 2",
+    .inPorts = kTapedeck2In,
+    .outPorts = kTapedeck2Out,
+    .classCode = kClassSample,
+    .stateValues = 3,
+    .help =
+        "Stereo tape recorder: records the two inputs into "
+        "memory and plays them back, once or looped.",
+    .traits = {.buffer = kTapeBuffer, .high = 20.0f},
+    .ui = {.insert = {245, "Tapedeck 2-Ch", InsertMenu::Delay, 7}, .dialog = kTapedeckDialog}};
 
-constexpr PortDescriptor kBeatLoopIn[] = {
+inline constexpr PortDescriptor kBeatLoopIn[] = {
     InPort("L", kMonoAudio, 0, "L", kSignal, "Left input (-1 to 1)."),
     InPort("R", kMonoAudio, 1, "R", kSignal, "Right input (-1 to 1)."),
     InPort("Frz", kMonoEvent, kSetBeatLoopFreeze, "Freeze", kToggleButton,
            "Freeze: on repeats the latest loop, off passes the input again."),
 };
-constexpr PortDescriptor kBeatLoopOut[] = {
+inline constexpr PortDescriptor kBeatLoopOut[] = {
     OutPort("L", kMonoAudio, 2, kHelpLeftOut),
     OutPort("R", kMonoAudio, 3, kHelpRightOut),
     OutPort("Lng", kMonoEvent, 0, "Output for the loop length in ms, sent when the loop freezes."),
 };
 // Group 0, index 170: "BeatLoop".
-constexpr ModuleDescriptor kBeatLoop{
+inline constexpr ModuleDescriptor kBeatLoop{
     .name = "BeatLoop",
     .inPorts = kBeatLoopIn,
     .outPorts = kBeatLoopOut,
@@ -178,18 +187,19 @@ constexpr ModuleDescriptor kBeatLoop{
     .stateValues = 4,
     .help =
         "Beat looper: passes the stereo input through and, while frozen, repeats its latest loop.",
-    .traits = {.buffer = kLoopBuffer, .high = 20.0f}};
+    .traits = {.buffer = kLoopBuffer, .high = 20.0f},
+    .ui = {.dialog = kTapedeckDialog}};
 
-constexpr PortDescriptor kSamplerIn[] = {
+inline constexpr PortDescriptor kSamplerIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
     InPort("Trig", kPolyEvent, kSetSamplerTrigger, "Trigger", kTriggerButton, kHelpSampleTrigger),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
-constexpr PortDescriptor kSamplerOut[] = {
+inline constexpr PortDescriptor kSamplerOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the sample."),
 };
 // Group 0, index 130: "Sampler".
-constexpr ModuleDescriptor kSampler{
+inline constexpr ModuleDescriptor kSampler{
     .name = "Sampler",
     .inPorts = kSamplerIn,
     .outPorts = kSamplerOut,
@@ -197,9 +207,10 @@ constexpr ModuleDescriptor kSampler{
     .audioInputs = 2,
     .stateValues = 18,
     .help = "Sample player: plays the loaded sample on each trigger, at a speed set by the pitch.",
-    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f},
+    .ui = {.insert = {246, "Sampler", InsertMenu::Delay, 4}, .dialog = kSamplerDialog}};
 
-constexpr PortDescriptor kSamplerFmIn[] = {
+inline constexpr PortDescriptor kSamplerFmIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
     InPort("F", kPolyAudio, 1, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("Strt", kPolyAudio, 2, "Start", kSamplePosition,
@@ -207,12 +218,12 @@ constexpr PortDescriptor kSamplerFmIn[] = {
     InPort("Trig", kPolyEvent, kSetSamplerFmTrigger, "Trigger", kTriggerButton, kHelpSampleTrigger),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
-constexpr PortDescriptor kSamplerFmOut[] = {
+inline constexpr PortDescriptor kSamplerFmOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the sample."),
     OutPort("Lng", kMonoEvent, 0, kHelpSampleLengthOut),
 };
 // Group 0, index 131: "Sampler FM".
-constexpr ModuleDescriptor kSamplerFm{
+inline constexpr ModuleDescriptor kSamplerFm{
     .name = "Sampler FM",
     .inPorts = kSamplerFmIn,
     .outPorts = kSamplerFmOut,
@@ -221,9 +232,10 @@ constexpr ModuleDescriptor kSamplerFm{
     .stateValues = 18,
     .help =
         "Sample player with frequency modulation and a start position; reports the sample length.",
-    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f},
+    .ui = {.insert = {247, "SamplerFM", InsertMenu::Delay, 5}, .dialog = kSamplerDialog}};
 
-constexpr PortDescriptor kSamplerLoopIn[] = {
+inline constexpr PortDescriptor kSamplerLoopIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
     InPort("F", kPolyAudio, 1, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("Strt", kPolyAudio, 2, "Start", kSamplePosition,
@@ -236,7 +248,7 @@ constexpr PortDescriptor kSamplerLoopIn[] = {
            kHelpSampleTrigger),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
-constexpr PortDescriptor kSamplerLoopOut[] = {
+inline constexpr PortDescriptor kSamplerLoopOut[] = {
     OutPort("L", kPolyAudio, 2, kHelpLeftOut),
     OutPort("R", kPolyAudio, 3, kHelpRightOut),
     OutPort("Lng", kMonoEvent, 0, kHelpSampleLengthOut),
@@ -244,7 +256,7 @@ constexpr PortDescriptor kSamplerLoopOut[] = {
             "Output that is 1 once the play position has reached the loop, 0 before it."),
 };
 // Group 0, index 135: "Sampler Loop".
-constexpr ModuleDescriptor kSamplerLoop{
+inline constexpr ModuleDescriptor kSamplerLoop{
     .name = "Sampler Loop",
     .inPorts = kSamplerLoopIn,
     .outPorts = kSamplerLoopOut,
@@ -252,20 +264,21 @@ constexpr ModuleDescriptor kSamplerLoop{
     .audioInputs = 4,
     .stateValues = 23,
     .help = "Sample player with a loop whose start and length may change while it plays.",
-    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f},
+    .ui = {.dialog = kSamplerDialog}};
 
-constexpr PortDescriptor kScrubIn[] = {
+inline constexpr PortDescriptor kScrubIn[] = {
     InPort("Pos", kPolyAudio, 1, "Position", kSamplePosition,
            "Play position in the sample (ms, 0 to 10000)."),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
-constexpr PortDescriptor kScrubOut[] = {
+inline constexpr PortDescriptor kScrubOut[] = {
     OutPort("L", kPolyAudio, 2, kHelpLeftOut),
     OutPort("R", kPolyAudio, 3, kHelpRightOut),
     OutPort("Lng", kMonoEvent, 0, kHelpSampleLengthOut),
 };
 // Group 0, index 136: "Scrub".
-constexpr ModuleDescriptor kScrub{
+inline constexpr ModuleDescriptor kScrub{
     .name = "Scrub",
     .inPorts = kScrubIn,
     .outPorts = kScrubOut,
@@ -273,9 +286,10 @@ constexpr ModuleDescriptor kScrub{
     .audioInputs = 3,
     .stateValues = 13,
     .help = "Scrub player: plays the sample at the position given by the Pos input.",
-    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f},
+    .ui = {.dialog = kSamplerDialog}};
 
-constexpr PortDescriptor kShuttleIn[] = {
+inline constexpr PortDescriptor kShuttleIn[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
     InPort("F", kPolyAudio, 2, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("GrP", kPolyAudio, 3, "Gr.Prd", kGrainLength, "Length of each segment (ms, 0 to 500)."),
@@ -286,14 +300,14 @@ constexpr PortDescriptor kShuttleIn[] = {
            "Pan position of each new segment (-1 left, 0 centre, 1 right)."),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
-constexpr PortDescriptor kShuttleOut[] = {
+inline constexpr PortDescriptor kShuttleOut[] = {
     OutPort("L", kPolyAudio, 2, kHelpLeftOut),
     OutPort("R", kPolyAudio, 3, kHelpRightOut),
     OutPort("Lng", kMonoEvent, 0, kHelpSampleLengthOut),
     OutPort("Pos", kPolyEvent, 1, "Output for the start position of the latest segment in ms."),
 };
 // Group 0, index 137: "Shuttle".
-constexpr ModuleDescriptor kShuttle{
+inline constexpr ModuleDescriptor kShuttle{
     .name = "Shuttle",
     .inPorts = kShuttleIn,
     .outPorts = kShuttleOut,
@@ -303,9 +317,10 @@ constexpr ModuleDescriptor kShuttle{
     .help =
         "Granular sample player: plays overlapping segments of the sample from the Pos position, "
         "with crossfades and panning.",
-    .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f},
+    .ui = {.dialog = kSamplerDialog}};
 
-constexpr PortDescriptor kShuttle8In[] = {
+inline constexpr PortDescriptor kShuttle8In[] = {
     InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch, kHelpSamplePitch),
     InPort("F", kPolyAudio, 2, "Freq", kFreqOffset, kHelpFmFreq),
     InPort("GrP", kPolyAudio, 3, "Gr.Prd", kGrainLength, "Length of each segment (ms, 0 to 500)."),
@@ -317,7 +332,7 @@ constexpr PortDescriptor kShuttle8In[] = {
            "output (0 to 8)."),
     InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
 };
-constexpr PortDescriptor kShuttle8Out[] = {
+inline constexpr PortDescriptor kShuttle8Out[] = {
     OutPort("Ot0", kPolyAudio, 24, "Output 0."),
     OutPort("Ot1", kPolyAudio, 25, "Output 1."),
     OutPort("Ot2", kPolyAudio, 26, "Output 2."),
@@ -330,15 +345,34 @@ constexpr PortDescriptor kShuttle8Out[] = {
     OutPort("Pos", kPolyEvent, 1, "Output for the start position of the latest segment in ms."),
 };
 // Group 0, index 144: "Shuttle8".
-constexpr ModuleDescriptor kShuttle8{.name = "Shuttle8",
-                                     .inPorts = kShuttle8In,
-                                     .outPorts = kShuttle8Out,
-                                     .classCode = kClassSample,
-                                     .audioInputs = 7,
-                                     .stateValues = 36,
-                                     .help =
-                                         "Granular sample player with eight outputs: the Pan input "
-                                         "chooses the outputs of each segment.",
-                                     .traits = {.buffer = kPlayerBuffer, .high = 20.0f}};
+inline constexpr ModuleDescriptor kShuttle8{
+    .name = "Shuttle8",
+    .inPorts = kShuttle8In,
+    .outPorts = kShuttle8Out,
+    .classCode = kClassSample,
+    .audioInputs = 7,
+    .stateValues = 36,
+    .help =
+        "Granular sample player with eight outputs: the Pan input "
+        "chooses the outputs of each segment.",
+    .traits = {.buffer = kPlayerBuffer, .high = 20.0f},
+    .ui = {.dialog = kSamplerDialog}};
+
+// The index rows of the delay, tape, sampler and grain kinds, for the group 0 table.
+inline constexpr KindRow kSamplerKinds[] = {
+    {kIndexStaticDelay, &kStaticDelay},
+    {kIndexTapedeck1, &kTapedeck1},
+    {kIndexTapedeck2, &kTapedeck2},
+    {kIndexModDelay, &kModDelay},
+    {kIndexSampler, &kSampler},
+    {kIndexSamplerFm, &kSamplerFm},
+    {kIndexSamplerLoop, &kSamplerLoop},
+    {kIndexScrub, &kScrub},
+    {kIndexShuttle, &kShuttle},
+    {kIndexShuttle8, &kShuttle8},
+    {kIndexDiffuserDelay, &kDiffuserDelay},
+    {kIndexGrainDelay, &kGrainDelay},
+    {kIndexBeatLoop, &kBeatLoop},
+};
 
 }  // namespace catalogue

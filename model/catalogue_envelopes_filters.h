@@ -1,53 +1,56 @@
 // Envelope and filter kinds of group 0, with the test envelope "Test Module".
 //
-// Constant data only, in the units the engine's setters and routines expect; the lookup that
-// reaches these descriptors is in catalogue.cpp.
+// Constant data only, in the units the engine's setters and routines expect, with the rows
+// this family adds to the catalogue's index tables (catalogue_index.cpp assembles them).
+#pragma once
+
 #include "model/catalogue_ports.h"
-#include "model/catalogue_tables.h"
 
 namespace catalogue {
 
 // Help texts shared by several kinds of this file.
-constexpr char kHelpAttackGate[] =
+inline constexpr char kHelpAttackGate[] =
     "Gate: a value above 0 starts the attack towards that value, 0 starts the release.";
-constexpr char kHelpAttack[] =
+inline constexpr char kHelpAttack[] =
     "Attack time (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles the time).";
-constexpr char kHelpRelease[] =
+inline constexpr char kHelpRelease[] =
     "Release time (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles the time).";
-constexpr char kHelpDecay[] =
+inline constexpr char kHelpDecay[] =
     "Decay time (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles the time).";
-constexpr char kHelpDecayGate[] =
+inline constexpr char kHelpDecayGate[] =
     "Gate: a value above 0 restarts the envelope at that value, 0 starts the release.";
-constexpr char kHelpCutoff[] =
+inline constexpr char kHelpCutoff[] =
     "Cutoff frequency, given as a pitch (semitones, 0 to 127; 69 is 440 Hz).";
-constexpr char kHelpCutoffFm[] =
+inline constexpr char kHelpCutoffFm[] =
     "Frequency added to the cutoff, for modulation (Hz, -1000 to 1000).";
-constexpr char kHelpEqualiseSignal[] = "Signal to equalise (-1 to 1).";
-constexpr char kHelpEnvTrigger[] = "Trigger: starts the envelope when it rises above 0.";
-constexpr char kHelpEnvAmpl[] = "Amplitude of the envelope (0 to 1).";
-constexpr char kHelpFilterSignal[] = "Signal to filter (-1 to 1).";
-constexpr char kHelpHighPassOut[] = "High-pass output.";
-constexpr char kHelpLowPassOut[] = "Low-pass output.";
+inline constexpr char kHelpEqualiseSignal[] = "Signal to equalise (-1 to 1).";
+inline constexpr char kHelpEnvTrigger[] = "Trigger: starts the envelope when it rises above 0.";
+inline constexpr char kHelpEnvAmpl[] = "Amplitude of the envelope (0 to 1).";
+inline constexpr char kHelpFilterSignal[] = "Signal to filter (-1 to 1).";
+inline constexpr char kHelpHighPassOut[] = "High-pass output.";
+inline constexpr char kHelpLowPassOut[] = "Low-pass output.";
 
-constexpr PortDescriptor kHEnvIn[] = {
+inline constexpr PortDescriptor kHEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trigger", kTriggerButton, kHelpEnvTrigger),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpEnvAmpl),
     InPort("H", kPolyEvent, kSetEnvelopeHold, "Hold", kHold,
            "Hold time (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles the time)."),
 };
-constexpr PortDescriptor kEnvelopeOut[] = {
+inline constexpr PortDescriptor kEnvelopeOut[] = {
     OutPort("Out", kPolyAudio, 0, "Output for the envelope signal."),
 };
 // Group 0, index 32: "H - Env".
-constexpr ModuleDescriptor kHEnv{.name = "H - Env",
-                                 .inPorts = kHEnvIn,
-                                 .outPorts = kEnvelopeOut,
-                                 .stateValues = 5,
-                                 .help =
-                                     "Hold envelope: a rising trigger opens it at full level for "
-                                     "the hold time, then it closes."};
+inline constexpr ModuleDescriptor kHEnv{
+    .name = "H - Env",
+    .inPorts = kHEnvIn,
+    .outPorts = kEnvelopeOut,
+    .stateValues = 5,
+    .help =
+        "Hold envelope: a rising trigger opens it at full level for "
+        "the hold time, then it closes.",
+    .ui = {.insert = {183, "H", InsertMenu::Envelope, 0}}};
 
-constexpr PortDescriptor kHrEnvIn[] = {
+inline constexpr PortDescriptor kHrEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trigger", kTriggerButton, kHelpEnvTrigger),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpEnvAmpl),
     InPort("H", kPolyEvent, kSetEnvelopeHold, "Hold", kHold,
@@ -55,56 +58,63 @@ constexpr PortDescriptor kHrEnvIn[] = {
     InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 33: "HR - Env".
-constexpr ModuleDescriptor kHrEnv{.name = "HR - Env",
-                                  .inPorts = kHrEnvIn,
-                                  .outPorts = kEnvelopeOut,
-                                  .stateValues = 6,
-                                  .help =
-                                      "Hold-release envelope: full level for the hold time after a "
-                                      "rising trigger, then an exponential release."};
+inline constexpr ModuleDescriptor kHrEnv{
+    .name = "HR - Env",
+    .inPorts = kHrEnvIn,
+    .outPorts = kEnvelopeOut,
+    .stateValues = 6,
+    .help =
+        "Hold-release envelope: full level for the hold time after a "
+        "rising trigger, then an exponential release.",
+    .ui = {.insert = {184, "HR", InsertMenu::Envelope, 1}}};
 
-constexpr PortDescriptor kArEnvIn[] = {
+inline constexpr PortDescriptor kArEnvIn[] = {
     InPort("G", kPolyEvent, kSetEnvelopeGate, "Gate", kGateButton, kHelpAttackGate),
     InPort("A", kPolyEvent, kSetEnvelopeAttack, "Attack", kAttack, kHelpAttack),
     InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 34: "AR - Env".
-constexpr ModuleDescriptor kArEnv{.name = "AR - Env",
-                                  .inPorts = kArEnvIn,
-                                  .outPorts = kEnvelopeOut,
-                                  .stateValues = 9,
-                                  .help =
-                                      "Attack-release envelope: rises to the gate value while the "
-                                      "gate is on and releases when it goes off."};
+inline constexpr ModuleDescriptor kArEnv{
+    .name = "AR - Env",
+    .inPorts = kArEnvIn,
+    .outPorts = kEnvelopeOut,
+    .stateValues = 9,
+    .help =
+        "Attack-release envelope: rises to the gate value while the "
+        "gate is on and releases when it goes off.",
+    .ui = {.insert = {186, "AR", InsertMenu::Envelope, 7}}};
 
-constexpr PortDescriptor kDEnvIn[] = {
+inline constexpr PortDescriptor kDEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trigger", kTriggerButton, kHelpEnvTrigger),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpEnvAmpl),
     InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
 };
 // Group 0, index 35: "D - Env".
-constexpr ModuleDescriptor kDEnv{
+inline constexpr ModuleDescriptor kDEnv{
     .name = "D - Env",
     .inPorts = kDEnvIn,
     .outPorts = kEnvelopeOut,
     .stateValues = 4,
-    .help = "Decay envelope: jumps to full level on a rising trigger and decays exponentially."};
+    .help = "Decay envelope: jumps to full level on a rising trigger and decays exponentially.",
+    .ui = {.insert = {187, "D", InsertMenu::Envelope, 2}}};
 
-constexpr PortDescriptor kDrEnvIn[] = {
+inline constexpr PortDescriptor kDrEnvIn[] = {
     InPort("G", kPolyEvent, kSetDecayEnvelopeGate, "Gate", kGateButton, kHelpDecayGate),
     InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
     InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 36: "DR - Env".
-constexpr ModuleDescriptor kDrEnv{.name = "DR - Env",
-                                  .inPorts = kDrEnvIn,
-                                  .outPorts = kEnvelopeOut,
-                                  .stateValues = 9,
-                                  .help =
-                                      "Decay-release envelope: starts at the gate value, decays "
-                                      "while the gate is on and releases when it goes off."};
+inline constexpr ModuleDescriptor kDrEnv{
+    .name = "DR - Env",
+    .inPorts = kDrEnvIn,
+    .outPorts = kEnvelopeOut,
+    .stateValues = 9,
+    .help =
+        "Decay-release envelope: starts at the gate value, decays "
+        "while the gate is on and releases when it goes off.",
+    .ui = {.insert = {188, "DR", InsertMenu::Envelope, 3}}};
 
-constexpr PortDescriptor kDsrEnvIn[] = {
+inline constexpr PortDescriptor kDsrEnvIn[] = {
     InPort("G", kPolyEvent, kSetDecayEnvelopeGate, "Gate", kGateButton, kHelpDecayGate),
     InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
     InPort("S", kPolyEvent, kSetEnvelopeSustain, "Sustain", kUnitMiddle,
@@ -112,15 +122,17 @@ constexpr PortDescriptor kDsrEnvIn[] = {
     InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 37: "DSR - Env".
-constexpr ModuleDescriptor kDsrEnv{.name = "DSR - Env",
-                                   .inPorts = kDsrEnvIn,
-                                   .outPorts = kEnvelopeOut,
-                                   .stateValues = 9,
-                                   .help =
-                                       "Decay-sustain-release envelope: starts at the gate value "
-                                       "and decays to the sustain level while the gate is on."};
+inline constexpr ModuleDescriptor kDsrEnv{
+    .name = "DSR - Env",
+    .inPorts = kDsrEnvIn,
+    .outPorts = kEnvelopeOut,
+    .stateValues = 9,
+    .help =
+        "Decay-sustain-release envelope: starts at the gate value "
+        "and decays to the sustain level while the gate is on.",
+    .ui = {.insert = {189, "DSR", InsertMenu::Envelope, 4}}};
 
-constexpr PortDescriptor kAdsrEnvIn[] = {
+inline constexpr PortDescriptor kAdsrEnvIn[] = {
     InPort("G", kPolyEvent, kSetEnvelopeGate, "Gate", kGateButton, kHelpAttackGate),
     InPort("A", kPolyEvent, kSetEnvelopeAttack, "Attack", kAttack, kHelpAttack),
     InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
@@ -129,14 +141,15 @@ constexpr PortDescriptor kAdsrEnvIn[] = {
     InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 38: "ADSR - Env".
-constexpr ModuleDescriptor kAdsrEnv{
+inline constexpr ModuleDescriptor kAdsrEnv{
     .name = "ADSR - Env",
     .inPorts = kAdsrEnvIn,
     .outPorts = kEnvelopeOut,
     .stateValues = 9,
-    .help = "Attack-decay-sustain-release envelope driven by a gate event."};
+    .help = "Attack-decay-sustain-release envelope driven by a gate event.",
+    .ui = {.insert = {191, "ADSR", InsertMenu::Envelope, 8}}};
 
-constexpr PortDescriptor kAdbrEnvIn[] = {
+inline constexpr PortDescriptor kAdbrEnvIn[] = {
     InPort("G", kPolyEvent, kSetEnvelopeGate, "Gate", kGateButton, kHelpAttackGate),
     InPort("A", kPolyEvent, kSetEnvelopeAttack, "Attack", kAttack, kHelpAttack),
     InPort("D1", kPolyEvent, kSetEnvelopeDecay, "Decay 1", kDecay,
@@ -150,16 +163,17 @@ constexpr PortDescriptor kAdbrEnvIn[] = {
     InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 39: "ADBR - Env".
-constexpr ModuleDescriptor kAdbrEnv{
+inline constexpr ModuleDescriptor kAdbrEnv{
     .name = "ADBR - Env",
     .inPorts = kAdbrEnvIn,
     .outPorts = kEnvelopeOut,
     .stateValues = 10,
     .help =
         "Attack-decay-breakpoint-release envelope: after the attack it decays with Decay 1 down to "
-        "the breakpoint, then with Decay 2."};
+        "the breakpoint, then with Decay 2.",
+    .ui = {.insert = {192, "ADBR", InsertMenu::Envelope, 9}}};
 
-constexpr PortDescriptor kDbrEnvIn[] = {
+inline constexpr PortDescriptor kDbrEnvIn[] = {
     InPort("G", kPolyEvent, kSetDecayEnvelopeGate, "Gate", kGateButton, kHelpDecayGate),
     InPort("D1", kPolyEvent, kSetEnvelopeDecay, "Decay 1", kDecay,
            "Decay time above the breakpoint (0 to 63.5; 0 is about 1 ms, 60 is 1 s, 6 more doubles "
@@ -172,36 +186,38 @@ constexpr PortDescriptor kDbrEnvIn[] = {
     InPort("R", kPolyEvent, kSetEnvelopeRelease, "Release", kRelease, kHelpRelease),
 };
 // Group 0, index 95: "DBR - Env".
-constexpr ModuleDescriptor kDbrEnv{
+inline constexpr ModuleDescriptor kDbrEnv{
     .name = "DBR - Env",
     .inPorts = kDbrEnvIn,
     .outPorts = kEnvelopeOut,
     .stateValues = 10,
     .help =
         "Decay-breakpoint-release envelope: starts at the gate value, decays with Decay 1 down to "
-        "the breakpoint, then with Decay 2."};
+        "the breakpoint, then with Decay 2.",
+    .ui = {.insert = {190, "DBR", InsertMenu::Envelope, 5}}};
 
-constexpr PortDescriptor kAdEnvIn[] = {
+inline constexpr PortDescriptor kAdEnvIn[] = {
     InPort("T", kPolyAudio, 0, "Trig", kTriggerButton, kHelpEnvTrigger),
     InPort("A", kPolyAudio, 1, "Ampl", kAmpl, kHelpEnvAmpl),
     InPort("A", kPolyEvent, kSetEnvelopeAttack, "Attack", kAttack, kHelpAttack),
     InPort("D", kPolyEvent, kSetEnvelopeDecay, "Decay", kDecay, kHelpDecay),
 };
 // Group 0, index 132: "AD - Env".
-constexpr ModuleDescriptor kAdEnv{
+inline constexpr ModuleDescriptor kAdEnv{
     .name = "AD - Env",
     .inPorts = kAdEnvIn,
     .outPorts = kEnvelopeOut,
     .stateValues = 6,
     .help =
-        "Attack-decay envelope: a rising trigger starts the attack to full level, then it decays."};
+        "Attack-decay envelope: a rising trigger starts the attack to full level, then it decays.",
+    .ui = {.insert = {185, "AD", InsertMenu::Envelope, 6}}};
 
 // Group 0, index 165: "EventH - Env".
-constexpr ModuleDescriptor kEventHEnv{
+inline constexpr ModuleDescriptor kEventHEnv{
     .name = "EventH - Env",
 };
 
-constexpr PortDescriptor kTestModuleIn[] = {
+inline constexpr PortDescriptor kTestModuleIn[] = {
     UserInPort("G", kPolyEvent, kSetTestModuleGate, "G", kGateButton, ""),
     UserInPort("FA", kPolyEvent, kSetTestModuleAttack, "FA", kAttack, ""),
     UserInPort("FDR", kPolyEvent, kSetTestModuleDecay, "FDR", kDecay, ""),
@@ -220,54 +236,56 @@ constexpr PortDescriptor kTestModuleIn[] = {
     UserInPort("ADR", kPolyEvent, kSetTestModuleADR, "ADR", kDecay, ""),
     UserInPort("AS", kPolyEvent, kSetTestModuleAS, "AS", kUnitMiddle, ""),
 };
-constexpr PortDescriptor kTestModuleOut[] = {
+inline constexpr PortDescriptor kTestModuleOut[] = {
     UserOutPort("0ut", kPolyAudio, 0, ""),
 };
 // Group 0, index 129: "Test Module".
-constexpr ModuleDescriptor kTestModule{
+inline constexpr ModuleDescriptor kTestModule{
     .name = "Test Module",
     .inPorts = kTestModuleIn,
     .outPorts = kTestModuleOut,
     .stateValues = 10,
 };
 
-constexpr PortDescriptor kOnePoleFilterIn[] = {
+inline constexpr PortDescriptor kOnePoleFilterIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpFilterSignal),
 };
-constexpr PortDescriptor kOnePoleFilterOut[] = {
+inline constexpr PortDescriptor kOnePoleFilterOut[] = {
     OutPort("HP", kPolyAudio, 1, kHelpHighPassOut),
     OutPort("LP", kPolyAudio, 2, kHelpLowPassOut),
 };
 // Group 0, index 40: "1-Pole Filter".
-constexpr ModuleDescriptor kOnePoleFilter{
+inline constexpr ModuleDescriptor kOnePoleFilter{
     .name = "1-Pole Filter",
     .inPorts = kOnePoleFilterIn,
     .outPorts = kOnePoleFilterOut,
     .stateValues = 3,
-    .help = "One-pole filter (6 dB per octave) with high-pass and low-pass outputs."};
+    .help = "One-pole filter (6 dB per octave) with high-pass and low-pass outputs.",
+    .ui = {.insert = {193, "HP/LP 1-Pole", InsertMenu::Filter, 0}}};
 
-constexpr PortDescriptor kResonantFilterIn[] = {
+inline constexpr PortDescriptor kResonantFilterIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
     InPort("Res", kPolyEvent, kSetFilterResonance, "Reson", kUnit, "Resonance (0 to 1)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpFilterSignal),
 };
-constexpr PortDescriptor kTwoPoleFilterOut[] = {
+inline constexpr PortDescriptor kTwoPoleFilterOut[] = {
     OutPort("HP", kPolyAudio, 1, kHelpHighPassOut),
     OutPort("BP", kPolyAudio, 2, "Band-pass output."),
     OutPort("LP", kPolyAudio, 3, kHelpLowPassOut),
 };
 // Group 0, index 42: "2-Pole Filter".
-constexpr ModuleDescriptor kTwoPoleFilter{
+inline constexpr ModuleDescriptor kTwoPoleFilter{
     .name = "2-Pole Filter",
     .inPorts = kResonantFilterIn,
     .outPorts = kTwoPoleFilterOut,
     .stateValues = 6,
-    .help = "Two-pole state-variable filter (12 dB per octave) with resonance."};
+    .help = "Two-pole state-variable filter (12 dB per octave) with resonance.",
+    .ui = {.insert = {194, "Multi 2-Pole", InsertMenu::Filter, 1}}};
 
-constexpr PortDescriptor kFourPoleFilterOut[] = {
+inline constexpr PortDescriptor kFourPoleFilterOut[] = {
     OutPort("HP2", kPolyAudio, 1, "High-pass output of the first stage."),
     OutPort("BP2", kPolyAudio, 2, "Band-pass output of the first stage."),
     OutPort("LP2", kPolyAudio, 3, "Low-pass output of the first stage (12 dB per octave)."),
@@ -278,14 +296,15 @@ constexpr PortDescriptor kFourPoleFilterOut[] = {
     OutPort("LP4", kPolyAudio, 8, "Low-pass output (24 dB per octave)."),
 };
 // Group 0, index 43: "4-Pole Filter".
-constexpr ModuleDescriptor kFourPoleFilter{
+inline constexpr ModuleDescriptor kFourPoleFilter{
     .name = "4-Pole Filter",
     .inPorts = kResonantFilterIn,
     .outPorts = kFourPoleFilterOut,
     .stateValues = 9,
-    .help = "Four-pole filter (24 dB per octave): two resonant state-variable stages in series."};
+    .help = "Four-pole filter (24 dB per octave): two resonant state-variable stages in series.",
+    .ui = {.insert = {196, "Multi/LP 4-Pole", InsertMenu::Filter, 3}}};
 
-constexpr PortDescriptor kPeakEqIn[] = {
+inline constexpr PortDescriptor kPeakEqIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
     InPort("Res", kPolyEvent, kSetFilterResonance, "Res", kUnit,
@@ -294,18 +313,19 @@ constexpr PortDescriptor kPeakEqIn[] = {
            "Boost or cut of the band (dB, -24 to 24)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpEqualiseSignal),
 };
-constexpr PortDescriptor kEqualiserOut[] = {
+inline constexpr PortDescriptor kEqualiserOut[] = {
     OutPort("Out", kPolyAudio, 3, "Output for the equalised signal."),
 };
 // Group 0, index 44: "Peak EQ".
-constexpr ModuleDescriptor kPeakEq{
+inline constexpr ModuleDescriptor kPeakEq{
     .name = "Peak EQ",
     .inPorts = kPeakEqIn,
     .outPorts = kEqualiserOut,
     .stateValues = 7,
-    .help = "Peaking equaliser: boosts or cuts a band around the cutoff frequency."};
+    .help = "Peaking equaliser: boosts or cuts a band around the cutoff frequency.",
+    .ui = {.insert = {198, "Peak EQ", InsertMenu::Filter, 5}}};
 
-constexpr PortDescriptor kHiShelfEqIn[] = {
+inline constexpr PortDescriptor kHiShelfEqIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
     InPort("B", kPolyEvent, kSetHiShelfBoost, "Boost", kBoost,
@@ -313,52 +333,55 @@ constexpr PortDescriptor kHiShelfEqIn[] = {
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpEqualiseSignal),
 };
 // Group 0, index 45: "Hi Shelf EQ".
-constexpr ModuleDescriptor kHiShelfEq{
+inline constexpr ModuleDescriptor kHiShelfEq{
     .name = "Hi Shelf EQ",
     .inPorts = kHiShelfEqIn,
     .outPorts = kEqualiserOut,
     .stateValues = 6,
-    .help = "High-shelf equaliser: boosts or cuts the frequencies above the cutoff."};
+    .help = "High-shelf equaliser: boosts or cuts the frequencies above the cutoff.",
+    .ui = {.insert = {199, "High Shelf EQ", InsertMenu::Filter, 6}}};
 
-constexpr PortDescriptor kLoShelfEqIn[] = {
+inline constexpr PortDescriptor kLoShelfEqIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
     InPort("B", kPolyEvent, kSetLoShelfBoost, "Boost", kBoost,
            "Boost or cut below the cutoff (dB, -24 to 24)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpEqualiseSignal),
 };
-constexpr PortDescriptor kLoShelfEqOut[] = {
+inline constexpr PortDescriptor kLoShelfEqOut[] = {
     OutPort("Out", kPolyAudio, 2, "Output for the equalised signal."),
 };
 // Group 0, index 46: "Lo Shelf EQ".
-constexpr ModuleDescriptor kLoShelfEq{
+inline constexpr ModuleDescriptor kLoShelfEq{
     .name = "Lo Shelf EQ",
     .inPorts = kLoShelfEqIn,
     .outPorts = kLoShelfEqOut,
     .stateValues = 6,
-    .help = "Low-shelf equaliser: boosts or cuts the frequencies below the cutoff."};
+    .help = "Low-shelf equaliser: boosts or cuts the frequencies below the cutoff.",
+    .ui = {.insert = {200, "Low Shelf EQ", InsertMenu::Filter, 7}}};
 
-constexpr PortDescriptor kTwoPoleNotchOut[] = {
+inline constexpr PortDescriptor kTwoPoleNotchOut[] = {
     OutPort("HP", kPolyAudio, 1, kHelpHighPassOut),
     OutPort("BP", kPolyAudio, 2, "Band-pass output."),
     OutPort("LP", kPolyAudio, 3, kHelpLowPassOut),
     OutPort("N", kPolyAudio, 6, "Notch (band-reject) output."),
 };
 // Group 0, index 47: "2-Pole Notch".
-constexpr ModuleDescriptor kTwoPoleNotch{
+inline constexpr ModuleDescriptor kTwoPoleNotch{
     .name = "2-Pole Notch",
     .inPorts = kResonantFilterIn,
     .outPorts = kTwoPoleNotchOut,
     .stateValues = 7,
-    .help = "Two-pole state-variable filter with resonance and a notch output."};
+    .help = "Two-pole state-variable filter with resonance and a notch output.",
+    .ui = {.insert = {195, "Multi/Notch 2-Pole", InsertMenu::Filter, 2}}};
 
-constexpr PortDescriptor kFourPoleHighPassIn[] = {
+inline constexpr PortDescriptor kFourPoleHighPassIn[] = {
     InPort("P", kPolyEvent, kSetPitchHz, "P Cutoff", kCutoff, kHelpCutoff),
     InPort("F", kPolyAudio, 1, "F Cutoff", kFreqOffset, kHelpCutoffFm),
     InPort("Res", kPolyEvent, kSetFilterResonance, "Res", kUnit, "Resonance (0 to 1)."),
     InPort("In", kPolyAudio, 0, "In", kSignal, kHelpFilterSignal),
 };
-constexpr PortDescriptor kFourPoleHighPassOut[] = {
+inline constexpr PortDescriptor kFourPoleHighPassOut[] = {
     OutPort("HP2", kPolyAudio, 1, "High-pass output of the first stage (12 dB per octave)."),
     OutPort("BP2", kPolyAudio, 2, "Band-pass output of the first stage."),
     OutPort("LP2", kPolyAudio, 3, "Low-pass output of the first stage."),
@@ -369,25 +392,51 @@ constexpr PortDescriptor kFourPoleHighPassOut[] = {
             "Band-pass output: the low-pass of the second stage, fed by the first high-pass."),
 };
 // Group 0, index 111: "4-Pole HP".
-constexpr ModuleDescriptor kFourPoleHighPass{
+inline constexpr ModuleDescriptor kFourPoleHighPass{
     .name = "4-Pole HP",
     .inPorts = kFourPoleHighPassIn,
     .outPorts = kFourPoleHighPassOut,
     .stateValues = 9,
     .help =
         "Four-pole high-pass filter: two resonant state-variable stages, the second fed by the "
-        "high-pass of the first."};
+        "high-pass of the first.",
+    .ui = {.insert = {197, "Multi/HP 4-Pole", InsertMenu::Filter, 4}}};
 
-constexpr PortDescriptor kAllpassFilterOut[] = {
+inline constexpr PortDescriptor kAllpassFilterOut[] = {
     OutPort("Out", kPolyAudio, 3, "Output for the phase-shifted signal."),
 };
 // Group 0, index 140: "Allpass Filter".
-constexpr ModuleDescriptor kAllpassFilter{
+inline constexpr ModuleDescriptor kAllpassFilter{
     .name = "Allpass Filter",
     .inPorts = kResonantFilterIn,
     .outPorts = kAllpassFilterOut,
     .stateValues = 6,
     .help =
         "Allpass filter: shifts the phase around the cutoff frequency without changing the level."};
+
+// The index rows of the envelope and filter kinds, for the group 0 table.
+inline constexpr KindRow kEnvelopeFilterKinds[] = {
+    {kIndexHEnv, &kHEnv},
+    {kIndexHrEnv, &kHrEnv},
+    {kIndexArEnv, &kArEnv},
+    {kIndexDEnv, &kDEnv},
+    {kIndexDrEnv, &kDrEnv},
+    {kIndexDsrEnv, &kDsrEnv},
+    {kIndexAdsrEnv, &kAdsrEnv},
+    {kIndexAdbrEnv, &kAdbrEnv},
+    {kIndexOnePoleFilter, &kOnePoleFilter},
+    {kIndexTwoPoleFilter, &kTwoPoleFilter},
+    {kIndexFourPoleFilter, &kFourPoleFilter},
+    {kIndexPeakEq, &kPeakEq},
+    {kIndexHiShelfEq, &kHiShelfEq},
+    {kIndexLoShelfEq, &kLoShelfEq},
+    {kIndexTwoPoleNotch, &kTwoPoleNotch},
+    {kIndexDbrEnv, &kDbrEnv},
+    {kIndexFourPoleHighPass, &kFourPoleHighPass},
+    {kIndexTestModule, &kTestModule},
+    {kIndexAdEnv, &kAdEnv},
+    {kIndexAllpassFilter, &kAllpassFilter},
+    {kIndexEventHEnv, &kEventHEnv},
+};
 
 }  // namespace catalogue
