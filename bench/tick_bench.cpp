@@ -9,6 +9,7 @@
 
 #include "engine/audio_in_out.h"
 #include "engine/engine_core.h"
+#include "engine/engine_face.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
 #include "model/smodul.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/midi_thread.h"
+#include "engine/engine_face.h"
 #include "model/ensemble.h"
 
 namespace {
@@ -73,11 +73,10 @@ bool MidiPortDlg::Find(TEventInfo& info) {
 // --- The command ---------------------------------------------------------------------------------
 
 TMidiPortLists GatherMidiPorts(KEnsemble& ensemble) {
-  KMidiThread& thread = MidiThreadOf(ensemble);
   std::vector<TMidiPortEntry> inputs;
-  for (std::string& name : thread.AvailableInputs()) inputs.push_back({std::move(name), true});
+  for (std::string& name : AvailableMidiInputs(ensemble)) inputs.push_back({std::move(name), true});
   const std::vector<std::string> remembered =
-      thread.GetRememberedInputs().value_or(std::vector<std::string>{});
+      RememberedMidiInputs(ensemble).value_or(std::vector<std::string>{});
 
   IMidiOut& out = ensemble.GetMidiOut();
   std::vector<TMidiPortEntry> outputs;
@@ -104,15 +103,14 @@ void TakeMidiPorts(KEnsemble& ensemble, const TMidiPortLists& lists) {
   }
   out.SetPortList(ports);
   out.OpenPorts();
-  MidiThreadOf(ensemble).SetRememberedInputs(lists.inputs.InstalledNames());
+  SetRememberedMidiInputs(ensemble, lists.inputs.InstalledNames());
 }
 
 void RunMidiSettings(KEnsemble& ensemble, TWindow* parent) {
   if (!ensemble.GetMidiThread()) return;
-  KMidiThread& thread = MidiThreadOf(ensemble);
-  thread.CloseInputs();
+  CloseMidiInputs(ensemble);
   TMidiPortLists lists = GatherMidiPorts(ensemble);
   MidiPortDlg dialog(parent, kMidiPortTemplate, lists);
   if (dialog.Execute() == IDOK) TakeMidiPorts(ensemble, lists);
-  thread.OpenInputs(1);
+  ensemble.GetMidiThread()->OpenInputs(1);
 }

@@ -4,8 +4,7 @@
 
 #include "dialogs/dlg_ctrl.h"
 #include "dialogs/mod_dlg_fields.h"
-#include "engine/buffers.h"
-#include "engine/engine_core.h"
+#include "engine/engine_face.h"
 #include "model/errors.h"
 #include "model/files.h"
 #include "model/instr.h"
@@ -24,8 +23,8 @@ int VoicesOf(const KSModul& m) {
 
 // The file name of the module's sample buffer, empty for kinds without one.
 TStr SampleFileOf(KSModul& m) {
-  ISampleBuffer* buffer = EngineCoreOf(m.GetOwner()).moduleBuffers.SampleBufferOf(m);
-  return buffer ? FileNameOfPath(buffer->FileName()) : TStr();
+  const TSampleMemory memory(m);
+  return memory ? FileNameOfPath(memory.FileName()) : TStr();
 }
 
 // An integer edit: its control, label, bounds and the value it shows.
@@ -97,8 +96,7 @@ void TModDlg::Keep(TModBuilder slot, IDlgCtrl* control) {
 bool TModDlg::IsBufferEditable() const {
   // Only the kinds that own a buffer: an Event Delay has none.
   const int index = module.GetIndex();
-  return dlgClass.bufferEditable && module.IsGroup(kGroupProcessing) &&
-         (IsDelayBufferKind(index) || IsSampleBufferKind(index));
+  return dlgClass.bufferEditable && module.IsGroup(kGroupProcessing) && IsBufferKind(index);
 }
 
 void TModDlg::Build(TModBuilder builder) {

@@ -49,7 +49,6 @@ class TModDlg : public TDlg, public virtual IModDlg {
   void Build(TModBuilder builder);
   void BuildText(TModBuilder builder);
   void BuildNumber(TModBuilder builder);
-  void BuildSwitch(TModBuilder builder);
   void Keep(TModBuilder slot, IDlgCtrl* control);
   bool IsBufferEditable() const;
   template <class T>

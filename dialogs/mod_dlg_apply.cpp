@@ -15,8 +15,7 @@
 #include "dialogs/dlg_ctrl.h"
 #include "dialogs/mod_dlg.h"
 #include "dialogs/mod_dlg_fields.h"
-#include "engine/buffers.h"
-#include "engine/engine_core.h"
+#include "engine/engine_face.h"
 #include "model/ports.h"
 #include "model/undo.h"
 #include "model/views.h"
@@ -54,25 +53,23 @@ TStr LeastLengthText(double framesPerUnit) {
 // them; otherwise tells (after the bracket) the least length, for less than one frame, or the
 // largest it can hold, and changes nothing. The module's length follows what the buffer took:
 // a commit the system refused after all leaves it at another length than asked.
-template <class TBuffer>
-void ResizeBuffer(KSModul& module, TBuffer& buffer, float value, double framesPerUnit,
-                  const TLengthTexts& texts) {
+void ResizeBuffer(KSModul& module, float value, double framesPerUnit, const TLengthTexts& texts) {
   TAudioLockGuard lock(module.GetOwner().GetEngineCore());
   const double frames = static_cast<double>(value) * framesPerUnit;
   TStr text;
   if (!(frames >= 1.0)) {
     text.Format(texts.least, LeastLengthText(framesPerUnit).CStr());
-  } else if (frames >= kMaxDialogFrames || !buffer.CanAllocate(static_cast<int64_t>(frames))) {
+  } else if (frames >= kMaxDialogFrames ||
+             !CanTakeBufferLength(module, static_cast<int64_t>(frames))) {
     text.Format(texts.most,
-                static_cast<int>(static_cast<double>(buffer.MaxLength()) / framesPerUnit));
+                static_cast<int>(static_cast<double>(LargestBufferLength(module)) / framesPerUnit));
   }
   if (!text.IsEmpty()) {
     module.GetOwner().ShowAfterEdit(text);
     return;
   }
   const auto wanted = static_cast<int64_t>(frames);
-  buffer.SetLength(wanted);
-  const int64_t held = buffer.LengthFrames();
+  const int64_t held = SetBufferLength(module, wanted);
   module.SetHighValue(
       held == wanted ? value : static_cast<float>(static_cast<double>(held) / framesPerUnit));
 }
@@ -206,13 +203,17 @@ void TModDlg::ApplyClock() {
 void TModDlg::ApplyBufferLength() {
   IDlgReal* field = Slot<IDlgReal>(B::BufferLength);
   if (!field || !field->IsEnabled() || !field->IsChanged()) return;
-  TEngineCore& core = EngineCoreOf(module.GetOwner());
-  const double framesPerMs = core.rates.samplesPerMs;
+  const double framesPerMs = EngineFramesPerMs(module);
   if (!(framesPerMs > 0.0)) return;
-  if (IDelayBuffer* delay = core.moduleBuffers.DelayBufferOf(module)) {
-    ResizeBuffer(module, *delay, field->GetValue(), framesPerMs, kDelayTexts);
-  } else if (ISampleBuffer* sample = core.moduleBuffers.SampleBufferOf(module)) {
-    ResizeBuffer(module, *sample, field->GetValue(), framesPerMs * 1000.0, kSampleTexts);
+  switch (BufferKindOf(module)) {
+    case TBufferKind::kDelay:
+      ResizeBuffer(module, field->GetValue(), framesPerMs, kDelayTexts);
+      break;
+    case TBufferKind::kSample:
+      ResizeBuffer(module, field->GetValue(), framesPerMs * 1000.0, kSampleTexts);
+      break;
+    case TBufferKind::kNone:
+      break;
   }
 }
 

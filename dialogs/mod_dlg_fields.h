@@ -6,7 +6,7 @@
 #pragma once
 
 #include "dialogs/mod_dlg.h"
-#include "engine/sources.h"
+#include "engine/engine_face.h"
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/smodul.h"

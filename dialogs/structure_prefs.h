@@ -4,10 +4,7 @@
 // macros) from which their library menus are built. The preferences read and change them here;
 // after a change every open structure window is told to rebuild its library menus or to take
 // the new colour. The structure editor implements this interface over its shared state and
-// windows. SettingsStructurePrefs serves until then and wherever no structure window exists:
-// it keeps the values for the process, initialised from the settings ("InstrPath",
-// "MacroPath", "StructBG" unless -1), writes the colour to "StructBG" when it changes, and has
-// no windows to tell.
+// windows (StructureEditorPrefs in structure/structure_prefs.h).
 //
 // Colours are 0x00BBGGRR. User-interface thread only.
 #pragma once
@@ -33,6 +30,3 @@ class IStructurePrefs {
  protected:
   ~IStructurePrefs() = default;
 };
-
-// The settings-backed stand-in without windows (see above); one for the process.
-IStructurePrefs& SettingsStructurePrefs();

@@ -1,5 +1,6 @@
 // TEngineCore and the library's engine factory.
 #include "engine/engine_core.h"
+#include "engine/engine_face.h"
 
 #include "engine/no_audio.h"
 #include "engine/setter_table.h"

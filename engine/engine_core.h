@@ -111,10 +111,7 @@ class TEngineCore final : public IEngineCore {
   std::atomic<int> replayCounter{0};
 };
 
-// The engine factory of the library: cores of the default size and the drivers the engine
-// offers by itself (kind 0: the silent driver). Programs with device drivers make their own
-// factory with the same newEngineCore.
-const TEngineFactory& EngineFactory();
+// A core of the default size: the newEngineCore of EngineFactory (engine/engine_face.h).
 IEngineCore* NewEngineCore();
 // A driver of `kind` for `ensemble`: kind 0 gives the silent driver; every other kind null.
 IAudioInOut* NewAudioInOut(int kind, KEnsemble& ensemble);

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/engine_face.h"
 #include "model/midi_link.h"
 #include "platform/kernel/thread_queue.h"
 #include "platform/midi/midi_backend.h"
@@ -102,10 +103,6 @@ class KMidiThread final : public IMidiThread {
   std::thread thread;
 };
 
-// Makes the ensemble's MIDI output (its chosen ports opened) and MIDI input thread (not yet
-// started) and hands both, with the engine's source handlers, to the ensemble. Once, right
-// after the ensemble is made, before any module; `backend` must outlive the ensemble.
-void AttachMidi(KEnsemble& ensemble, IMidiBackend& backend);
 // The MIDI thread and output of an ensemble that AttachMidi equipped.
 KMidiThread& MidiThreadOf(KEnsemble& ensemble);
 TMidiOut& MidiOutOf(KEnsemble& ensemble);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/exp_table.h"
+#include "engine/engine_face.h"
 #include "model/instr.h"
 
 namespace {

@@ -1,9 +1,7 @@
 // The control kinds: their layouts, pictures and value handling.
 #include "panels/ctrl_kinds.h"
 
-#include "engine/display_values.h"
-#include "engine/exp_table.h"
-#include "engine/sources.h"
+#include "engine/engine_face.h"
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/files.h"
@@ -247,8 +245,8 @@ TCtrlLayout TLampWnd::KindLayout() const {
 }
 
 void TLampWnd::OnTick() {
-  const bool now = LampLit(ReadDisplayValue(module.GetRuntime()), Measuring());
-  if (IsPolled()) ResetDisplayValue(module.GetRuntime(), 0.0f);
+  const bool now = LampLit(DisplayValueOf(module), Measuring());
+  if (IsPolled()) ResetDisplayValueOf(module, 0.0f);
   if (now == lit) return;
   lit = now;
   InvalidateRect(areas.control, false);
@@ -274,9 +272,9 @@ void TMeterWnd::Layout() {
 }
 
 void TMeterWnd::OnTick() {
-  const float v = Measuring() ? 0.0f : ReadDisplayValue(module.GetRuntime());
+  const float v = Measuring() ? 0.0f : DisplayValueOf(module);
   const int count = MeterFall(MeterCount(v, thresholds), shown, IsPolled());
-  if (IsPolled()) ResetDisplayValue(module.GetRuntime(), kMeterReset);
+  if (IsPolled()) ResetDisplayValueOf(module, kMeterReset);
   if (count == shown) return;
   const int from = std::min(count, shown);
   const int to = std::max(count, shown);

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "engine/sources.h"
+#include "engine/engine_face.h"
 #include "model/data_folder.h"
 #include "model/ensemble.h"
 #include "model/files.h"

@@ -6,8 +6,7 @@
 
 #include "dialogs/instr_dlg.h"
 #include "dialogs/mod_dlg.h"
-#include "engine/display_values.h"
-#include "engine/sources.h"
+#include "engine/engine_face.h"
 #include "model/data_folder.h"
 #include "model/ensemble.h"
 #include "model/errors.h"
@@ -449,7 +448,7 @@ void IPanelWindow::OnTimer() {
   std::uint32_t changes = seenChanges;
   for (TCtrlWnd* c : controls) {
     if (auto* timed = dynamic_cast<TTimerWnd*>(c); timed && !timed->IsPolled()) {
-      changes = DisplayChangeCount(c->GetModule().GetRuntime());
+      changes = DisplayChangesOf(c->GetModule());
       break;
     }
   }

@@ -3,14 +3,14 @@
 
 #include "model/module_record.h"
 
-TAboutDlg::TAboutDlg(TWindow* parent) : TDialog(parent, kAboutDialogId) {}
+zandoriAboutDlg::zandoriAboutDlg(TWindow* parent) : TDialog(parent, kAboutDialogId) {}
 
-void TAboutDlg::SetupWindow() {
+void zandoriAboutDlg::SetupWindow() {
   TDialog::SetupWindow();
   SetDlgItemText(kAboutVersionId, TStr("Version ") + FormatFileVersion(kFileFormatVersion));
 }
 
 void RunAboutDlg(TWindow* parent) {
-  TAboutDlg dialog(parent);
+  zandoriAboutDlg dialog(parent);
   dialog.Execute();
 }

@@ -1,5 +1,5 @@
-// The about box: dialog 22000 with the program's picture, the version text in control 22002
-// and OK.
+// zandoriAboutDlg, the about box: dialog 22000 with the program's picture, the version text in
+// control 22002 and OK.
 //
 // User-interface thread only.
 #pragma once
@@ -9,9 +9,9 @@
 inline constexpr int kAboutDialogId = 22000;
 inline constexpr int kAboutVersionId = 22002;
 
-class TAboutDlg : public TDialog {
+class zandoriAboutDlg : public TDialog {
  public:
-  explicit TAboutDlg(TWindow* parent);
+  explicit zandoriAboutDlg(TWindow* parent);
   // Sets the version text: "Version " and the version of the current file format.
   void SetupWindow() override;
 };

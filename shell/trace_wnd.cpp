@@ -55,3 +55,5 @@ TTraceWnd* TraceWnd() {
 void Trace(const TStr& text) {
   if (traceWnd) traceWnd->Trace(text);
 }
+
+void TraceNoOp() {}

@@ -32,3 +32,5 @@ void DestroyTraceWnd();
 TTraceWnd* TraceWnd();
 // Appends `text` to the trace window; nothing without one.
 void Trace(const TStr& text);
+// Does nothing: a place to stop in a debugger on the way of an error.
+void TraceNoOp();

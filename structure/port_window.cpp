@@ -1,7 +1,7 @@
 // The port windows: glyph and label, wire dragging, the port menus and Create Control.
 #include "structure/port_window.h"
 
-#include "engine/sources.h"
+#include "engine/engine_face.h"
 #include "model/catalogue.h"
 #include "model/ensemble.h"
 #include "model/kind_ids.h"

@@ -2,7 +2,6 @@
 #include "structure/structure_geometry.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "model/kind_ids.h"
 #include "model/ports.h"
@@ -16,7 +15,6 @@ constexpr int kNameRow = 16;
 constexpr int kMinHeight = 40;
 constexpr int kMinWidth = 32;
 constexpr int kIconBoxWidth = 88;
-constexpr int kBandHalf = 4;
 constexpr int kTextMargin = 4;  // beside the name, and between the port labels
 constexpr int kFrame = 2;       // the raised frame's lines at the right and bottom edge
 constexpr int kGlyphWidth = 10;
@@ -210,60 +208,7 @@ TPoint OutPortAttach(int windowWidth) {
   return TPoint(windowWidth - 1, kPortHeight / 2);
 }
 
-TBand WireBand(TPoint inEnd, TPoint outEnd) {
-  const int dx = outEnd.x - inEnd.x;
-  const int dy = outEnd.y - inEnd.y;
-  const bool falling = (dx >= 0) == (dy >= 0) || dx == 0 || dy == 0;
-  const TPoint minus = falling ? TPoint(-kBandHalf, kBandHalf) : TPoint(kBandHalf, kBandHalf);
-  const TPoint plus = TPoint(-minus.x, -minus.y);
-  const auto at = [](TPoint p, TPoint d) { return TPoint(p.x + d.x, p.y + d.y); };
-  return {at(inEnd, minus), at(outEnd, minus), at(outEnd, plus), at(inEnd, plus)};
-}
-
-bool PointInBand(const TBand& band, TPoint point) {
-  int64_t area = 0;
-  int positive = 0;
-  int negative = 0;
-  for (int i = 0; i < 4; ++i) {
-    const TPoint a = band[i];
-    const TPoint b = band[(i + 1) % 4];
-    area += int64_t{a.x} * b.y - int64_t{b.x} * a.y;
-    const int64_t cross =
-        int64_t{b.x - a.x} * (point.y - a.y) - int64_t{b.y - a.y} * (point.x - a.x);
-    if (cross > 0) ++positive;
-    if (cross < 0) ++negative;
-  }
-  return area != 0 && (positive == 0 || negative == 0);
-}
-
-TRect BandBounds(const TBand& band) {
-  TRect bounds(band[0], TPoint(band[0].x + 1, band[0].y + 1));
-  for (const TPoint& p : band) bounds |= TRect(p, TPoint(p.x + 1, p.y + 1));
-  return bounds;
-}
-
-bool SelectWireAtPoint(KWire& wire, TPoint point) {
-  if (wire.IsPlaced()) wire.SetSelected(WireHitTest(wire, point));
-  return wire.IsSelected();
-}
-
-bool SelectWireInRect(KWire& wire, const TRect& rect) {
-  if (!wire.IsPlaced()) return wire.IsSelected();
-  const TRect bounds = BandBounds(WireBand(wire.GetInEnd(), wire.GetOutEnd()));
-  if (!bounds.Overlaps(rect)) {
-    wire.SetSelected(false);
-  } else if (rect.left <= bounds.left && rect.top <= bounds.top && bounds.right <= rect.right &&
-             bounds.bottom <= rect.bottom) {
-    wire.SetSelected(true);
-  }
-  return wire.IsSelected();
-}
-
-bool WireHitTest(const KWire& wire, TPoint point) {
-  return wire.IsPlaced() && PointInBand(WireBand(wire.GetInEnd(), wire.GetOutEnd()), point);
-}
-
 TRect WireInvalidRect(const KWire& wire) {
   if (!wire.IsPlaced()) return NullRect;
-  return BandBounds(WireBand(wire.GetInEnd(), wire.GetOutEnd()));
+  return BandBounds(wire.Band());
 }

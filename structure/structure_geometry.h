@@ -1,11 +1,11 @@
 // The geometry of the structure editor, as pure functions: the 4-pixel grid, the layout of a
-// module box and its port windows, the points where wires attach, and a wire's hit band.
+// module box and its port windows, the points where wires attach, and the rectangle a wire
+// repaints.
 //
 // Nothing here draws or touches a window, so the rules are tested directly. Coordinates are
 // the structure window's client pixels unless a name says otherwise.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <vector>
 
@@ -78,25 +78,5 @@ bool HasStatePicture(const KSModul& module);
 TPoint InPortAttach();
 TPoint OutPortAttach(int windowWidth);
 
-// A wire's hit band: the four corners, the in-port end moved 4 pixels to both sides across
-// the line and the out-port end likewise, in the order in-, out-, out+, in+ (a convex
-// quadrilateral). Lines from upper left to lower right (or back), and horizontal and vertical
-// ones, move the ends by (-4, +4) and (+4, -4); the others by (+4, +4) and (-4, -4).
-using TBand = std::array<TPoint, 4>;
-TBand WireBand(TPoint inEnd, TPoint outEnd);
-// Whether the point lies in the band (edges included); a band without area holds no point.
-bool PointInBand(const TBand& band, TPoint point);
-// The smallest rectangle holding the band (right and bottom exclusive).
-TRect BandBounds(const TBand& band);
-
-// The wire's look, for the structure window: none of these draws.
-// Selects the wire when its band holds the point, deselects it otherwise; a wire whose band
-// was never built keeps its flag. Returns the flag.
-bool SelectWireAtPoint(KWire& wire, TPoint point);
-// Deselects the wire when its band's bounds miss `rect`, selects it when they lie wholly
-// inside; between, or without a band, the flag stays. Returns the flag.
-bool SelectWireInRect(KWire& wire, const TRect& rect);
-// True when the wire has a band and it holds the point.
-bool WireHitTest(const KWire& wire, TPoint point);
 // The rectangle to repaint when the wire's look changes (empty without a band).
 TRect WireInvalidRect(const KWire& wire);

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/entry_access.h"
+#include "engine/engine_face.h"
 #include "model/audio_in_out.h"
 #include "model/catalogue.h"
 #include "model/ensemble.h"
@@ -161,10 +161,7 @@ bool EventValue(const KOutPort& source, int voice, float& value) {
   if (!record || !d || d->index < 0 || d->index >= record->stateValues) return false;
   const int sourceVoice = record->voices == 1 ? 0 : voice;
   if (sourceVoice >= record->voices) return false;
-  const TVoiceState state = EntryOf(*record).State(sourceVoice);
-  if (!state) return false;
-  value = state[d->index];
-  return true;
+  return StateWordValue(*record, sourceVoice, d->index, value);
 }
 
 }  // namespace
@@ -177,8 +174,7 @@ bool ReadHintValues(const KInPort& in, std::vector<TVoiceValue>& voices) {
   if (!record) return false;
   const KOutPort* source = in.IsAudio() ? nullptr : in.GetResolvedSource(0);
   if (!in.IsAudio() && !source) return false;
-  const TEntry entry = EntryOf(*record);
-  const int count = entry.Voices();
+  const int count = EntryVoiceCount(*record);
   const bool fresh = int(voices.size()) != count;
   if (fresh) voices.assign(count, TVoiceValue{KInstr::kNoNote, 0.0f, 0.0f});
   const KInstr& instrument = owner.GetInstr();
@@ -192,7 +188,7 @@ bool ReadHintValues(const KInPort& in, std::vector<TVoiceValue>& voices) {
       voice.low = voice.high = value;
       continue;
     }
-    const float value = entry.Inputs(v)[in.GetIndex()];
+    const float value = AudioInputValue(*record, v, in.GetIndex());
     voice.low = fresh ? value : std::min(voice.low, value);
     voice.high = fresh ? value : std::max(voice.high, value);
   }
@@ -219,7 +215,7 @@ void TStructureWindow::FindHover(const TPoint& screenPoint) {
   } else if (under == this) {
     const TPoint point = ScreenToClient(screenPoint);
     for (KWire* wire : PlacedWires()) {
-      if (!WireHitTest(*wire, point)) continue;
+      if (!wire->HitTest(point)) continue;
       const KInPort& in = wire->GetInPort();
       hover.moduleId = in.GetOwner().GetId();
       hover.inPort = in.GetOwner().PortNumber(&in);

@@ -221,7 +221,7 @@ ShapeWindow* TStructureWindow::BoxOf(const KSModul& child) const {
   return box && &box->GetStructure() == this ? box : nullptr;
 }
 
-bool TStructureWindow::AttachPoint(const KPort& port, TPoint& point) const {
+bool TStructureWindow::ConnectionPoint(const KPort& port, TPoint& point) const {
   const KSModul& owner = port.GetOwner();
   const ShapeWindow* box = BoxOf(owner);
   if (!box) return false;
@@ -245,12 +245,7 @@ std::vector<KWire*> TStructureWindow::PlacedWires() const {
       const KInPort& in = *child.GetInPort(p);
       for (int w = 0; w < in.GetWireCount(); ++w) {
         KWire* wire = in.GetWire(w);
-        TPoint inEnd;
-        TPoint outEnd;
-        if (AttachPoint(in, inEnd) && AttachPoint(wire->GetOutPort(), outEnd)) {
-          wire->SetEnds(inEnd, outEnd);
-          wires.push_back(wire);
-        }
+        if (wire->UpdatePoints(*this)) wires.push_back(wire);
       }
     }
   }
@@ -319,7 +314,7 @@ bool TStructureWindow::IsCtrlHeld() const {
 void TStructureWindow::SelectWiresAt(const TPoint& point) {
   for (KWire* wire : PlacedWires()) {
     const bool was = wire->IsSelected();
-    if (SelectWireAtPoint(*wire, point) != was) InvalidateWire(*wire);
+    if (wire->SelectAtPoint(point) != was) InvalidateWire(*wire);
   }
 }
 
@@ -339,7 +334,7 @@ void TStructureWindow::SelectInBand() {
   }
   for (KWire* wire : PlacedWires()) {
     const bool was = wire->IsSelected();
-    if (SelectWireInRect(*wire, band) != was) InvalidateWire(*wire);
+    if (wire->SelectInRect(band) != was) InvalidateWire(*wire);
   }
 }
 
@@ -422,7 +417,7 @@ KPort* TStructureWindow::WireDragOrigin() const {
 void TStructureWindow::StartWireDrag(const KPort& origin) {
   CancelDrags();
   TPoint start;
-  if (!AttachPoint(origin, start)) return;
+  if (!ConnectionPoint(origin, start)) return;
   const KSModul& owner = origin.GetOwner();
   const bool in = origin.IsIn();
   wireDrag = TWireDrag{true,
@@ -450,7 +445,7 @@ void TStructureWindow::WireDragTo(const TPoint& screenPoint) {
     const KInPort& in = static_cast<const KInPort&>(wireDrag.fromIn ? *origin : port);
     const KOutPort& out = static_cast<const KOutPort&>(wireDrag.fromIn ? port : *origin);
     TPoint snap;
-    if (in.CanConnect(out) && AttachPoint(port, snap)) wireDrag.end = snap;
+    if (in.CanConnect(out) && ConnectionPoint(port, snap)) wireDrag.end = snap;
   }
   ShowWireDragLine();
 }

@@ -25,6 +25,7 @@
 
 #include "model/files.h"
 #include "model/views.h"
+#include "model/wire.h"
 #include "shell/frame_window.h"
 #include "structure/structure_hint.h"
 
@@ -32,11 +33,10 @@ class KEnsemble;
 class KInPort;
 class KOutPort;
 class KPort;
-class KWire;
 class ShapeWindow;
 class PortWindow;
 
-class TStructureWindow : public IFrameWindow, public IStructureWindow {
+class TStructureWindow : public IFrameWindow, public IStructureWindow, public IConnectionPoints {
  public:
   // A window showing `module`'s children; `parent` null makes a frame of its own, else the
   // window becomes `parent`'s client. The caller creates it (Create).
@@ -99,7 +99,7 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow {
   ShapeWindow* BoxOf(const KSModul& child) const;
   // A port's connection point in this window's client coordinates; false when its box is
   // not shown.
-  bool AttachPoint(const KPort& port, TPoint& point) const;
+  bool ConnectionPoint(const KPort& port, TPoint& point) const override;
   // Places every wire of `child` again and repaints it (after the box moved or changed).
   void UpdateWires();
   // The wire drag: started at a port, moved by any window under the mouse, ended on a port

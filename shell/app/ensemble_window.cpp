@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_core.h"
-#include "engine/keyboard_notes.h"
-#include "engine/midi_thread.h"
+#include "engine/engine_face.h"
 #include "model/data_folder.h"
 #include "model/ensemble.h"
 #include "model/files.h"
@@ -86,21 +84,20 @@ TEnsembleWindow::~TEnsembleWindow() {
 // "Midi1", "Midi2", ... up to the first empty name; a device that no longer opens is dropped.
 // Without any stored name the MIDI thread makes its first-start choice.
 void TEnsembleWindow::ReadRememberedInputs() {
-  KMidiThread& thread = MidiThreadOf(*ensemble);
   std::vector<std::string> kept;
   bool stored = false;
   for (int n = 1;; ++n) {
     const TStr name = ReadRegStr(SettingName("Midi", n).CStr(), TStr());
     if (name.IsEmpty()) break;
     stored = true;
-    if (midiBackend->OpenInput(name.CStr(), thread.GetQueue())) kept.emplace_back(name.CStr());
+    if (MidiInputOpens(*ensemble, *midiBackend, name.CStr())) kept.emplace_back(name.CStr());
   }
-  if (stored) thread.SetRememberedInputs(std::move(kept));
+  if (stored) SetRememberedMidiInputs(*ensemble, std::move(kept));
 }
 
 void TEnsembleWindow::WriteRememberedInputs() {
   for (int n = 1; n <= kMaxRememberedInputs; ++n) DeleteRegValue(SettingName("Midi", n).CStr());
-  const auto& remembered = MidiThreadOf(*ensemble).GetRememberedInputs();
+  const auto remembered = RememberedMidiInputs(*ensemble);
   if (!remembered) return;
   int n = 0;
   for (const std::string& name : *remembered) {

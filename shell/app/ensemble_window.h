@@ -23,7 +23,7 @@
 #include <memory>
 #include <span>
 
-#include "engine/note_keys.h"
+#include "engine/engine_face.h"
 #include "model/ensemble_view.h"
 #include "model/recent_files.h"
 #include "model/views.h"

@@ -1,7 +1,7 @@
 // The UI mailbox: posting requests and carrying them out on the user-interface thread.
 #include "shell/app/ui_mailbox.h"
 
-#include "engine/sources.h"
+#include "engine/engine_face.h"
 #include "model/ensemble.h"
 #include "model/smodul.h"
 #include "model/views.h"

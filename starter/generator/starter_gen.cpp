@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/engine_core.h"
+#include "engine/engine_face.h"
 #include "model/ensemble.h"
 #include "model/ports.h"
 #include "model/smodul.h"

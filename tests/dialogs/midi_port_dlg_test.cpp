@@ -3,6 +3,7 @@
 // before the dialog, the outputs replaced and opened on OK, the inputs reopened either way.
 #include "dialogs/midi_port_dlg.h"
 // Before the toolkit's headers, whose "slots" keyword its members would meet.
+#include "engine/engine_face.h"
 #include "engine/midi_thread.h"
 
 #include <QListWidget>

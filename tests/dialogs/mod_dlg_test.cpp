@@ -21,6 +21,7 @@
 #include "dialogs/dlg_ctrl.h"
 #include "engine/buffers.h"
 #include "engine/engine_core.h"
+#include "engine/engine_face.h"
 #include "engine/sources.h"
 #include "model/ensemble.h"
 #include "model/ports.h"

@@ -232,15 +232,4 @@ TEST_F(PreferencesTest, UsageLimitReadAsTyped) {
   }
 }
 
-TEST(StructurePrefsTest, SettingsStandInKeepsTheColour) {
-  TempHome home;
-  IStructurePrefs& prefs = SettingsStructurePrefs();
-  prefs.SetBkColor(0x00ABCDEFu);
-  EXPECT_EQ(prefs.GetBkColor(), 0x00ABCDEFu);
-  EXPECT_EQ(ReadRegInt("StructBG", -1), 0x00ABCDEF);
-  prefs.SetLibraryFolders("/i", "/m");
-  EXPECT_EQ(prefs.GetLibraryFolder(kFileMacro), "/m");
-  EXPECT_EQ(prefs.GetLibraryFolder(kFileInstrument), "/i");
-}
-
 }  // namespace

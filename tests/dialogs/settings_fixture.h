@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/engine_core.h"
+#include "engine/engine_face.h"
 #include "model/ensemble.h"
 #include "model/prompter.h"
 #include "shell/ui_resources.h"

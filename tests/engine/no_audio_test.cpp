@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "capture_driver.h"
+#include "engine/engine_face.h"
 #include "model/ports.h"
 #include "model/settings.h"
 

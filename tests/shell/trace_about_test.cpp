@@ -51,7 +51,7 @@ TEST(TraceWndTest, DefaultGeometry) {
 
 TEST(AboutDlgTest, ShowsTheVersion) {
   RegisterUiResources();
-  TAboutDlg about(nullptr);
+  zandoriAboutDlg about(nullptr);
   QTimer::singleShot(0, [&] {
     EXPECT_EQ(about.GetDlgItemText(kAboutVersionId), "Version 1.5.3");
     EXPECT_EQ(about.GetCaption(), "About Zandorine");

@@ -69,7 +69,7 @@ TEST_F(ShapeWindowTest, ARenameResizesTheBox) {
   EXPECT_EQ(Shown(saw), Fresh(saw));
   ExpectPortsLaidOut(saw);
   TPoint end;
-  ASSERT_TRUE(Client().AttachPoint(*saw.GetOutPort(0), end));
+  ASSERT_TRUE(Client().ConnectionPoint(*saw.GetOutPort(0), end));
   const QRect box = Box(saw).GetWidget()->geometry();
   EXPECT_EQ(end.x, box.right());  // the box's last column
 
@@ -80,7 +80,7 @@ TEST_F(ShapeWindowTest, ARenameResizesTheBox) {
   Client().UpdateWires();
   saw.SetName("A sawtooth with a rather long name");
   Pump();
-  ASSERT_TRUE(Client().AttachPoint(*saw.GetOutPort(0), end));
+  ASSERT_TRUE(Client().ConnectionPoint(*saw.GetOutPort(0), end));
   EXPECT_EQ(end.x, Box(saw).GetWidget()->geometry().right());
   EXPECT_TRUE(SaveScreenshot(Client().GetWidget()->grab().toImage(), "box-renamed"));
 }

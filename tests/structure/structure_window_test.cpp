@@ -1075,7 +1075,7 @@ TEST_F(AudioBoxTest, APortSwitchLaysTheAudioOutsBoxOutAgain) {
   EXPECT_EQ(labels(), (std::vector<std::string>{"Tun", "Lvl", "L", "R", "3"}));
   // The wire kept on the disabled channel ends at its port in the new box.
   TPoint end;
-  ASSERT_TRUE(client.AttachPoint(*out.GetInPort(4), end));
+  ASSERT_TRUE(client.ConnectionPoint(*out.GetInPort(4), end));
   EXPECT_EQ(out.GetInPort(4)->GetWire(0)->GetInEnd(), end);
   EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-audio-port-switch"));
 }

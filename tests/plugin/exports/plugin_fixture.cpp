@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/engine_core.h"
+#include "engine/engine_face.h"
 #include "model/ensemble.h"
 #include "model/ports.h"
 #include "model/settings.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/engine_core.h"
+#include "engine/engine_face.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
 #include "model/smodul.h"
