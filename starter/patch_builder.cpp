@@ -88,6 +88,15 @@ KSModul& TPatchBuilder::Control(const TControlSpec& spec, int column) {
   return control;
 }
 
+void TPatchBuilder::SetInputs(KSModul& to, std::initializer_list<TInputSpec> inputs,
+                              int constantColumn, int controlColumn) {
+  for (const TInputSpec& input : inputs) {
+    KSModul& from = input.control ? Control(*input.control, controlColumn)
+                                  : Constant(input.value, constantColumn);
+    Wire(from, "", to, input.port);
+  }
+}
+
 KSModul& TPatchBuilder::AudioIn(const char* name, int column) {
   return Terminal(kGroupInTerminal, 0, name, column);
 }

@@ -12,6 +12,8 @@
 // thread (the generator's only thread).
 #pragma once
 
+#include <initializer_list>
+#include <optional>
 #include <stdexcept>
 
 #include "model/smodul.h"
@@ -29,6 +31,20 @@ struct TControlSpec {
   double step = 0.0;
   bool fader = false;
 };
+
+// One input of a module, set by a constant of `value` or, when `control` is given, by that
+// panel control. Made by Fixed and Knob.
+struct TInputSpec {
+  const char* port;
+  float value = 0.0f;
+  std::optional<TControlSpec> control;
+};
+inline TInputSpec Fixed(const char* port, float value) {
+  return {port, value, std::nullopt};
+}
+inline TInputSpec Knob(const char* port, const TControlSpec& control) {
+  return {port, 0.0f, control};
+}
 
 class TPatchBuilder {
  public:
@@ -57,6 +73,11 @@ class TPatchBuilder {
   KSModul& Constant(float value, int column);
   // A panel control as `spec` says, its box in column `column`.
   KSModul& Control(const TControlSpec& spec, int column);
+
+  // Wires each of `inputs` into `to`, in order, from a new constant (its box in column
+  // `constantColumn`) or a new control (its box in column `controlColumn`).
+  void SetInputs(KSModul& to, std::initializer_list<TInputSpec> inputs, int constantColumn,
+                 int controlColumn);
 
   // The patch's terminals, boxes in column `column` like the others; the patch's port takes
   // the terminal's name. In an instrument they are mono, as the model makes them.

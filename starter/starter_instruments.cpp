@@ -52,21 +52,25 @@ void MonoOutput(TPatchBuilder& b, KSModul& poly, const char* out, int column, in
   b.Wire(gain, "", b.AudioOut("R", kTerminals), "Out");
 }
 
+// An envelope of kind `kind` on `gate`, named `name` when given, its other inputs set as
+// `inputs` say.
+KSModul& Envelope(TPatchBuilder& b, int kind, KSModul& gate,
+                  std::initializer_list<TInputSpec> inputs, const char* name = nullptr) {
+  KSModul& env = b.Module(kind, kShaping, name);
+  b.Wire(gate, "", env, "G");
+  b.SetInputs(env, inputs, kSources, kControls);
+  return env;
+}
+
 // An ADSR envelope on the note's gate with A, D, S, R knobs in cells column..column+3 of
 // `row`; `s` is the sustain level (0 to 1), the others time controls.
 KSModul& AdsrWithKnobs(TPatchBuilder& b, KSModul& gate, int column, int row, float a, float d,
                        float s, float r) {
-  KSModul& env = b.Module(kIndexAdsrEnv, kShaping);
-  b.Wire(gate, "", env, "G");
-  const TControlSpec knobs[] = {
-      {"Attack", 0.0f, 63.5f, a, column, row},
-      {"Decay", 0.0f, 63.5f, d, column + 1, row},
-      {"Sustain", 0.0f, 1.0f, s, column + 2, row},
-      {"Release", 0.0f, 63.5f, r, column + 3, row},
-  };
-  const char* ports[] = {"A", "D", "S", "R"};
-  for (int i = 0; i < 4; ++i) b.Wire(b.Control(knobs[i], kControls), "", env, ports[i]);
-  return env;
+  return Envelope(b, kIndexAdsrEnv, gate,
+                  {Knob("A", {"Attack", 0.0f, 63.5f, a, column, row}),
+                   Knob("D", {"Decay", 0.0f, 63.5f, d, column + 1, row}),
+                   Knob("S", {"Sustain", 0.0f, 1.0f, s, column + 2, row}),
+                   Knob("R", {"Release", 0.0f, 63.5f, r, column + 3, row})});
 }
 
 // `signal` (port `out`) times `env`: the voice's amplitude.
@@ -167,12 +171,9 @@ void BuildPolySynth(TPatchBuilder& b) {
   b.Wire(b.Control({"Cutoff", 30.0f, 130.0f, 84.0f, 0, 0}, kControls), "", filter, "P");
   b.Wire(b.Control({"Reson", 0.0f, 1.0f, 0.35f, 1, 0}, kControls), "", filter, "Res");
   // The filter's envelope opens the cutoff by up to "Env Amt" Hz.
-  KSModul& filterEnv = b.Module(kIndexAdsrEnv, kShaping, "Filter Env");
-  b.Wire(gate, "", filterEnv, "G");
-  b.Wire(b.Constant(10.0f, kSources), "", filterEnv, "A");
-  b.Wire(b.Constant(46.0f, kSources), "", filterEnv, "D");
-  b.Wire(b.Constant(0.2f, kSources), "", filterEnv, "S");
-  b.Wire(b.Constant(44.0f, kSources), "", filterEnv, "R");
+  KSModul& filterEnv = Envelope(
+      b, kIndexAdsrEnv, gate,
+      {Fixed("A", 10.0f), Fixed("D", 46.0f), Fixed("S", 0.2f), Fixed("R", 44.0f)}, "Filter Env");
   KSModul& sweep = b.Module(kIndexMult2, kShaping);
   b.Wire(filterEnv, "Out", sweep, "Mult 1");
   b.Wire(b.Control({"Env Amt", 0.0f, 6000.0f, 2500.0f, 2, 0, 50.0}, kControls), "", sweep,
@@ -198,12 +199,9 @@ void BuildUnisonPad(TPatchBuilder& b) {
   b.Wire(mix, "", filter, "In");
   b.Wire(b.Control({"Cutoff", 30.0f, 130.0f, 88.0f, 0, 0}, kControls), "", filter, "P");
   b.Wire(b.Constant(0.2f, kSources), "", filter, "Res");
-  KSModul& env = b.Module(kIndexAdsrEnv, kShaping);
-  b.Wire(gate, "", env, "G");
-  b.Wire(b.Control({"Attack", 0.0f, 63.5f, 52.0f, 1, 0}, kControls), "", env, "A");
-  b.Wire(b.Constant(54.0f, kSources), "", env, "D");
-  b.Wire(b.Constant(0.8f, kSources), "", env, "S");
-  b.Wire(b.Control({"Release", 0.0f, 63.5f, 56.0f, 2, 0}, kControls), "", env, "R");
+  KSModul& env = Envelope(b, kIndexAdsrEnv, gate,
+                          {Knob("A", {"Attack", 0.0f, 63.5f, 52.0f, 1, 0}), Fixed("D", 54.0f),
+                           Fixed("S", 0.8f), Knob("R", {"Release", 0.0f, 63.5f, 56.0f, 2, 0})});
   KSModul& combine = b.Module(kIndexVoiceCombiner, kMixing);
   b.Wire(Shaped(b, filter, "LP", env), "", combine, "In");
   // An echo on each side, of different times, mixed under the dry signal.
@@ -264,12 +262,10 @@ void BuildFmBell(TPatchBuilder& b) {
   KSModul& gate = b.Source(kSourceGate, kSources);
   KSModul& modulator = b.Module(kIndexSine, kOscillators, "Modulator");
   b.Wire(Transposed(b, pitch, 21.6883f), "", modulator, "P");  // 3.5 x the frequency
-  KSModul& brightEnv = b.Module(kIndexAdsrEnv, kShaping, "Bright Env");
-  b.Wire(gate, "", brightEnv, "G");
-  b.Wire(b.Constant(4.0f, kSources), "", brightEnv, "A");
-  b.Wire(b.Control({"Bright", 0.0f, 63.5f, 46.0f, 1, 0}, kControls), "", brightEnv, "D");
-  b.Wire(b.Constant(0.0f, kSources), "", brightEnv, "S");
-  b.Wire(b.Constant(40.0f, kSources), "", brightEnv, "R");
+  KSModul& brightEnv = Envelope(b, kIndexAdsrEnv, gate,
+                                {Fixed("A", 4.0f), Knob("D", {"Bright", 0.0f, 63.5f, 46.0f, 1, 0}),
+                                 Fixed("S", 0.0f), Fixed("R", 40.0f)},
+                                "Bright Env");
   KSModul& depth = b.Module(kIndexMult2, kShaping);
   b.Wire(brightEnv, "Out", depth, "Mult 1");
   b.Wire(b.Control({"FM Amt", 0.0f, 2000.0f, 600.0f, 0, 0, 10.0}, kControls), "", depth, "Mult 2");
@@ -277,12 +273,9 @@ void BuildFmBell(TPatchBuilder& b) {
   KSModul& carrier = Oscillator(b, kIndexSine, pitch, 0.3f);
   carrier.SetName("Carrier");
   b.Wire(modulator, "Out", carrier, "F");
-  KSModul& env = b.Module(kIndexAdsrEnv, kShaping);
-  b.Wire(gate, "", env, "G");
-  b.Wire(b.Constant(2.0f, kSources), "", env, "A");
-  b.Wire(b.Control({"Decay", 0.0f, 63.5f, 58.0f, 2, 0}, kControls), "", env, "D");
-  b.Wire(b.Constant(0.0f, kSources), "", env, "S");
-  b.Wire(b.Control({"Release", 0.0f, 63.5f, 50.0f, 3, 0}, kControls), "", env, "R");
+  KSModul& env = Envelope(b, kIndexAdsrEnv, gate,
+                          {Fixed("A", 2.0f), Knob("D", {"Decay", 0.0f, 63.5f, 58.0f, 2, 0}),
+                           Fixed("S", 0.0f), Knob("R", {"Release", 0.0f, 63.5f, 50.0f, 3, 0})});
   MonoOutput(b, Shaped(b, carrier, "Out", env), "", 4, 0);
   b.SizePanel(5, 1);
 }
@@ -330,12 +323,9 @@ void BuildSampleKeys(TPatchBuilder& b) {
   sampler.SetPosition(TPatchBuilder::Cell(0, 1));
   b.Wire(pitch, "", sampler, "P");
   b.Wire(gate, "", sampler, "Trig");
-  KSModul& env = b.Module(kIndexAdsrEnv, kShaping);
-  b.Wire(gate, "", env, "G");
-  b.Wire(b.Constant(0.0f, kSources), "", env, "A");
-  b.Wire(b.Constant(63.5f, kSources), "", env, "D");
-  b.Wire(b.Constant(1.0f, kSources), "", env, "S");
-  b.Wire(b.Control({"Release", 0.0f, 63.5f, 42.0f, 0, 0}, kControls), "", env, "R");
+  KSModul& env = Envelope(b, kIndexAdsrEnv, gate,
+                          {Fixed("A", 0.0f), Fixed("D", 63.5f), Fixed("S", 1.0f),
+                           Knob("R", {"Release", 0.0f, 63.5f, 42.0f, 0, 0})});
   b.Wire(env, "Out", sampler, "A");
   MonoOutput(b, sampler, "Out", 1, 0, 0.35f);
   b.SizePanel(2, 1, 40);
@@ -366,12 +356,9 @@ void BuildArpeggio(TPatchBuilder& b) {
   b.Wire(mix, "", filter, "In");
   b.Wire(b.Control({"Cutoff", 30.0f, 130.0f, 100.0f, 1, 0}, kControls), "", filter, "P");
   b.Wire(b.Constant(0.25f, kSources), "", filter, "Res");
-  KSModul& env = b.Module(kIndexAdsrEnv, kShaping);
-  b.Wire(stepGate, "", env, "G");
-  b.Wire(b.Constant(4.0f, kSources), "", env, "A");
-  b.Wire(b.Control({"Decay", 0.0f, 63.5f, 40.0f, 2, 0}, kControls), "", env, "D");
-  b.Wire(b.Constant(0.5f, kSources), "", env, "S");
-  b.Wire(b.Constant(34.0f, kSources), "", env, "R");
+  KSModul& env = Envelope(b, kIndexAdsrEnv, stepGate,
+                          {Fixed("A", 4.0f), Knob("D", {"Decay", 0.0f, 63.5f, 40.0f, 2, 0}),
+                           Fixed("S", 0.5f), Fixed("R", 34.0f)});
   KSModul& midi = b.Module(kIndexMidiOutNote, kOutput, "MIDI Note");
   b.Wire(notes, "", midi, "P");
   b.Wire(stepGate, "", midi, "G");
@@ -391,12 +378,9 @@ void BuildNoisePercussion(TPatchBuilder& b) {
   b.Wire(noise, "Out", filter, "In");
   b.Wire(pitch, "", filter, "P");
   b.Wire(b.Control({"Ring", 0.0f, 1.0f, 0.97f, 0, 0, 0.01}, kControls), "", filter, "Res");
-  KSModul& env = b.Module(kIndexAdsrEnv, kShaping);
-  b.Wire(gate, "", env, "G");
-  b.Wire(b.Constant(0.0f, kSources), "", env, "A");
-  b.Wire(b.Control({"Decay", 0.0f, 63.5f, 44.0f, 1, 0}, kControls), "", env, "D");
-  b.Wire(b.Constant(0.0f, kSources), "", env, "S");
-  b.Wire(b.Constant(40.0f, kSources), "", env, "R");
+  KSModul& env = Envelope(b, kIndexAdsrEnv, gate,
+                          {Fixed("A", 0.0f), Knob("D", {"Decay", 0.0f, 63.5f, 44.0f, 1, 0}),
+                           Fixed("S", 0.0f), Fixed("R", 40.0f)});
   KSModul& drive = b.Module(kIndexMult3, kMixing);
   b.Wire(filter, "BP", drive, "Mult 1");
   b.Wire(env, "Out", drive, "Mult 2");
@@ -428,10 +412,8 @@ void BuildOrgan(TPatchBuilder& b) {
     const TControlSpec bar{bars[i].label, -40.0f, 0.0f, bars[i].level, i, 0, 0.5, true};
     b.Wire(b.Control(bar, kControls), "", mixer, levels[i]);
   }
-  KSModul& env = b.Module(kIndexArEnv, kShaping);
-  b.Wire(gate, "", env, "G");
-  b.Wire(b.Constant(12.0f, kSources), "", env, "A");
-  b.Wire(b.Control({"Release", 0.0f, 63.5f, 24.0f, 3, 0}, kControls), "", env, "R");
+  KSModul& env = Envelope(b, kIndexArEnv, gate,
+                          {Fixed("A", 12.0f), Knob("R", {"Release", 0.0f, 63.5f, 24.0f, 3, 0})});
   MonoOutput(b, Shaped(b, mixer, "Out", env), "", 3, 1);
   b.SizePanel(4, 2);
 }

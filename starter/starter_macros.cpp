@@ -12,6 +12,14 @@ constexpr int kModules = 2;
 constexpr int kMixing = 3;
 constexpr int kOutputs = 4;
 
+// An ADSR envelope on `gate`, its other inputs set as `inputs` say.
+KSModul& Envelope(TPatchBuilder& b, KSModul& gate, std::initializer_list<TInputSpec> inputs) {
+  KSModul& env = b.Module(kIndexAdsrEnv, kModules);
+  b.Wire(gate, "", env, "G");
+  b.SetInputs(env, inputs, kInputs, kControls);
+  return env;
+}
+
 // A mono sine at the "Rate" knob's frequency (Hz) with the "Depth" knob's amplitude, the knobs
 // in panel cells 0 and 1 of row 0.
 KSModul& SineLfo(TPatchBuilder& b, float hz, float depthMax, float depth) {
@@ -32,16 +40,11 @@ void BuildEmptyMacro(TPatchBuilder&) {}
 void BuildEnvelopeAmp(TPatchBuilder& b) {
   KSModul& in = b.AudioIn("In", kInputs);
   KSModul& gate = b.EventIn("Gate", kInputs);
-  KSModul& env = b.Module(kIndexAdsrEnv, kModules);
-  b.Wire(gate, "", env, "G");
-  const TControlSpec knobs[] = {
-      {"Attack", 0.0f, 63.5f, 12.0f, 0, 0},
-      {"Decay", 0.0f, 63.5f, 44.0f, 1, 0},
-      {"Sustain", 0.0f, 1.0f, 0.7f, 2, 0},
-      {"Release", 0.0f, 63.5f, 40.0f, 3, 0},
-  };
-  const char* ports[] = {"A", "D", "S", "R"};
-  for (int i = 0; i < 4; ++i) b.Wire(b.Control(knobs[i], kControls), "", env, ports[i]);
+  KSModul& env = Envelope(b, gate,
+                          {Knob("A", {"Attack", 0.0f, 63.5f, 12.0f, 0, 0}),
+                           Knob("D", {"Decay", 0.0f, 63.5f, 44.0f, 1, 0}),
+                           Knob("S", {"Sustain", 0.0f, 1.0f, 0.7f, 2, 0}),
+                           Knob("R", {"Release", 0.0f, 63.5f, 40.0f, 3, 0})});
   KSModul& amp = b.Module(kIndexMult2, kMixing);
   b.Wire(in, "", amp, "Mult 1");
   b.Wire(env, "Out", amp, "Mult 2");
@@ -98,12 +101,9 @@ void BuildFilterEnvelope(TPatchBuilder& b) {
   b.Wire(in, "", filter, "In");
   b.Wire(b.Control({"Cutoff", 30.0f, 130.0f, 70.0f, 0, 0}, kControls), "", filter, "P");
   b.Wire(b.Control({"Reson", 0.0f, 1.0f, 0.4f, 1, 0}, kControls), "", filter, "Res");
-  KSModul& env = b.Module(kIndexAdsrEnv, kModules);
-  b.Wire(gate, "", env, "G");
-  b.Wire(b.Constant(8.0f, kInputs), "", env, "A");
-  b.Wire(b.Control({"Decay", 0.0f, 63.5f, 44.0f, 3, 0}, kControls), "", env, "D");
-  b.Wire(b.Constant(0.0f, kInputs), "", env, "S");
-  b.Wire(b.Constant(40.0f, kInputs), "", env, "R");
+  KSModul& env = Envelope(b, gate,
+                          {Fixed("A", 8.0f), Knob("D", {"Decay", 0.0f, 63.5f, 44.0f, 3, 0}),
+                           Fixed("S", 0.0f), Fixed("R", 40.0f)});
   KSModul& sweep = b.Module(kIndexMult2, kMixing);
   b.Wire(env, "Out", sweep, "Mult 1");
   b.Wire(b.Control({"Env Amt", 0.0f, 6000.0f, 2000.0f, 2, 0, 50.0}, kControls), "", sweep,
