@@ -7,6 +7,7 @@
 
 #include "engine/engine_face.h"
 #include "model/instr.h"
+#include "model/smodul.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ bool LampLit(float value, bool measuring) {
 }
 
 int LampPicture(int style, bool lit) {
-  return (lit ? kLampOn : kLampOff) + std::clamp(style - 300, 0, 3);
+  return (lit ? kLampOn : kLampOff) + std::clamp(style - kStyleLampRed, 0, 3);
 }
 
 // --- Snapshots ---------------------------------------------------------------------------------

@@ -9,34 +9,28 @@
 #include "model/kind_ids.h"
 #include "panels/ctrl_wnd.h"
 #include "panels/panel_frame.h"
-#include "tests/shell/app/app_fixture.h"
+#include "tests/panels/control_kinds_fixture.h"
 #include "tests/ui_test_main.h"
 
 namespace {
 
-struct TKindRow {
-  int group;
-  int index;
-  int style;  // 0: the kind's own
-};
 // Fader, knob, button, two- and three-row switches, a lamp, both meters, a sampler.
 constexpr TKindRow kKinds[] = {
-    {1, 1, 0},   {1, 1, kStyleKnob}, {1, 17, 0},  {7, 1, 0},   {7, 2, 0},
-    {0, 152, 0}, {0, 154, 0},        {0, 155, 0}, {0, 130, 0},
+    {kGroupSources, kSourceFader, 0},        {kGroupSources, kSourceFader, kStyleKnob},
+    {kGroupSources, kSourceButton, 0},       {kGroupSwitch, kSwitchAudio2, 0},
+    {kGroupSwitch, kSwitchAudio3, 0},        {kGroupProcessing, kIndexAudioLamp, 0},
+    {kGroupProcessing, kIndexAudioMeter, 0}, {kGroupProcessing, kIndexEventMeter, 0},
+    {kGroupProcessing, kIndexSampler, 0},
 };
 
-class CtrlExtent : public AppFixture {
+class CtrlExtent : public ControlKindsFixture {
  protected:
   void SetUp() override {
     Start();
-    for (const TKindRow& row : kKinds) {
-      KSModul& m = AddModule(row.group, row.index);
-      if (row.style) m.SetCtrlStyle(row.style);
-      modules.push_back(&m);
-    }
+    AddKinds(kKinds);
     macro = &AddModule(kGroupMacro, 0);
     macro->SetControlShown(true);
-    for (int index : {1, 17}) {
+    for (int index : {kSourceFader, kSourceButton}) {
       KSModul* inner = macro->InsertModule(kGroupSources, index, kPlaceAtNewChild, false);
       ASSERT_NE(inner, nullptr);
       modules.push_back(inner);
@@ -62,7 +56,6 @@ class CtrlExtent : public AppFixture {
     Pump();
   }
 
-  std::vector<KSModul*> modules;
   KSModul* macro = nullptr;
 };
 

@@ -24,36 +24,36 @@
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
 #include "shell/combo_box_gadget.h"
-#include "tests/shell/app/app_fixture.h"
+#include "tests/panels/control_kinds_fixture.h"
 #include "tests/ui_test_main.h"
 
 namespace {
 
-struct TKindRow {
-  int group;
-  int index;
-  int style;  // 0: the kind's own
-};
 // Fader, knob, three button styles, a two- and a three-row switch, the four lamps, both
 // meters, a sampler and (last) a macro.
 constexpr TKindRow kKinds[] = {
-    {1, 1, 0},           {1, 1, kStyleKnob},    {1, 17, kStyleTrigger},
-    {1, 17, kStyleGate}, {1, 17, kStyleToggle}, {7, 1, 0},
-    {7, 2, 0},           {0, 152, 300},         {0, 153, 301},
-    {0, 152, 302},       {0, 153, 303},         {0, 154, 0},
-    {0, 155, 0},         {0, 130, 0},
+    {kGroupSources, kSourceFader, 0},
+    {kGroupSources, kSourceFader, kStyleKnob},
+    {kGroupSources, kSourceButton, kStyleTrigger},
+    {kGroupSources, kSourceButton, kStyleGate},
+    {kGroupSources, kSourceButton, kStyleToggle},
+    {kGroupSwitch, kSwitchAudio2, 0},
+    {kGroupSwitch, kSwitchAudio3, 0},
+    {kGroupProcessing, kIndexAudioLamp, kStyleLampRed},
+    {kGroupProcessing, kIndexEventLamp, kStyleLampRed + 1},
+    {kGroupProcessing, kIndexAudioLamp, kStyleLampRed + 2},
+    {kGroupProcessing, kIndexEventLamp, kStyleLampRed + 3},
+    {kGroupProcessing, kIndexAudioMeter, 0},
+    {kGroupProcessing, kIndexEventMeter, 0},
+    {kGroupProcessing, kIndexSampler, 0},
 };
 
-class PanelTest : public AppFixture {
+class PanelTest : public ControlKindsFixture {
  protected:
   void SetUp() override {
     Start();
     Ensemble().SetUndoType(2);  // every step, not only the important ones
-    for (const TKindRow& row : kKinds) {
-      KSModul& m = AddModule(row.group, row.index);
-      if (row.style) m.SetCtrlStyle(row.style);
-      modules.push_back(&m);
-    }
+    AddKinds(kKinds);
     Root().DeselectAll();
     Root().OpenPanel();
     frame = dynamic_cast<TPanelDecFrame*>(Root().GetPanelFrame());
@@ -80,7 +80,6 @@ class PanelTest : public AppFixture {
     }
   }
 
-  std::vector<KSModul*> modules;
   TPanelDecFrame* frame = nullptr;
 };
 

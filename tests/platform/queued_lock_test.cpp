@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/lock_holders.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,31 +30,6 @@ using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
 constexpr milliseconds kPatience(300);
-
-// Forks a process that takes an flock on the file that `name()` gives in it (made when
-// missing), then runs `then` and ends. Returns once the lock is held; -1 when it could not be.
-pid_t HolderProcess(const std::function<fs::path()>& name, const std::function<void()>& then) {
-  int ready[2];
-  if (pipe(ready) != 0) return -1;
-  const pid_t holder = fork();
-  if (holder == 0) {
-    const int fd = open(name().c_str(), O_RDWR | O_CREAT, 0600);
-    const char held = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
-    (void)!write(ready[1], &held, 1);
-    then();
-    _exit(0);
-  }
-  char held = 0;
-  const bool ok = holder > 0 && read(ready[0], &held, 1) == 1 && held == 1;
-  close(ready[0]);
-  close(ready[1]);
-  return ok ? holder : -1;
-}
-
-void End(pid_t process) {
-  kill(process, SIGKILL);
-  waitpid(process, nullptr, 0);
-}
 
 class QueuedLockTest : public testing::Test {
  protected:

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/lock_holders.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -348,31 +350,6 @@ TEST_F(SettingsStoreTest, EveryUnparsableFileIsKept) {
   EXPECT_EQ(ReadRawFile(Folder() / "settings.bad.3"), "fourth");
 }
 
-// A process that takes an flock on `file` (made when missing) and keeps it until killed: a hung
-// instance. Returns once the lock is held.
-pid_t HoldUntilKilled(const fs::path& file) {
-  int ready[2];
-  if (pipe(ready) != 0) return -1;
-  const pid_t holder = fork();
-  if (holder == 0) {
-    const int fd = open(file.c_str(), O_RDWR | O_CREAT, 0600);
-    const char held = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
-    (void)!write(ready[1], &held, 1);
-    pause();
-    _exit(0);
-  }
-  char held = 0;
-  const bool ok = holder > 0 && read(ready[0], &held, 1) == 1 && held == 1;
-  close(ready[0]);
-  close(ready[1]);
-  return ok ? holder : -1;
-}
-
-void Kill(pid_t process) {
-  kill(process, SIGKILL);
-  waitpid(process, nullptr, 0);
-}
-
 // Another process that keeps the lock (a hung instance) delays a write by a bounded time only:
 // the write then fails and the old value stays; a read of an unparsable file still answers.
 TEST_F(SettingsStoreTest, HeldLockFailsTheWriteInBoundedTime) {
@@ -392,7 +369,7 @@ TEST_F(SettingsStoreTest, HeldLockFailsTheWriteInBoundedTime) {
   EXPECT_EQ(TSettingsStore(kKey).ReadInt("A"), std::nullopt);
   EXPECT_EQ(ReadRawFile(File()), "not settings");  // set aside once the lock is free
 
-  Kill(holder);
+  End(holder);
   EXPECT_TRUE(store.WriteInt("A", 3));
   EXPECT_EQ(ReadRawFile(Folder() / "settings.bad"), "not settings");
 }
