@@ -1,10 +1,11 @@
-// The instrument properties dialog: the record's texts and check states in template 8500.
+// The instrument properties dialog: the record's texts and check states in its template.
 #include "dialogs/instr_dlg.h"
 
 #include "dialogs/dlg.h"
 #include "dialogs/dlg_ctrl.h"
 #include "model/decimal_text.h"
 #include "model/smodul.h"
+#include "resources/control_ids.h"
 
 namespace {
 
@@ -18,19 +19,19 @@ struct TTextField {
   TNumber number;
 };
 constexpr TTextField kTextFields[] = {
-    {8501, &X::label, TNumber::None},
-    {8503, &X::info, TNumber::None},
-    {8502, &X::file, TNumber::None},
-    {8505, &X::voices, TNumber::Whole},
-    {8532, &X::maxUnison, TNumber::Whole},
-    {8533, &X::minUnison, TNumber::Whole},
-    {8534, &X::tune, TNumber::Real},
-    {8535, &X::unisonSpread, TNumber::Real},
-    {8507, &X::lowerNoteLimit, TNumber::Whole},
-    {8506, &X::upperNoteLimit, TNumber::Whole},
-    {8510, &X::noteShift, TNumber::Whole},
-    {8508, &X::sustainControl, TNumber::Whole},
-    {8509, &X::holdControl, TNumber::Whole},
+    {kIdcInstrLabel, &X::label, TNumber::None},
+    {kIdcInstrInfo, &X::info, TNumber::None},
+    {kIdcInstrFile, &X::file, TNumber::None},
+    {kIdcInstrVoices, &X::voices, TNumber::Whole},
+    {kIdcInstrMaxUnison, &X::maxUnison, TNumber::Whole},
+    {kIdcInstrMinUnison, &X::minUnison, TNumber::Whole},
+    {kIdcInstrTune, &X::tune, TNumber::Real},
+    {kIdcInstrUnisonSpread, &X::unisonSpread, TNumber::Real},
+    {kIdcInstrLowerNoteLimit, &X::lowerNoteLimit, TNumber::Whole},
+    {kIdcInstrUpperNoteLimit, &X::upperNoteLimit, TNumber::Whole},
+    {kIdcInstrNoteShift, &X::noteShift, TNumber::Whole},
+    {kIdcInstrSustainControl, &X::sustainControl, TNumber::Whole},
+    {kIdcInstrHoldControl, &X::holdControl, TNumber::Whole},
 };
 
 bool IsNumberText(const TStr& text, TNumber number) {
@@ -44,17 +45,14 @@ struct TCheckField {
   bool X::*field;
 };
 constexpr TCheckField kCheckFields[] = {
-    {8504, &X::mute},
-    {8537, &X::autoVoiceReduction},
-    {8528, &X::progChange},
-    {8529, &X::incremental},
-    {8536, &X::softTakeover},
-    {8530, &X::panelToMidiOut},
-    {8531, &X::remoteToMidiOut},
+    {kIdcInstrMute, &X::mute},
+    {kIdcInstrAutoVoiceReduction, &X::autoVoiceReduction},
+    {kIdcInstrProgChange, &X::progChange},
+    {kIdcInstrIncremental, &X::incremental},
+    {kIdcInstrSoftTakeover, &X::softTakeover},
+    {kIdcInstrPanelToMidiOut, &X::panelToMidiOut},
+    {kIdcInstrRemoteToMidiOut, &X::remoteToMidiOut},
 };
-// Receive channels 0 to 15 are boxes 8511 to 8526.
-constexpr int kFirstChannelBox = 8511;
-
 }  // namespace
 
 InstrumentPropertiesDlg::InstrumentPropertiesDlg(TWindow* parent, int templateId,
@@ -67,7 +65,7 @@ InstrumentPropertiesDlg::InstrumentPropertiesDlg(TWindow* parent, int templateId
     checks.push_back({new TCheckBox(this, f.id), &(record.*f.field)});
   }
   for (int c = 0; c < X::kChannels; ++c) {
-    checks.push_back({new TCheckBox(this, kFirstChannelBox + c), &record.channels[c]});
+    checks.push_back({new TCheckBox(this, kIdcInstrChannel1 + c), &record.channels[c]});
   }
 }
 
@@ -102,7 +100,7 @@ bool InstrumentPropertiesDlg::NumbersAreValid() {
 
 bool EditInstrumentProperties(KSModul& module, TWindow* parent) {
   InstrumentPropertiesXfer record = FillInstrumentProperties(module);
-  InstrumentPropertiesDlg dialog(parent, kInstrumentPropertiesTemplate, record);
+  InstrumentPropertiesDlg dialog(parent, kDlgInstrument, record);
   dialog.SetCaption(module.GetName() + " - Properties");
   if (dialog.Execute() != IDOK) return false;
   ApplyInstrumentProperties(module, record);

@@ -2,7 +2,7 @@
 // runs it.
 //
 // The dialog shows an InstrumentPropertiesXfer (model/instr_properties.h) in the controls of
-// template 8500 and, when closed with OK, reads them back into it. OK is refused, as the
+// template kDlgInstrument and, when closed with OK, reads them back into it. OK is refused, as the
 // dialog base refuses it (dialogs/dlg.h), while a number field's whole text is not a number:
 // the focus goes into it and a message names it. Numbers out of range pass: the record's apply
 // clamps them. Label and info show the whole stored text even where it is longer than the
@@ -22,8 +22,6 @@
 #include "platform/ui/dialog.h"
 
 class KSModul;
-
-inline constexpr int kInstrumentPropertiesTemplate = 8500;
 
 class InstrumentPropertiesDlg : public TDialog {
  public:

@@ -5,11 +5,9 @@
 
 #include "engine/engine_face.h"
 #include "model/ensemble.h"
+#include "resources/control_ids.h"
 
 namespace {
-
-constexpr int kAvailableIn = 8001, kInstalledIn = 8002, kInsertIn = 8003, kDeleteIn = 8004;
-constexpr int kAvailableOut = 8005, kInstalledOut = 8006, kInsertOut = 8007, kDeleteOut = 8008;
 
 void Fill(TListBox& list, const std::vector<TMidiPortEntry>& entries) {
   list.ClearList();
@@ -31,10 +29,10 @@ std::vector<int> SelectedEntries(const TListBox& list) {
 
 MidiPortDlg::MidiPortDlg(TWindow* parent, int templateId, TMidiPortLists& lists)
     : TDialog(parent, templateId),
-      inputs{lists.inputs, new TListBox(this, kAvailableIn), new TListBox(this, kInstalledIn),
-             kInsertIn},
-      outputs{lists.outputs, new TListBox(this, kAvailableOut), new TListBox(this, kInstalledOut),
-              kInsertOut} {}
+      inputs{lists.inputs, new TListBox(this, kIdcMidiAvailableIn),
+             new TListBox(this, kIdcMidiInstalledIn), kIdcMidiInsertIn},
+      outputs{lists.outputs, new TListBox(this, kIdcMidiAvailableOut),
+              new TListBox(this, kIdcMidiInstalledOut), kIdcMidiInsertOut} {}
 
 void MidiPortDlg::SetupWindow() {
   TDialog::SetupWindow();
@@ -60,10 +58,10 @@ void MidiPortDlg::Delete(const TPair& pair) {
 }
 
 const TResponseTable<MidiPortDlg>::TEntry MidiPortDlg::Table[] = {
-    TResponseTable<MidiPortDlg>::Command<&MidiPortDlg::CmInsertInputs>(kInsertIn),
-    TResponseTable<MidiPortDlg>::Command<&MidiPortDlg::CmDeleteInputs>(kDeleteIn),
-    TResponseTable<MidiPortDlg>::Command<&MidiPortDlg::CmInsertOutputs>(kInsertOut),
-    TResponseTable<MidiPortDlg>::Command<&MidiPortDlg::CmDeleteOutputs>(kDeleteOut),
+    TResponseTable<MidiPortDlg>::Command<&MidiPortDlg::CmInsertInputs>(kIdcMidiInsertIn),
+    TResponseTable<MidiPortDlg>::Command<&MidiPortDlg::CmDeleteInputs>(kIdcMidiDeleteIn),
+    TResponseTable<MidiPortDlg>::Command<&MidiPortDlg::CmInsertOutputs>(kIdcMidiInsertOut),
+    TResponseTable<MidiPortDlg>::Command<&MidiPortDlg::CmDeleteOutputs>(kIdcMidiDeleteOut),
 };
 
 bool MidiPortDlg::Find(TEventInfo& info) {
@@ -110,7 +108,7 @@ void RunMidiSettings(KEnsemble& ensemble, TWindow* parent) {
   if (!ensemble.GetMidiThread()) return;
   CloseMidiInputs(ensemble);
   TMidiPortLists lists = GatherMidiPorts(ensemble);
-  MidiPortDlg dialog(parent, kMidiPortTemplate, lists);
+  MidiPortDlg dialog(parent, kDlgMidiPort, lists);
   if (dialog.Execute() == IDOK) TakeMidiPorts(ensemble, lists);
   ensemble.GetMidiThread()->OpenInputs(1);
 }

@@ -2,9 +2,9 @@
 // command around it.
 //
 // The dialog shows a TMidiPortLists (dialogs/midi_port_lists.h) in the four lists of template
-// 8000, each entry's item data its index in the list it shows; Insert and Delete act on every
-// selected entry, and Insert is grey while 10 devices are installed. What the user does changes
-// the lists at once; the caller reads them after OK.
+// kDlgMidiPort, each entry's item data its index in the list it shows; Insert and Delete act on
+// every selected entry, and Insert is grey while 10 devices are installed. What the user does
+// changes the lists at once; the caller reads them after OK.
 //
 // RunMidiSettings pauses MIDI input while the dialog is open: it closes the open inputs, offers
 // the input devices that open (each tried once) and every output device, runs the dialog and,
@@ -20,8 +20,6 @@
 #include "platform/ui/dialog.h"
 
 class KEnsemble;
-
-inline constexpr int kMidiPortTemplate = 8000;
 
 class MidiPortDlg : public TDialog {
  public:

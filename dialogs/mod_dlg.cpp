@@ -36,16 +36,17 @@ struct TIntField {
   int (*get)(const KSModul&);
 };
 constexpr TIntField kInts[] = {
-    {B::UpperLimit, 7011, "Upper Limit", 1, 127,
+    {B::UpperLimit, kIdcModUpperLimit, "Upper Limit", 1, 127,
      [](const KSModul& m) { return m.GetHighPosition(); }},
-    {B::LowerLimit, 7012, "Lower Limit", 0, 126,
+    {B::LowerLimit, kIdcModLowerLimit, "Lower Limit", 0, 126,
      [](const KSModul& m) { return m.GetLowPosition(); }},
-    {B::ControllerNumber, 7013, "Controller/Note No", 0, 127,
+    {B::ControllerNumber, kIdcModControllerNo, "Controller/Note No", 0, 127,
      [](const KSModul& m) {
        const CtrlSourceRec* record = m.GetRuntime();
        return record ? record->number : m.GetCtrlNumber();
      }},
-    {B::RootNote, 7039, "Root Note", 0, 127, [](const KSModul& m) { return m.GetRootNote(); }},
+    {B::RootNote, kIdcModRootNote, "Root Note", 0, 127,
+     [](const KSModul& m) { return m.GetRootNote(); }},
 };
 
 // A real edit without bounds.
@@ -56,18 +57,18 @@ struct TRealField {
   float (*get)(const KSModul&);
 };
 constexpr TRealField kReals[] = {
-    {B::BufferLength, 7008, "Max", [](const KSModul& m) { return m.GetHighValue(); }},
-    {B::HighValue, 7008, "Max",
+    {B::BufferLength, kIdcModHighValue, "Max", [](const KSModul& m) { return m.GetHighValue(); }},
+    {B::HighValue, kIdcModHighValue, "Max",
      [](const KSModul& m) {
        const CtrlSourceRec* record = m.GetRuntime();
        return record ? record->highValue : m.GetHighValue();
      }},
-    {B::LowValue, 7009, "Min",
+    {B::LowValue, kIdcModLowValue, "Min",
      [](const KSModul& m) {
        const CtrlSourceRec* record = m.GetRuntime();
        return record ? record->lowValue : m.GetLowValue();
      }},
-    {B::StepSize, 7010, "Stepsize",
+    {B::StepSize, kIdcModStepSize, "Stepsize",
      [](const KSModul& m) { return static_cast<float>(m.GetStepSize()); }},
 };
 
@@ -109,10 +110,10 @@ void TModDlg::Build(TModBuilder builder) {
       BuildText(builder);
       return;
     case B::Rate:
-      Keep(B::Rate, CreateDlgMenu(*this, 7042));
+      Keep(B::Rate, CreateDlgMenu(*this, kIdcModRate));
       return;
     case B::Duration:
-      Keep(B::Duration, CreateDlgMenu(*this, 7043));
+      Keep(B::Duration, CreateDlgMenu(*this, kIdcModDuration));
       return;
     default:
       break;
@@ -132,26 +133,28 @@ void TModDlg::BuildText(TModBuilder builder) {
   const bool free = !fixedPorts;
   switch (builder) {
     case B::Label:
-      Keep(B::Label, CreateDlgStr(*this, 7001, free || descriptor->nameEditable, module.GetName()));
+      Keep(B::Label,
+           CreateDlgStr(*this, kIdcModLabel, free || descriptor->nameEditable, module.GetName()));
       return;
     case B::Info:
-      Keep(B::Info, CreateDlgStr(*this, 7002, free || descriptor->infoEditable, module.GetInfo()));
+      Keep(B::Info,
+           CreateDlgStr(*this, kIdcModInfo, free || descriptor->infoEditable, module.GetInfo()));
       return;
     case B::Instrument:
-      AddCtrl(CreateDlgStr(*this, 7003, 0, module.GetOwnerInstr().GetName()));
+      AddCtrl(CreateDlgStr(*this, kIdcModInstrument, 0, module.GetOwnerInstr().GetName()));
       return;
     case B::ModuleFile:
-      AddCtrl(CreateDlgStr(*this, 7004, 0, FileNameOfPath(module.GetFileName())));
+      AddCtrl(CreateDlgStr(*this, kIdcModFile, 0, FileNameOfPath(module.GetFileName())));
       return;
     default:
-      AddCtrl(CreateDlgStr(*this, 7004, 0, SampleFileOf(module)));
+      AddCtrl(CreateDlgStr(*this, kIdcModFile, 0, SampleFileOf(module)));
       return;
   }
 }
 
 void TModDlg::BuildNumber(TModBuilder builder) {
   if (builder == B::Voices) {
-    AddCtrl(CreateDlgInt(*this, 7005, 0, VoicesOf(module), "", kNoIntBound, kNoIntBound));
+    AddCtrl(CreateDlgInt(*this, kIdcModVoices, 0, VoicesOf(module), "", kNoIntBound, kNoIntBound));
     return;
   }
   if (const TIntField* field = FindField<TIntField>(kInts, builder)) {

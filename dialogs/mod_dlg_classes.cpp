@@ -8,6 +8,7 @@
 
 #include "model/catalogue.h"
 #include "model/numbered_table.h"
+#include "resources/control_ids.h"
 
 namespace {
 
@@ -84,33 +85,33 @@ constexpr B kMacro[] = {B::Label,  B::Info, B::Instrument, B::ModuleFile,
 
 // The classes by number; each kind names its class in its catalogue traits.
 constexpr NumberedRow<TModDlgClass> kClassRows[] = {
-    {kConstantDialog, {"TConstantDlg", 7060, kConstant}},
-    {kButtonDialog, {"TButtonDlg", 7080, kButton}},
-    {kFaderDialog, {"TFaderDlg", 7100, kFader}},
-    {kMidiPolyDialog, {"TMidiPolyDlg", 7180, kMidiPoly}},
-    {kSelNoteGateDialog, {"TSelNoteGateDlg", 7160, kSelNoteGate}},
-    {kMidiCaStgDialog, {"TMidiCaStgDlg", 7200, kMidiCaStg}},
-    {kMidiPitchbendDialog, {"TMidiPitchbendDlg", 7220, kMidiPitchbend}},
-    {kCtrlSelAtDialog, {"TCtrlSelATDlg", 7140, kCtrlSelAT}},
-    {kMidiStartDialog, {"TMidiStartDlg", 7380, kMidiStart}},
-    {kMidiSyncDialog, {"TMidiSyncDlg", 7400, kMidiSync}},
-    {kMidiClockDialog, {"TMidiClockDlg", 7420, kMidiClock}},
-    {kProcessingDialog, {"TProcessingDlg", 7240, kProcessing}},
-    {kMonoModDialog, {"TMonoModDlg", 7260, kMonoMod}},
-    {kTapedeckDialog, {"TTapedeckDlg", 7280, kTapedeck, true}},
-    {kDelayDialog, {"TDelayDlg", 7300, kDelay, true}},
-    {kStaticDelayDialog, {"TStaticDelayDlg", 7320, kStaticDelay, true}},
-    {kSamplerDialog, {"TSamplerDlg", 7340, kSampler}},
-    {kSwitchDialog, {"TSwitchDlg", 7120, kSwitch}},
-    {kCommentDialog, {"TCommentDlg", 7440, kComment}},
-    {kLampDialog, {"TLampDlg", 7460, kLamp}},
-    {kMeterDialog, {"TMeterDlg", 7500, kMeter}},
-    {kSmootherADialog, {"TSmootherADlg", 7520, kSmootherA}},
-    {kSmootherEDialog, {"TSmootherEDlg", 7540, kSmootherE}},
-    {kEtmCtrlDialog, {"TETMCtrlDlg", 7560, kEtmCtrl}},
-    {kEtmPolyAtDialog, {"TETMPolyATDlg", 7580, kEtmCtrl}},
-    {kEtmNoteDialog, {"TETMNoteDlg", 7600, kEtmNote}},
-    {kMacroDialog, {"TMacroDlg", 7360, kMacro}},
+    {kConstantDialog, {"TConstantDlg", kDlgModConstant, kConstant}},
+    {kButtonDialog, {"TButtonDlg", kDlgModButton, kButton}},
+    {kFaderDialog, {"TFaderDlg", kDlgModFader, kFader}},
+    {kMidiPolyDialog, {"TMidiPolyDlg", kDlgModMidiPoly, kMidiPoly}},
+    {kSelNoteGateDialog, {"TSelNoteGateDlg", kDlgModSelNoteGate, kSelNoteGate}},
+    {kMidiCaStgDialog, {"TMidiCaStgDlg", kDlgModMidiCaStg, kMidiCaStg}},
+    {kMidiPitchbendDialog, {"TMidiPitchbendDlg", kDlgModMidiPitchbend, kMidiPitchbend}},
+    {kCtrlSelAtDialog, {"TCtrlSelATDlg", kDlgModCtrlSelAt, kCtrlSelAT}},
+    {kMidiStartDialog, {"TMidiStartDlg", kDlgModMidiStart, kMidiStart}},
+    {kMidiSyncDialog, {"TMidiSyncDlg", kDlgModMidiSync, kMidiSync}},
+    {kMidiClockDialog, {"TMidiClockDlg", kDlgModMidiClock, kMidiClock}},
+    {kProcessingDialog, {"TProcessingDlg", kDlgModProcessing, kProcessing}},
+    {kMonoModDialog, {"TMonoModDlg", kDlgModMonoMod, kMonoMod}},
+    {kTapedeckDialog, {"TTapedeckDlg", kDlgModTapedeck, kTapedeck, true}},
+    {kDelayDialog, {"TDelayDlg", kDlgModDelay, kDelay, true}},
+    {kStaticDelayDialog, {"TStaticDelayDlg", kDlgModStaticDelay, kStaticDelay, true}},
+    {kSamplerDialog, {"TSamplerDlg", kDlgModSampler, kSampler}},
+    {kSwitchDialog, {"TSwitchDlg", kDlgModSwitch, kSwitch}},
+    {kCommentDialog, {"TCommentDlg", kDlgModComment, kComment}},
+    {kLampDialog, {"TLampDlg", kDlgModLamp, kLamp}},
+    {kMeterDialog, {"TMeterDlg", kDlgModMeter, kMeter}},
+    {kSmootherADialog, {"TSmootherADlg", kDlgModSmootherA, kSmootherA}},
+    {kSmootherEDialog, {"TSmootherEDlg", kDlgModSmootherE, kSmootherE}},
+    {kEtmCtrlDialog, {"TETMCtrlDlg", kDlgModEtmCtrl, kEtmCtrl}},
+    {kEtmPolyAtDialog, {"TETMPolyATDlg", kDlgModEtmPolyAt, kEtmCtrl}},
+    {kEtmNoteDialog, {"TETMNoteDlg", kDlgModEtmNote, kEtmNote}},
+    {kMacroDialog, {"TMacroDlg", kDlgModMacro, kMacro}},
 };
 constexpr std::array<TModDlgClass, kDialogClassCount> kClasses =
     CompleteNumberedTable<TModDlgClass, kDialogClassCount>({kClassRows}, {});

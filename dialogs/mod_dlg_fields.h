@@ -10,6 +10,7 @@
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/smodul.h"
+#include "resources/control_ids.h"
 
 // What a change marks for after the fields.
 inline constexpr unsigned kMarkBox = 0x1;        // the module's box is redrawn
@@ -52,59 +53,69 @@ inline void SetSoftTakeover(KSModul& m, bool on) {
 using B = TModBuilder;
 
 inline constexpr TOptionField kOptions[] = {
-    {B::Mono, 7006, [](const KSModul& m) { return m.IsMono(); },
+    {B::Mono, kIdcModMono, [](const KSModul& m) { return m.IsMono(); },
      [](KSModul& m, bool on) { on ? m.SetMono() : m.SetPoly(); }},
-    {B::Mute, 7007, [](const KSModul& m) { return m.IsMuted(); },
+    {B::Mute, kIdcModMute, [](const KSModul& m) { return m.IsMuted(); },
      [](KSModul& m, bool on) { on ? m.Mute() : m.Unmute(); }},
-    {B::Remote, 7017, [](const KSModul& m) { return m.IsRemote(); },
+    {B::Remote, kIdcModRemote, [](const KSModul& m) { return m.IsRemote(); },
      [](KSModul& m, bool on) { m.SetRemote(on); }},
-    {B::PanelToMidiOut, 7027, [](const KSModul& m) { return m.IsPanelToMidiOut(); },
+    {B::PanelToMidiOut, kIdcModPanelToMidiOut,
+     [](const KSModul& m) { return m.IsPanelToMidiOut(); },
      [](KSModul& m, bool on) { m.SetPanelToMidiOut(on); }},
-    {B::RemoteToMidiOut, 7028, [](const KSModul& m) { return m.IsRemoteToMidiOut(); },
+    {B::RemoteToMidiOut, kIdcModRemoteToMidiOut,
+     [](const KSModul& m) { return m.IsRemoteToMidiOut(); },
      [](KSModul& m, bool on) { m.SetRemoteToMidiOut(on); }},
-    {B::SoftTakeover, 7021, &SoftTakeover, &SetSoftTakeover},
-    {B::Incremental, 7029, [](const KSModul& m) { return m.IsIncremental(); },
+    {B::SoftTakeover, kIdcModSoftTakeover, &SoftTakeover, &SetSoftTakeover},
+    {B::Incremental, kIdcModIncremental, [](const KSModul& m) { return m.IsIncremental(); },
      [](KSModul& m, bool on) { m.SetIncremental(on); }},
-    {B::SnapIsolate, 7022, [](const KSModul& m) { return m.IsSnapIsolate(); },
+    {B::SnapIsolate, kIdcModSnapIsolate, [](const KSModul& m) { return m.IsSnapIsolate(); },
      [](KSModul& m, bool on) { SetSnapIsolate(m, on); }},
-    {B::ShowLabel, 7026, [](const KSModul& m) { return m.IsLabelShown(); },
+    {B::ShowLabel, kIdcModShowLabel, [](const KSModul& m) { return m.IsLabelShown(); },
      [](KSModul& m, bool on) { m.SetLabelShown(on); }},
-    {B::ShowValue, 7025, [](const KSModul& m) { return m.IsValueShown(); },
+    {B::ShowValue, kIdcModShowValue, [](const KSModul& m) { return m.IsValueShown(); },
      [](KSModul& m, bool on) { m.SetValueShown(on); }},
-    {B::Loop, 7033, [](const KSModul& m) { return m.IsLoop(); },
+    {B::Loop, kIdcModLoop, [](const KSModul& m) { return m.IsLoop(); },
      [](KSModul& m, bool on) { m.SetLoop(on); }},
-    {B::LoopedWaveform, 7034, [](const KSModul& m) { return m.IsLoopedWaveform(); },
+    {B::LoopedWaveform, kIdcModLoopedWaveform,
+     [](const KSModul& m) { return m.IsLoopedWaveform(); },
      [](KSModul& m, bool on) { m.SetLoopedWaveform(on); }},
-    {B::SaveSample, 7038, [](const KSModul& m) { return m.IsSaveSample(); },
+    {B::SaveSample, kIdcModSaveSample, [](const KSModul& m) { return m.IsSaveSample(); },
      [](KSModul& m, bool on) { m.SetSaveSample(on); }},
-    {B::ShowControl, 7040, [](const KSModul& m) { return m.IsControlShown(); },
+    {B::ShowControl, kIdcModShowControl, [](const KSModul& m) { return m.IsControlShown(); },
      [](KSModul& m, bool on) { m.SetControlShown(on); }, kMarkStyle},
-    {B::SmallDesign, 7041, [](const KSModul& m) { return m.IsSmallDesign(); },
+    {B::SmallDesign, kIdcModSmallDesign, [](const KSModul& m) { return m.IsSmallDesign(); },
      [](KSModul& m, bool on) { m.SetSmallDesign(on); }, kMarkStyle},
 };
 
 inline constexpr TSwitchField kSwitches[] = {
     // Trigger, Gate, Toggle.
-    {B::ButtonMode, 7014, 3, [](const KSModul& m) { return m.GetCtrlStyle() - kStyleTrigger; },
+    {B::ButtonMode, kIdcModTrigger, 3,
+     [](const KSModul& m) { return m.GetCtrlStyle() - kStyleTrigger; },
      [](KSModul& m, int i) { m.SetCtrlStyle(i + kStyleTrigger); }, kMarkStyle},
     // Fader, Knob.
-    {B::FaderStyle, 7023, 2, [](const KSModul& m) { return m.GetCtrlStyle() - kStyleFader; },
+    {B::FaderStyle, kIdcModFader, 2,
+     [](const KSModul& m) { return m.GetCtrlStyle() - kStyleFader; },
      [](KSModul& m, int i) { m.SetCtrlStyle(i + kStyleFader); }, kMarkStyle | kMarkBox},
     // Red, Green, Blue, Yellow.
-    {B::LampColour, 7044, 4, [](const KSModul& m) { return m.GetCtrlStyle() - kStyleLampRed; },
+    {B::LampColour, kIdcModLampRed, 4,
+     [](const KSModul& m) { return m.GetCtrlStyle() - kStyleLampRed; },
      [](KSModul& m, int i) { m.SetCtrlStyle(i + kStyleLampRed); }, kMarkStyle},
     // Controller, Poly Aftertouch (, Note On/Off).
-    {B::RemoteTypeTwo, 7018, 2, [](const KSModul& m) { return m.GetRemoteType(); },
+    {B::RemoteTypeTwo, kIdcModRemoteController, 2,
+     [](const KSModul& m) { return m.GetRemoteType(); },
      [](KSModul& m, int i) { m.SetRemoteType(i); }},
-    {B::RemoteTypeThree, 7018, 3, [](const KSModul& m) { return m.GetRemoteType(); },
+    {B::RemoteTypeThree, kIdcModRemoteController, 3,
+     [](const KSModul& m) { return m.GetRemoteType(); },
      [](KSModul& m, int i) { m.SetRemoteType(i); }},
     // None, Linear (, a third form no class offers).
-    {B::InterpolationTwo, 7030, 2, [](const KSModul& m) { return m.GetInterpolation(); },
+    {B::InterpolationTwo, kIdcModInterpolationNone, 2,
+     [](const KSModul& m) { return m.GetInterpolation(); },
      [](KSModul& m, int i) { m.SetInterpolation(i); }},
-    {B::InterpolationThree, 7030, 3, [](const KSModul& m) { return m.GetInterpolation(); },
+    {B::InterpolationThree, kIdcModInterpolationNone, 3,
+     [](const KSModul& m) { return m.GetInterpolation(); },
      [](KSModul& m, int i) { m.SetInterpolation(i); }},
     // Forward, Backward, Alternating.
-    {B::PlayDirection, 7035, 3, [](const KSModul& m) { return m.GetPlayDirection(); },
+    {B::PlayDirection, kIdcModForward, 3, [](const KSModul& m) { return m.GetPlayDirection(); },
      [](KSModul& m, int i) { m.SetPlayDirection(i); }},
 };
 

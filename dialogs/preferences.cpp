@@ -12,6 +12,7 @@
 #include "model/prompter.h"
 #include "model/settings.h"
 #include "model/smodul.h"
+#include "resources/control_ids.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ constexpr int kNoUndo = 0, kImportantUndo = 1, kAllUndo = 2;
 // --- Directories ---------------------------------------------------------------------------------
 
 TDirPage::TDirPage(TPrpSheet& sheet, KEnsemble& ensemble, IStructurePrefs& prefs)
-    : TPrpPage(sheet, 1900),
+    : TPrpPage(sheet, kDlgPrefDirectories),
       ensemble(ensemble),
       prefs(prefs),
-      instruments(PageEdit(*this, 1901)),
-      macros(PageEdit(*this, 1902)) {}
+      instruments(PageEdit(*this, kIdcPrefInstruments)),
+      macros(PageEdit(*this, kIdcPrefMacros)) {}
 
 void TDirPage::SetupWindow() {
   TPrpPage::SetupWindow();
@@ -56,7 +57,10 @@ void TDirPage::TransferOut() {
 // --- Appearance ----------------------------------------------------------------------------------
 
 TAppearancePage::TAppearancePage(TPrpSheet& sheet, KEnsemble& ensemble, IStructurePrefs& prefs)
-    : TPrpPage(sheet, 1910), ensemble(ensemble), prefs(prefs), color(prefs.GetBkColor()) {}
+    : TPrpPage(sheet, kDlgPrefAppearance),
+      ensemble(ensemble),
+      prefs(prefs),
+      color(prefs.GetBkColor()) {}
 
 void TAppearancePage::CmChange() {
   std::array<unsigned, 16> custom;
@@ -77,8 +81,8 @@ void TAppearancePage::TransferOut() {
 }
 
 const TResponseTable<TAppearancePage>::TEntry TAppearancePage::Table[] = {
-    TResponseTable<TAppearancePage>::Command<&TAppearancePage::CmChange>(1911),
-    TResponseTable<TAppearancePage>::Command<&TAppearancePage::CmReset>(1912),
+    TResponseTable<TAppearancePage>::Command<&TAppearancePage::CmChange>(kIdcPrefColorChange),
+    TResponseTable<TAppearancePage>::Command<&TAppearancePage::CmReset>(kIdcPrefColorReset),
 };
 
 bool TAppearancePage::Find(TEventInfo& info) {
@@ -88,15 +92,15 @@ bool TAppearancePage::Find(TEventInfo& info) {
 // --- Files ---------------------------------------------------------------------------------------
 
 TFilePage::TFilePage(TPrpSheet& sheet, KEnsemble& ensemble)
-    : TPrpPage(sheet, 1920),
+    : TPrpPage(sheet, kDlgPrefFiles),
       ensemble(ensemble),
-      backups(new TCheckBox(this, 1921)),
-      reload(new TCheckBox(this, 1922)),
-      openPanels(new TCheckBox(this, 1923)),
-      noUndo(new TRadioButton(this, 1924)),
-      importantUndo(new TRadioButton(this, 1926)),
-      allUndo(new TRadioButton(this, 1925)),
-      undoNumber(PageEdit(*this, 1927)) {}
+      backups(new TCheckBox(this, kIdcPrefBackups)),
+      reload(new TCheckBox(this, kIdcPrefReload)),
+      openPanels(new TCheckBox(this, kIdcPrefOpenPanels)),
+      noUndo(new TRadioButton(this, kIdcPrefNoUndo)),
+      importantUndo(new TRadioButton(this, kIdcPrefImportantUndo)),
+      allUndo(new TRadioButton(this, kIdcPrefAllUndo)),
+      undoNumber(PageEdit(*this, kIdcPrefUndoNumber)) {}
 
 void TFilePage::SetupWindow() {
   TPrpPage::SetupWindow();
@@ -131,7 +135,9 @@ void TFilePage::TransferOut() {
 // --- Processor usage -----------------------------------------------------------------------------
 
 TUsagePage::TUsagePage(TPrpSheet& sheet, KEnsemble& ensemble)
-    : TPrpPage(sheet, 1930), ensemble(ensemble), maxUsage(PageEdit(*this, 1931)) {}
+    : TPrpPage(sheet, kDlgPrefUsage),
+      ensemble(ensemble),
+      maxUsage(PageEdit(*this, kIdcPrefMaxUsage)) {}
 
 void TUsagePage::SetupWindow() {
   TPrpPage::SetupWindow();

@@ -4,16 +4,16 @@
 // Each page shows the current settings when it is first shown and, when the sheet closes with
 // OK, writes back what it holds; a page the user never opened writes nothing, and Cancel
 // changes nothing.
-//   Directories (1900): the instrument and macro library folders. When either differs, both
+//   Directories: the instrument and macro library folders. When either differs, both
 //     are replaced, written to "InstrPath" and "MacroPath", and the library menus rebuilt once.
-//   Appearance (1910): the structure windows' background. "Change" opens the colour dialog on
+//   Appearance: the structure windows' background. "Change" opens the colour dialog on
 //     the colour being edited (custom colours: it, then 15 whites), "Reset" takes the default;
 //     on OK a colour other than the current one is set and every structure window repaints.
-//   Files (1920): backups, reloading the last ensemble, opening its panels, the undo mode and
+//   Files: backups, reloading the last ensemble, opening its panels, the undo mode and
 //     the undo depth (0..1000; the ensemble drops its history only when either changes). OK is
 //     refused while "Number of Undos" is not a whole number: the focus goes there and a
 //     message names it.
-//   Processor Usage (1930): the usage limit in percent (a negative number gives 0).
+//   Processor Usage: the usage limit in percent (a negative number gives 0).
 // Numbers read as typed: leading blanks and a sign, up to the first other character; a text
 // without a number gives 0 (the usage limit), numbers beyond 32 bits saturate.
 //

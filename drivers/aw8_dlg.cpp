@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "model/prompter.h"
+#include "resources/control_ids.h"
 
 namespace {
 
-constexpr int kAnalog = 651, kDigital = 652, kSlider = 653, kTime = 654, kFast = 655, kSafe = 656;
 constexpr double kCardRate = 44100.0;
 constexpr char kFastCaption[] = "AudioWerk 8";
 constexpr char kFastWarning[] =
@@ -22,14 +22,14 @@ const TResponseTable<AW8PropertiesDlg>::TEntry AW8PropertiesDlg::Table[] = {
 };
 
 AW8PropertiesDlg::AW8PropertiesDlg(TWindow* parent, IAw8Port& port)
-    : TDialog(parent, kTemplate),
+    : TDialog(parent, kDlgAw8),
       port(port),
-      analog(new TRadioButton(this, kAnalog)),
-      digital(new TRadioButton(this, kDigital)),
-      slider(new TSlider(this, kSlider)),
-      time(new TStatic(this, kTime)),
-      fast(new TRadioButton(this, kFast)),
-      safe(new TRadioButton(this, kSafe)) {}
+      analog(new TRadioButton(this, kIdcAw8Analog)),
+      digital(new TRadioButton(this, kIdcAw8Digital)),
+      slider(new TSlider(this, kIdcAw8Buffer)),
+      time(new TStatic(this, kIdcAw8BufferTime)),
+      fast(new TRadioButton(this, kIdcAw8Fast)),
+      safe(new TRadioButton(this, kIdcAw8Safe)) {}
 
 int AW8PropertiesDlg::PositionOf(int frames) {
   int position = 0;
@@ -65,7 +65,7 @@ void AW8PropertiesDlg::EvNotify(TMsg& msg) {
   if (settingUp) return;
   const int id = static_cast<int>(msg.WParam);
   const auto code = static_cast<TControlNotify>(msg.LParam);
-  if (id == kSlider) {
+  if (id == kIdcAw8Buffer) {
     const int frames = FramesOf(slider->GetPosition());
     if (code == TControlNotify::Scrolled) ShowTime(frames);
     if (code == TControlNotify::ScrollEnded) {
@@ -75,10 +75,12 @@ void AW8PropertiesDlg::EvNotify(TMsg& msg) {
     return;
   }
   if (code != TControlNotify::Clicked) return;
-  if (id == kAnalog && analog->GetCheck() && port.GetAnalogInput() != 1) port.SetAnalogInput(1);
-  if (id == kDigital && digital->GetCheck() && port.GetAnalogInput() != 0) port.SetAnalogInput(0);
-  if (id == kSafe && safe->GetCheck() && port.GetMode() != 1) port.SetMode(1);
-  if (id == kFast && fast->GetCheck() && port.GetMode() != 0) ChooseFast();
+  if (id == kIdcAw8Analog && analog->GetCheck() && port.GetAnalogInput() != 1)
+    port.SetAnalogInput(1);
+  if (id == kIdcAw8Digital && digital->GetCheck() && port.GetAnalogInput() != 0)
+    port.SetAnalogInput(0);
+  if (id == kIdcAw8Safe && safe->GetCheck() && port.GetMode() != 1) port.SetMode(1);
+  if (id == kIdcAw8Fast && fast->GetCheck() && port.GetMode() != 0) ChooseFast();
 }
 
 void AW8PropertiesDlg::ChooseFast() {

@@ -1,4 +1,4 @@
-// AW8PropertiesDlg: "AudioWerk 8 Properties" (dialog 650), the Audiowerk8 port's settings.
+// AW8PropertiesDlg: "AudioWerk 8 Properties" (dialog kDlgAw8), the Audiowerk8 port's settings.
 //
 // Every change goes to the running port at once: the inputs ("Analog", "Digital"), the buffer
 // size (a trackbar of six positions, 128 x 2^p frames, shown in ms: the text follows a drag,
@@ -16,7 +16,6 @@
 
 class AW8PropertiesDlg final : public TDialog {
  public:
-  static constexpr int kTemplate = 650;
   static constexpr int kPositions = 6;  // 128 .. 4096 frames
 
   AW8PropertiesDlg(TWindow* parent, IAw8Port& port);

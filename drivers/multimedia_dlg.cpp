@@ -4,12 +4,10 @@
 #include <cstdio>
 
 #include "platform/ui/controls.h"
+#include "resources/control_ids.h"
 
 namespace {
 
-constexpr int kOutPort = 9001, kInPort = 9002, kFirstResolution = 9003;
-constexpr int kInSlider = 9006, kInText = 9007, kOutSlider = 9008, kOutText = 9009;
-constexpr int kUnderrunText = 9010;
 constexpr int kUnderrunTickMs = 250;
 constexpr int kResolutions[] = {5, 10, 20};
 constexpr int kMostDelayMs = 400;
@@ -32,14 +30,15 @@ struct TPortRow {
 class TMultiMediaPropDlg final : public TDlg, public virtual IMultiMediaPropDlg {
  public:
   TMultiMediaPropDlg(TWindow* parent, IMultiMediaPort& port, bool focusOutput)
-      : TDlg(parent, 9000),
+      : TDlg(parent, kDlgSoundcard),
         port(port),
         focusOutput(focusOutput),
-        in{new TComboBox(this, kInPort), new TSlider(this, kInSlider), new TStatic(this, kInText)},
-        out{new TComboBox(this, kOutPort), new TSlider(this, kOutSlider),
-            new TStatic(this, kOutText)},
-        underruns(new TStatic(this, kUnderrunText)) {
-    for (int i = 0; i < 3; ++i) resolution[i] = new TRadioButton(this, kFirstResolution + i);
+        in{new TComboBox(this, kIdcSoundcardInPort), new TSlider(this, kIdcSoundcardRecordAhead),
+           new TStatic(this, kIdcSoundcardRecordAheadTime)},
+        out{new TComboBox(this, kIdcSoundcardOutPort), new TSlider(this, kIdcSoundcardPlayAhead),
+            new TStatic(this, kIdcSoundcardPlayAheadTime)},
+        underruns(new TStatic(this, kIdcSoundcardUnderruns)) {
+    for (int i = 0; i < 3; ++i) resolution[i] = new TRadioButton(this, kIdcSoundcard5Ms + i);
     port.SetInputForced(1);
     startIn = port.GetInputIndex();
     startOut = port.GetOutputIndex();
@@ -104,20 +103,21 @@ class TMultiMediaPropDlg final : public TDlg, public virtual IMultiMediaPropDlg 
   void EvNotify(TMsg& msg) {
     const int id = static_cast<int>(msg.WParam);
     const auto code = static_cast<TControlNotify>(msg.LParam);
-    if (id == kInSlider || id == kOutSlider) {
+    if (id == kIdcSoundcardRecordAhead || id == kIdcSoundcardPlayAhead) {
       if (!settingTrackbars &&
           (code == TControlNotify::Scrolled || code == TControlNotify::ScrollEnded)) {
-        MoveTrackbar(id == kInSlider);
+        MoveTrackbar(id == kIdcSoundcardRecordAhead);
       }
-    } else if ((id == kInPort || id == kOutPort) && code == TControlNotify::SelectionChanged) {
-      ChooseDevice(id == kInPort);
+    } else if ((id == kIdcSoundcardInPort || id == kIdcSoundcardOutPort) &&
+               code == TControlNotify::SelectionChanged) {
+      ChooseDevice(id == kIdcSoundcardInPort);
     } else if (IsResolution(id) && code == TControlNotify::Clicked &&
-               resolution[id - kFirstResolution]->GetCheck()) {
-      ChooseResolution(kResolutions[id - kFirstResolution]);
+               resolution[id - kIdcSoundcard5Ms]->GetCheck()) {
+      ChooseResolution(kResolutions[id - kIdcSoundcard5Ms]);
     }
   }
 
-  static bool IsResolution(int id) { return id >= kFirstResolution && id < kFirstResolution + 3; }
+  static bool IsResolution(int id) { return id >= kIdcSoundcard5Ms && id < kIdcSoundcard5Ms + 3; }
 
   void MoveTrackbar(bool input) {
     TPortRow& row = input ? in : out;

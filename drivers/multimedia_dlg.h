@@ -1,4 +1,5 @@
-// TMultiMediaPropDlg: "Soundcard Properties" (dialog 9000), the sound-card port's settings.
+// TMultiMediaPropDlg: "Soundcard Properties" (dialog kDlgSoundcard), the sound-card port's
+// settings.
 //
 // Every change goes to the running port at once, so the user hears it while the dialog is
 // open: the devices ("In Port", "Out Port"), the resolution (5, 10 or 20 ms) and the delays

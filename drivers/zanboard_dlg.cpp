@@ -2,18 +2,17 @@
 #include "drivers/zanboard_dlg.h"
 
 #include "platform/ui/controls.h"
+#include "resources/control_ids.h"
 
 namespace {
-
-constexpr int kTemplate = 660, kSingle = 661, kDouble = 662;
 
 class TZanBoardPropDlg final : public TDlg, public virtual IZanBoardPropDlg {
  public:
   TZanBoardPropDlg(TWindow* parent, IZanBoardPort& port)
-      : TDlg(parent, kTemplate),
+      : TDlg(parent, kDlgZanBoard),
         port(port),
-        single(new TRadioButton(this, kSingle)),
-        twin(new TRadioButton(this, kDouble)) {}
+        single(new TRadioButton(this, kIdcZanBoardSingle)),
+        twin(new TRadioButton(this, kIdcZanBoardDouble)) {}
 
   void SetupWindow() override {
     TDlg::SetupWindow();
@@ -27,8 +26,8 @@ class TZanBoardPropDlg final : public TDlg, public virtual IZanBoardPropDlg {
   void EvNotify(TMsg& msg) {
     const int id = static_cast<int>(msg.WParam);
     if (static_cast<TControlNotify>(msg.LParam) != TControlNotify::Clicked) return;
-    if (id == kSingle && single->GetCheck() && !port.IsSingle()) port.SetSingle(1);
-    if (id == kDouble && twin->GetCheck() && port.IsSingle()) port.SetSingle(0);
+    if (id == kIdcZanBoardSingle && single->GetCheck() && !port.IsSingle()) port.SetSingle(1);
+    if (id == kIdcZanBoardDouble && twin->GetCheck() && port.IsSingle()) port.SetSingle(0);
   }
 
   IZanBoardPort& port;

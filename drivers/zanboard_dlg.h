@@ -1,4 +1,4 @@
-// TZanBoardPropDlg: "ZanBoard Properties" (dialog 660), the board port's settings.
+// TZanBoardPropDlg: "ZanBoard Properties" (dialog kDlgZanBoard), the board port's settings.
 //
 // "Single" and "Double" switch the running port at once (one output or two); OK and
 // "Abbruch" only close the dialog, nothing is restored. It reaches the port only through

@@ -81,7 +81,7 @@ class TPanelDecFrame : public virtual TDecoratedFrame, public virtual TWnd, publ
   static const TResponseTable<TPanelDecFrame>::TEntry Table[];
 };
 
-// The dialog of the frame's snapshots (template 1800).
+// The dialog of the frame's snapshots (template kDlgSnapshots).
 void RunSnapPropDlg(TPanelDecFrame& frame);
 
 // Each module of the tree keeps its open panel's placement and focus stamp; a module without

@@ -7,34 +7,23 @@
 #include "model/smodul.h"
 #include "model/undo.h"
 #include "panels/ctrl_geometry.h"
-
-namespace {
-
-constexpr int kTemplate = 1800;
-constexpr int kList = 1801;
-constexpr int kOverwrite = 1802;
-constexpr int kDelete = 1803;
-constexpr int kNumber = 1804;
-constexpr int kName = 1805;
-constexpr int kStore = 1806;
-
-}  // namespace
+#include "resources/control_ids.h"
 
 TSnapPropDlg::TSnapPropDlg(TPanelDecFrame& frame)
-    : TDialog(&frame, kTemplate),
+    : TDialog(&frame, kDlgSnapshots),
       frame(frame),
       instr(frame.Instr()),
-      list(this, kList),
-      number(this, kNumber, 3),
-      name(this, kName, 31) {}
+      list(this, kIdcSnapList),
+      number(this, kIdcSnapNumber, 3),
+      name(this, kIdcSnapName, 31) {}
 
 void TSnapPropDlg::SetupWindow() {
   TDialog::SetupWindow();
   selection = SnapshotSelection(instr);
   const bool any = selection >= 0;
   list.EnableWindow(any);
-  EnableItem(kOverwrite, any);
-  EnableItem(kDelete, any);
+  EnableItem(kIdcSnapOverwrite, any);
+  EnableItem(kIdcSnapDelete, any);
   if (any) {
     for (int n = 0; n < KInstr::kSnapshots; ++n) {
       if (instr.IsSnapshotStored(n)) list.AddString(SnapshotText(instr, n));
@@ -100,10 +89,10 @@ void TSnapPropDlg::Record() {
 }
 
 const TResponseTable<TSnapPropDlg>::TEntry TSnapPropDlg::Table[] = {
-    TResponseTable<TSnapPropDlg>::Command<&TSnapPropDlg::Chosen>(kList),
-    TResponseTable<TSnapPropDlg>::Command<&TSnapPropDlg::Store>(kStore),
-    TResponseTable<TSnapPropDlg>::Command<&TSnapPropDlg::Overwrite>(kOverwrite),
-    TResponseTable<TSnapPropDlg>::Command<&TSnapPropDlg::Delete>(kDelete),
+    TResponseTable<TSnapPropDlg>::Command<&TSnapPropDlg::Chosen>(kIdcSnapList),
+    TResponseTable<TSnapPropDlg>::Command<&TSnapPropDlg::Store>(kIdcSnapStore),
+    TResponseTable<TSnapPropDlg>::Command<&TSnapPropDlg::Overwrite>(kIdcSnapOverwrite),
+    TResponseTable<TSnapPropDlg>::Command<&TSnapPropDlg::Delete>(kIdcSnapDelete),
 };
 
 bool TSnapPropDlg::Find(TEventInfo& info) {

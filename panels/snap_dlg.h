@@ -1,4 +1,4 @@
-// TSnapPropDlg: the snapshot dialog of a panel frame (template 1800): stores the panel's
+// TSnapPropDlg: the snapshot dialog of a panel frame (template kDlgSnapshots): stores the panel's
 // positions under a number 1..128 and a name, overwrites or deletes the chosen snapshot. Each
 // change is one "Change Snapshot" undo step; a number outside 1..128 is refused with its message
 // and the dialog stays open. It proposes the number above every stored one ("Snap <n>"), or the

@@ -5,14 +5,17 @@
 // in average characters, lines). The user interface lays the groups out with the desktop's
 // font, so texts are never clipped. A group with a title gets a frame; a group flagged
 // kNewColumn starts a new column to the right of the groups before it. Groups are spans, so
-// several templates can share the same rows.
+// several templates can share the same rows. The numbers of the program's templates and
+// controls are named in resources/control_ids.h.
 //
 //   constexpr TDialogItem kRows[] = {
-//       {.kind = TDialogItemKind::Edit, .id = 7001, .text = "Name:", .limit = 31},
-//       {.kind = TDialogItemKind::CheckBox, .id = 7002, .text = "Mute"},
+//       {.kind = TDialogItemKind::Edit, .id = kIdcPortLabel, .text = "Label", .limit = 31},
+//       {.kind = TDialogItemKind::CheckBox, .id = kIdcPortMute, .text = "Mute"},
+//       {.kind = TDialogItemKind::PushButton, .id = IDOK, .text = "OK"},
 //   };
-//   constexpr TDialogGroup kGroups[] = {{.title = "General", .items = kRows}};
-//   constexpr TDialogTemplate kTemplate = {.id = 100, .caption = "Properties", .groups = kGroups};
+//   constexpr TDialogGroup kGroups[] = {{.items = kRows}};
+//   constexpr TDialogTemplate kTemplate = {
+//       .id = kDlgPortProperties, .caption = "PortProperties", .groups = kGroups};
 //
 // The string table maps a number to a text; a gadget's tool tip is the part after "\n".
 #pragma once
@@ -27,7 +30,7 @@ enum class TDialogItemKind : unsigned char {
   MultiLineEdit,       // text: the row label; lines: rows shown
   CheckBox,            // text: the caption
   RadioButton,         // text: the caption; kGroupStart begins a run of exclusive buttons
-  PushButton,          // ids 1 (OK) and 2 (Cancel) go to the dialog's button row
+  PushButton,          // IDOK (1) and IDCANCEL (2) go to the dialog's button row
   DefPushButton,       // a push button that is the default instead of OK
   ComboBox,            // an editable drop-down; text: the row label
   DropDownList,        // a drop-down list; text: the row label

@@ -1,4 +1,5 @@
 // Dialog templates of the panels: the snapshot dialog.
+#include "resources/control_ids.h"
 #include "resources/resources.h"
 
 namespace {
@@ -6,15 +7,15 @@ namespace {
 using K = TDialogItemKind;
 
 constexpr TDialogItem kLabel[] = {
-    {.kind = K::Edit, .id = 1805, .text = "", .limit = 31, .width = 20},
-    {.kind = K::PushButton, .id = 1806, .text = "Store", .flags = kItemSameRow},
-    {.kind = K::Edit, .id = 1804, .text = "No", .limit = 3, .width = 4},
+    {.kind = K::Edit, .id = kIdcSnapName, .text = "", .limit = 31, .width = 20},
+    {.kind = K::PushButton, .id = kIdcSnapStore, .text = "Store", .flags = kItemSameRow},
+    {.kind = K::Edit, .id = kIdcSnapNumber, .text = "No", .limit = 3, .width = 4},
 };
 constexpr TDialogItem kSelect[] = {
-    {.kind = K::DropDownList, .id = 1801, .text = ""},
-    {.kind = K::PushButton, .id = 1802, .text = "Overwrite"},
-    {.kind = K::PushButton, .id = 1803, .text = "Delete", .flags = kItemSameRow},
-    {.kind = K::PushButton, .id = 2, .text = "Cancel"},
+    {.kind = K::DropDownList, .id = kIdcSnapList, .text = ""},
+    {.kind = K::PushButton, .id = kIdcSnapOverwrite, .text = "Overwrite"},
+    {.kind = K::PushButton, .id = kIdcSnapDelete, .text = "Delete", .flags = kItemSameRow},
+    {.kind = K::PushButton, .id = IDCANCEL, .text = "Cancel"},
 };
 constexpr TDialogGroup kSnapshots[] = {
     {.title = "Label", .items = kLabel},
@@ -22,7 +23,7 @@ constexpr TDialogGroup kSnapshots[] = {
 };
 
 constexpr TDialogTemplate kPanelDialogs[] = {
-    {.id = 1800, .caption = "Snapshots", .groups = kSnapshots},
+    {.id = kDlgSnapshots, .caption = "Snapshots", .groups = kSnapshots},
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Dialog templates of the application shell: the about box and the start dialog.
+#include "resources/control_ids.h"
 #include "resources/resources.h"
 
 namespace {
@@ -6,11 +7,11 @@ namespace {
 using K = TDialogItemKind;
 
 constexpr TDialogItem kAboutPicture[] = {
-    {.kind = K::Picture, .id = 22003, .text = "22003"},
+    {.kind = K::Picture, .id = kIdcAboutPicture, .text = "22003"},
 };
 constexpr TDialogItem kAboutText[] = {
-    {.kind = K::Static, .id = 22002, .text = "Version"},
-    {.kind = K::PushButton, .id = 1, .text = "OK"},
+    {.kind = K::Static, .id = kIdcAboutVersion, .text = "Version"},
+    {.kind = K::PushButton, .id = IDOK, .text = "OK"},
 };
 constexpr TDialogGroup kAbout[] = {
     {.items = kAboutPicture},
@@ -22,8 +23,8 @@ constexpr TDialogGroup kStart[] = {
 };
 
 constexpr TDialogTemplate kShellDialogs[] = {
-    {.id = 22000, .caption = "About Zandorine", .groups = kAbout},
-    {.id = 22004, .caption = nullptr, .groups = kStart},
+    {.id = kDlgAbout, .caption = "About Zandorine", .groups = kAbout},
+    {.id = kDlgStart, .caption = nullptr, .groups = kStart},
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Dialog templates of the structure editor: the port properties dialog.
+#include "resources/control_ids.h"
 #include "resources/resources.h"
 
 namespace {
@@ -6,18 +7,18 @@ namespace {
 using K = TDialogItemKind;
 
 constexpr TDialogItem kPortRows[] = {
-    {.kind = K::Edit, .id = 7901, .text = "Label", .limit = 31, .width = 20},
-    {.kind = K::Edit, .id = 7902, .text = "Type", .flags = kItemDisabled, .width = 20},
-    {.kind = K::Edit, .id = 7903, .text = "Info", .limit = 255, .width = 40},
-    {.kind = K::CheckBox, .id = 7904, .text = "Mute"},
-    {.kind = K::CheckBox, .id = 7905, .text = "Mono", .flags = kItemDisabled},
-    {.kind = K::PushButton, .id = 1, .text = "OK"},
-    {.kind = K::PushButton, .id = 2, .text = "Cancel"},
+    {.kind = K::Edit, .id = kIdcPortLabel, .text = "Label", .limit = 31, .width = 20},
+    {.kind = K::Edit, .id = kIdcPortType, .text = "Type", .flags = kItemDisabled, .width = 20},
+    {.kind = K::Edit, .id = kIdcPortInfo, .text = "Info", .limit = 255, .width = 40},
+    {.kind = K::CheckBox, .id = kIdcPortMute, .text = "Mute"},
+    {.kind = K::CheckBox, .id = kIdcPortMono, .text = "Mono", .flags = kItemDisabled},
+    {.kind = K::PushButton, .id = IDOK, .text = "OK"},
+    {.kind = K::PushButton, .id = IDCANCEL, .text = "Cancel"},
 };
 constexpr TDialogGroup kPortGroups[] = {{.items = kPortRows}};
 
 constexpr TDialogTemplate kStructureDialogs[] = {
-    {.id = 7900, .caption = "PortProperties", .groups = kPortGroups},
+    {.id = kDlgPortProperties, .caption = "PortProperties", .groups = kPortGroups},
 };
 
 }  // namespace

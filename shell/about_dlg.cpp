@@ -2,12 +2,13 @@
 #include "shell/about_dlg.h"
 
 #include "model/module_record.h"
+#include "resources/control_ids.h"
 
-zandoriAboutDlg::zandoriAboutDlg(TWindow* parent) : TDialog(parent, kAboutDialogId) {}
+zandoriAboutDlg::zandoriAboutDlg(TWindow* parent) : TDialog(parent, kDlgAbout) {}
 
 void zandoriAboutDlg::SetupWindow() {
   TDialog::SetupWindow();
-  SetDlgItemText(kAboutVersionId, TStr("Version ") + FormatFileVersion(kFileFormatVersion));
+  SetDlgItemText(kIdcAboutVersion, TStr("Version ") + FormatFileVersion(kFileFormatVersion));
 }
 
 void RunAboutDlg(TWindow* parent) {

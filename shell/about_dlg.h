@@ -1,13 +1,10 @@
-// zandoriAboutDlg, the about box: dialog 22000 with the program's picture, the version text in
-// control 22002 and OK.
+// zandoriAboutDlg, the about box: dialog kDlgAbout with the program's picture, the version text
+// in kIdcAboutVersion and OK.
 //
 // User-interface thread only.
 #pragma once
 
 #include "platform/ui/dialog.h"
-
-inline constexpr int kAboutDialogId = 22000;
-inline constexpr int kAboutVersionId = 22002;
 
 class zandoriAboutDlg : public TDialog {
  public:

@@ -7,6 +7,7 @@
 #include "model/ports.h"
 #include "model/smodul.h"
 #include "model/undo.h"
+#include "resources/control_ids.h"
 
 namespace {
 
@@ -24,20 +25,20 @@ const PortDescriptor* EditingDescriptor(const KPort& port) {
 }  // namespace
 
 TPortPropDlg::TPortPropDlg(TWindow* parent, KPort& port, bool in)
-    : TDlg(parent, kPortPropDlgId), port(port), in(in) {
+    : TDlg(parent, kDlgPortProperties), port(port), in(in) {
   SetCaption(CaptionOf(port, in));
   const PortDescriptor* d = EditingDescriptor(port);
   const bool nameEditable = d && d->nameEditable && !port.GetName().IsEmpty();
   const bool infoEditable = d && d->infoEditable;
-  label = CreateDlgStr(*this, 7901, nameEditable, port.GetName());
+  label = CreateDlgStr(*this, kIdcPortLabel, nameEditable, port.GetName());
   AddCtrl(label);
-  AddCtrl(CreateDlgStr(*this, 7902, 0, TypeOf(port, in)));
-  info = CreateDlgStr(*this, 7903, infoEditable, port.GetInfo());
+  AddCtrl(CreateDlgStr(*this, kIdcPortType, 0, TypeOf(port, in)));
+  info = CreateDlgStr(*this, kIdcPortInfo, infoEditable, port.GetInfo());
   AddCtrl(info);
-  mute = CreateDlgBoolean(*this, 7904, 1, port.IsMuted());
+  mute = CreateDlgBoolean(*this, kIdcPortMute, 1, port.IsMuted());
   AddCtrl(mute);
   const bool mono = port.GetKind() == kMonoAudio || port.GetKind() == kMonoEvent;
-  AddCtrl(CreateDlgBoolean(*this, 7905, 0, mono));
+  AddCtrl(CreateDlgBoolean(*this, kIdcPortMono, 0, mono));
 }
 
 TStr TPortPropDlg::CaptionOf(const KPort& port, bool in) {

@@ -15,8 +15,6 @@ class KPort;
 class IDlgStr;
 class IDlgBoolean;
 
-inline constexpr int kPortPropDlgId = 7900;
-
 class TPortPropDlg : public TDlg {
  public:
   TPortPropDlg(TWindow* parent, KPort& port, bool in);

@@ -1,13 +1,15 @@
 // The start dialog.
 #include "shell/app/start_dlg.h"
 
+#include "resources/control_ids.h"
+
 namespace {
 
 TStartDlg* startDlg = nullptr;
 
 }  // namespace
 
-TStartDlg::TStartDlg() : TDlg(nullptr, kStartDialogId) {}
+TStartDlg::TStartDlg() : TDlg(nullptr, kDlgStart) {}
 
 void TStartDlg::OnTimer() {
   // Only the first tick counts: a later one must not close the dialog before start-up ends.

@@ -1,5 +1,5 @@
-// TStartDlg: the picture the standalone program shows while it starts (dialog 22004, no
-// caption, picture 22003, centred on the screen).
+// TStartDlg: the picture the standalone program shows while it starts (dialog kDlgStart,
+// no caption, the program's picture, centred on the screen).
 //
 // ShowStartDlg makes the one start dialog, modeless, with a 1-second timer; StartDlgDone is
 // called by the program entry once the application object is built. The dialog closes once,
@@ -10,8 +10,6 @@
 #pragma once
 
 #include "dialogs/dlg.h"
-
-inline constexpr int kStartDialogId = 22004;
 
 class TStartDlg : public TDlg {
  public:

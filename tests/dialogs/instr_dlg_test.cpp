@@ -12,6 +12,7 @@
 #include "model/smodul.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
+#include "resources/control_ids.h"
 #include "settings_fixture.h"
 #include "tests/ui_test_main.h"
 
@@ -39,26 +40,26 @@ TEST_F(InstrDlgTest, RecordGoesIntoTheControlsAndBack) {
   instrument.GetInstr().AddReceiveChannel(15);
   instrument.GetInstr().SetSoftTakeover(true);
   InstrumentPropertiesXfer record = FillInstrumentProperties(instrument);
-  InstrumentPropertiesDlg dialog(nullptr, kInstrumentPropertiesTemplate, record);
+  InstrumentPropertiesDlg dialog(nullptr, kDlgInstrument, record);
   ASSERT_TRUE(dialog.Create());
 
-  EXPECT_EQ(Edit(dialog, 8501)->text(), "Strings");
-  EXPECT_EQ(Edit(dialog, 8505)->text(), "6");
-  EXPECT_EQ(Edit(dialog, 8534)->text(), "0");
-  EXPECT_EQ(Edit(dialog, 8502)->text(), "/home/user/strings.ism");
-  EXPECT_TRUE(Edit(dialog, 8502)->isReadOnly());
-  EXPECT_TRUE(Box(dialog, 8511)->isChecked());
-  EXPECT_FALSE(Box(dialog, 8512)->isChecked());
-  EXPECT_TRUE(Box(dialog, 8526)->isChecked());
-  EXPECT_TRUE(Box(dialog, 8536)->isChecked());
+  EXPECT_EQ(Edit(dialog, kIdcInstrLabel)->text(), "Strings");
+  EXPECT_EQ(Edit(dialog, kIdcInstrVoices)->text(), "6");
+  EXPECT_EQ(Edit(dialog, kIdcInstrTune)->text(), "0");
+  EXPECT_EQ(Edit(dialog, kIdcInstrFile)->text(), "/home/user/strings.ism");
+  EXPECT_TRUE(Edit(dialog, kIdcInstrFile)->isReadOnly());
+  EXPECT_TRUE(Box(dialog, kIdcInstrChannel1)->isChecked());
+  EXPECT_FALSE(Box(dialog, kIdcInstrChannel2)->isChecked());
+  EXPECT_TRUE(Box(dialog, kIdcInstrChannel16)->isChecked());
+  EXPECT_TRUE(Box(dialog, kIdcInstrSoftTakeover)->isChecked());
   EXPECT_TRUE(SaveScreenshot(dialog.GetWidget()->grab().toImage(), "instrument-properties"));
 
-  Edit(dialog, 8505)->setText("12");
-  Edit(dialog, 8510)->setText("-3");
-  Edit(dialog, 8502)->setText("typed into a read-only field");
-  Box(dialog, 8511)->setChecked(false);
-  Box(dialog, 8513)->setChecked(true);
-  Box(dialog, 8504)->setChecked(true);
+  Edit(dialog, kIdcInstrVoices)->setText("12");
+  Edit(dialog, kIdcInstrNoteShift)->setText("-3");
+  Edit(dialog, kIdcInstrFile)->setText("typed into a read-only field");
+  Box(dialog, kIdcInstrChannel1)->setChecked(false);
+  Box(dialog, kIdcInstrChannel3)->setChecked(true);
+  Box(dialog, kIdcInstrMute)->setChecked(true);
   dialog.CloseWindow(IDOK);
   EXPECT_FALSE(dialog.IsWindow());
 
@@ -82,18 +83,23 @@ TEST_F(InstrDlgTest, NumberFieldsRefuseTextsThatAreNotWhollyANumber) {
     bool whole;
   };
   const TField fields[] = {
-      {8505, "Number of Voices", true},  {8532, "Max Unison Voices", true},
-      {8533, "Min Unison Voices", true}, {8534, "Tune", false},
-      {8535, "Unison Spread", false},    {8507, "Lower Note Limit", true},
-      {8506, "Upper Note Limit", true},  {8510, "Note Shift", true},
-      {8508, "Sustain Control", true},   {8509, "Hold Control", true},
+      {kIdcInstrVoices, "Number of Voices", true},
+      {kIdcInstrMaxUnison, "Max Unison Voices", true},
+      {kIdcInstrMinUnison, "Min Unison Voices", true},
+      {kIdcInstrTune, "Tune", false},
+      {kIdcInstrUnisonSpread, "Unison Spread", false},
+      {kIdcInstrLowerNoteLimit, "Lower Note Limit", true},
+      {kIdcInstrUpperNoteLimit, "Upper Note Limit", true},
+      {kIdcInstrNoteShift, "Note Shift", true},
+      {kIdcInstrSustainControl, "Sustain Control", true},
+      {kIdcInstrHoldControl, "Hold Control", true},
   };
   const char* const refused[] = {"abc", "12abc", "", "nan", "inf", "1e39"};
   for (const TField& f : fields) {
     for (const char* text : refused) {
       InstrumentPropertiesXfer record = FillInstrumentProperties(instrument);
       const InstrumentPropertiesXfer before = record;
-      InstrumentPropertiesDlg dialog(nullptr, kInstrumentPropertiesTemplate, record);
+      InstrumentPropertiesDlg dialog(nullptr, kDlgInstrument, record);
       ASSERT_TRUE(dialog.Create());
       Edit(dialog, f.id)->setText(text);
       dialog.CloseWindow(IDOK);
@@ -109,13 +115,13 @@ TEST_F(InstrDlgTest, NumberFieldsRefuseTextsThatAreNotWhollyANumber) {
   }
   // Whole numbers where reals are wanted, numbers out of range and blanks around pass.
   InstrumentPropertiesXfer record = FillInstrumentProperties(instrument);
-  InstrumentPropertiesDlg dialog(nullptr, kInstrumentPropertiesTemplate, record);
+  InstrumentPropertiesDlg dialog(nullptr, kDlgInstrument, record);
   ASSERT_TRUE(dialog.Create());
   const size_t messages = prompter.texts.size();
-  Edit(dialog, 8534)->setText("-2");
-  Edit(dialog, 8535)->setText(" 0.5 ");
-  Edit(dialog, 8510)->setText("-200");
-  Edit(dialog, 8509)->setText("300");
+  Edit(dialog, kIdcInstrTune)->setText("-2");
+  Edit(dialog, kIdcInstrUnisonSpread)->setText(" 0.5 ");
+  Edit(dialog, kIdcInstrNoteShift)->setText("-200");
+  Edit(dialog, kIdcInstrHoldControl)->setText("300");
   dialog.CloseWindow(IDOK);
   EXPECT_FALSE(dialog.IsWindow());
   EXPECT_EQ(prompter.texts.size(), messages);
@@ -124,9 +130,9 @@ TEST_F(InstrDlgTest, NumberFieldsRefuseTextsThatAreNotWhollyANumber) {
 
 TEST_F(InstrDlgTest, CancelLeavesTheRecordAlone) {
   InstrumentPropertiesXfer record = FillInstrumentProperties(instrument);
-  InstrumentPropertiesDlg dialog(nullptr, kInstrumentPropertiesTemplate, record);
+  InstrumentPropertiesDlg dialog(nullptr, kDlgInstrument, record);
   ASSERT_TRUE(dialog.Create());
-  Edit(dialog, 8505)->setText("12");
+  Edit(dialog, kIdcInstrVoices)->setText("12");
   dialog.CloseWindow(IDCANCEL);
   EXPECT_EQ(record.voices, "6");
 }
@@ -137,21 +143,21 @@ TEST_F(InstrDlgTest, LongTextsAreShownWholeAndTypingStopsAtTheLimit) {
   instrument.SetName(name.c_str());
   instrument.SetInfo(info.c_str());
   InstrumentPropertiesXfer record = FillInstrumentProperties(instrument);
-  InstrumentPropertiesDlg dialog(nullptr, kInstrumentPropertiesTemplate, record);
+  InstrumentPropertiesDlg dialog(nullptr, kDlgInstrument, record);
   ASSERT_TRUE(dialog.Create());
-  EXPECT_EQ(Edit(dialog, 8501)->text().size(), 40);
-  auto* infoEdit = qobject_cast<QPlainTextEdit*>(DialogItemWidget(dialog, 8503));
+  EXPECT_EQ(Edit(dialog, kIdcInstrLabel)->text().size(), 40);
+  auto* infoEdit = qobject_cast<QPlainTextEdit*>(DialogItemWidget(dialog, kIdcInstrInfo));
   EXPECT_EQ(infoEdit->toPlainText().size(), 5000);
   dialog.CloseWindow(IDOK);
   EXPECT_EQ(record.label, name.c_str());
   EXPECT_EQ(record.info, info.c_str());
 
   InstrumentPropertiesXfer shortRecord;
-  InstrumentPropertiesDlg fresh(nullptr, kInstrumentPropertiesTemplate, shortRecord);
+  InstrumentPropertiesDlg fresh(nullptr, kDlgInstrument, shortRecord);
   ASSERT_TRUE(fresh.Create());
-  Edit(fresh, 8501)->selectAll();
-  QTest::keyClicks(Edit(fresh, 8501), QString(30, 'x'));
-  EXPECT_EQ(Edit(fresh, 8501)->text().size(), 19);
+  Edit(fresh, kIdcInstrLabel)->selectAll();
+  QTest::keyClicks(Edit(fresh, kIdcInstrLabel), QString(30, 'x'));
+  EXPECT_EQ(Edit(fresh, kIdcInstrLabel)->text().size(), 19);
   fresh.CloseWindow(IDCANCEL);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/midi/fake_backend.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
+#include "resources/control_ids.h"
 #include "settings_fixture.h"
 #include "tests/ui_test_main.h"
 
@@ -45,22 +46,23 @@ TEST_F(MidiPortDlgTest, ListsEditedThroughTheDialog) {
   TMidiPortLists lists{
       TMidiPortChoice(Devices({"Keys:0", "Pads:0", "Drums:0"}), {"Keys:0", "Gone:0"}),
       TMidiPortChoice(Devices({"Synth:0", "Sampler:0"}), {})};
-  MidiPortDlg dialog(nullptr, kMidiPortTemplate, lists);
+  MidiPortDlg dialog(nullptr, kDlgMidiPort, lists);
   ASSERT_TRUE(dialog.Create());
-  EXPECT_EQ(Texts(*List(dialog, 8001)), (Names{"Keys:0", "Pads:0", "Drums:0"}));
-  EXPECT_EQ(Texts(*List(dialog, 8002)), (Names{"Keys:0", "Gone:0 (not available)"}));
+  EXPECT_EQ(Texts(*List(dialog, kIdcMidiAvailableIn)), (Names{"Keys:0", "Pads:0", "Drums:0"}));
+  EXPECT_EQ(Texts(*List(dialog, kIdcMidiInstalledIn)), (Names{"Keys:0", "Gone:0 (not available)"}));
 
-  Select(*List(dialog, 8001), {0, 2});
-  Select(*List(dialog, 8005), {0, 1});
-  qobject_cast<QAbstractButton*>(DialogItemWidget(dialog, 8003))->click();
-  qobject_cast<QAbstractButton*>(DialogItemWidget(dialog, 8007))->click();
-  EXPECT_EQ(Texts(*List(dialog, 8002)), (Names{"Keys:0", "Gone:0 (not available)", "Drums:0"}));
-  EXPECT_EQ(Texts(*List(dialog, 8006)), (Names{"Synth:0", "Sampler:0"}));
+  Select(*List(dialog, kIdcMidiAvailableIn), {0, 2});
+  Select(*List(dialog, kIdcMidiAvailableOut), {0, 1});
+  qobject_cast<QAbstractButton*>(DialogItemWidget(dialog, kIdcMidiInsertIn))->click();
+  qobject_cast<QAbstractButton*>(DialogItemWidget(dialog, kIdcMidiInsertOut))->click();
+  EXPECT_EQ(Texts(*List(dialog, kIdcMidiInstalledIn)),
+            (Names{"Keys:0", "Gone:0 (not available)", "Drums:0"}));
+  EXPECT_EQ(Texts(*List(dialog, kIdcMidiInstalledOut)), (Names{"Synth:0", "Sampler:0"}));
   EXPECT_TRUE(SaveScreenshot(dialog.GetWidget()->grab().toImage(), "midi-port"));
 
-  Select(*List(dialog, 8002), {0, 1, 2});
-  qobject_cast<QAbstractButton*>(DialogItemWidget(dialog, 8004))->click();
-  EXPECT_EQ(List(dialog, 8002)->count(), 0);
+  Select(*List(dialog, kIdcMidiInstalledIn), {0, 1, 2});
+  qobject_cast<QAbstractButton*>(DialogItemWidget(dialog, kIdcMidiDeleteIn))->click();
+  EXPECT_EQ(List(dialog, kIdcMidiInstalledIn)->count(), 0);
   EXPECT_TRUE(lists.inputs.Installed().empty());
   EXPECT_EQ(lists.outputs.InstalledNames(), (Names{"Synth:0", "Sampler:0"}));
   dialog.CloseWindow(IDOK);
@@ -71,16 +73,16 @@ TEST_F(MidiPortDlgTest, InsertIsGreyWhileTenAreInstalled) {
   for (int i = 0; i < 11; ++i) names.push_back("In:" + std::to_string(i));
   TMidiPortLists lists{TMidiPortChoice(Devices(names), Names(names.begin(), names.begin() + 9)),
                        {}};
-  MidiPortDlg dialog(nullptr, kMidiPortTemplate, lists);
+  MidiPortDlg dialog(nullptr, kDlgMidiPort, lists);
   ASSERT_TRUE(dialog.Create());
-  auto* insert = DialogItemWidget(dialog, 8003);
+  auto* insert = DialogItemWidget(dialog, kIdcMidiInsertIn);
   EXPECT_TRUE(insert->isEnabled());
-  Select(*List(dialog, 8001), {9, 10});
+  Select(*List(dialog, kIdcMidiAvailableIn), {9, 10});
   qobject_cast<QAbstractButton*>(insert)->click();
   EXPECT_EQ(lists.inputs.Installed().size(), 10u);
   EXPECT_FALSE(insert->isEnabled());
-  Select(*List(dialog, 8002), {0});
-  qobject_cast<QAbstractButton*>(DialogItemWidget(dialog, 8004))->click();
+  Select(*List(dialog, kIdcMidiInstalledIn), {0});
+  qobject_cast<QAbstractButton*>(DialogItemWidget(dialog, kIdcMidiDeleteIn))->click();
   EXPECT_TRUE(insert->isEnabled());
   dialog.CloseWindow(IDCANCEL);
 }

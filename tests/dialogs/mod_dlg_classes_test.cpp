@@ -15,6 +15,7 @@
 #include "model/catalogue.h"
 #include "model/kind_ids.h"
 #include "platform/ui/dialog.h"
+#include "resources/control_ids.h"
 #include "shell/ui_resources.h"
 
 namespace {
@@ -31,33 +32,35 @@ struct TClassCase {
   int index;
 };
 constexpr TClassCase kClassCases[] = {
-    {kConstantDialog, "TConstantDlg", 7060, kGroupSources, kSourceConstant},
-    {kButtonDialog, "TButtonDlg", 7080, kGroupSources, kSourceButton},
-    {kFaderDialog, "TFaderDlg", 7100, kGroupSources, kSourceFader},
-    {kMidiPolyDialog, "TMidiPolyDlg", 7180, kGroupSources, kSourceGate},
-    {kSelNoteGateDialog, "TSelNoteGateDlg", 7160, kGroupSources, kSourceSelGate},
-    {kMidiCaStgDialog, "TMidiCaStgDlg", 7200, kGroupSources, kSourceChannelAftertouch},
-    {kMidiPitchbendDialog, "TMidiPitchbendDlg", 7220, kGroupProcessing, kIndexMidiOutPitchbend},
-    {kCtrlSelAtDialog, "TCtrlSelATDlg", 7140, kGroupSources, kSourceNrpn},
-    {kMidiStartDialog, "TMidiStartDlg", 7380, kGroupSources, kSourceStart},
-    {kMidiSyncDialog, "TMidiSyncDlg", 7400, kGroupSources, kSourceSync},
-    {kMidiClockDialog, "TMidiClockDlg", 7420, kGroupSources, kSourceContinue},
-    {kProcessingDialog, "TProcessingDlg", 7240, kGroupProcessing, kIndexTwoPoleFilter},
-    {kMonoModDialog, "TMonoModDlg", 7260, kGroupProcessing, kIndexSelectMin},
-    {kTapedeckDialog, "TTapedeckDlg", 7280, kGroupProcessing, kIndexBeatLoop},
-    {kDelayDialog, "TDelayDlg", 7300, kGroupProcessing, kIndexGrainDelay},
-    {kStaticDelayDialog, "TStaticDelayDlg", 7320, kGroupProcessing, kIndexDiffuserDelay},
-    {kSamplerDialog, "TSamplerDlg", 7340, kGroupProcessing, kIndexShuttle8},
-    {kSwitchDialog, "TSwitchDlg", 7120, kGroupSwitch, kSwitchEvent8},
-    {kCommentDialog, "TCommentDlg", 7440, kGroupProcessing, kIndexComment},
-    {kLampDialog, "TLampDlg", 7460, kGroupProcessing, kIndexEventLamp},
-    {kMeterDialog, "TMeterDlg", 7500, kGroupProcessing, kIndexAudioMeter},
-    {kSmootherADialog, "TSmootherADlg", 7520, kGroupProcessing, kIndexSmoother},
-    {kSmootherEDialog, "TSmootherEDlg", 7540, kGroupProcessing, kIndexEventSmoother},
-    {kEtmCtrlDialog, "TETMCtrlDlg", 7560, kGroupProcessing, kIndexMidiOutController},
-    {kEtmPolyAtDialog, "TETMPolyATDlg", 7580, kGroupProcessing, kIndexMidiOutSelPolyAt},
-    {kEtmNoteDialog, "TETMNoteDlg", 7600, kGroupProcessing, kIndexMidiOutNote},
-    {kMacroDialog, "TMacroDlg", 7360, kGroupMacro, 0},
+    {kConstantDialog, "TConstantDlg", kDlgModConstant, kGroupSources, kSourceConstant},
+    {kButtonDialog, "TButtonDlg", kDlgModButton, kGroupSources, kSourceButton},
+    {kFaderDialog, "TFaderDlg", kDlgModFader, kGroupSources, kSourceFader},
+    {kMidiPolyDialog, "TMidiPolyDlg", kDlgModMidiPoly, kGroupSources, kSourceGate},
+    {kSelNoteGateDialog, "TSelNoteGateDlg", kDlgModSelNoteGate, kGroupSources, kSourceSelGate},
+    {kMidiCaStgDialog, "TMidiCaStgDlg", kDlgModMidiCaStg, kGroupSources, kSourceChannelAftertouch},
+    {kMidiPitchbendDialog, "TMidiPitchbendDlg", kDlgModMidiPitchbend, kGroupProcessing,
+     kIndexMidiOutPitchbend},
+    {kCtrlSelAtDialog, "TCtrlSelATDlg", kDlgModCtrlSelAt, kGroupSources, kSourceNrpn},
+    {kMidiStartDialog, "TMidiStartDlg", kDlgModMidiStart, kGroupSources, kSourceStart},
+    {kMidiSyncDialog, "TMidiSyncDlg", kDlgModMidiSync, kGroupSources, kSourceSync},
+    {kMidiClockDialog, "TMidiClockDlg", kDlgModMidiClock, kGroupSources, kSourceContinue},
+    {kProcessingDialog, "TProcessingDlg", kDlgModProcessing, kGroupProcessing, kIndexTwoPoleFilter},
+    {kMonoModDialog, "TMonoModDlg", kDlgModMonoMod, kGroupProcessing, kIndexSelectMin},
+    {kTapedeckDialog, "TTapedeckDlg", kDlgModTapedeck, kGroupProcessing, kIndexBeatLoop},
+    {kDelayDialog, "TDelayDlg", kDlgModDelay, kGroupProcessing, kIndexGrainDelay},
+    {kStaticDelayDialog, "TStaticDelayDlg", kDlgModStaticDelay, kGroupProcessing,
+     kIndexDiffuserDelay},
+    {kSamplerDialog, "TSamplerDlg", kDlgModSampler, kGroupProcessing, kIndexShuttle8},
+    {kSwitchDialog, "TSwitchDlg", kDlgModSwitch, kGroupSwitch, kSwitchEvent8},
+    {kCommentDialog, "TCommentDlg", kDlgModComment, kGroupProcessing, kIndexComment},
+    {kLampDialog, "TLampDlg", kDlgModLamp, kGroupProcessing, kIndexEventLamp},
+    {kMeterDialog, "TMeterDlg", kDlgModMeter, kGroupProcessing, kIndexAudioMeter},
+    {kSmootherADialog, "TSmootherADlg", kDlgModSmootherA, kGroupProcessing, kIndexSmoother},
+    {kSmootherEDialog, "TSmootherEDlg", kDlgModSmootherE, kGroupProcessing, kIndexEventSmoother},
+    {kEtmCtrlDialog, "TETMCtrlDlg", kDlgModEtmCtrl, kGroupProcessing, kIndexMidiOutController},
+    {kEtmPolyAtDialog, "TETMPolyATDlg", kDlgModEtmPolyAt, kGroupProcessing, kIndexMidiOutSelPolyAt},
+    {kEtmNoteDialog, "TETMNoteDlg", kDlgModEtmNote, kGroupProcessing, kIndexMidiOutNote},
+    {kMacroDialog, "TMacroDlg", kDlgModMacro, kGroupMacro, 0},
 };
 
 TEST(ModDlgClasses, EachClassHasItsTemplateAndServesItsKinds) {
@@ -114,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ModDlgClassChoice, testing::ValuesIn(KindCas
 
 TEST(ModDlgClasses, NamedFallbacks) {
   EXPECT_EQ(std::string(ModDlgClassOf(kGroupSources, kIndexAdd4)->name), "TProcessingDlg");
-  EXPECT_EQ(ModDlgClassOf(kGroupSources, kIndexAdd4)->templateId, 7240);
+  EXPECT_EQ(ModDlgClassOf(kGroupSources, kIndexAdd4)->templateId, kDlgModProcessing);
   EXPECT_EQ(std::string(ModDlgClassOf(kGroupInTerminal, kTerminalMonoAudio)->name), "TMonoModDlg");
   for (int group : {2, 3, 8, 9, 10, 255}) EXPECT_EQ(ModDlgClassOf(group, 0), nullptr) << group;
   EXPECT_EQ(ModDlgClasses().size(), 27u);
@@ -128,45 +131,45 @@ struct TBuilderControls {
 };
 TBuilderControls ControlsOf(B builder) {
   static const std::map<B, TBuilderControls> table = {
-      {B::Label, {7001, 1, K::Edit}},
-      {B::Info, {7002, 1, K::MultiLineEdit}},
-      {B::Instrument, {7003, 1, K::Edit}},
-      {B::ModuleFile, {7004, 1, K::Edit}},
-      {B::SampleFile, {7004, 1, K::Edit}},
-      {B::Voices, {7005, 1, K::Edit}},
-      {B::UpperLimit, {7011, 1, K::Edit}},
-      {B::LowerLimit, {7012, 1, K::Edit}},
-      {B::ControllerNumber, {7013, 1, K::Edit}},
-      {B::RootNote, {7039, 1, K::Edit}},
-      {B::Mono, {7006, 1, K::CheckBox}},
-      {B::Mute, {7007, 1, K::CheckBox}},
-      {B::Remote, {7017, 1, K::CheckBox}},
-      {B::PanelToMidiOut, {7027, 1, K::CheckBox}},
-      {B::RemoteToMidiOut, {7028, 1, K::CheckBox}},
-      {B::SoftTakeover, {7021, 1, K::CheckBox}},
-      {B::Incremental, {7029, 1, K::CheckBox}},
-      {B::SnapIsolate, {7022, 1, K::CheckBox}},
-      {B::ShowLabel, {7026, 1, K::CheckBox}},
-      {B::ShowValue, {7025, 1, K::CheckBox}},
-      {B::Loop, {7033, 1, K::CheckBox}},
-      {B::LoopedWaveform, {7034, 1, K::CheckBox}},
-      {B::SaveSample, {7038, 1, K::CheckBox}},
-      {B::ShowControl, {7040, 1, K::CheckBox}},
-      {B::SmallDesign, {7041, 1, K::CheckBox}},
-      {B::BufferLength, {7008, 1, K::Edit}},
-      {B::HighValue, {7008, 1, K::Edit}},
-      {B::LowValue, {7009, 1, K::Edit}},
-      {B::StepSize, {7010, 1, K::Edit}},
-      {B::ButtonMode, {7014, 3, K::RadioButton}},
-      {B::RemoteTypeTwo, {7018, 2, K::RadioButton}},
-      {B::RemoteTypeThree, {7018, 3, K::RadioButton}},
-      {B::FaderStyle, {7023, 2, K::RadioButton}},
-      {B::InterpolationTwo, {7030, 2, K::RadioButton}},
-      {B::InterpolationThree, {7030, 3, K::RadioButton}},
-      {B::PlayDirection, {7035, 3, K::RadioButton}},
-      {B::LampColour, {7044, 4, K::RadioButton}},
-      {B::Rate, {7042, 1, K::DropDownList}},
-      {B::Duration, {7043, 1, K::DropDownList}},
+      {B::Label, {kIdcModLabel, 1, K::Edit}},
+      {B::Info, {kIdcModInfo, 1, K::MultiLineEdit}},
+      {B::Instrument, {kIdcModInstrument, 1, K::Edit}},
+      {B::ModuleFile, {kIdcModFile, 1, K::Edit}},
+      {B::SampleFile, {kIdcModFile, 1, K::Edit}},
+      {B::Voices, {kIdcModVoices, 1, K::Edit}},
+      {B::UpperLimit, {kIdcModUpperLimit, 1, K::Edit}},
+      {B::LowerLimit, {kIdcModLowerLimit, 1, K::Edit}},
+      {B::ControllerNumber, {kIdcModControllerNo, 1, K::Edit}},
+      {B::RootNote, {kIdcModRootNote, 1, K::Edit}},
+      {B::Mono, {kIdcModMono, 1, K::CheckBox}},
+      {B::Mute, {kIdcModMute, 1, K::CheckBox}},
+      {B::Remote, {kIdcModRemote, 1, K::CheckBox}},
+      {B::PanelToMidiOut, {kIdcModPanelToMidiOut, 1, K::CheckBox}},
+      {B::RemoteToMidiOut, {kIdcModRemoteToMidiOut, 1, K::CheckBox}},
+      {B::SoftTakeover, {kIdcModSoftTakeover, 1, K::CheckBox}},
+      {B::Incremental, {kIdcModIncremental, 1, K::CheckBox}},
+      {B::SnapIsolate, {kIdcModSnapIsolate, 1, K::CheckBox}},
+      {B::ShowLabel, {kIdcModShowLabel, 1, K::CheckBox}},
+      {B::ShowValue, {kIdcModShowValue, 1, K::CheckBox}},
+      {B::Loop, {kIdcModLoop, 1, K::CheckBox}},
+      {B::LoopedWaveform, {kIdcModLoopedWaveform, 1, K::CheckBox}},
+      {B::SaveSample, {kIdcModSaveSample, 1, K::CheckBox}},
+      {B::ShowControl, {kIdcModShowControl, 1, K::CheckBox}},
+      {B::SmallDesign, {kIdcModSmallDesign, 1, K::CheckBox}},
+      {B::BufferLength, {kIdcModHighValue, 1, K::Edit}},
+      {B::HighValue, {kIdcModHighValue, 1, K::Edit}},
+      {B::LowValue, {kIdcModLowValue, 1, K::Edit}},
+      {B::StepSize, {kIdcModStepSize, 1, K::Edit}},
+      {B::ButtonMode, {kIdcModTrigger, 3, K::RadioButton}},
+      {B::RemoteTypeTwo, {kIdcModRemoteController, 2, K::RadioButton}},
+      {B::RemoteTypeThree, {kIdcModRemoteController, 3, K::RadioButton}},
+      {B::FaderStyle, {kIdcModFader, 2, K::RadioButton}},
+      {B::InterpolationTwo, {kIdcModInterpolationNone, 2, K::RadioButton}},
+      {B::InterpolationThree, {kIdcModInterpolationNone, 3, K::RadioButton}},
+      {B::PlayDirection, {kIdcModForward, 3, K::RadioButton}},
+      {B::LampColour, {kIdcModLampRed, 4, K::RadioButton}},
+      {B::Rate, {kIdcModRate, 1, K::DropDownList}},
+      {B::Duration, {kIdcModDuration, 1, K::DropDownList}},
   };
   EXPECT_EQ(table.size(), static_cast<size_t>(kModBuilderCount));
   return table.at(builder);
@@ -220,16 +223,16 @@ TEST_F(ModDlgTemplates, EveryFieldIsReadAndEveryTemplateClosesWithOkAndCancel) {
     EXPECT_EQ(std::string(tmpl->caption), "ModulProperties");
     for (const TDialogGroup& group : tmpl->groups) {
       for (const TDialogItem& item : group.items) {
-        if (item.id >= 7001 && item.id <= 7047) {
+        if (item.id >= kIdcModLabel && item.id <= kIdcModLampYellow) {
           EXPECT_TRUE(read.count(item.id)) << item.id;
         }
       }
     }
-    EXPECT_EQ(DialogItemKindOf(c.templateId, 1), K::PushButton);
-    EXPECT_EQ(DialogItemKindOf(c.templateId, 2), K::PushButton);
+    EXPECT_EQ(DialogItemKindOf(c.templateId, IDOK), K::PushButton);
+    EXPECT_EQ(DialogItemKindOf(c.templateId, IDCANCEL), K::PushButton);
   }
   EXPECT_EQ(used.size(), 27u);
-  EXPECT_EQ(FindDialogTemplate(7480), nullptr);
+  EXPECT_EQ(FindDialogTemplate(kDlgModMeterDb), nullptr);
 }
 
 TEST(ModDlgClasses, ClockList) {

@@ -31,6 +31,7 @@
 #include "platform/pstream/out_stream.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
+#include "resources/control_ids.h"
 #include "shell/ui_resources.h"
 #include "tests/model/temp_home.h"
 #include "tests/support/tstr_printer.h"
@@ -201,8 +202,8 @@ TEST_F(ModDlgTest, OutTerminalRenameRenamesTheMacroPortAndRedrawsItsBox) {
   std::string caption;
   macro.SetStructureWindow(new TCaptionWindow(caption));
   Open(out);
-  Type(7001, "Left");
-  Type(7002, "The left side");
+  Type(kIdcModLabel, "Left");
+  Type(kIdcModInfo, "The left side");
   Ok();
   KPort* port = macro.GetOutPort(out.GetTerminalNumber());
   ASSERT_NE(port, nullptr);
@@ -213,7 +214,7 @@ TEST_F(ModDlgTest, OutTerminalRenameRenamesTheMacroPortAndRedrawsItsBox) {
 
   // A macro's own rename retitles its structure window.
   Open(macro);
-  Type(7001, "Strings");
+  Type(kIdcModLabel, "Strings");
   Ok();
   EXPECT_EQ(caption, "Strings - Structure");
   EXPECT_EQ(UndoAll(), 2);
@@ -223,7 +224,7 @@ TEST_F(ModDlgTest, OnlyTheUpperLimitRecomputesTheRangeInOneStep) {
   KSModul& m = Add(kGroupSources, kSourceController);
   const float low = m.GetLowValue(), high = m.GetHighValue();
   Open(m);
-  Type(7011, "100");
+  Type(kIdcModUpperLimit, "100");
   Ok();
   EXPECT_EQ(m.GetHighPosition(), 100);
   EXPECT_EQ(m.GetLowValue(), low);
@@ -242,9 +243,11 @@ TEST_F(ModDlgTest, IntegerFieldsOutOfRangeAreRefusedWithTheirMessages) {
     const char* message;
   };
   const TCase cases[] = {
-      {kSourceController, 7011, "0", "Value of 'Upper Limit' has to be between 1 and 127."},
-      {kSourceController, 7012, "127", "Value of 'Lower Limit' has to be between 0 and 126."},
-      {kSourceController, 7013, "128",
+      {kSourceController, kIdcModUpperLimit, "0",
+       "Value of 'Upper Limit' has to be between 1 and 127."},
+      {kSourceController, kIdcModLowerLimit, "127",
+       "Value of 'Lower Limit' has to be between 0 and 126."},
+      {kSourceController, kIdcModControllerNo, "128",
        "Value of 'Controller/Note No' has to be between 0 and 127."},
   };
   for (const TCase& c : cases) {
@@ -261,7 +264,7 @@ TEST_F(ModDlgTest, IntegerFieldsOutOfRangeAreRefusedWithTheirMessages) {
   }
   KSModul& sampler = Add(kGroupProcessing, kIndexSampler);
   Open(sampler);
-  Type(7039, "-1");
+  Type(kIdcModRootNote, "-1");
   dialog->CloseWindow(IDOK);
   EXPECT_EQ(prompter.texts.back(), "Value of 'Root Note' has to be between 0 and 127.");
   EXPECT_FALSE(ensemble.CanUndo());
@@ -276,10 +279,10 @@ TEST_F(ModDlgTest, ConstantTakesValueAndNameOnlyFromANumber) {
   const float value = m.GetLowValue();
   for (const char* text : {"abc", "0.25xyz", "", "nan", "1e40"}) {
     Open(m);
-    Type(7009, text);
+    Type(kIdcModLowValue, text);
     dialog->CloseWindow(IDOK);
     EXPECT_TRUE(dialog->IsWindow()) << text;
-    EXPECT_EQ(dialog->GetWidget()->focusWidget(), Edit(7009)) << text;
+    EXPECT_EQ(dialog->GetWidget()->focusWidget(), Edit(kIdcModLowValue)) << text;
     dialog->CloseWindow(IDCANCEL);
     dialog->Apply();
     dialog->Destroy();
@@ -291,7 +294,7 @@ TEST_F(ModDlgTest, ConstantTakesValueAndNameOnlyFromANumber) {
   EXPECT_FALSE(ensemble.CanUndo());  // nothing changed, nothing recorded
 
   Open(m);
-  Type(7009, "0.5");
+  Type(kIdcModLowValue, "0.5");
   Ok();
   EXPECT_EQ(m.GetName(), "0.5");
   EXPECT_EQ(m.GetLowValue(), 0.5f);
@@ -303,8 +306,8 @@ TEST_F(ModDlgTest, SyncOpensOnItsRateAndStoresTheChosenTicks) {
   m.SetSyncSetting(0, 12);
   m.SetSyncSetting(1, 7);  // in no entry: nothing selected, the value stays
   Open(m);
-  auto* rate = qobject_cast<QComboBox*>(Widget(7042));
-  auto* duration = qobject_cast<QComboBox*>(Widget(7043));
+  auto* rate = qobject_cast<QComboBox*>(Widget(kIdcModRate));
+  auto* duration = qobject_cast<QComboBox*>(Widget(kIdcModDuration));
   ASSERT_EQ(rate->count(), 14);
   EXPECT_EQ(rate->currentText(), "1/8");
   EXPECT_EQ(duration->currentIndex(), -1);
@@ -319,8 +322,8 @@ TEST_F(ModDlgTest, StyleOutsideTheRadioRunIsKept) {
   struct TCase {
     int group, index, style, otherField;
   };
-  for (const TCase c : {TCase{kGroupSources, kSourceButton, kStyleFader, 7017},
-                        TCase{kGroupSources, kSourceFader, kStyleGate, 7017}}) {
+  for (const TCase c : {TCase{kGroupSources, kSourceButton, kStyleFader, kIdcModRemote},
+                        TCase{kGroupSources, kSourceFader, kStyleGate, kIdcModRemote}}) {
     KSModul& m = Add(c.group, c.index);
     m.SetCtrlStyle(c.style);
     Open(m);
@@ -332,7 +335,7 @@ TEST_F(ModDlgTest, StyleOutsideTheRadioRunIsKept) {
   // A chosen button is written.
   KSModul& button = Add(kGroupSources, kSourceButton);
   Open(button);
-  Click(7016);
+  Click(kIdcModToggle);
   Ok();
   EXPECT_EQ(button.GetCtrlStyle(), kStyleToggle);
 }
@@ -345,7 +348,7 @@ TEST_F(ModDlgTest, StepSizeAloneKeepsHighAndLowBitForBit) {
   const float high = std::nextafter(0.7f, 1.0f);
   SetCtrlRange(m, low, 0, high, 127, 0.01);
   Open(m);
-  Type(7010, "0.05");
+  Type(kIdcModStepSize, "0.05");
   Ok();
   const CtrlSourceRec* record = m.GetRuntime();
   const float shownLow = record ? record->lowValue : m.GetLowValue();
@@ -360,10 +363,10 @@ TEST_F(ModDlgTest, SeveralFieldsMakeOneStepThatOneUndoRestores) {
   const TStr name = m.GetName();
   const bool remote = m.IsRemote();
   Open(m);
-  Type(7001, "Cutoff");
-  Click(7017);
-  Click(7024);  // Knob
-  Type(7008, "2");
+  Type(kIdcModLabel, "Cutoff");
+  Click(kIdcModRemote);
+  Click(kIdcModKnob);
+  Type(kIdcModHighValue, "2");
   Ok();
   EXPECT_EQ(m.GetName(), "Cutoff");
   EXPECT_NE(m.IsRemote(), remote);
@@ -437,8 +440,8 @@ TEST_P(ModDlgBuffers, LengthFollowsWhatTheBufferCanHold) {
   const float oldValue = m.GetHighValue();
   const int64_t oldFrames = Frames(m);
   Open(m);
-  Type(7001, "Renamed");
-  Type(7008, c.text);
+  Type(kIdcModLabel, "Renamed");
+  Type(kIdcModHighValue, c.text);
   Ok();
   EXPECT_EQ(m.GetName(), "Renamed");
   const double perUnit = SamplesPerMs() * (c.seconds ? 1000.0 : 1.0);
@@ -502,7 +505,7 @@ TEST_F(ModDlgBuffers, RefusedCommitLeavesTheLengthTheBufferHolds) {
   const float oldValue = m.GetHighValue();
   const int64_t oldFrames = Frames(m);
   Open(m);
-  Type(7008, "200");
+  Type(kIdcModHighValue, "200");
   memory.InjectCommitFailure(0);
   Ok();
   EXPECT_EQ(Frames(m), oldFrames);
@@ -516,9 +519,9 @@ TEST_F(ModDlgTest, ReadOnlyLengthsAreNeverApplied) {
     KSModul& m = Add(kGroupProcessing, index);
     const float value = m.GetHighValue();
     Open(m);
-    EXPECT_TRUE(Edit(7008)->isReadOnly()) << index;
-    Type(7008, "1234");
-    Click(7007);  // Mute
+    EXPECT_TRUE(Edit(kIdcModHighValue)->isReadOnly()) << index;
+    Type(kIdcModHighValue, "1234");
+    Click(kIdcModMute);
     Ok();
     EXPECT_EQ(m.GetHighValue(), value) << index;
     EXPECT_TRUE(m.IsMuted());
@@ -532,13 +535,13 @@ TEST_F(ModDlgTest, ReadOnlyFieldsLookReadOnly) {
   KSModul& m = Add(kGroupProcessing, kIndexSampler);  // a sampler
   Open(m);
   const QColor face = dialog->GetWidget()->palette().color(QPalette::Window);
-  for (int id : {7003, 7005, 7008}) {
+  for (int id : {kIdcModInstrument, kIdcModVoices, kIdcModHighValue}) {
     ASSERT_NE(Edit(id), nullptr) << id;
     EXPECT_TRUE(Edit(id)->isReadOnly()) << id;
     EXPECT_EQ(Edit(id)->palette().color(QPalette::Base), face) << id;
   }
-  EXPECT_FALSE(Edit(7001)->isReadOnly());
-  EXPECT_NE(Edit(7001)->palette().color(QPalette::Base), face);
+  EXPECT_FALSE(Edit(kIdcModLabel)->isReadOnly());
+  EXPECT_NE(Edit(kIdcModLabel)->palette().color(QPalette::Base), face);
   QApplication::processEvents();
   EXPECT_TRUE(SaveScreenshot(dialog->GetWidget()->grab().toImage(), "module-dialog-read-only"));
   dialog->CloseWindow(IDCANCEL);

@@ -13,6 +13,7 @@
 #include "model/smodul.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
+#include "resources/control_ids.h"
 #include "settings_fixture.h"
 #include "tests/ui_test_main.h"
 
@@ -92,14 +93,18 @@ TEST_F(PreferencesTest, PagesShowTheCurrentSettings) {
       Show(sheet, i);
       EXPECT_TRUE(SaveScreenshot(sheet.GetWidget()->grab().toImage(), names[i]));
     }
-    EXPECT_EQ(qobject_cast<QLineEdit*>(DialogItemWidget(*pages[kDirectories], 1902))->text(),
-              "/lib/macros");
-    EXPECT_TRUE(Button(*pages[kFiles], 1921)->isChecked());
-    EXPECT_FALSE(Button(*pages[kFiles], 1922)->isChecked());
-    EXPECT_TRUE(Button(*pages[kFiles], 1925)->isChecked());  // all commands
-    EXPECT_FALSE(Button(*pages[kFiles], 1926)->isChecked());
-    EXPECT_EQ(qobject_cast<QLineEdit*>(DialogItemWidget(*pages[kFiles], 1927))->text(), "35");
-    EXPECT_EQ(qobject_cast<QLineEdit*>(DialogItemWidget(*pages[kUsage], 1931))->text(), "90");
+    EXPECT_EQ(
+        qobject_cast<QLineEdit*>(DialogItemWidget(*pages[kDirectories], kIdcPrefMacros))->text(),
+        "/lib/macros");
+    EXPECT_TRUE(Button(*pages[kFiles], kIdcPrefBackups)->isChecked());
+    EXPECT_FALSE(Button(*pages[kFiles], kIdcPrefReload)->isChecked());
+    EXPECT_TRUE(Button(*pages[kFiles], kIdcPrefAllUndo)->isChecked());
+    EXPECT_FALSE(Button(*pages[kFiles], kIdcPrefImportantUndo)->isChecked());
+    EXPECT_EQ(
+        qobject_cast<QLineEdit*>(DialogItemWidget(*pages[kFiles], kIdcPrefUndoNumber))->text(),
+        "35");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(DialogItemWidget(*pages[kUsage], kIdcPrefMaxUsage))->text(),
+              "90");
     sheet.CloseWindow(IDCANCEL);
   });
 }
@@ -118,7 +123,7 @@ TEST_F(PreferencesTest, OkWithOnlyTheFirstPageShownAndNothingChangedWritesNothin
 
 TEST_F(PreferencesTest, OneChangedFolderWritesBothAndRebuildsTheMenusOnce) {
   Run([&](TPrpSheet& sheet) {
-    Type(*pages[kDirectories], 1902, "/new/macros");
+    Type(*pages[kDirectories], kIdcPrefMacros, "/new/macros");
     sheet.CloseWindow(IDOK);
   });
   EXPECT_EQ(ReadRegStr("MacroPath", "none"), "/new/macros");
@@ -129,7 +134,8 @@ TEST_F(PreferencesTest, OneChangedFolderWritesBothAndRebuildsTheMenusOnce) {
 
 TEST_F(PreferencesTest, FolderEditsTakeWhatIsReadBack) {
   Run([&](TPrpSheet& sheet) {
-    auto* edit = qobject_cast<QLineEdit*>(DialogItemWidget(*pages[kDirectories], 1901));
+    auto* edit =
+        qobject_cast<QLineEdit*>(DialogItemWidget(*pages[kDirectories], kIdcPrefInstruments));
     EXPECT_EQ(edit->maxLength(), 998);
     sheet.CloseWindow(IDCANCEL);
   });
@@ -138,7 +144,7 @@ TEST_F(PreferencesTest, FolderEditsTakeWhatIsReadBack) {
 TEST_F(PreferencesTest, ResetTakesEffectOnOkOnly) {
   for (int close : {IDCANCEL, IDOK}) {
     Run([&](TPrpSheet& sheet) {
-      Button(Show(sheet, kAppearance), 1912)->click();
+      Button(Show(sheet, kAppearance), kIdcPrefColorReset)->click();
       sheet.CloseWindow(close);
     });
   }
@@ -150,7 +156,7 @@ TEST_F(PreferencesTest, ResetTakesEffectOnOkOnly) {
 TEST_F(PreferencesTest, ChangeOffersTheKeptColourAndFifteenWhites) {
   prompter.chosen = 0x00102030u;
   Run([&](TPrpSheet& sheet) {
-    Button(Show(sheet, kAppearance), 1911)->click();
+    Button(Show(sheet, kAppearance), kIdcPrefColorChange)->click();
     sheet.CloseWindow(IDOK);
   });
   EXPECT_EQ(prompter.offered, 0x00334455u);
@@ -162,7 +168,7 @@ TEST_F(PreferencesTest, ChangeOffersTheKeptColourAndFifteenWhites) {
 
   prompter.chosen.reset();  // the colour dialog cancelled: nothing to set
   Run([&](TPrpSheet& sheet) {
-    Button(Show(sheet, kAppearance), 1911)->click();
+    Button(Show(sheet, kAppearance), kIdcPrefColorChange)->click();
     sheet.CloseWindow(IDOK);
   });
   EXPECT_EQ(prefs.colorsSet, 1);
@@ -179,9 +185,9 @@ TEST_F(PreferencesTest, FilesPageStoresOptionsUndoModeAndDepth) {
     ensemble.SetUndoType(2);
     Run([&](TPrpSheet& sheet) {
       TPrpPage& page = Show(sheet, kFiles);
-      Button(page, 1921)->click();  // backups off
-      Button(page, 1926)->click();  // important commands
-      Type(page, 1927, c.depth);
+      Button(page, kIdcPrefBackups)->click();  // backups off
+      Button(page, kIdcPrefImportantUndo)->click();
+      Type(page, kIdcPrefUndoNumber, c.depth);
       sheet.CloseWindow(IDOK);
     });
     EXPECT_EQ(ensemble.GetUndoType(), 1) << c.depth;
@@ -203,13 +209,14 @@ TEST_F(PreferencesTest, AnUndoDepthThatIsNoNumberIsRefused) {
     Run([&](TPrpSheet& sheet) {
       Show(sheet, kDirectories);
       TPrpPage& page = Show(sheet, kFiles);
-      Button(page, 1926)->click();
-      Type(page, 1927, text);
+      Button(page, kIdcPrefImportantUndo)->click();
+      Type(page, kIdcPrefUndoNumber, text);
       Show(sheet, kDirectories);
       sheet.CloseWindow(IDOK);
       EXPECT_EQ(sheet.GetResult(), 0) << text;  // still running
-      EXPECT_EQ(sheet.GetWidget()->focusWidget(), DialogItemWidget(page, 1927)) << text;
-      Type(page, 1927, "20");
+      EXPECT_EQ(sheet.GetWidget()->focusWidget(), DialogItemWidget(page, kIdcPrefUndoNumber))
+          << text;
+      Type(page, kIdcPrefUndoNumber, "20");
       sheet.CloseWindow(IDOK);
       EXPECT_EQ(sheet.GetResult(), IDOK) << text;
     });
@@ -225,7 +232,7 @@ TEST_F(PreferencesTest, UsageLimitReadAsTyped) {
   const TFilesCase cases[] = {{"-5", 0}, {"75", 75}, {"abc", 0}};
   for (const TFilesCase& c : cases) {
     Run([&](TPrpSheet& sheet) {
-      Type(Show(sheet, kUsage), 1931, c.depth);
+      Type(Show(sheet, kUsage), kIdcPrefMaxUsage, c.depth);
       sheet.CloseWindow(IDOK);
     });
     EXPECT_EQ(ensemble.GetAudioInOut().GetMaxUsage(), c.expectedDepth) << c.depth;

@@ -23,6 +23,7 @@
 #include "panels/snap_dlg.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
+#include "resources/control_ids.h"
 #include "shell/combo_box_gadget.h"
 #include "tests/panels/control_kinds_fixture.h"
 #include "tests/ui_test_main.h"
@@ -359,8 +360,8 @@ namespace {
 TEST_F(PanelTest, SnapshotDialogRefusesNumbersOutsideItsRangeAndStores) {
   TSnapPropDlg dialog(*frame);
   ASSERT_TRUE(dialog.Create());
-  auto* number = qobject_cast<QLineEdit*>(DialogItemWidget(dialog, 1804));
-  auto* name = qobject_cast<QLineEdit*>(DialogItemWidget(dialog, 1805));
+  auto* number = qobject_cast<QLineEdit*>(DialogItemWidget(dialog, kIdcSnapNumber));
+  auto* name = qobject_cast<QLineEdit*>(DialogItemWidget(dialog, kIdcSnapName));
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->text(), "1");
   EXPECT_EQ(name->text(), "Snap 1");

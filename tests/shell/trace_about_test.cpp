@@ -8,6 +8,7 @@
 #include "model/settings.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
+#include "resources/control_ids.h"
 #include "shell/about_dlg.h"
 #include "shell/trace_wnd.h"
 #include "shell/ui_resources.h"
@@ -53,7 +54,7 @@ TEST(AboutDlgTest, ShowsTheVersion) {
   RegisterUiResources();
   zandoriAboutDlg about(nullptr);
   QTimer::singleShot(0, [&] {
-    EXPECT_EQ(about.GetDlgItemText(kAboutVersionId), "Version 1.5.3");
+    EXPECT_EQ(about.GetDlgItemText(kIdcAboutVersion), "Version 1.5.3");
     EXPECT_EQ(about.GetCaption(), "About Zandorine");
     SaveScreenshot(about.GetWidget()->grab().toImage(), "about-box");
     QTest::keyClick(DialogItemWidget(about, IDOK), Qt::Key_Return);

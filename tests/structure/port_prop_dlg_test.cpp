@@ -11,6 +11,7 @@
 #include "model/ports.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
+#include "resources/control_ids.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
@@ -71,11 +72,11 @@ TEST_F(PortPropDlgTest, MuteFollowsTheBoxOnOk) {
   port.Mute();
   Ensemble().MarkSaved();
   Open(port, true);
-  auto* mute = qobject_cast<QCheckBox*>(Item(7904));
+  auto* mute = qobject_cast<QCheckBox*>(Item(kIdcPortMute));
   ASSERT_NE(mute, nullptr);
   EXPECT_TRUE(mute->isChecked());
-  EXPECT_FALSE(Item(7902)->isEnabled());
-  EXPECT_FALSE(Item(7905)->isEnabled());
+  EXPECT_FALSE(Item(kIdcPortType)->isEnabled());
+  EXPECT_FALSE(Item(kIdcPortMono)->isEnabled());
   SaveScreenshot(dialog->GetWidget()->grab().toImage(), "port-properties");
   mute->setChecked(false);
   ASSERT_TRUE(Ok());
@@ -88,7 +89,7 @@ TEST_F(PortPropDlgTest, CancelChangesNothing) {
   KSModul& saw = Saw();
   KInPort& port = *saw.GetInPort(1);
   Open(port, true);
-  qobject_cast<QCheckBox*>(Item(7904))->setChecked(true);
+  qobject_cast<QCheckBox*>(Item(kIdcPortMute))->setChecked(true);
   dialog->CloseWindow(IDCANCEL);
   EXPECT_FALSE(dialog->IsOk());
   EXPECT_FALSE(port.IsMuted());

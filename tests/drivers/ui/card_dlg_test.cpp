@@ -15,6 +15,7 @@
 #include "model/prompter.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
+#include "resources/control_ids.h"
 #include "resources/resources.h"
 #include "tests/ui_test_main.h"
 
@@ -96,7 +97,7 @@ class CardDlgTest : public testing::Test {
   W* Item(int id) {
     return qobject_cast<W*>(DialogItemWidget(*current, id));
   }
-  QString Time() { return Item<QLabel>(654)->text(); }
+  QString Time() { return Item<QLabel>(kIdcAw8BufferTime)->text(); }
   void Shoot(const char* name) {
     EXPECT_TRUE(SaveScreenshot(current->GetWidget()->grab().toImage(), name));
   }
@@ -120,19 +121,19 @@ TEST_F(CardDlgTest, Aw8TrackbarPositionsAndTimes) {
                        Case{100, 0, "2.3 ms"}, Case{4410, 5, "100.0 ms"}}) {
     aw8.length = c.frames;
     OpenAw8();
-    EXPECT_EQ(Item<QSlider>(653)->value(), c.position) << c.frames;
+    EXPECT_EQ(Item<QSlider>(kIdcAw8Buffer)->value(), c.position) << c.frames;
     EXPECT_EQ(Time(), c.time) << c.frames;
     if (c.frames == 256) Shoot("audiowerk8_properties");
   }
-  EXPECT_EQ(Item<QSlider>(653)->maximum(), 5);
-  EXPECT_TRUE(Item<QRadioButton>(651)->isChecked());
-  EXPECT_TRUE(Item<QRadioButton>(656)->isChecked());
+  EXPECT_EQ(Item<QSlider>(kIdcAw8Buffer)->maximum(), 5);
+  EXPECT_TRUE(Item<QRadioButton>(kIdcAw8Analog)->isChecked());
+  EXPECT_TRUE(Item<QRadioButton>(kIdcAw8Safe)->isChecked());
   EXPECT_TRUE(aw8.log.empty());
 }
 
 TEST_F(CardDlgTest, Aw8DragMovesTheTextAndItsEndApplies) {
   OpenAw8();
-  QSlider* slider = Item<QSlider>(653);
+  QSlider* slider = Item<QSlider>(kIdcAw8Buffer);
   slider->setSliderDown(true);
   slider->setValue(3);
   slider->setValue(5);
@@ -148,21 +149,21 @@ TEST_F(CardDlgTest, Aw8DragMovesTheTextAndItsEndApplies) {
 TEST_F(CardDlgTest, Aw8FastNeedsTheWarningConfirmed) {
   OpenAw8();
   prompter.answer = IDCANCEL;
-  Item<QRadioButton>(655)->click();
+  Item<QRadioButton>(kIdcAw8Fast)->click();
   ASSERT_EQ(prompter.texts.size(), 1u);
   EXPECT_EQ(prompter.captions[0], "AudioWerk 8");
   EXPECT_EQ(prompter.texts[0].rfind("Caution! The Fast mode uses the interrupt", 0), 0u);
   EXPECT_EQ(prompter.styles[0], MB_OKCANCEL | MB_ICONEXCLAMATION | MB_TASKMODAL | MB_TOPMOST);
-  EXPECT_TRUE(Item<QRadioButton>(656)->isChecked());
-  EXPECT_FALSE(Item<QRadioButton>(655)->isChecked());
+  EXPECT_TRUE(Item<QRadioButton>(kIdcAw8Safe)->isChecked());
+  EXPECT_FALSE(Item<QRadioButton>(kIdcAw8Fast)->isChecked());
   EXPECT_EQ(aw8.mode, 1);
   EXPECT_TRUE(aw8.log.empty());
   prompter.answer = IDOK;
-  Item<QRadioButton>(655)->click();
+  Item<QRadioButton>(kIdcAw8Fast)->click();
   EXPECT_EQ(aw8.log, std::vector<std::string>{"SetMode 0"});
-  Item<QRadioButton>(656)->click();
-  Item<QRadioButton>(652)->click();
-  Item<QRadioButton>(651)->click();
+  Item<QRadioButton>(kIdcAw8Safe)->click();
+  Item<QRadioButton>(kIdcAw8Digital)->click();
+  Item<QRadioButton>(kIdcAw8Analog)->click();
   EXPECT_EQ(aw8.log, (std::vector<std::string>{"SetMode 0", "SetMode 1", "SetAnalogInput 0",
                                                "SetAnalogInput 1"}));
   EXPECT_EQ(prompter.texts.size(), 2u);
@@ -170,11 +171,11 @@ TEST_F(CardDlgTest, Aw8FastNeedsTheWarningConfirmed) {
 
 TEST_F(CardDlgTest, BoardModesApplyAndAbbruchRestoresNothing) {
   OpenBoard();
-  EXPECT_TRUE(Item<QRadioButton>(661)->isChecked());
+  EXPECT_TRUE(Item<QRadioButton>(kIdcZanBoardSingle)->isChecked());
   Shoot("zanboard_properties");
-  Item<QRadioButton>(662)->click();
-  Item<QRadioButton>(661)->click();
-  Item<QRadioButton>(662)->click();
+  Item<QRadioButton>(kIdcZanBoardDouble)->click();
+  Item<QRadioButton>(kIdcZanBoardSingle)->click();
+  Item<QRadioButton>(kIdcZanBoardDouble)->click();
   current->CloseWindow(IDCANCEL);
   EXPECT_EQ(board.log, (std::vector<std::string>{"SetSingle 0", "SetSingle 1", "SetSingle 0"}));
   EXPECT_FALSE(board.single);

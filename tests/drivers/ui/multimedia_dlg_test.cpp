@@ -14,6 +14,7 @@
 
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
+#include "resources/control_ids.h"
 #include "resources/resources.h"
 #include "tests/ui_test_main.h"
 
@@ -103,39 +104,39 @@ TEST_F(MultiMediaDlgTest, TrackbarsCountBlocksOfTheResolution) {
   port.resolution = 20;
   port.inDelay = 200;
   Open();
-  QSlider* in = Item<QSlider>(9006);
+  QSlider* in = Item<QSlider>(kIdcSoundcardRecordAhead);
   EXPECT_EQ(in->minimum(), 2);
   EXPECT_EQ(in->maximum(), 20);
   EXPECT_EQ(in->value(), 10);
-  EXPECT_EQ(Text(9007), "200 ms");
-  EXPECT_EQ(Text(9009), "400 ms");
-  EXPECT_TRUE(Item<QRadioButton>(9005)->isChecked());
-  EXPECT_EQ(Item<QComboBox>(9001)->currentText(), "ALSA: default");
+  EXPECT_EQ(Text(kIdcSoundcardRecordAheadTime), "200 ms");
+  EXPECT_EQ(Text(kIdcSoundcardPlayAheadTime), "400 ms");
+  EXPECT_TRUE(Item<QRadioButton>(kIdcSoundcard20Ms)->isChecked());
+  EXPECT_EQ(Item<QComboBox>(kIdcSoundcardOutPort)->currentText(), "ALSA: default");
   Shoot("soundcard_properties");
   // Moving a trackbar sets its delay at once.
   in->setValue(7);
   EXPECT_EQ(port.inDelay, 140);
-  EXPECT_EQ(Text(9007), "140 ms");
+  EXPECT_EQ(Text(kIdcSoundcardRecordAheadTime), "140 ms");
 }
 
 TEST_F(MultiMediaDlgTest, AResolutionChangeKeepsTheDelays) {
   Open();
-  Item<QRadioButton>(9004)->click();
+  Item<QRadioButton>(kIdcSoundcard10Ms)->click();
   EXPECT_EQ(port.resolution, 10);
-  QSlider* out = Item<QSlider>(9008);
+  QSlider* out = Item<QSlider>(kIdcSoundcardPlayAhead);
   EXPECT_EQ(out->maximum(), 40);
   EXPECT_EQ(out->value(), 40);
-  EXPECT_EQ(Text(9009), "400 ms");
+  EXPECT_EQ(Text(kIdcSoundcardPlayAheadTime), "400 ms");
   EXPECT_EQ(port.log, (std::vector<std::string>{"SetInputForced 1", "SetResolution 10"}));
 }
 
 TEST_F(MultiMediaDlgTest, CancelRestoresInOrder) {
   Open();
-  Pick(9002, 2);
-  Pick(9001, 2);
-  Item<QRadioButton>(9005)->click();
-  Item<QSlider>(9006)->setValue(4);
-  Item<QSlider>(9008)->setValue(5);
+  Pick(kIdcSoundcardInPort, 2);
+  Pick(kIdcSoundcardOutPort, 2);
+  Item<QRadioButton>(kIdcSoundcard20Ms)->click();
+  Item<QSlider>(kIdcSoundcardRecordAhead)->setValue(4);
+  Item<QSlider>(kIdcSoundcardPlayAhead)->setValue(5);
   port.log.clear();
   Dialog().CloseWindow(IDCANCEL);
   EXPECT_EQ(port.log,
@@ -145,7 +146,7 @@ TEST_F(MultiMediaDlgTest, CancelRestoresInOrder) {
 
 TEST_F(MultiMediaDlgTest, OkKeepsTheChanges) {
   Open();
-  Item<QSlider>(9008)->setValue(20);
+  Item<QSlider>(kIdcSoundcardPlayAhead)->setValue(20);
   port.log.clear();
   Dialog().CloseWindow(IDOK);
   EXPECT_EQ(port.log, std::vector<std::string>{"SetInputForced 0"});
@@ -155,12 +156,12 @@ TEST_F(MultiMediaDlgTest, OkKeepsTheChanges) {
 TEST_F(MultiMediaDlgTest, AFallBackResetsTheComboBoxAndNoneDisablesItsTrackbar) {
   port.refused = 2;
   Open();
-  Pick(9001, 2);
-  EXPECT_EQ(Item<QComboBox>(9001)->currentIndex(), 1);
-  Pick(9002, 0);
+  Pick(kIdcSoundcardOutPort, 2);
+  EXPECT_EQ(Item<QComboBox>(kIdcSoundcardOutPort)->currentIndex(), 1);
+  Pick(kIdcSoundcardInPort, 0);
   EXPECT_EQ(port.in, 0);
-  EXPECT_FALSE(Item<QSlider>(9006)->isEnabled());
-  EXPECT_TRUE(Item<QSlider>(9008)->isEnabled());
+  EXPECT_FALSE(Item<QSlider>(kIdcSoundcardRecordAhead)->isEnabled());
+  EXPECT_TRUE(Item<QSlider>(kIdcSoundcardPlayAhead)->isEnabled());
   Shoot("soundcard_properties_no_input");
 }
 

@@ -52,8 +52,8 @@ constexpr TDialogItem kChoices[] = {
     {.kind = K::Picture, .id = 121, .text = "9001"},
 };
 constexpr TDialogItem kButtons[] = {
-    {.kind = K::PushButton, .id = 1, .text = "OK"},
-    {.kind = K::PushButton, .id = 2, .text = "Cancel"},
+    {.kind = K::PushButton, .id = IDOK, .text = "OK"},
+    {.kind = K::PushButton, .id = IDCANCEL, .text = "Cancel"},
 };
 constexpr TDialogGroup kGroups[] = {
     {.title = "Fields", .items = kFields},
@@ -132,7 +132,7 @@ TEST_F(DialogTest, EachKindBecomesItsWidget) {
   TDialogForm* form = FormOf(dialog);
   EXPECT_EQ(form->ButtonBox()->buttons().size(), 2);
   EXPECT_EQ(qobject_cast<QLabel*>(DialogItemWidget(dialog, 121))->pixmap().size(), QSize(20, 10));
-  EXPECT_EQ(form->defaultButton, DialogItemWidget(dialog, 1));
+  EXPECT_EQ(form->defaultButton, DialogItemWidget(dialog, IDOK));
 }
 
 TEST_F(DialogTest, LabelsAreNotClippedAndTheDialogIsSaved) {

@@ -10,6 +10,7 @@
 
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
+#include "resources/control_ids.h"
 #include "shell/ui_resources.h"
 #include "tests/ui_test_main.h"
 
@@ -58,7 +59,7 @@ TEST_F(StartDlgTest, CaptionlessCentredWithThePicture) {
   ASSERT_NE(dialog, nullptr);
   QWidget* widget = dialog->GetWidget();
   EXPECT_TRUE(widget->windowFlags() & Qt::FramelessWindowHint);
-  auto* picture = qobject_cast<QLabel*>(DialogItemWidget(*dialog, 22003));
+  auto* picture = qobject_cast<QLabel*>(DialogItemWidget(*dialog, kIdcAboutPicture));
   ASSERT_NE(picture, nullptr);
   EXPECT_FALSE(picture->pixmap().isNull());
   QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
