@@ -68,16 +68,18 @@ class SampleCommandsTest : public AppFixture {
 TEST_F(SampleCommandsTest, BoxImportKeepsThePathAndEnablesReload) {
   KSModul& sampler = Insert(kSampler);
   EXPECT_TRUE(BoxEnabled(sampler, kCmBoxWavImport));
-  for (int id : {kCmBoxWavExport, kCmBoxWavReload, kCmBoxWavOverwrite})
+  for (int id : {kCmBoxWavExport, kCmBoxWavReload, kCmBoxWavOverwrite}) {
     EXPECT_FALSE(BoxEnabled(sampler, id)) << id;
+  }
 
   prompter.openPath = mono.c_str();
   ASSERT_TRUE(Box(sampler).RouteCommand(kCmBoxWavImport));
   EXPECT_EQ(Buffer(sampler).FileName(), TStr(mono.c_str()));
   EXPECT_EQ(sampler.GetFileName(), TStr(mono.c_str()));  // the whole path, to find it again
   EXPECT_FALSE(Ensemble().IsUnmodified());
-  for (int id : {kCmBoxWavImport, kCmBoxWavExport, kCmBoxWavReload, kCmBoxWavOverwrite})
+  for (int id : {kCmBoxWavImport, kCmBoxWavExport, kCmBoxWavReload, kCmBoxWavOverwrite}) {
     EXPECT_TRUE(BoxEnabled(sampler, id)) << id;
+  }
 }
 
 // The panel's commands are the same ones: the control's menu imports and reloads.

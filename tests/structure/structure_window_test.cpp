@@ -643,8 +643,9 @@ TEST_F(StructureWindowTest, CutDeleteMuteAndMonoWithNothingSelectedDoNothing) {
   Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   Root().DeselectAll();
   const int steps = UndoCount();
-  for (int id : {kCmStructureCut, kCmStructureDelete, kCmStructureMono, kCmStructureMute})
+  for (int id : {kCmStructureCut, kCmStructureDelete, kCmStructureMono, kCmStructureMute}) {
     Command(id);
+  }
   EXPECT_EQ(UndoCount(), steps);
 }
 

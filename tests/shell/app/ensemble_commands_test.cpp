@@ -55,8 +55,9 @@ TEST_F(EnsembleCommands, Enablers) {
   Port().Resume();
 
   EXPECT_FALSE(Enabled(kCmAudioSettings));  // the silent port has no settings dialog
-  for (int id : {kCmAudioPortBoard, kCmAudioPortAudiowerk, kCmAudioPortSoundcard})
+  for (int id : {kCmAudioPortBoard, kCmAudioPortAudiowerk, kCmAudioPortSoundcard}) {
     EXPECT_FALSE(Enabled(id)) << id;
+  }
   EXPECT_TRUE(Enabled(kCmMidiSettings));
   EXPECT_TRUE(Enabled(kCmPreferences));
   EXPECT_TRUE(Enabled(kCmHelp));
