@@ -37,15 +37,12 @@ constexpr int kRateWidth = 78;
 constexpr int kVoicesWidth = 73;
 constexpr int kListHeight = 200;
 // Bitmaps of the lamps and buttons, with their states.
-constexpr int kLampBitmaps[][3] = {
-    {kLampAudioIn, 503, 4}, {kLampAudioOut, 502, 4}, {kLampMidi, 501, 2}, {kLampInstrMidi, 500, 2}};
+constexpr int kLampBitmaps[][3] = {{kCtrlBoxLampAudioIn, 503, 4},
+                                   {kCtrlBoxLampAudioOut, 502, 4},
+                                   {kCtrlBoxLampMidi, 501, 2},
+                                   {kCtrlBoxLampInstrMidi, 500, 2}};
 constexpr int kRunStopBitmap = 504;
 constexpr int kHintsBitmap = 507;
-constexpr int kCmStopAudio = 1005;
-constexpr int kCmShowControlBox = 1014;
-constexpr int kCmShowHints = 1018;
-constexpr int kCmUndo = 1090;
-constexpr int kCmRedo = 1091;
 constexpr int kUndoChangeVoices = 1;
 
 class TCtrlBox final : public virtual TDecoratedFrame, public virtual TWnd, public ICtrlBox {
@@ -145,7 +142,7 @@ TCtrlBox::TCtrlBox(TFrameWindow& mainFrame, KEnsemble& ensemble)
   Attr.Y = y;
   // Hints are on unless stored off; the stored value is what the user chose last.
   hints = ReadRegInt("ShowHints", 1) != 0;
-  LoadAccelerators(570);
+  LoadAccelerators(kCtrlBoxAccelId);
   MakeBars();
 }
 
@@ -165,13 +162,13 @@ void TCtrlBox::MakeBars() {
   statusBar->Insert(std::make_unique<TControlGadget>(*status));
   controlBar = new TControlBar(this);
   controlBar->SetGadgetFont(font);
-  controlBar->Insert(std::make_unique<TButtonGadget>(kRunStopBitmap, kGadgetRunStop,
+  controlBar->Insert(std::make_unique<TButtonGadget>(kRunStopBitmap, kCmCtrlBoxRunStop,
                                                      TButtonGadget::TType::Toggle, true));
-  controlBar->Insert(std::make_unique<TButtonGadget>(kHintsBitmap, kGadgetHints,
+  controlBar->Insert(std::make_unique<TButtonGadget>(kHintsBitmap, kCmCtrlBoxHints,
                                                      TButtonGadget::TType::Toggle, hints));
-  rateBox = new TComboBoxAsGadget(controlBar, kGadgetSampleRate, kRateWidth, kListHeight);
+  rateBox = new TComboBoxAsGadget(controlBar, kCmCtrlBoxSampleRate, kRateWidth, kListHeight);
   controlBar->Insert(std::make_unique<TControlGadget>(*rateBox));
-  voicesBox = new TComboBoxAsGadget(controlBar, kGadgetVoices, kVoicesWidth, kListHeight);
+  voicesBox = new TComboBoxAsGadget(controlBar, kCmCtrlBoxVoices, kVoicesWidth, kListHeight);
   controlBar->Insert(std::make_unique<TControlGadget>(*voicesBox));
   Insert(*statusBar, TBarLocation::Top);
   Insert(*controlBar, TBarLocation::Top);
@@ -231,8 +228,8 @@ void TCtrlBox::ToggleAudio() {
   IAudioInOut& driver = ensemble.GetAudioInOut();
   if (running) {
     driver.Suspend();
-    SetLamp(kLampAudioIn, kLampOff);
-    SetLamp(kLampAudioOut, kLampOff);
+    SetLamp(kCtrlBoxLampAudioIn, kLampOff);
+    SetLamp(kCtrlBoxLampAudioOut, kLampOff);
   } else {
     KSModul& root = ensemble.GetRoot();
     root.BeginEdit();
@@ -241,14 +238,14 @@ void TCtrlBox::ToggleAudio() {
     driver.Resume();
   }
   running = !running;
-  Button(kGadgetRunStop).SetPressed(running);
+  Button(kCmCtrlBoxRunStop).SetPressed(running);
   SetMenuText(kCmStopAudio, running ? kStopAudioText : kRunAudioText);
   mainFrame.DrawMenuBar();
 }
 
 void TCtrlBox::ToggleHints() {
   hints = !hints;
-  Button(kGadgetHints).SetPressed(hints);
+  Button(kCmCtrlBoxHints).SetPressed(hints);
   SetMenuText(kCmShowHints, hints ? kHideHintsText : kShowHintsText);
   THint::SetShowHints(hints);
 }
@@ -332,8 +329,8 @@ void TCtrlBox::SetUsageText(const TStr& text) {
 
 void TCtrlBox::OnTimer() {
   TMidiActivity& activity = ensemble.GetMidiActivity();
-  SetLamp(kLampMidi, activity.TakeMidi() ? kLampActive : kLampOff);
-  SetLamp(kLampInstrMidi, activity.TakeCurrentInstrument() ? kLampActive : kLampOff);
+  SetLamp(kCtrlBoxLampMidi, activity.TakeMidi() ? kLampActive : kLampOff);
+  SetLamp(kCtrlBoxLampInstrMidi, activity.TakeCurrentInstrument() ? kLampActive : kLampOff);
   IAudioInOut& driver = ensemble.GetAudioInOut();
   if (driver.TakeOverloadNotice()) PostMessage(WM_CTRLBOX_OVERLOAD);
   ShowStatus(driver);
@@ -355,24 +352,24 @@ void TCtrlBox::ShowDevice(IAudioInOut& driver) {
 
 void TCtrlBox::ShowStatus(IAudioInOut& driver) {
   if (driver.GetNumOutputs() == 0) {
-    SetLamp(kLampAudioIn, kLampOff);
-    SetLamp(kLampAudioOut, kLampOff);
+    SetLamp(kCtrlBoxLampAudioIn, kLampOff);
+    SetLamp(kCtrlBoxLampAudioOut, kLampOff);
     SetUsageText("Off");
     return;
   }
   const bool inputs = driver.GetNumInputs() > 0;
-  if (!inputs) SetLamp(kLampAudioIn, kLampOff);
+  if (!inputs) SetLamp(kCtrlBoxLampAudioIn, kLampOff);
   if (!running) {
-    SetLamp(kLampAudioIn, kLampOff);
-    SetLamp(kLampAudioOut, kLampOff);
+    SetLamp(kCtrlBoxLampAudioIn, kLampOff);
+    SetLamp(kCtrlBoxLampAudioOut, kLampOff);
     SetUsageText(TStr());
     driver.ResetUsage();
     ticks = 0;
     return;
   }
   if (driver.IsOverloaded()) {
-    if (inputs) SetLamp(kLampAudioIn, kLampOverload);
-    SetLamp(kLampAudioOut, kLampOverload);
+    if (inputs) SetLamp(kCtrlBoxLampAudioIn, kLampOverload);
+    SetLamp(kCtrlBoxLampAudioOut, kLampOverload);
     if (++ticks >= kTicksPerUsage) {
       driver.ResetUsage();
       ticks = 0;
@@ -380,8 +377,10 @@ void TCtrlBox::ShowStatus(IAudioInOut& driver) {
     SetUsageText("Over");
     return;
   }
-  if (inputs) SetLamp(kLampAudioIn, driver.TakeInputClipFlag() ? kLampClipping : kLampActive);
-  SetLamp(kLampAudioOut, driver.TakeOutputClipFlag() ? kLampClipping : kLampActive);
+  if (inputs) {
+    SetLamp(kCtrlBoxLampAudioIn, driver.TakeInputClipFlag() ? kLampClipping : kLampActive);
+  }
+  SetLamp(kCtrlBoxLampAudioOut, driver.TakeOutputClipFlag() ? kLampClipping : kLampActive);
   if (++ticks >= kTicksPerUsage) ShowUsage(driver);
 }
 
@@ -423,15 +422,15 @@ void TCtrlBox::EvKillFocus() {
 // Stop/run audio, CPU usage, the control box, panels, structures and hints: the main frame
 // carries them out for the box's accelerators.
 const TResponseTable<TCtrlBox>::TEntry TCtrlBox::Table[] = {
-    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmRunStop>(kGadgetRunStop),
-    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmHints>(kGadgetHints),
-    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmVoicesChosen>(kGadgetVoices),
-    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmRateChosen>(kGadgetSampleRate),
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmRunStop>(kCmCtrlBoxRunStop),
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmHints>(kCmCtrlBoxHints),
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmVoicesChosen>(kCmCtrlBoxVoices),
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmRateChosen>(kCmCtrlBoxSampleRate),
     TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmUndo>(kCmUndo),
     TResponseTable<TCtrlBox>::Command<&TCtrlBox::CmRedo>(kCmRedo),
-    TResponseTable<TCtrlBox>::Command<&TCtrlBox::Forward>(1005),
-    TResponseTable<TCtrlBox>::Command<&TCtrlBox::Forward>(1099),
-    TResponseTable<TCtrlBox>::CommandRange<&TCtrlBox::Forward>(1014, 1018),
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::Forward>(kCmStopAudio),
+    TResponseTable<TCtrlBox>::Command<&TCtrlBox::Forward>(kCmMeasureCpuUsage),
+    TResponseTable<TCtrlBox>::CommandRange<&TCtrlBox::Forward>(kCmShowControlBox, kCmShowHints),
     TResponseTable<TCtrlBox>::Message<&TCtrlBox::EvOverload>(WM_CTRLBOX_OVERLOAD),
 };
 

@@ -25,21 +25,13 @@
 #include <vector>
 
 #include "model/str.h"
+#include "resources/command_ids.h"
 
 class KEnsemble;
 class TFrameWindow;
 
-// The box's own messages and gadget ids.
+// The box's own message; its gadget ids are kCmCtrlBox... and kCtrlBoxLamp... (command_ids.h).
 inline constexpr unsigned WM_CTRLBOX_OVERLOAD = 1081;
-inline constexpr int kGadgetVoices = 11001;
-inline constexpr int kGadgetSampleRate = 11002;
-inline constexpr int kGadgetRunStop = 554;
-inline constexpr int kGadgetHints = 557;
-// The lamps, in the order of their bar.
-inline constexpr int kLampAudioIn = 553;
-inline constexpr int kLampAudioOut = 552;
-inline constexpr int kLampMidi = 551;
-inline constexpr int kLampInstrMidi = 550;
 // Lamp states.
 inline constexpr int kLampOff = 0;
 inline constexpr int kLampActive = 1;
@@ -52,7 +44,7 @@ class ICtrlBox {
   virtual void ToggleShow() = 0;
   // Running: stop audio; stopped: put the ensemble back into the engine and run it.
   virtual void ToggleAudio() = 0;
-  // Hints on or off: the button, main-menu item 1018 and the global hint switch follow.
+  // Hints on or off: the button, main-menu item kCmShowHints and the global hint switch follow.
   virtual void ToggleHints() = 0;
   // Every open panel comes to the top.
   virtual void AllPanelsToFront() = 0;
@@ -73,7 +65,7 @@ class ICtrlBox {
   virtual bool IsAudioRunning() const = 0;
   virtual bool IsShown() const = 0;
   virtual bool AreHintsOn() const = 0;
-  // The state of lamp `id` (kLamp...).
+  // The state of lamp `id` (kCtrlBoxLamp...).
   virtual int GetLampState(int id) const = 0;
   virtual TStr GetUsageText() const = 0;
   virtual TStr GetStatusText() const = 0;
@@ -86,5 +78,6 @@ class ICtrlBox {
 };
 
 // Makes and shows (unless stored hidden) the control box of `mainFrame`, which shows
-// `ensemble`; the frame's menu items 1005, 1014 and 1018 follow the box's state.
+// `ensemble`; the frame's menu items kCmStopAudio, kCmShowControlBox and kCmShowHints follow the
+// box's state.
 ICtrlBox* CreateCtrlBox(TFrameWindow& mainFrame, KEnsemble& ensemble);

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "model/audio_in_out.h"
+#include "resources/command_ids.h"
 
 namespace {
 
@@ -14,10 +15,9 @@ constexpr const char* kBoardRates[] = {
 constexpr const char* kWaveRates[] = {
     "22050 Hz", "33075 Hz", "44100 Hz", "66150 Hz", "88200 Hz", "132300 Hz",
 };
-constexpr int kWaveRateCommands[] = {1113, 1109, 1106, 1104, 1103, 1102};
+constexpr int kWaveRateCommands[] = {kCmRate13, kCmRate9, kCmRate6, kCmRate4, kCmRate3, kCmRate2};
 // The wave item of each port rate code 0 .. 13.
 constexpr int kWaveItemOfCode[] = {0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 3, 4, 5};
-constexpr int kHighestBoardCommand = 1115;
 constexpr const char* kAudioStopped = "Audio stopped";
 constexpr const char* kOutputStopped = "Output stopped";
 constexpr const char* kInputStopped = "Input stopped";
@@ -36,7 +36,7 @@ std::span<const char* const> WaveRateTexts() {
 int RateCommandOfItem(bool boardRates, int item) {
   const int count = boardRates ? int(std::size(kBoardRates)) : int(std::size(kWaveRates));
   if (item < 0 || item >= count) return 0;
-  return boardRates ? kHighestBoardCommand - item : kWaveRateCommands[item];
+  return boardRates ? kCmRate15 - item : kWaveRateCommands[item];
 }
 
 int RateItemOfCode(bool boardRates, int code) {

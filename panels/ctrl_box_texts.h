@@ -6,7 +6,8 @@
 
 struct TDeviceStatus;
 
-// The rate selector's items: board rates (item i selects rate command 1115 - i) and wave rates.
+// The rate selector's items: board rates (item i selects rate command kCmRate15 - i) and wave
+// rates.
 std::span<const char* const> BoardRateTexts();
 std::span<const char* const> WaveRateTexts();
 // The rate command of item `item` of the list shown (`boardRates`); 0 outside the list.

@@ -14,17 +14,9 @@
 #include "model/undo.h"
 #include "panels/ctrl_kinds.h"
 #include "panels/panel_wnd.h"
+#include "resources/command_ids.h"
 
 namespace {
-
-constexpr int kMenuCtrl = 700;
-constexpr int kMenuTapedeck = 701;
-constexpr int kMenuSampler = 702;
-constexpr int kMenuMacro = 703;
-constexpr int kCmDelete = 773;
-constexpr int kCmFirstWav = 777;
-constexpr int kCmProperties = 774;
-constexpr int kCmStructure = 784;
 
 // The tape modules (Tapedeck 1, Tapedeck 2, BeatLoop) export and overwrite their WAV files;
 // the other sample modules only import and reload.
@@ -33,11 +25,11 @@ bool IsTape(int index) {
 }
 
 int ContextMenuOf(const KSModul& module) {
-  if (module.IsGroup(kGroupMacro)) return kMenuMacro;
+  if (module.IsGroup(kGroupMacro)) return kCtrlMacroMenuId;
   if (module.GetClassCode() == kCtrlFile) {
-    return IsTape(module.GetIndex()) ? kMenuTapedeck : kMenuSampler;
+    return IsTape(module.GetIndex()) ? kCtrlTapedeckMenuId : kCtrlSamplerMenuId;
   }
-  return kMenuCtrl;
+  return kCtrlMenuId;
 }
 
 }  // namespace
@@ -80,7 +72,7 @@ TCtrlWnd::TCtrlWnd(IPanelWindow& panel, KSModul& module) : panel(panel), module(
   Attr.Style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
   SetContextMenu(ContextMenuOf(module));
   if (const TMenuPtr& menu = GetContextMenu()) {
-    SetDefaultMenuItem(*menu, module.IsGroup(kGroupMacro) ? kCmStructure : kCmProperties);
+    SetDefaultMenuItem(*menu, module.IsGroup(kGroupMacro) ? kCmCtrlStructure : kCmCtrlProperties);
   }
 }
 
@@ -400,28 +392,29 @@ void TCtrlWnd::CmStructure() {
 }
 
 void TCtrlWnd::CmInsert(int id) {
-  panel.InsertControl(module, id - 751);
+  panel.InsertControl(module, id - kCmCtrlFirstInsert);
 }
 
 void TCtrlWnd::CmWav(int id) {
-  panel.WavCommand(module, id - kCmFirstWav);
+  panel.WavCommand(module, id - kCmCtrlWavImport);
 }
 void TCtrlWnd::CeWav(TCommandEnabler& ce) {
-  ce.Enable(panel.IsWavCommandEnabled(module, ce.GetId() - kCmFirstWav));
+  ce.Enable(panel.IsWavCommandEnabled(module, ce.GetId() - kCmCtrlWavImport));
 }
 
 const TResponseTable<TCtrlWnd>::TEntry TCtrlWnd::Table[] = {
-    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmDelete>(kCmDelete),
-    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmProperties>(kCmProperties),
-    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmCopy>(775),
-    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmCut>(776),
-    TResponseTable<TCtrlWnd>::CommandRange<&TCtrlWnd::CmWav>(kCmFirstWav, kCmFirstWav + 3),
-    TResponseTable<TCtrlWnd>::EnablerRange<&TCtrlWnd::CeWav>(kCmFirstWav, kCmFirstWav + 3),
-    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmPaste>(782),
-    TResponseTable<TCtrlWnd>::Enabler<&TCtrlWnd::CePaste>(782),
-    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmSaveAs>(783),
-    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmStructure>(kCmStructure),
-    TResponseTable<TCtrlWnd>::CommandRange<&TCtrlWnd::CmInsert>(751, 772),
+    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmDelete>(kCmCtrlDelete),
+    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmProperties>(kCmCtrlProperties),
+    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmCopy>(kCmCtrlCopy),
+    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmCut>(kCmCtrlCut),
+    TResponseTable<TCtrlWnd>::CommandRange<&TCtrlWnd::CmWav>(kCmCtrlWavImport, kCmCtrlWavOverwrite),
+    TResponseTable<TCtrlWnd>::EnablerRange<&TCtrlWnd::CeWav>(kCmCtrlWavImport, kCmCtrlWavOverwrite),
+    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmPaste>(kCmCtrlPaste),
+    TResponseTable<TCtrlWnd>::Enabler<&TCtrlWnd::CePaste>(kCmCtrlPaste),
+    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmSaveAs>(kCmCtrlSaveAs),
+    TResponseTable<TCtrlWnd>::Command<&TCtrlWnd::CmStructure>(kCmCtrlStructure),
+    TResponseTable<TCtrlWnd>::CommandRange<&TCtrlWnd::CmInsert>(kCmCtrlFirstInsert,
+                                                                kCmCtrlLastInsert),
 };
 
 bool TCtrlWnd::Find(TEventInfo& info) {

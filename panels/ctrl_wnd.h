@@ -153,7 +153,7 @@ class TCtrlWnd : public virtual TWnd, public ICtrlWnd {
   void CmProperties() { OpenProperties(); }
   void CmCopy();
   void CmCut();
-  // 777 import, 778 export, 779 reload, 780 overwrite of a sample module's WAV file.
+  // Import, export, reload and overwrite of a sample module's WAV file (kCmCtrlWav...).
   void CmWav(int id);
   void CeWav(TCommandEnabler& ce);
   void CmPaste();

@@ -9,22 +9,14 @@
 #include "panels/ctrl_geometry.h"
 #include "panels/panel_wnd.h"
 #include "platform/ui/menu.h"
+#include "resources/command_ids.h"
 #include "resources/panel_menus.h"
 #include "shell/combo_box_gadget.h"
 #include "shell/ui_resources.h"
 
 namespace {
 
-constexpr int kAccelPanel = 600;
 constexpr int kIconPanel = 10002;
-constexpr int kSelector = 401;
-constexpr int kReload = 404;
-constexpr int kLearn = 414;
-constexpr int kLockButton = 415;
-constexpr int kStructure = 416;
-constexpr int kProperties = 417;
-constexpr int kSave = 418;
-constexpr int kOnTop = 419;
 
 using TType = TButtonGadget::TType;
 
@@ -36,14 +28,14 @@ struct TButtonRow {
 };
 // clang-format off
 constexpr TButtonRow kButtons[] = {
-    {403, 423, TType::Command, true},
-    {kReload, 424, TType::Command, false},
-    {kLearn, 434, TType::Toggle, true},
-    {kLockButton, 435, TType::Toggle, true},
-    {kStructure, 436, TType::Command, false},
-    {kProperties, 2227, TType::Command, true},
-    {kSave, 2226, TType::Command, false},
-    {kOnTop, 438, TType::Toggle, true},
+    {kCmPanelFrameSnapshots, 423, TType::Command, true},
+    {kCmPanelFrameReload, 424, TType::Command, false},
+    {kCmPanelFrameLearn, 434, TType::Toggle, true},
+    {kCmPanelFrameLock, 435, TType::Toggle, true},
+    {kCmPanelFrameStructure, 436, TType::Command, false},
+    {kCmPanelFrameProperties, 2227, TType::Command, true},
+    {kCmPanelFrameSave, 2226, TType::Command, false},
+    {kCmPanelFrameOnTop, 438, TType::Toggle, true},
 };
 // clang-format on
 
@@ -75,7 +67,7 @@ TPanelDecFrame::TPanelDecFrame(TWindow* owner, KSModul& module) : module(module)
     Attr.W = placement.Width();
     Attr.H = placement.Height();
   }
-  LoadAccelerators(kAccelPanel);
+  LoadAccelerators(kPanelAccelId);
   panel = new IPanelWindow(*this, module);
   SetClientWindow(panel);
 }
@@ -96,7 +88,7 @@ KInstr& TPanelDecFrame::Instr() const {
 
 void TPanelDecFrame::SetupWindow() {
   bar = new TControlBar(this);
-  selector = new TComboBoxAsGadget(bar, kSelector, 150, 190);
+  selector = new TComboBoxAsGadget(bar, kCmPanelFrameRecall, 150, 190);
   bar->Insert(std::make_unique<TControlGadget>(*selector));
   for (const TButtonRow& row : kButtons) {
     if (row.separatorBefore) bar->Insert(std::make_unique<TSeparatorGadget>());
@@ -107,9 +99,9 @@ void TPanelDecFrame::SetupWindow() {
   // inserted before it).
   Insert(*bar, TBarLocation::Top);
   SetIconResource(kIconPanel);
-  SetButton(kLearn, Instr().IsMidiLearn());
-  SetButton(kLockButton, module.IsPanelLocked());
-  SetButton(kOnTop, module.IsPanelOnTop());
+  SetButton(kCmPanelFrameLearn, Instr().IsMidiLearn());
+  SetButton(kCmPanelFrameLock, module.IsPanelLocked());
+  SetButton(kCmPanelFrameOnTop, module.IsPanelOnTop());
   FillSelector();
   panel->UpdateScrollBars();
 }
@@ -176,18 +168,18 @@ void TPanelDecFrame::RunSnapshotDialog() {
 // --- Learn, lock, on top -------------------------------------------------------------------------
 
 void TPanelDecFrame::ToggleMidiLearn() {
-  SetButton(kLearn, Instr().FlipMidiLearn());
+  SetButton(kCmPanelFrameLearn, Instr().FlipMidiLearn());
 }
 
 void TPanelDecFrame::ShowMidiLearn() {
-  SetButton(kLearn, Instr().IsMidiLearn());
+  SetButton(kCmPanelFrameLearn, Instr().IsMidiLearn());
 }
 
 void TPanelDecFrame::Lock() {
   const bool locked = module.IsPanelLocked();
   module.GetOwner().AddUndo(locked ? kUndoLockPanel : kUndoUnlockPanel, &module, 0);
   module.SetPanelLocked(!locked);
-  SetButton(kLockButton, !locked);
+  SetButton(kCmPanelFrameLock, !locked);
 }
 
 void TPanelDecFrame::CmOnTop() {
@@ -196,7 +188,7 @@ void TPanelDecFrame::CmOnTop() {
   module.SetPanelOnTop(on);
   SetWindowPos(on ? TZOrder::TopMost : TZOrder::NoTopMost, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SetButton(kOnTop, on);
+  SetButton(kCmPanelFrameOnTop, on);
 }
 
 // --- Keys and focus ------------------------------------------------------------------------------
@@ -220,19 +212,20 @@ void TPanelDecFrame::EvKillFocus() {
 }
 
 void TPanelDecFrame::ForwardToPanel(int id) {
-  constexpr int kPanelCommand[] = {626, 628, 625};  // 416, 417, 418
-  panel->SendMessage(WM_COMMAND, kPanelCommand[id - kStructure]);
+  // In the order of kCmPanelFrameStructure, kCmPanelFrameProperties and kCmPanelFrameSave.
+  constexpr int kPanelCommand[] = {kCmPanelStructure, kCmPanelProperties, kCmPanelSaveAs};
+  panel->SendMessage(WM_COMMAND, kPanelCommand[id - kCmPanelFrameStructure]);
 }
 
 const TResponseTable<TPanelDecFrame>::TEntry TPanelDecFrame::Table[] = {
-    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmRecall>(kSelector),
-    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmSnapshots>(403),
-    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmReload>(kReload),
-    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmLearn>(kLearn),
-    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmLock>(kLockButton),
-    TResponseTable<TPanelDecFrame>::CommandRange<&TPanelDecFrame::ForwardToPanel>(kStructure,
-                                                                                  kSave),
-    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmOnTop>(kOnTop),
+    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmRecall>(kCmPanelFrameRecall),
+    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmSnapshots>(kCmPanelFrameSnapshots),
+    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmReload>(kCmPanelFrameReload),
+    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmLearn>(kCmPanelFrameLearn),
+    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmLock>(kCmPanelFrameLock),
+    TResponseTable<TPanelDecFrame>::CommandRange<&TPanelDecFrame::ForwardToPanel>(
+        kCmPanelFrameStructure, kCmPanelFrameSave),
+    TResponseTable<TPanelDecFrame>::Command<&TPanelDecFrame::CmOnTop>(kCmPanelFrameOnTop),
 };
 
 bool TPanelDecFrame::Find(TEventInfo& info) {

@@ -15,16 +15,15 @@
 #include "model/undo.h"
 #include "panels/ctrl_kinds.h"
 #include "panels/panel_frame.h"
+#include "resources/command_ids.h"
 #include "shell/hint.h"
 
 namespace {
 
-constexpr int kMenuPanel = 600;
 constexpr int kTickMs = 50;
-constexpr int kStructure = 626;
-constexpr int kLock = 623;
 
-// The modules the insert commands make, in command order (601..622 and 751..772).
+// The modules the insert commands make, in command order (kCmPanelFirstInsert ..
+// kCmPanelLastInsert and kCmCtrlFirstInsert .. kCmCtrlLastInsert).
 struct TInsertRow {
   int group;
   int index;
@@ -55,8 +54,8 @@ TPanelHooks& PanelHooks() {
 IPanelWindow::IPanelWindow(TPanelDecFrame& frame, KSModul& module)
     : IFrameWindow(&frame), frame(frame), module(module) {
   Attr.Style = WS_CHILD | WS_VISIBLE;
-  SetContextMenu(kMenuPanel);
-  if (const TMenuPtr& menu = GetContextMenu()) SetDefaultMenuItem(*menu, kStructure);
+  SetContextMenu(kPanelMenuId);
+  if (const TMenuPtr& menu = GetContextMenu()) SetDefaultMenuItem(*menu, kCmPanelStructure);
   module.SetPanelOpen(true);
 }
 
@@ -293,7 +292,7 @@ void IPanelWindow::EvRButtonDown(const TPoint& point) {
 }
 
 void IPanelWindow::EvRButtonUp(unsigned, const TPoint& point) {
-  CheckContextMenuItem(kLock, IsLocked());
+  CheckContextMenuItem(kCmPanelLock, IsLocked());
   const int id = TrackPopupMenu(GetContextPopup(), ClientToScreen(point));
   if (id) SendMessage(WM_COMMAND, id);
 }
@@ -462,7 +461,7 @@ void IPanelWindow::OnTimer() {
 // --- Command table -------------------------------------------------------------------------------
 
 void IPanelWindow::CmInsert(int id) {
-  InsertControl(module, id - 601);
+  InsertControl(module, id - kCmPanelFirstInsert);
 }
 
 void IPanelWindow::CmPaste() {
@@ -512,27 +511,29 @@ void IPanelWindow::Forward(int id) {
 }
 
 const TResponseTable<IPanelWindow>::TEntry IPanelWindow::Table[] = {
-    TResponseTable<IPanelWindow>::CommandRange<&IPanelWindow::CmInsert>(601, 622),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmPaste>(629),
-    TResponseTable<IPanelWindow>::Enabler<&IPanelWindow::CePaste>(629),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmCopy>(632),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmCut>(633),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmDelete>(630),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmSelectAll>(631),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmLock>(kLock),
-    TResponseTable<IPanelWindow>::Enabler<&IPanelWindow::CeLocked>(kLock),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmMidiLearn>(635),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmSnapshots>(624),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmSaveAs>(625),
-    TResponseTable<IPanelWindow>::Enabler<&IPanelWindow::CeNotRoot>(625),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmStructure>(kStructure),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmParent>(627),
-    TResponseTable<IPanelWindow>::Enabler<&IPanelWindow::CeNotRoot>(627),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmProperties>(628),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::Forward>(1005),
-    TResponseTable<IPanelWindow>::Command<&IPanelWindow::Forward>(1099),
-    TResponseTable<IPanelWindow>::CommandRange<&IPanelWindow::Forward>(1014, 1018),
-    TResponseTable<IPanelWindow>::CommandRange<&IPanelWindow::Forward>(1090, 1091),
+    TResponseTable<IPanelWindow>::CommandRange<&IPanelWindow::CmInsert>(kCmPanelFirstInsert,
+                                                                        kCmPanelLastInsert),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmPaste>(kCmPanelPaste),
+    TResponseTable<IPanelWindow>::Enabler<&IPanelWindow::CePaste>(kCmPanelPaste),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmCopy>(kCmPanelCopy),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmCut>(kCmPanelCut),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmDelete>(kCmPanelDelete),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmSelectAll>(kCmPanelSelectAll),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmLock>(kCmPanelLock),
+    TResponseTable<IPanelWindow>::Enabler<&IPanelWindow::CeLocked>(kCmPanelLock),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmMidiLearn>(kCmPanelMidiLearn),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmSnapshots>(kCmPanelSnapshots),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmSaveAs>(kCmPanelSaveAs),
+    TResponseTable<IPanelWindow>::Enabler<&IPanelWindow::CeNotRoot>(kCmPanelSaveAs),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmStructure>(kCmPanelStructure),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmParent>(kCmPanelParent),
+    TResponseTable<IPanelWindow>::Enabler<&IPanelWindow::CeNotRoot>(kCmPanelParent),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::CmProperties>(kCmPanelProperties),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::Forward>(kCmStopAudio),
+    TResponseTable<IPanelWindow>::Command<&IPanelWindow::Forward>(kCmMeasureCpuUsage),
+    TResponseTable<IPanelWindow>::CommandRange<&IPanelWindow::Forward>(kCmShowControlBox,
+                                                                       kCmShowHints),
+    TResponseTable<IPanelWindow>::CommandRange<&IPanelWindow::Forward>(kCmUndo, kCmRedo),
 };
 
 bool IPanelWindow::Find(TEventInfo& info) {

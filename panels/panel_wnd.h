@@ -31,7 +31,8 @@ struct TPanelHooks {
   // The port dialog of the module's in-port number `port`.
   void (*runPortDialog)(TWindow& parent, KSModul& module, int port) = nullptr;
   // The WAV commands of a sample or tape module: `command` 0 import, 1 export, 2 reload,
-  // 3 overwrite (the menu's 777 .. 780), and whether each is enabled now.
+  // 3 overwrite (the menus' kCmCtrlWavImport .. kCmCtrlWavOverwrite), and whether each is
+  // enabled now.
   void (*wavCommand)(TWindow& parent, KSModul& module, int command) = nullptr;
   bool (*wavCommandEnabled)(KSModul& module, int command) = nullptr;
   // Save As of an instrument or macro, as the structure windows save them.

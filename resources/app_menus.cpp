@@ -1,4 +1,4 @@
-// The tables of the main window's menus and of accelerator table 570.
+// The tables of the main window's menus and of the control box's accelerator table.
 #include "resources/app_menus.h"
 
 #include <algorithm>
@@ -13,98 +13,98 @@ constexpr unsigned short kNumPad0 = 0x60;  // the numeric pad's 0 key
 // clang-format off
 constexpr TMenuRecord kMainHead[] = {
     MenuPopup("&File"),
-      MenuItem("&New", 1001),
-      MenuItem("&Open...", 1002),
-      MenuItem("&Save", 1003),
-      MenuItem("Sav&e As...", 1004),
+      MenuItem("&New", kCmNew),
+      MenuItem("&Open...", kCmOpen),
+      MenuItem("&Save", kCmSave),
+      MenuItem("Sav&e As...", kCmSaveAs),
       MenuSeparator(),
-      MenuItem("E&xit", 24310),
+      MenuItem("E&xit", kCmExit),
     MenuEnd(),
     MenuPopup("&Edit"),
-      MenuItem("&Undo\tCtrl+Z", 1090),
-      MenuItem("&Redo\tCtrl+Y", 1091),
+      MenuItem("&Undo\tCtrl+Z", kCmUndo),
+      MenuItem("&Redo\tCtrl+Y", kCmRedo),
       MenuSeparator(),
-      MenuItem("Cu&t\tCtrl+X", 1092),
-      MenuItem("&Copy\tCtrl+C", 1093),
-      MenuItem("&Paste\tCtrl+V", 1094),
-      MenuItem("&Delete\tDel", 1095),
-      MenuItem("Select &All\tCtrl+A", 1096),
+      MenuItem("Cu&t\tCtrl+X", kCmEditCut),
+      MenuItem("&Copy\tCtrl+C", kCmEditCopy),
+      MenuItem("&Paste\tCtrl+V", kCmEditPaste),
+      MenuItem("&Delete\tDel", kCmEditDelete),
+      MenuItem("Select &All\tCtrl+A", kCmEditSelectAll),
     MenuEnd(),
     MenuPopup("&View"),
-      MenuItem("Hide &Control Box\tCtrl+B", 1014),
-      MenuItem("Show &Hints\tCtrl+H", 1018),
+      MenuItem("Hide &Control Box\tCtrl+B", kCmShowControlBox),
+      MenuItem("Show &Hints\tCtrl+H", kCmShowHints),
       MenuSeparator(),
-      MenuItem("All Panels to &Front\tCtrl+F", 1015),
-      MenuItem("Close All &Panels\tCtrl+W", 1016),
-      MenuItem("Close All &Structures\tCtrl+Q", 1017),
+      MenuItem("All Panels to &Front\tCtrl+F", kCmAllPanelsToFront),
+      MenuItem("Close All &Panels\tCtrl+W", kCmCloseAllPanels),
+      MenuItem("Close All &Structures\tCtrl+Q", kCmCloseAllStructures),
     MenuEnd(),
     MenuPopup("&System"),
-      MenuItem("Stop &Audio\tNum 0", 1005),
-      MenuItem("Measure CPU &Usage\tCtrl+U", 1099),
+      MenuItem("Stop &Audio\tNum 0", kCmStopAudio),
+      MenuItem("Measure CPU &Usage\tCtrl+U", kCmMeasureCpuUsage),
       MenuSeparator(),
       MenuPopup("Audio &Port"),
 };
 
 constexpr TMenuRecord kStandalonePorts[] = {
-        MenuItem("&Zandorine Board", 1007),
-        MenuItem("&Audiowerk8", 1008),
-        MenuItem("&Soundcard", 1009),
+        MenuItem("&Zandorine Board", kCmAudioPortBoard),
+        MenuItem("&Audiowerk8", kCmAudioPortAudiowerk),
+        MenuItem("&Soundcard", kCmAudioPortSoundcard),
 };
 
 constexpr TMenuRecord kPlugInPorts[] = {
-        MenuItem("A&ctive Movie", 1010),
+        MenuItem("A&ctive Movie", kCmAudioPortActiveMovie),
 };
 
 constexpr TMenuRecord kMainTail[] = {
       MenuEnd(),
-      MenuItem("Au&dio Settings...", 1011),
-      MenuItem("&MIDI Settings...", 1012),
+      MenuItem("Au&dio Settings...", kCmAudioSettings),
+      MenuItem("&MIDI Settings...", kCmMidiSettings),
       MenuSeparator(),
-      MenuItem("Pre&ferences", 1013),
+      MenuItem("Pre&ferences", kCmPreferences),
     MenuEnd(),
     MenuPopup("&Help"),
-      MenuItem("&Help", 1020),
+      MenuItem("&Help", kCmHelp),
       MenuSeparator(),
-      MenuItem("&About", 1019),
+      MenuItem("&About", kCmAbout),
     MenuEnd(),
 };
 
 constexpr TMenuRecord kBoardRates[] = {
-    MenuItem("20000 Hz", 1115),
-    MenuItem("21333 Hz", 1114),
-    MenuItem("22857 Hz", 1113),
-    MenuItem("24615 Hz", 1112),
-    MenuItem("26667 Hz", 1111),
-    MenuItem("29091 Hz", 1110),
-    MenuItem("32000 Hz", 1109),
-    MenuItem("35556 Hz", 1108),
-    MenuItem("40000 Hz", 1107),
-    MenuItem("45714 Hz", 1106),
-    MenuItem("53333 Hz", 1105),
-    MenuItem("64000 Hz", 1104),
-    MenuItem("80000 Hz", 1103),
+    MenuItem("20000 Hz", kCmRate15),
+    MenuItem("21333 Hz", kCmRate14),
+    MenuItem("22857 Hz", kCmRate13),
+    MenuItem("24615 Hz", kCmRate12),
+    MenuItem("26667 Hz", kCmRate11),
+    MenuItem("29091 Hz", kCmRate10),
+    MenuItem("32000 Hz", kCmRate9),
+    MenuItem("35556 Hz", kCmRate8),
+    MenuItem("40000 Hz", kCmRate7),
+    MenuItem("45714 Hz", kCmRate6),
+    MenuItem("53333 Hz", kCmRate5),
+    MenuItem("64000 Hz", kCmRate4),
+    MenuItem("80000 Hz", kCmRate3),
 };
 
 constexpr TMenuRecord kWaveRates[] = {
-    MenuItem(" 22050 Hz", 1113),
-    MenuItem(" 33075 Hz", 1109),
-    MenuItem(" 44100 Hz", 1106),
-    MenuItem(" 66150 Hz", 1104),
-    MenuItem(" 88200 Hz", 1103),
-    MenuItem("132300 Hz", 1102),
+    MenuItem(" 22050 Hz", kCmRate13),
+    MenuItem(" 33075 Hz", kCmRate9),
+    MenuItem(" 44100 Hz", kCmRate6),
+    MenuItem(" 66150 Hz", kCmRate4),
+    MenuItem(" 88200 Hz", kCmRate3),
+    MenuItem("132300 Hz", kCmRate2),
 };
 
-constexpr TAccelRecord kAccel570[] = {
-    {FVIRTKEY | FCONTROL, 'U', 1099},
-    {FVIRTKEY | FCONTROL, '0', 1005},
-    {FVIRTKEY, kNumPad0, 1005},
-    {FVIRTKEY | FCONTROL, 'Z', 1090},
-    {FVIRTKEY | FCONTROL, 'Y', 1091},
-    {FVIRTKEY | FCONTROL, 'B', 1014},
-    {FVIRTKEY | FCONTROL, 'H', 1018},
-    {FVIRTKEY | FCONTROL, 'F', 1015},
-    {FVIRTKEY | FCONTROL, 'W', 1016},
-    {FVIRTKEY | FCONTROL, 'Q', 1017},
+constexpr TAccelRecord kCtrlBoxKeys[] = {
+    {FVIRTKEY | FCONTROL, 'U', kCmMeasureCpuUsage},
+    {FVIRTKEY | FCONTROL, '0', kCmStopAudio},
+    {FVIRTKEY, kNumPad0, kCmStopAudio},
+    {FVIRTKEY | FCONTROL, 'Z', kCmUndo},
+    {FVIRTKEY | FCONTROL, 'Y', kCmRedo},
+    {FVIRTKEY | FCONTROL, 'B', kCmShowControlBox},
+    {FVIRTKEY | FCONTROL, 'H', kCmShowHints},
+    {FVIRTKEY | FCONTROL, 'F', kCmAllPanelsToFront},
+    {FVIRTKEY | FCONTROL, 'W', kCmCloseAllPanels},
+    {FVIRTKEY | FCONTROL, 'Q', kCmCloseAllStructures},
 };
 // clang-format on
 
@@ -140,5 +140,5 @@ std::span<const TMenuRecord> WaveRateMenu() {
 }
 
 std::span<const TAccelRecord> CtrlBoxAccelerators() {
-  return kAccel570;
+  return kCtrlBoxKeys;
 }

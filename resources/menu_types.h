@@ -4,16 +4,17 @@
 // lists its lines in order: an item (text and command id), a separator, or a pop-up whose
 // lines follow until its matching end line, so nesting reads as it shows:
 //
-//   constexpr TMenuRecord kMenu1000[] = {
+//   constexpr TMenuRecord kFileMenu[] = {
 //       MenuPopup("&File"),
-//         MenuItem("&New", 1001),
+//         MenuItem("&New", kCmNew),
 //         MenuSeparator(),
-//         MenuItem("E&xit", 24310),
+//         MenuItem("E&xit", kCmExit),
 //       MenuEnd(),
 //   };
 //
 // (Tables sit between "clang-format off" and "on" comments so that the indentation stays.)
-// An accelerator table maps a virtual key with a set of modifier keys to a command id.
+// An accelerator table maps a virtual key with a set of modifier keys to a command id. The ids
+// of the commands and of the tables are named in command_ids.h.
 #pragma once
 
 #include <span>

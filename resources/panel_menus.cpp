@@ -1,5 +1,5 @@
-// The tables of the panels: the panel's context menu 600, the controls' menus 700-703 and
-// accelerator table 600 of the panel frames.
+// The tables of the panels: the panel's context menu, the controls' menus and the accelerator
+// table of the panel frames.
 #include "resources/panel_menus.h"
 
 #include <iterator>
@@ -24,72 +24,72 @@ namespace {
       MenuItem("Audio Lamp", base + 18), MenuItem("Event Lamp", base + 19),     \
       MenuItem("Level Meter", base + 20), MenuItem("Meter", base + 21)
 
-constexpr TMenuRecord kMenu600[] = {
+constexpr TMenuRecord kPanelMenu[] = {
     MenuPopup("Panel"),
       MenuPopup("New"),
-        ZAN_NEW_CONTROLS(601),
+        ZAN_NEW_CONTROLS(kCmPanelFirstInsert),
       MenuEnd(),
-      MenuItem("Paste", 629),
-      MenuItem("Select &All", 631),
+      MenuItem("Paste", kCmPanelPaste),
+      MenuItem("Select &All", kCmPanelSelectAll),
       MenuSeparator(),
-      MenuItem("Sav&e As...", 625),
-      MenuItem("&Lock", 623),
+      MenuItem("Sav&e As...", kCmPanelSaveAs),
+      MenuItem("&Lock", kCmPanelLock),
       MenuSeparator(),
-      MenuItem("&Structure", 626),
-      MenuItem("Pa&rent", 627),
-      MenuItem("Pr&operties", 628),
+      MenuItem("&Structure", kCmPanelStructure),
+      MenuItem("Pa&rent", kCmPanelParent),
+      MenuItem("Pr&operties", kCmPanelProperties),
     MenuEnd(),
 };
 
-constexpr TMenuRecord kMenu700[] = {
+constexpr TMenuRecord kCtrlMenu[] = {
     MenuPopup("Ctrl"),
-      MenuItem("Cu&t", 776),
-      MenuItem("&Copy", 775),
-      MenuItem("&Delete", 773),
+      MenuItem("Cu&t", kCmCtrlCut),
+      MenuItem("&Copy", kCmCtrlCopy),
+      MenuItem("&Delete", kCmCtrlDelete),
       MenuSeparator(),
-      MenuItem("Pr&operties", 774),
+      MenuItem("Pr&operties", kCmCtrlProperties),
     MenuEnd(),
 };
 
-constexpr TMenuRecord kMenu701[] = {
+constexpr TMenuRecord kCtrlTapedeckMenu[] = {
     MenuPopup("Ctrl Tapedeck"),
-      MenuItem("Cu&t", 776),
-      MenuItem("&Copy", 775),
-      MenuItem("&Delete", 773),
+      MenuItem("Cu&t", kCmCtrlCut),
+      MenuItem("&Copy", kCmCtrlCopy),
+      MenuItem("&Delete", kCmCtrlDelete),
       MenuSeparator(),
-      MenuItem("&WAV Import...", 777),
-      MenuItem("WAV &Reload", 779),
-      MenuItem("WAV &Export...", 778),
-      MenuItem("WAV &Overwrite", 780),
+      MenuItem("&WAV Import...", kCmCtrlWavImport),
+      MenuItem("WAV &Reload", kCmCtrlWavReload),
+      MenuItem("WAV &Export...", kCmCtrlWavExport),
+      MenuItem("WAV &Overwrite", kCmCtrlWavOverwrite),
       MenuSeparator(),
-      MenuItem("Pr&operties", 774),
+      MenuItem("Pr&operties", kCmCtrlProperties),
     MenuEnd(),
 };
 
-constexpr TMenuRecord kMenu702[] = {
+constexpr TMenuRecord kCtrlSamplerMenu[] = {
     MenuPopup("Ctrl Tapedeck"),
-      MenuItem("Cu&t", 776),
-      MenuItem("&Copy", 775),
-      MenuItem("&Delete", 773),
+      MenuItem("Cu&t", kCmCtrlCut),
+      MenuItem("&Copy", kCmCtrlCopy),
+      MenuItem("&Delete", kCmCtrlDelete),
       MenuSeparator(),
-      MenuItem("&WAV Import...", 777),
-      MenuItem("WAV &Reload", 779),
+      MenuItem("&WAV Import...", kCmCtrlWavImport),
+      MenuItem("WAV &Reload", kCmCtrlWavReload),
       MenuSeparator(),
-      MenuItem("Pr&operties", 774),
+      MenuItem("Pr&operties", kCmCtrlProperties),
     MenuEnd(),
 };
 
-constexpr TMenuRecord kMenu703[] = {
+constexpr TMenuRecord kCtrlMacroMenu[] = {
     MenuPopup("Ctrl Macro"),
       MenuPopup("New"),
-        ZAN_NEW_CONTROLS(751),
+        ZAN_NEW_CONTROLS(kCmCtrlFirstInsert),
       MenuEnd(),
-      MenuItem("Paste", 782),
-      MenuItem("&Delete", 773),
+      MenuItem("Paste", kCmCtrlPaste),
+      MenuItem("&Delete", kCmCtrlDelete),
       MenuSeparator(),
-      MenuItem("Sav&e As...", 783),
-      MenuItem("&Structure", 784),
-      MenuItem("Pr&operties", 774),
+      MenuItem("Sav&e As...", kCmCtrlSaveAs),
+      MenuItem("&Structure", kCmCtrlStructure),
+      MenuItem("Pr&operties", kCmCtrlProperties),
     MenuEnd(),
 };
 #undef ZAN_NEW_CONTROLS
@@ -98,26 +98,30 @@ constexpr unsigned short kReturn = 0x0D;
 constexpr unsigned short kDelete = 0x2E;
 constexpr unsigned short kBack = 0x08;
 
-constexpr TAccelRecord kAccel600[] = {
-    {FVIRTKEY | FCONTROL, 'L', 623},
-    {FVIRTKEY | FCONTROL, 'E', 625},
-    {FVIRTKEY | FCONTROL, 'R', 627},
-    {FVIRTKEY | FCONTROL, 'S', 626},
-    {FVIRTKEY, kReturn, 626},
-    {FVIRTKEY | FCONTROL, 'A', 631},
-    {FVIRTKEY | FCONTROL, 'T', 624},
-    {FVIRTKEY | FCONTROL, 'I', 635},
-    {FVIRTKEY | FCONTROL, 'X', 633},
-    {FVIRTKEY | FCONTROL, 'C', 632},
-    {FVIRTKEY | FCONTROL, 'V', 629},
-    {FVIRTKEY | FALT, kReturn, 628},
-    {FVIRTKEY, kDelete, 630},
-    {FVIRTKEY, kBack, 630},
+constexpr TAccelRecord kPanelKeys[] = {
+    {FVIRTKEY | FCONTROL, 'L', kCmPanelLock},
+    {FVIRTKEY | FCONTROL, 'E', kCmPanelSaveAs},
+    {FVIRTKEY | FCONTROL, 'R', kCmPanelParent},
+    {FVIRTKEY | FCONTROL, 'S', kCmPanelStructure},
+    {FVIRTKEY, kReturn, kCmPanelStructure},
+    {FVIRTKEY | FCONTROL, 'A', kCmPanelSelectAll},
+    {FVIRTKEY | FCONTROL, 'T', kCmPanelSnapshots},
+    {FVIRTKEY | FCONTROL, 'I', kCmPanelMidiLearn},
+    {FVIRTKEY | FCONTROL, 'X', kCmPanelCut},
+    {FVIRTKEY | FCONTROL, 'C', kCmPanelCopy},
+    {FVIRTKEY | FCONTROL, 'V', kCmPanelPaste},
+    {FVIRTKEY | FALT, kReturn, kCmPanelProperties},
+    {FVIRTKEY, kDelete, kCmPanelDelete},
+    {FVIRTKEY, kBack, kCmPanelDelete},
 };
 // clang-format on
 
 constexpr TMenuResource kMenus[] = {
-    {600, kMenu600}, {700, kMenu700}, {701, kMenu701}, {702, kMenu702}, {703, kMenu703},
+    {kPanelMenuId, kPanelMenu},
+    {kCtrlMenuId, kCtrlMenu},
+    {kCtrlTapedeckMenuId, kCtrlTapedeckMenu},
+    {kCtrlSamplerMenuId, kCtrlSamplerMenu},
+    {kCtrlMacroMenuId, kCtrlMacroMenu},
 };
 }  // namespace
 
@@ -129,10 +133,10 @@ std::span<const TMenuResource> PanelMenus() {
 // hints, panels and structures), which the panel passes on.
 std::span<const TAccelResource> PanelAccelerators() {
   static const std::vector<TAccelRecord> entries = [] {
-    std::vector<TAccelRecord> all(std::begin(kAccel600), std::end(kAccel600));
+    std::vector<TAccelRecord> all(std::begin(kPanelKeys), std::end(kPanelKeys));
     for (const TAccelRecord& entry : CtrlBoxAccelerators()) all.push_back(entry);
     return all;
   }();
-  static const TAccelResource tables[] = {{600, entries}};
+  static const TAccelResource tables[] = {{kPanelAccelId, entries}};
   return tables;
 }

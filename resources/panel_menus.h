@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "resources/command_ids.h"
 #include "resources/menu_types.h"
 
 std::span<const TMenuResource> PanelMenus();

@@ -17,7 +17,7 @@ using M = InsertMenu;
 
 // The Knob: a Fader under another name and control style, the one insert command that is no
 // kind's own. It stands second in "Panel", after the Fader.
-constexpr TInsertBinding kKnob{kKnobInsertId, "Knob", kGroupSources, kSourceFader, M::Panel};
+constexpr TInsertBinding kKnob{kCmInsertKnob, "Knob", kGroupSources, kSourceFader, M::Panel};
 constexpr int kKnobPlace = 1;
 
 // The insert commands of every kind that has one, with the Knob, by sub-menu and place.
@@ -84,15 +84,15 @@ void AppendItems(std::vector<TMenuRecord>& lines, InsertMenu menu) {
 constexpr TMenuRecord kStructureTail[] = {
     MenuEnd(),
     MenuSeparator(),
-    MenuItem("Paste\tCtrl+V", 268),
-    MenuItem("Select &All\tCtrl+A", 272),
+    MenuItem("Paste\tCtrl+V", kCmStructurePaste),
+    MenuItem("Select &All\tCtrl+A", kCmStructureSelectAll),
     MenuSeparator(),
-    MenuItem("Sav&e As...\tCtrl+E", 273),
+    MenuItem("Sav&e As...\tCtrl+E", kCmStructureSaveAs),
     MenuSeparator(),
-    MenuItem("&Panel\tCtrl+P", 275),
-    MenuItem("Pa&rent\tCtrl+R", 274),
+    MenuItem("&Panel\tCtrl+P", kCmStructurePanel),
+    MenuItem("Pa&rent\tCtrl+R", kCmStructureParent),
     MenuSeparator(),
-    MenuItem("Pr&operties\tAlt+Enter", 277),
+    MenuItem("Pr&operties\tAlt+Enter", kCmStructureProperties),
     MenuEnd(),
 };
 
@@ -119,81 +119,87 @@ std::vector<TMenuRecord> BuildStructureMenu() {
 // clang-format off
 constexpr TMenuRecord kMacroMenu[] = {
     MenuPopup("Macros"),
-      MenuItem("&Mute", 401), MenuItem("Mo&no", 402), MenuItem("Cu&t", 405),
-      MenuItem("&Copy", 404), MenuItem("&Delete", 403), MenuItem("Sav&e As...", 406),
-      MenuItem("&Structure", 407, kMenuDefault), MenuItem("Pr&operties", 409),
+      MenuItem("&Mute", kCmBoxMute), MenuItem("Mo&no", kCmBoxMono), MenuItem("Cu&t", kCmBoxCut),
+      MenuItem("&Copy", kCmBoxCopy), MenuItem("&Delete", kCmBoxDelete),
+      MenuItem("Sav&e As...", kCmBoxSaveAs), MenuItem("&Structure", kCmBoxStructure, kMenuDefault),
+      MenuItem("Pr&operties", kCmBoxProperties),
     MenuEnd(),
 };
 constexpr TMenuRecord kInstrumentMenu[] = {
     MenuPopup("Instrument"),
-      MenuItem("&Mute", 401), MenuItem("Cu&t", 405), MenuItem("&Copy", 404),
-      MenuItem("&Delete", 403), MenuItem("Sav&e As...", 406), MenuItem("&Panel", 408, kMenuDefault),
-      MenuItem("&Structure", 407), MenuItem("Pr&operties", 409),
+      MenuItem("&Mute", kCmBoxMute), MenuItem("Cu&t", kCmBoxCut), MenuItem("&Copy", kCmBoxCopy),
+      MenuItem("&Delete", kCmBoxDelete), MenuItem("Sav&e As...", kCmBoxSaveAs),
+      MenuItem("&Panel", kCmBoxPanel, kMenuDefault), MenuItem("&Structure", kCmBoxStructure),
+      MenuItem("Pr&operties", kCmBoxProperties),
     MenuEnd(),
 };
 constexpr TMenuRecord kTapedeckMenu[] = {
     MenuPopup("Tapedeck Module"),
-      MenuItem("&Mute", 401), MenuItem("Mo&no", 402), MenuItem("Cu&t", 405),
-      MenuItem("&Copy", 404), MenuItem("&Delete", 403), MenuItem("&WAV Import...", 410),
-      MenuItem("WAV &Reload", 412), MenuItem("WAV &Export...", 411),
-      MenuItem("WAV &Overwrite", 413), MenuItem("Pr&operties", 409, kMenuDefault),
+      MenuItem("&Mute", kCmBoxMute), MenuItem("Mo&no", kCmBoxMono), MenuItem("Cu&t", kCmBoxCut),
+      MenuItem("&Copy", kCmBoxCopy), MenuItem("&Delete", kCmBoxDelete),
+      MenuItem("&WAV Import...", kCmBoxWavImport), MenuItem("WAV &Reload", kCmBoxWavReload),
+      MenuItem("WAV &Export...", kCmBoxWavExport), MenuItem("WAV &Overwrite", kCmBoxWavOverwrite),
+      MenuItem("Pr&operties", kCmBoxProperties, kMenuDefault),
     MenuEnd(),
 };
 constexpr TMenuRecord kSamplerMenu[] = {
     MenuPopup("Sampler Module"),
-      MenuItem("&Mute", 401), MenuItem("Mo&no", 402), MenuItem("Cu&t", 405),
-      MenuItem("&Copy", 404), MenuItem("&Delete", 403), MenuItem("&WAV Import...", 410),
-      MenuItem("WAV &Reload", 412), MenuItem("Pr&operties", 409, kMenuDefault),
+      MenuItem("&Mute", kCmBoxMute), MenuItem("Mo&no", kCmBoxMono), MenuItem("Cu&t", kCmBoxCut),
+      MenuItem("&Copy", kCmBoxCopy), MenuItem("&Delete", kCmBoxDelete),
+      MenuItem("&WAV Import...", kCmBoxWavImport), MenuItem("WAV &Reload", kCmBoxWavReload),
+      MenuItem("Pr&operties", kCmBoxProperties, kMenuDefault),
     MenuEnd(),
 };
 constexpr TMenuRecord kControlMenu[] = {
     MenuPopup("Control"),
-      MenuItem("Cu&t", 405), MenuItem("&Copy", 404), MenuItem("&Delete", 403),
-      MenuItem("Pr&operties", 409, kMenuDefault),
+      MenuItem("Cu&t", kCmBoxCut), MenuItem("&Copy", kCmBoxCopy), MenuItem("&Delete", kCmBoxDelete),
+      MenuItem("Pr&operties", kCmBoxProperties, kMenuDefault),
     MenuEnd(),
 };
 constexpr TMenuRecord kMonoMenu[] = {
     MenuPopup("Mono Module"),
-      MenuItem("&Mute", 401), MenuItem("Cu&t", 405), MenuItem("&Copy", 404),
-      MenuItem("&Delete", 403), MenuItem("Pr&operties", 409, kMenuDefault),
+      MenuItem("&Mute", kCmBoxMute), MenuItem("Cu&t", kCmBoxCut), MenuItem("&Copy", kCmBoxCopy),
+      MenuItem("&Delete", kCmBoxDelete), MenuItem("Pr&operties", kCmBoxProperties, kMenuDefault),
     MenuEnd(),
 };
 constexpr TMenuRecord kProcessingMenu[] = {
     MenuPopup("Processing Module"),
-      MenuItem("&Mute", 401), MenuItem("Mo&no", 402), MenuItem("Cu&t", 405),
-      MenuItem("&Copy", 404), MenuItem("&Delete", 403), MenuItem("Pr&operties", 409, kMenuDefault),
+      MenuItem("&Mute", kCmBoxMute), MenuItem("Mo&no", kCmBoxMono), MenuItem("Cu&t", kCmBoxCut),
+      MenuItem("&Copy", kCmBoxCopy), MenuItem("&Delete", kCmBoxDelete),
+      MenuItem("Pr&operties", kCmBoxProperties, kMenuDefault),
     MenuEnd(),
 };
 constexpr TMenuRecord kInPortMenu[] = {
     MenuPopup("InPort"),
-      MenuItem("&Create Control", 502), MenuItem("&Wire/Unwire", 503), MenuItem("&Mute", 504),
-      MenuItem("Pr&operties", 505, kMenuDefault),
+      MenuItem("&Create Control", kCmPortCreateControl), MenuItem("&Wire/Unwire", kCmPortWire),
+      MenuItem("&Mute", kCmPortMute), MenuItem("Pr&operties", kCmPortProperties, kMenuDefault),
     MenuEnd(),
 };
 constexpr TMenuRecord kOutPortMenu[] = {
     MenuPopup("OutPort"),
-      MenuItem("&Wire/Unwire", 503), MenuItem("&Mute", 504),
-      MenuItem("Pr&operties", 505, kMenuDefault),
+      MenuItem("&Wire/Unwire", kCmPortWire), MenuItem("&Mute", kCmPortMute),
+      MenuItem("Pr&operties", kCmPortProperties, kMenuDefault),
     MenuEnd(),
 };
 
 constexpr unsigned char kCtrl = FVIRTKEY | FCONTROL;
 constexpr unsigned short kNumPad0 = 0x60;
 
-constexpr TAccelRecord kAccel540[] = {
-    {kCtrl, 'V', 268}, {kCtrl, 'X', 269}, {kCtrl, 'C', 270},
-    {FVIRTKEY, VK_DELETE, 271}, {FVIRTKEY, VK_BACK, 271},
-    {kCtrl, 'A', 272}, {kCtrl, 'E', 273}, {kCtrl, 'R', 274},
-    {kCtrl, 'P', 275}, {FVIRTKEY, VK_RETURN, 275}, {kCtrl, 'N', 276},
-    {FVIRTKEY | FALT, VK_RETURN, 277}, {kCtrl, 'M', 278},
-    {kCtrl, '0', 1005}, {FVIRTKEY, kNumPad0, 1005}, {kCtrl, 'U', 1099},
-    {kCtrl, 'B', 1014}, {kCtrl, 'H', 1018}, {kCtrl, 'F', 1015},
-    {kCtrl, 'W', 1016}, {kCtrl, 'Q', 1017},
-    {kCtrl, 'Z', 1090}, {kCtrl, 'Y', 1091},
+constexpr TAccelRecord kStructureKeys[] = {
+    {kCtrl, 'V', kCmStructurePaste}, {kCtrl, 'X', kCmStructureCut}, {kCtrl, 'C', kCmStructureCopy},
+    {FVIRTKEY, VK_DELETE, kCmStructureDelete}, {FVIRTKEY, VK_BACK, kCmStructureDelete},
+    {kCtrl, 'A', kCmStructureSelectAll}, {kCtrl, 'E', kCmStructureSaveAs},
+    {kCtrl, 'R', kCmStructureParent}, {kCtrl, 'P', kCmStructurePanel},
+    {FVIRTKEY, VK_RETURN, kCmStructurePanel}, {kCtrl, 'N', kCmStructureMono},
+    {FVIRTKEY | FALT, VK_RETURN, kCmStructureProperties}, {kCtrl, 'M', kCmStructureMute},
+    {kCtrl, '0', kCmStopAudio}, {FVIRTKEY, kNumPad0, kCmStopAudio},
+    {kCtrl, 'U', kCmMeasureCpuUsage}, {kCtrl, 'B', kCmShowControlBox}, {kCtrl, 'H', kCmShowHints},
+    {kCtrl, 'F', kCmAllPanelsToFront}, {kCtrl, 'W', kCmCloseAllPanels},
+    {kCtrl, 'Q', kCmCloseAllStructures}, {kCtrl, 'Z', kCmUndo}, {kCtrl, 'Y', kCmRedo},
 };
 // clang-format on
 
-constexpr TAccelResource kAccels[] = {{kStructureAccelId, kAccel540}};
+constexpr TAccelResource kAccels[] = {{kStructureAccelId, kStructureKeys}};
 
 }  // namespace
 
@@ -223,11 +229,16 @@ const char* InsertMenuText(InsertMenu menu) {
 std::span<const TMenuResource> StructureMenus() {
   static const std::vector<TMenuRecord> structureMenu = BuildStructureMenu();
   static const TMenuResource menus[] = {
-      {kStructureMenuId, structureMenu},    {kMacroMenuId, kMacroMenu},
-      {kInstrumentMenuId, kInstrumentMenu}, {kProcessingMenuId, kProcessingMenu},
-      {kTapedeckMenuId, kTapedeckMenu},     {kSamplerMenuId, kSamplerMenu},
-      {kControlMenuId, kControlMenu},       {kMonoMenuId, kMonoMenu},
-      {kInPortMenuId, kInPortMenu},         {kOutPortMenuId, kOutPortMenu},
+      {kStructureMenuId, structureMenu},
+      {kBoxMacroMenuId, kMacroMenu},
+      {kBoxInstrumentMenuId, kInstrumentMenu},
+      {kBoxProcessingMenuId, kProcessingMenu},
+      {kBoxTapedeckMenuId, kTapedeckMenu},
+      {kBoxSamplerMenuId, kSamplerMenu},
+      {kBoxControlMenuId, kControlMenu},
+      {kBoxMonoMenuId, kMonoMenu},
+      {kInPortMenuId, kInPortMenu},
+      {kOutPortMenuId, kOutPortMenu},
   };
   return menus;
 }
@@ -237,5 +248,5 @@ std::span<const TAccelResource> StructureAccelerators() {
 }
 
 std::span<const TAccelRecord> StructureKeys() {
-  return kAccel540;
+  return kStructureKeys;
 }

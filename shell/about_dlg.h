@@ -13,5 +13,5 @@ class zandoriAboutDlg : public TDialog {
   void SetupWindow() override;
 };
 
-// Runs the about box modally over `parent` (the application's command 1019).
+// Runs the about box modally over `parent` (the application's command kCmAbout).
 void RunAboutDlg(TWindow* parent);

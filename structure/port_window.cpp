@@ -8,6 +8,7 @@
 #include "model/ports.h"
 #include "model/smodul.h"
 #include "model/undo.h"
+#include "resources/command_ids.h"
 #include "resources/picture_ids.h"
 #include "resources/structure_menus.h"
 #include "structure/port_prop_dlg.h"
@@ -105,7 +106,7 @@ void PortWindow::EvLButtonDblClk(const TPoint&) {
 
 void PortWindow::EvRButtonDown(const TPoint&) {
   if (Structure().IsWireDragging()) Structure().EndWireDragOn(&GetPort());
-  CheckContextMenuItem(504, GetPort().IsMuted());
+  CheckContextMenuItem(kCmPortMute, GetPort().IsMuted());
 }
 
 void PortWindow::CmWire() {
@@ -157,12 +158,12 @@ void PortWindow::CeMute(TCommandEnabler& ce) {
 }
 
 const TTable::TEntry PortWindow::Table[] = {
-    TTable::Command<&PortWindow::CmCreateControl>(502),
-    TTable::Enabler<&PortWindow::CeCreateControl>(502),
-    TTable::Command<&PortWindow::CmWire>(503),
-    TTable::Command<&PortWindow::CmMute>(504),
-    TTable::Enabler<&PortWindow::CeMute>(504),
-    TTable::Command<&PortWindow::CmProperties>(505),
+    TTable::Command<&PortWindow::CmCreateControl>(kCmPortCreateControl),
+    TTable::Enabler<&PortWindow::CeCreateControl>(kCmPortCreateControl),
+    TTable::Command<&PortWindow::CmWire>(kCmPortWire),
+    TTable::Command<&PortWindow::CmMute>(kCmPortMute),
+    TTable::Enabler<&PortWindow::CeMute>(kCmPortMute),
+    TTable::Command<&PortWindow::CmProperties>(kCmPortProperties),
 };
 
 bool PortWindow::Find(TEventInfo& info) {

@@ -1,6 +1,7 @@
 // The WAV commands of tape and sample modules, one implementation for the module boxes
-// (410-413) and the panels' file controls (777-780): import a WAV file into the module's sample
-// memory, export the memory to a file, read its file again, write it back to its file.
+// (kCmBoxWav...) and the panels' file controls (kCmCtrlWav...): import a WAV file into the
+// module's sample memory, export the memory to a file, read its file again, write it back to
+// its file.
 //
 // The sample memory does the reading and writing, with its file dialogs and messages
 // (ISampleBuffer). Here the command is enabled as the memory reports, and afterwards the module
@@ -15,9 +16,6 @@ class KSModul;
 
 // In the order of both menus' command ids.
 enum class TWavCommand { Import, Export, Reload, Overwrite };
-inline constexpr int kWavCommandCount = 4;
-inline constexpr int kFirstBoxWavCommand = 410;
-inline constexpr int kFirstPanelWavCommand = 777;
 
 // Import for any module with sample memory; Export when the memory holds data; Reload and
 // Overwrite when it holds data read from or written to a file. False for other kinds.

@@ -8,6 +8,7 @@
 #include "model/kind_ids.h"
 #include "model/ports.h"
 #include "model/smodul.h"
+#include "resources/command_ids.h"
 #include "resources/picture_ids.h"
 #include "resources/structure_menus.h"
 #include "structure/port_window.h"
@@ -136,13 +137,13 @@ void ShapeWindow::Relayout() {
 int ShapeWindow::MenuIdOf(const KSModul& module) {
   const int group = module.GetGroup();
   const int index = module.GetIndex();
-  if (group == kGroupMacro) return kMacroMenuId;
-  if (group == kGroupInstrument) return kInstrumentMenuId;
-  if (group == kGroupProcessing && IsTapedeck(index)) return kTapedeckMenuId;
-  if (group == kGroupProcessing && IsSampler(index)) return kSamplerMenuId;
-  if (IsControlKind(group, index)) return kControlMenuId;
-  if (IsMonoKind(group, index)) return kMonoMenuId;
-  if (group == kGroupProcessing || group == kGroupSources) return kProcessingMenuId;
+  if (group == kGroupMacro) return kBoxMacroMenuId;
+  if (group == kGroupInstrument) return kBoxInstrumentMenuId;
+  if (group == kGroupProcessing && IsTapedeck(index)) return kBoxTapedeckMenuId;
+  if (group == kGroupProcessing && IsSampler(index)) return kBoxSamplerMenuId;
+  if (IsControlKind(group, index)) return kBoxControlMenuId;
+  if (IsMonoKind(group, index)) return kBoxMonoMenuId;
+  if (group == kGroupProcessing || group == kGroupSources) return kBoxProcessingMenuId;
   return 0;
 }
 
@@ -232,8 +233,8 @@ void ShapeWindow::EvLButtonDblClk(const TPoint&) {
 void ShapeWindow::EvRButtonDown(const TPoint&) {
   if (structure.IsWireDragging()) structure.CancelWireDrag();
   SelectByClick(false);
-  CheckContextMenuItem(401, module.IsMuted());
-  CheckContextMenuItem(402, module.IsMono());
+  CheckContextMenuItem(kCmBoxMute, module.IsMuted());
+  CheckContextMenuItem(kCmBoxMono, module.IsMono());
 }
 
 // The box's commands act on the selection through the structure window, which this click
@@ -282,29 +283,27 @@ void ShapeWindow::CeMono(TCommandEnabler& ce) {
   ce.SetCheck(module.IsMono());
 }
 void ShapeWindow::CmWav(int id) {
-  RunWavCommand(module, TWavCommand(id - kFirstBoxWavCommand));
+  RunWavCommand(module, TWavCommand(id - kCmBoxWavImport));
 }
 void ShapeWindow::CeWav(TCommandEnabler& ce) {
-  ce.Enable(IsWavCommandEnabled(module, TWavCommand(ce.GetId() - kFirstBoxWavCommand)));
+  ce.Enable(IsWavCommandEnabled(module, TWavCommand(ce.GetId() - kCmBoxWavImport)));
 }
 
 const TTable::TEntry ShapeWindow::Table[] = {
-    TTable::Command<&ShapeWindow::CmMute>(401),
-    TTable::Enabler<&ShapeWindow::CeMute>(401),
-    TTable::Command<&ShapeWindow::CmMono>(402),
-    TTable::Enabler<&ShapeWindow::CeMono>(402),
-    TTable::Command<&ShapeWindow::CmDelete>(403),
-    TTable::Command<&ShapeWindow::CmCopy>(404),
-    TTable::Command<&ShapeWindow::CmCut>(405),
-    TTable::Command<&ShapeWindow::CmSaveAs>(406),
-    TTable::EnablerRange<&ShapeWindow::CeNotAudio>(403, 406),
-    TTable::Command<&ShapeWindow::CmStructure>(407),
-    TTable::Command<&ShapeWindow::CmPanel>(408),
-    TTable::Command<&ShapeWindow::CmProperties>(409),
-    TTable::CommandRange<&ShapeWindow::CmWav>(kFirstBoxWavCommand,
-                                              kFirstBoxWavCommand + kWavCommandCount - 1),
-    TTable::EnablerRange<&ShapeWindow::CeWav>(kFirstBoxWavCommand,
-                                              kFirstBoxWavCommand + kWavCommandCount - 1),
+    TTable::Command<&ShapeWindow::CmMute>(kCmBoxMute),
+    TTable::Enabler<&ShapeWindow::CeMute>(kCmBoxMute),
+    TTable::Command<&ShapeWindow::CmMono>(kCmBoxMono),
+    TTable::Enabler<&ShapeWindow::CeMono>(kCmBoxMono),
+    TTable::Command<&ShapeWindow::CmDelete>(kCmBoxDelete),
+    TTable::Command<&ShapeWindow::CmCopy>(kCmBoxCopy),
+    TTable::Command<&ShapeWindow::CmCut>(kCmBoxCut),
+    TTable::Command<&ShapeWindow::CmSaveAs>(kCmBoxSaveAs),
+    TTable::EnablerRange<&ShapeWindow::CeNotAudio>(kCmBoxDelete, kCmBoxSaveAs),
+    TTable::Command<&ShapeWindow::CmStructure>(kCmBoxStructure),
+    TTable::Command<&ShapeWindow::CmPanel>(kCmBoxPanel),
+    TTable::Command<&ShapeWindow::CmProperties>(kCmBoxProperties),
+    TTable::CommandRange<&ShapeWindow::CmWav>(kCmBoxWavImport, kCmBoxWavOverwrite),
+    TTable::EnablerRange<&ShapeWindow::CeWav>(kCmBoxWavImport, kCmBoxWavOverwrite),
 };
 
 bool ShapeWindow::Find(TEventInfo& info) {

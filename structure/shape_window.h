@@ -75,7 +75,7 @@ class ShapeWindow : public TWnd, public IShapeWindow {
   void CeNotAudio(TCommandEnabler& ce);
   void CeMute(TCommandEnabler& ce);
   void CeMono(TCommandEnabler& ce);
-  // The WAV commands of tape and sample modules (410-413).
+  // The WAV commands of tape and sample modules (kCmBoxWavImport .. kCmBoxWavOverwrite).
   void CmWav(int id);
   void CeWav(TCommandEnabler& ce);
 

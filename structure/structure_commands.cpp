@@ -13,6 +13,7 @@
 #include "model/smodul.h"
 #include "model/undo.h"
 #include "model/wire.h"
+#include "resources/command_ids.h"
 #include "resources/structure_menus.h"
 #include "structure/structure_library.h"
 #include "structure/structure_window.h"
@@ -46,7 +47,7 @@ void TStructureWindow::CmInsert(int id) {
   const TInsertBinding* binding = FindInsertBinding(id);
   if (!binding) return;
   KSModul* child = module.InsertModule(binding->group, binding->index, kPlaceAtNewChild, true);
-  if (child && id == kKnobInsertId) {
+  if (child && id == kCmInsertKnob) {
     child->SetName("Knob");
     child->SetCtrlStyle(kStyleKnob);
     child->RedrawBox();
@@ -232,7 +233,8 @@ void TStructureWindow::EvAudioSettings(TMsg& msg) {
 }
 
 bool TStructureWindow::IsPassedOn(int id) {
-  return id == 1005 || (id >= 1014 && id <= 1018) || id == 1090 || id == 1091 || id == 1099;
+  return id == kCmStopAudio || (id >= kCmShowControlBox && id <= kCmShowHints) || id == kCmUndo ||
+         id == kCmRedo || id == kCmMeasureCpuUsage;
 }
 
 // Commands of the main window run there, after this window's handler returned: Undo, Redo
@@ -271,33 +273,35 @@ void TStructureWindow::CeLibraryItem(TCommandEnabler& ce) {
 
 const TTable::TEntry TStructureWindow::Table[] = {
     // The single commands first: the insert range spans their ids.
-    TTable::Command<&TStructureWindow::CmOpenMacro>(266),
-    TTable::Command<&TStructureWindow::CmOpenInstrument>(267),
-    TTable::Command<&TStructureWindow::CmPaste>(268),
-    TTable::Enabler<&TStructureWindow::CePaste>(268),
-    TTable::Command<&TStructureWindow::CmCut>(269),
-    TTable::Enabler<&TStructureWindow::CeSelection>(269),
-    TTable::Command<&TStructureWindow::CmCopy>(270),
-    TTable::Enabler<&TStructureWindow::CeSelection>(270),
-    TTable::Command<&TStructureWindow::CmDelete>(271),
-    TTable::Command<&TStructureWindow::CmSelectAll>(272),
-    TTable::Command<&TStructureWindow::CmSaveAs>(273),
-    TTable::Enabler<&TStructureWindow::CeSaveAs>(273),
-    TTable::Command<&TStructureWindow::CmParent>(274),
-    TTable::Enabler<&TStructureWindow::CeParent>(274),
-    TTable::Command<&TStructureWindow::CmPanel>(275),
-    TTable::Command<&TStructureWindow::CmMono>(276),
-    TTable::Command<&TStructureWindow::CmProperties>(277),
-    TTable::Command<&TStructureWindow::CmMute>(278),
-    TTable::CommandRange<&TStructureWindow::CmPassOn>(1005, 1005),
-    TTable::CommandRange<&TStructureWindow::CmPassOn>(1014, 1018),
-    TTable::CommandRange<&TStructureWindow::CmPassOn>(1090, 1091),
-    TTable::CommandRange<&TStructureWindow::CmPassOn>(1099, 1099),
-    TTable::CommandRange<&TStructureWindow::CmLibraryItem>(kFirstLibraryId, kLastLibraryId),
-    TTable::EnablerRange<&TStructureWindow::CeLibraryItem>(kFirstLibraryId, kLastLibraryId),
+    TTable::Command<&TStructureWindow::CmOpenMacro>(kCmStructureOpenMacro),
+    TTable::Command<&TStructureWindow::CmOpenInstrument>(kCmStructureOpenInstrument),
+    TTable::Command<&TStructureWindow::CmPaste>(kCmStructurePaste),
+    TTable::Enabler<&TStructureWindow::CePaste>(kCmStructurePaste),
+    TTable::Command<&TStructureWindow::CmCut>(kCmStructureCut),
+    TTable::Enabler<&TStructureWindow::CeSelection>(kCmStructureCut),
+    TTable::Command<&TStructureWindow::CmCopy>(kCmStructureCopy),
+    TTable::Enabler<&TStructureWindow::CeSelection>(kCmStructureCopy),
+    TTable::Command<&TStructureWindow::CmDelete>(kCmStructureDelete),
+    TTable::Command<&TStructureWindow::CmSelectAll>(kCmStructureSelectAll),
+    TTable::Command<&TStructureWindow::CmSaveAs>(kCmStructureSaveAs),
+    TTable::Enabler<&TStructureWindow::CeSaveAs>(kCmStructureSaveAs),
+    TTable::Command<&TStructureWindow::CmParent>(kCmStructureParent),
+    TTable::Enabler<&TStructureWindow::CeParent>(kCmStructureParent),
+    TTable::Command<&TStructureWindow::CmPanel>(kCmStructurePanel),
+    TTable::Command<&TStructureWindow::CmMono>(kCmStructureMono),
+    TTable::Command<&TStructureWindow::CmProperties>(kCmStructureProperties),
+    TTable::Command<&TStructureWindow::CmMute>(kCmStructureMute),
+    TTable::CommandRange<&TStructureWindow::CmPassOn>(kCmStopAudio, kCmStopAudio),
+    TTable::CommandRange<&TStructureWindow::CmPassOn>(kCmShowControlBox, kCmShowHints),
+    TTable::CommandRange<&TStructureWindow::CmPassOn>(kCmUndo, kCmRedo),
+    TTable::CommandRange<&TStructureWindow::CmPassOn>(kCmMeasureCpuUsage, kCmMeasureCpuUsage),
+    TTable::CommandRange<&TStructureWindow::CmLibraryItem>(kCmFirstMacroFile,
+                                                           kCmLastInstrumentFile),
+    TTable::EnablerRange<&TStructureWindow::CeLibraryItem>(kCmFirstMacroFile,
+                                                           kCmLastInstrumentFile),
     TTable::Message<&TStructureWindow::EvAudioSettings>(WM_STRUCTURE_AUDIO_SETTINGS),
-    TTable::CommandRange<&TStructureWindow::CmInsert>(kFirstInsertId, kLastInsertId),
-    TTable::EnablerRange<&TStructureWindow::CeInsert>(kFirstInsertId, kLastInsertId),
+    TTable::CommandRange<&TStructureWindow::CmInsert>(kCmFirstInsert, kCmLastInsert),
+    TTable::EnablerRange<&TStructureWindow::CeInsert>(kCmFirstInsert, kCmLastInsert),
 };
 
 // The root's window lies inside the main window, where the commands of the main window

@@ -70,9 +70,9 @@ TStr WithoutExtension(const TStr& name) {
 TLibrary Build(TFileKind kind) {
   const bool macros = kind == kFileMacro;
   TLibrary library;
-  library.menu =
-      BuildLibraryMenu(GetLibraryFolder(kind), kind, macros ? kFirstMacroId : kFirstInstrumentId,
-                       macros ? kOpenMacroId : kOpenInstrumentId, library.entries);
+  library.menu = BuildLibraryMenu(
+      GetLibraryFolder(kind), kind, macros ? kCmFirstMacroFile : kCmFirstInstrumentFile,
+      macros ? kCmStructureOpenMacro : kCmStructureOpenInstrument, library.entries);
   return library;
 }
 
@@ -157,7 +157,7 @@ void InsertLibraryMenus(TMenu& structurePopup) {
   TLibraries& libraries = BuiltLibraries();
   const int paste = [&] {
     for (int i = 0; i < structurePopup.GetMenuItemCount(); ++i) {
-      if (structurePopup.GetMenuItemID(i) == 268) return i;
+      if (structurePopup.GetMenuItemID(i) == kCmStructurePaste) return i;
     }
     return structurePopup.GetMenuItemCount();
   }();
@@ -167,7 +167,7 @@ void InsertLibraryMenus(TMenu& structurePopup) {
 
 TStr LibraryPathOf(int id) {
   TLibraries& libraries = BuiltLibraries();
-  const bool macro = id < kFirstInstrumentId;
+  const bool macro = id < kCmFirstInstrumentFile;
   for (const TLibraryEntry& entry : (macro ? libraries.macros : libraries.instruments).entries) {
     if (entry.id == id) return entry.path;
   }

@@ -3,10 +3,10 @@
 // Each library is a folder ("InstrPath", "MacroPath") whose files show as items of a pop-up
 // ("&Instruments", "&Macros") in every structure window's menu, sub-folders as nested pop-ups,
 // entries sorted case-insensitively, "&Open..." last. Each file item gets the next command id
-// of its kind (macros 14000 .. 15999, instruments 16000 .. 17999); a kind holds at most 2000
-// files, the rest of a larger tree is left unread. Until chosen, the folders are "macros" and
-// "instruments" in the data folder. Folder links are not followed (the walk does
-// not enter them). The pop-ups and their lists are built once per process and shared by
+// of its kind (macros from kCmFirstMacroFile, instruments from kCmFirstInstrumentFile); a kind
+// holds at most kLibraryCap files, the rest of a larger tree is left unread. Until chosen, the
+// folders are "macros" and "instruments" in the data folder. Folder links are not followed (the
+// walk does not enter them). The pop-ups and their lists are built once per process and shared by
 // every window; RebuildLibraries starts both from empty after the folders changed.
 //
 // User-interface thread only.
@@ -16,14 +16,9 @@
 
 #include "model/files.h"
 #include "platform/ui/menu.h"
+#include "resources/command_ids.h"
 
-inline constexpr int kFirstLibraryId = 14000;
-inline constexpr int kLastLibraryId = 17999;
-inline constexpr int kFirstMacroId = 14000;
-inline constexpr int kFirstInstrumentId = 16000;
 inline constexpr int kLibraryCap = 2000;
-inline constexpr int kOpenMacroId = 266;
-inline constexpr int kOpenInstrumentId = 267;
 
 struct TLibraryEntry {
   int id;

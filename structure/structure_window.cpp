@@ -9,6 +9,7 @@
 #include "model/smodul.h"
 #include "model/undo.h"
 #include "model/wire.h"
+#include "resources/command_ids.h"
 #include "resources/structure_menus.h"
 #include "shell/hint.h"
 #include "structure/port_window.h"

@@ -8,9 +8,9 @@
 // instrument and macro libraries, and shows the hints over boxes, ports and wires.
 //
 // The root's window is the main window's client; the others are frames of their own with the
-// menu 540. Rubber band and dragged wire are overlay shapes, replaced at each move. The drag
-// states name modules by id and ports by number, so a box rebuilt meanwhile leaves nothing
-// dangling; Refresh cancels any drag.
+// menu kStructureMenuId. Rubber band and dragged wire are overlay shapes, replaced at each
+// move. The drag states name modules by id and ports by number, so a box rebuilt meanwhile
+// leaves nothing dangling; Refresh cancels any drag.
 //
 // Every edit runs inside the edit bracket; each command that the undo table names records
 // its one step. Commands that may delete the window or its module (Undo, Redo, Close Panels,
@@ -143,8 +143,9 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow, public IC
   void CmPassOn(int id);
   // The main window's commands that a structure window of its own passes on to it.
   static bool IsPassedOn(int id);
-  // The library: 266 and 267 open a macro or instrument file and insert it, 14000 .. 17999
-  // insert the file of that library item.
+  // The library: kCmStructureOpenMacro and kCmStructureOpenInstrument open a macro or
+  // instrument file and insert it, kCmFirstMacroFile .. kCmLastInstrumentFile insert the file of
+  // that library item.
   void CmOpenMacro();
   void CmOpenInstrument();
   void OpenAndInsert(const char* title, TFileKind libraryKind);
@@ -218,8 +219,8 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow, public IC
   KSModul& module;
   TFrameWindow* mainFrame;  // the frame this window is the client of, or null
   TMenuPtr menu;
-  // The root's window: table 540 without the main window's keys, which then reach the main
-  // window's own table.
+  // The root's window: table kStructureAccelId without the main window's keys, which then
+  // reach the main window's own table.
   std::unique_ptr<TAccelTable> clientKeys;
   bool banding = false;
   TPoint bandStart;

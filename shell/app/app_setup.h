@@ -38,11 +38,12 @@ struct TAppSetup {
   const TEngineFactory* engine = nullptr;
   // Whether port `kind` is usable while the port in use has `currentKind`.
   std::function<int(int kind, int currentKind)> isAudioPortSupported;
-  // The port kinds with an item (1006 + kind) in the "Audio &Port" pop-up: {1, 2, 3} or {4}.
+  // The port kinds with an item (kCmAudioPortBase + kind) in the "Audio &Port" pop-up: {1, 2, 3}
+  // or {4}.
   std::vector<int> portKinds;
   // Makes the MIDI backend the ensemble's MIDI thread and output use.
   std::function<std::unique_ptr<IMidiBackend>()> newMidiBackend;
-  // Menu 1000.
+  // The main menu (kMainMenuId).
   std::span<const TMenuRecord> mainMenu;
   // Makes the window maker of the main window (null: the application's own).
   std::function<std::unique_ptr<TWindowMaker>(TFrameWindow& mainWindow, KEnsemble& ensemble)>

@@ -13,20 +13,18 @@
 #include "model/settings.h"
 #include "model/smodul.h"
 #include "panels/ctrl_box.h"
+#include "resources/command_ids.h"
 #include "shell/app/ensemble_window.h"
 #include "shell/app/help.h"
 #include "structure/structure_prefs.h"
 
 namespace {
 
-constexpr int kRateIndexBase = 1100;
-constexpr int kFirstPortItem = 1006;
-constexpr int kCmFirstRecent = 5000;
 constexpr int kUndoSampleRate = 0;
 
-// The client's own edit commands, in the order of 1092 .. 1096 (Cut, Copy, Paste, Delete,
-// Select All).
-constexpr int kClientEditCommands[] = {269, 270, 268, 271, 272};
+// The client's own edit commands, in the order of kCmEditCut .. kCmEditSelectAll.
+constexpr int kClientEditCommands[] = {kCmStructureCut, kCmStructureCopy, kCmStructurePaste,
+                                       kCmStructureDelete, kCmStructureSelectAll};
 
 // Cut, Copy and Delete need a selection without the Audio In and Audio Out modules.
 bool HasMovableSelection(const KSModul& root) {
@@ -102,7 +100,7 @@ void TEnsembleWindow::CmClientEdit(int id) {
   if (!client) return;
   TMsg msg;
   msg.Message = WM_COMMAND;
-  msg.WParam = std::uint64_t(kClientEditCommands[id - 1092]);
+  msg.WParam = std::uint64_t(kClientEditCommands[id - kCmEditCut]);
   client->Dispatch(msg);
 }
 
@@ -118,7 +116,7 @@ void TEnsembleWindow::CePaste(TCommandEnabler& ce) {
 
 void TEnsembleWindow::CmSampleRate(int id) {
   ensemble->AddUndo(kUndoSampleRate, nullptr, 0);
-  SetSampleRate(id - kRateIndexBase);
+  SetSampleRate(id - kCmRateBase);
 }
 
 void TEnsembleWindow::SetSampleRate(int index) {
@@ -135,14 +133,14 @@ void TEnsembleWindow::CheckSampleRateItem(int commandId) {
 }
 
 void TEnsembleWindow::SetSampleRateNames(std::span<const TStr> texts) {
-  static constexpr int kWaveItems[] = {1113, 1109, 1106, 1104, 1103, 1102};
+  static constexpr int kWaveItems[] = {kCmRate13, kCmRate9, kCmRate6, kCmRate4, kCmRate3, kCmRate2};
   if (!rateMenu) return;
   for (int id : kWaveItems) rateMenu->DeleteMenu(id, MF_BYCOMMAND);
   for (size_t i = 0; i < std::size(kWaveItems) && i < texts.size(); ++i) {
     rateMenu->AppendMenu(texts[i], kWaveItems[i]);
   }
   checkedRate = 0;
-  CheckSampleRateItem(1106);
+  CheckSampleRateItem(kCmRate6);
 }
 
 // --- Audio -----------------------------------------------------------------------------------
@@ -174,7 +172,7 @@ bool TEnsembleWindow::PortHasMenuItem(int kind) const {
 // A switch to another port kind; the rate menu and the box's list then follow the new port,
 // which takes the ensemble's rate again.
 void TEnsembleWindow::CmAudioPort(int id) {
-  const int kind = id - kFirstPortItem;
+  const int kind = id - kCmAudioPortBase;
   if (!PortHasMenuItem(kind)) return;
   if (kind != ensemble->GetAudioInOut().GetKind()) ensemble->SetAudioPort(kind);
   if (waveList == ensemble->GetAudioInOut().HasBoardRates()) {
@@ -186,7 +184,7 @@ void TEnsembleWindow::CmAudioPort(int id) {
 
 // Usable ports are enabled; the one in use is checked.
 void TEnsembleWindow::CeAudioPort(TCommandEnabler& ce) {
-  const int kind = ce.GetId() - kFirstPortItem;
+  const int kind = ce.GetId() - kCmAudioPortBase;
   const int current = ensemble->GetAudioInOut().GetKind();
   ce.Enable(PortHasMenuItem(kind) && setup.isAudioPortSupported &&
             setup.isAudioPortSupported(kind, current));
@@ -252,37 +250,37 @@ void TEnsembleWindow::EvHostMessage(TMsg& msg) {
 
 using TTable = TResponseTable<TEnsembleWindow>;
 const TTable::TEntry TEnsembleWindow::Table[] = {
-    TTable::Command<&TEnsembleWindow::CmNew>(1001),
-    TTable::Command<&TEnsembleWindow::CmOpen>(1002),
-    TTable::Command<&TEnsembleWindow::CmSave>(1003),
-    TTable::Enabler<&TEnsembleWindow::CeSave>(1003),
-    TTable::Command<&TEnsembleWindow::CmSaveAs>(1004),
-    TTable::Command<&TEnsembleWindow::CmUndo>(1090),
-    TTable::Enabler<&TEnsembleWindow::CeUndo>(1090),
-    TTable::Command<&TEnsembleWindow::CmRedo>(1091),
-    TTable::Enabler<&TEnsembleWindow::CeRedo>(1091),
-    TTable::CommandRange<&TEnsembleWindow::CmClientEdit>(1092, 1096),
-    TTable::Enabler<&TEnsembleWindow::CeSelection>(1092),
-    TTable::Enabler<&TEnsembleWindow::CeSelection>(1093),
-    TTable::Enabler<&TEnsembleWindow::CePaste>(1094),
-    TTable::Enabler<&TEnsembleWindow::CeSelection>(1095),
-    TTable::CommandRange<&TEnsembleWindow::CmRecentFile>(5000, 5009),
-    TTable::CommandRange<&TEnsembleWindow::CmSampleRate>(1102, 1115),
-    TTable::Command<&TEnsembleWindow::CmStopAudio>(1005),
-    TTable::Command<&TEnsembleWindow::CmMeasureCpuUsage>(1099),
-    TTable::Enabler<&TEnsembleWindow::CeMeasureCpuUsage>(1099),
-    TTable::CommandRange<&TEnsembleWindow::CmAudioPort>(1007, 1010),
-    TTable::EnablerRange<&TEnsembleWindow::CeAudioPort>(1007, 1010),
-    TTable::Command<&TEnsembleWindow::CmAudioSettings>(1011),
-    TTable::Enabler<&TEnsembleWindow::CeAudioSettings>(1011),
-    TTable::Command<&TEnsembleWindow::CmMidiSettings>(1012),
-    TTable::Command<&TEnsembleWindow::CmPreferences>(1013),
-    TTable::Command<&TEnsembleWindow::CmShowControlBox>(1014),
-    TTable::Command<&TEnsembleWindow::CmShowHints>(1018),
-    TTable::Command<&TEnsembleWindow::CmAllPanelsToFront>(1015),
-    TTable::Command<&TEnsembleWindow::CmCloseAllPanels>(1016),
-    TTable::Command<&TEnsembleWindow::CmCloseAllStructures>(1017),
-    TTable::Command<&TEnsembleWindow::CmHelp>(1020),
+    TTable::Command<&TEnsembleWindow::CmNew>(kCmNew),
+    TTable::Command<&TEnsembleWindow::CmOpen>(kCmOpen),
+    TTable::Command<&TEnsembleWindow::CmSave>(kCmSave),
+    TTable::Enabler<&TEnsembleWindow::CeSave>(kCmSave),
+    TTable::Command<&TEnsembleWindow::CmSaveAs>(kCmSaveAs),
+    TTable::Command<&TEnsembleWindow::CmUndo>(kCmUndo),
+    TTable::Enabler<&TEnsembleWindow::CeUndo>(kCmUndo),
+    TTable::Command<&TEnsembleWindow::CmRedo>(kCmRedo),
+    TTable::Enabler<&TEnsembleWindow::CeRedo>(kCmRedo),
+    TTable::CommandRange<&TEnsembleWindow::CmClientEdit>(kCmEditCut, kCmEditSelectAll),
+    TTable::Enabler<&TEnsembleWindow::CeSelection>(kCmEditCut),
+    TTable::Enabler<&TEnsembleWindow::CeSelection>(kCmEditCopy),
+    TTable::Enabler<&TEnsembleWindow::CePaste>(kCmEditPaste),
+    TTable::Enabler<&TEnsembleWindow::CeSelection>(kCmEditDelete),
+    TTable::CommandRange<&TEnsembleWindow::CmRecentFile>(kCmFirstRecent, kCmLastRecent),
+    TTable::CommandRange<&TEnsembleWindow::CmSampleRate>(kCmRate2, kCmRate15),
+    TTable::Command<&TEnsembleWindow::CmStopAudio>(kCmStopAudio),
+    TTable::Command<&TEnsembleWindow::CmMeasureCpuUsage>(kCmMeasureCpuUsage),
+    TTable::Enabler<&TEnsembleWindow::CeMeasureCpuUsage>(kCmMeasureCpuUsage),
+    TTable::CommandRange<&TEnsembleWindow::CmAudioPort>(kCmAudioPortBoard, kCmAudioPortActiveMovie),
+    TTable::EnablerRange<&TEnsembleWindow::CeAudioPort>(kCmAudioPortBoard, kCmAudioPortActiveMovie),
+    TTable::Command<&TEnsembleWindow::CmAudioSettings>(kCmAudioSettings),
+    TTable::Enabler<&TEnsembleWindow::CeAudioSettings>(kCmAudioSettings),
+    TTable::Command<&TEnsembleWindow::CmMidiSettings>(kCmMidiSettings),
+    TTable::Command<&TEnsembleWindow::CmPreferences>(kCmPreferences),
+    TTable::Command<&TEnsembleWindow::CmShowControlBox>(kCmShowControlBox),
+    TTable::Command<&TEnsembleWindow::CmShowHints>(kCmShowHints),
+    TTable::Command<&TEnsembleWindow::CmAllPanelsToFront>(kCmAllPanelsToFront),
+    TTable::Command<&TEnsembleWindow::CmCloseAllPanels>(kCmCloseAllPanels),
+    TTable::Command<&TEnsembleWindow::CmCloseAllStructures>(kCmCloseAllStructures),
+    TTable::Command<&TEnsembleWindow::CmHelp>(kCmHelp),
     TTable::Message<&TEnsembleWindow::EvStartup>(WM_ENSEMBLE_STARTUP),
     TTable::Message<&TEnsembleWindow::EvMailbox>(WM_UI_REDRAW),
     TTable::Message<&TEnsembleWindow::EvMailbox>(WM_UI_SNAPSHOT),

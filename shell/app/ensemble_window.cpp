@@ -16,6 +16,7 @@
 #include "panels/panel_frame.h"
 #include "platform/ui/desktop.h"
 #include "resources/app_menus.h"
+#include "resources/command_ids.h"
 #include "shell/app/start_dlg.h"
 #include "shell/app/window_maker.h"
 #include "shell/trace_wnd.h"
@@ -29,11 +30,6 @@ constexpr TRect kDefaultPlacement{40, 40, 40 + 600, 40 + 440};
 constexpr int kMaxRememberedInputs = 10;
 constexpr int kSystemPopup = 3;   // "&System" in the menu bar
 constexpr int kRatePosition = 3;  // the rate pop-up's place in "&System"
-constexpr int kFirstPortItem = 1006;
-constexpr int kCmAudioSettings = 1011;
-constexpr int kCmFirstRecent = 5000;
-constexpr int kCmExit = 24310;
-constexpr int kDefaultRateItem = 1109;
 constexpr int kStartRateIndex = 6;
 
 int PositionOf(const TMenu& menu, int id) {
@@ -134,7 +130,7 @@ void TEnsembleWindow::SetupWindow() {
   ensemble->GetRecentFiles().AttachMenu(this);
   BuildPortMenu();
   InsertRateMenu();
-  CheckSampleRateItem(kDefaultRateItem);
+  CheckSampleRateItem(kCmRate9);  // the rate a new ensemble stores
   ensemble->AddAudioModules(true);
   ensemble->MarkSaved();
   SetSampleRate(kStartRateIndex);
@@ -151,7 +147,7 @@ void TEnsembleWindow::BuildPortMenu() {
   if (!menu) return;
   const int current = ensemble->GetAudioInOut().GetKind();
   for (int kind : setup.portKinds) {
-    menu->CheckMenuItem(kFirstPortItem + kind, MF_BYCOMMAND | (kind == current ? MF_CHECKED : 0));
+    menu->CheckMenuItem(kCmAudioPortBase + kind, MF_BYCOMMAND | (kind == current ? MF_CHECKED : 0));
   }
   if (!IsSinglePort()) return;
   TMenuPtr system = menu->GetSubMenu(kSystemPopup);
@@ -164,7 +160,7 @@ void TEnsembleWindow::BuildPortMenu() {
   if (!ensemble->GetAudioInOut().HasSettings()) menu->DeleteMenu(kCmAudioSettings, MF_BYCOMMAND);
 }
 
-// The rate list of the port: board rates (1100) or wave rates (1101), at position 3 of
+// The rate list of the port: board rates or wave rates, at position 3 of
 // "&System". A list shown before is replaced.
 void TEnsembleWindow::InsertRateMenu() {
   const TMenuPtr& menu = GetMenu();
@@ -291,14 +287,14 @@ void TEnsembleWindow::ShowNewTree(KSModul& root) {
 }
 
 void TEnsembleWindow::ShowSampleRate(int index) {
-  CheckSampleRateItem(1100 + index);
+  CheckSampleRateItem(kCmRateBase + index);
   if (ctrlBox) ctrlBox->SelectSampleRate(15 - index);
 }
 
 void TEnsembleWindow::ShowUndoMenu(const TStr& undoText, const TStr& redoText) {
   if (const TMenuPtr& menu = GetMenu()) {
-    menu->SetMenuItemText(1090, MF_BYCOMMAND, undoText);
-    menu->SetMenuItemText(1091, MF_BYCOMMAND, redoText);
+    menu->SetMenuItemText(kCmUndo, MF_BYCOMMAND, undoText);
+    menu->SetMenuItemText(kCmRedo, MF_BYCOMMAND, redoText);
   }
 }
 

@@ -63,12 +63,12 @@ class TEnsembleWindow final : public virtual TFrameWindow,
   void SetSampleRate(int index);
   // Checks `commandId` in the rate menu, unchecking the one checked before.
   void CheckSampleRateItem(int commandId);
-  // The plug-in's host rates: the six wave items get these texts (1106 checked).
+  // The plug-in's host rates: the six wave items get these texts (kCmRate6 checked).
   void SetSampleRateNames(std::span<const TStr> texts);
   // Shows the port's settings dialog when it has one.
   void AudioSettings(int flag);
   int GetCheckedRateItem() const { return checkedRate; }
-  // The rate menu shows board rates (1100) rather than wave rates (1101).
+  // The rate menu shows board rates (kBoardRateMenuId) rather than wave rates (kWaveRateMenuId).
   bool ShowsBoardRates() const { return !waveList; }
 
   // --- IEnsembleWindow ---------------------------------------------------------------------

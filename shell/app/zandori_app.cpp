@@ -8,6 +8,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/prompter_qt.h"
 #include "resources/app_menus.h"
+#include "resources/command_ids.h"
 #include "shell/about_dlg.h"
 #include "shell/app/ensemble_window.h"
 #include "shell/app/help.h"
@@ -21,7 +22,9 @@
 namespace {
 
 constexpr int kIconId = 10001;
-constexpr int kCmAbout = 1019;
+
+// The File menu's Exit item sends the framework's own command, which TApplication handles.
+static_assert(kCmExit == CM_EXIT);
 
 // The panels reach the structure editor's port dialog, WAV commands and Save As through their
 // hooks.

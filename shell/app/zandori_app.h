@@ -34,6 +34,6 @@ class zandoriApp : public TApplication {
   static const TResponseTable<zandoriApp>::TEntry Table[];
 };
 
-// Registers the application's tables: `mainMenu` as menu 1000, the rate menus, accelerator
-// table 570.
+// Registers the application's tables: `mainMenu` as the main menu (kMainMenuId), the rate
+// menus, the control box's accelerator table.
 void RegisterAppResources(std::span<const TMenuRecord> mainMenu);

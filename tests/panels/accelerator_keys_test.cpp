@@ -30,6 +30,7 @@
 #include "panels/panel_wnd.h"
 #include "platform/ui/window_qt.h"
 #include "resources/app_menus.h"
+#include "resources/command_ids.h"
 #include "resources/panel_menus.h"
 #include "resources/structure_menus.h"
 #include "tests/shell/app/app_fixture.h"
@@ -202,16 +203,16 @@ class AcceleratorKeys : public AppFixture, public testing::WithParamInterface<TK
 
   // What the command needs before the key: undo steps to undo or redo, a clipboard to paste.
   void Prepare(int command) {
-    if (command == 1090 || command == 1091) {
+    if (command == kCmUndo || command == kCmRedo) {
       Root().InsertModule(0, kSawtooth, kPlaceAtNewChild, true);
       Root().InsertModule(0, kSawtooth, kPlaceAtNewChild, true);
-      if (command == 1091) {
+      if (command == kCmRedo) {
         Ensemble().Undo();
         Ensemble().Undo();
       }
       Pump();
     }
-    if (command == 268 || command == 629) {
+    if (command == kCmStructurePaste || command == kCmPanelPaste) {
       Module(ids.saw).Select();
       Instrument().CopySelectionToFile(ClipboardPath());
       Root().DeselectAll();
@@ -267,64 +268,64 @@ class AcceleratorKeys : public AppFixture, public testing::WithParamInterface<TK
 
   TProbe ProbeFor(int command) {
     switch (command) {
-      case 1005:
+      case kCmStopAudio:
         return Changed([this] { return Box().IsAudioRunning(); });
-      case 1099:
+      case kCmMeasureCpuUsage:
         return Changed([this] { return Ensemble().GetAudioInOut().IsMeasuring(); });
-      case 1014:
+      case kCmShowControlBox:
         return Changed([this] { return Box().IsShown(); });
-      case 1018:
+      case kCmShowHints:
         return Changed([this] { return Box().AreHintsOn(); });
-      case 1015:
+      case kCmAllPanelsToFront:
         return Count(calls.raised);
-      case 1016:
+      case kCmCloseAllPanels:
         return Count(calls.panelsClosed);
-      case 1017:
+      case kCmCloseAllStructures:
         return Count(calls.structuresClosed);
-      case 1090:
+      case kCmUndo:
         return {[this] { return -Root().GetChildCount(); }};
-      case 1091:
+      case kCmRedo:
         return {[this] { return Root().GetChildCount(); }};
       // The panel's own.
-      case 623:
+      case kCmPanelLock:
         return Changed([this] { return Instrument().IsPanelLocked(); });
-      case 635:
+      case kCmPanelMidiLearn:
         return Changed([this] { return Instrument().GetInstr().IsMidiLearn(); });
-      case 625:
+      case kCmPanelSaveAs:
         return Count(prompter.saveDialogs);
-      case 626:
+      case kCmPanelStructure:
         return Opened([this] { return Instrument().GetStructureWindow() != nullptr; });
-      case 627:
+      case kCmPanelParent:
         return Opened([this] { return Module(ids.outer).GetStructureWindow() != nullptr; });
-      case 631:
+      case kCmPanelSelectAll:
         return Opened([this] { return Module(ids.secondFader).IsSelected(); });
-      case 632:
+      case kCmPanelCopy:
         return Opened([] { return FileExists(ClipboardPath()) != 0; });
-      case 624:
-      case 628:
-      case 277:
+      case kCmPanelSnapshots:
+      case kCmPanelProperties:
+      case kCmStructureProperties:
         return {[this] { return modals.Count(); }};
-      case 629:
-      case 630:
-      case 633:
+      case kCmPanelPaste:
+      case kCmPanelDelete:
+      case kCmPanelCut:
         return UndoSteps();
       // The structure window's own.
-      case 268:
-      case 269:
-      case 271:
-      case 276:
-      case 278:
+      case kCmStructurePaste:
+      case kCmStructureCut:
+      case kCmStructureDelete:
+      case kCmStructureMono:
+      case kCmStructureMute:
         return UndoSteps();
-      case 270:
+      case kCmStructureCopy:
         return Opened([] { return FileExists(ClipboardPath()) != 0; });
-      case 272:
+      case kCmStructureSelectAll:
         return Opened([this] { return Level().GetChild(0)->IsSelected(); });
-      case 273:
+      case kCmStructureSaveAs:
         return {Count(prompter.saveDialogs).read, InRoot() ? 0 : 1};  // the root has no file
-      case 274:                                                       // the root has no parent
+      case kCmStructureParent:                                        // the root has no parent
         return {[this] { return int(Module(ids.outer).GetStructureWindow() != nullptr); },
                 InRoot() ? 0 : 1};
-      case 275:
+      case kCmStructurePanel:
         return Opened([this] { return Level().GetPanelFrame() != nullptr; });
       default:
         ADD_FAILURE() << "no probe for command " << command;

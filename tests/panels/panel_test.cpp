@@ -23,6 +23,7 @@
 #include "panels/snap_dlg.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
+#include "resources/command_ids.h"
 #include "resources/control_ids.h"
 #include "shell/combo_box_gadget.h"
 #include "tests/panels/control_kinds_fixture.h"
@@ -217,7 +218,7 @@ TEST_F(PanelTest, LockedPanelSelectsWithoutMovingAndAMoveIsOneStep) {
   Arrange();
   frame->Lock();
   EXPECT_TRUE(Root().IsPanelLocked());
-  EXPECT_TRUE(frame->IsButtonPressed(415));
+  EXPECT_TRUE(frame->IsButtonPressed(kCmPanelFrameLock));
   TCtrlWnd& lamp = Ctrl(7);
   const TPoint at = modules[7]->GetPosition();
   lamp.EvLButtonDown({1, 1});
@@ -250,7 +251,7 @@ TEST_F(PanelTest, DeleteFromAControlsMenuIsOneStep) {
   const int controls = Root().GetPanelControlCount();
   modules[1]->Select();
   modules[2]->Select();
-  Ctrl(1).SendMessage(WM_COMMAND, 773);
+  Ctrl(1).SendMessage(WM_COMMAND, kCmCtrlDelete);
   Pump();
   EXPECT_EQ(Root().GetPanelControlCount(), controls - 2);
   EXPECT_EQ(Steps(), before + 1);
@@ -334,14 +335,14 @@ TEST_F(PanelTest, MidiLearnArmsTheLastClickedElement) {
   fader.EvLButtonUp({1, 1});
   frame->ToggleMidiLearn();
   EXPECT_TRUE(Root().GetInstr().IsMidiLearn());
-  EXPECT_TRUE(frame->IsButtonPressed(414));
+  EXPECT_TRUE(frame->IsButtonPressed(kCmPanelFrameLearn));
   // What the mailbox's drain does once the MIDI thread took the flag.
   ASSERT_TRUE(Root().GetInstr().TakeMidiLearn());
   Ensemble().SetUnmodified();
   ApplyLearntController(Root(), 7);
   frame->ShowMidiLearn();
   EXPECT_TRUE(modules[0]->IsRemote());
-  EXPECT_FALSE(frame->IsButtonPressed(414));
+  EXPECT_FALSE(frame->IsButtonPressed(kCmPanelFrameLearn));
   EXPECT_FALSE(Ensemble().IsUnmodified());
 }
 
@@ -411,7 +412,7 @@ TEST_F(PanelTest, StructureOpensTheInstrumentsStructureWindow) {
   auto* own = dynamic_cast<TPanelDecFrame*>(instrument.GetPanelFrame());
   ASSERT_NE(own, nullptr);
   ASSERT_EQ(instrument.GetStructureWindow(), nullptr);
-  own->RouteCommand(416);
+  own->RouteCommand(kCmPanelFrameStructure);
   Pump();
   EXPECT_NE(instrument.GetStructureWindow(), nullptr);
 }
@@ -461,15 +462,15 @@ TEST_F(PanelTest, ToolBarStandsAtTheTopWithItsTips) {
   EXPECT_LT(selector->mapTo(top, QPoint(0, 0)).y(), 8);
   EXPECT_LE(panel->mapTo(top, QPoint(0, 0)).y(), frame->GetToolBar().GetWidget()->height());
   const std::pair<int, const char*> tips[] = {
-      {401, "Recall Snapshot"},
-      {403, "Store, Delete or Rename Snapshot... (Ctrl+T)"},
-      {404, "Reload Last Snapshot"},
-      {414, "MIDI Learn (Ctrl+I)"},
-      {415, "Lock (Ctrl+L)"},
-      {416, "Goto Structure (Ctrl+S)"},
-      {417, "Instrument Properties... (Ctrl+O)"},
-      {418, "Save Instrument... (Ctrl+E)"},
-      {419, "Always On Top"},
+      {kCmPanelFrameRecall, "Recall Snapshot"},
+      {kCmPanelFrameSnapshots, "Store, Delete or Rename Snapshot... (Ctrl+T)"},
+      {kCmPanelFrameReload, "Reload Last Snapshot"},
+      {kCmPanelFrameLearn, "MIDI Learn (Ctrl+I)"},
+      {kCmPanelFrameLock, "Lock (Ctrl+L)"},
+      {kCmPanelFrameStructure, "Goto Structure (Ctrl+S)"},
+      {kCmPanelFrameProperties, "Instrument Properties... (Ctrl+O)"},
+      {kCmPanelFrameSave, "Save Instrument... (Ctrl+E)"},
+      {kCmPanelFrameOnTop, "Always On Top"},
   };
   for (const auto& [id, tip] : tips) {
     TGadget* gadget = frame->GetToolBar().GadgetWithId(id);
@@ -495,7 +496,7 @@ TEST_F(PanelTest, SwitchRowLabelOpensItsPortDialog) {
       if (button->text() == "Cancel") button->click();
     }
   });
-  three.SendMessage(WM_COMMAND, 774);
+  three.SendMessage(WM_COMMAND, kCmCtrlProperties);
   EXPECT_EQ(caption.toStdString(), (modules[6]->GetInPort(1)->GetName() + " - Properties").CStr());
 }
 
@@ -524,7 +525,11 @@ TEST_F(EmptyPanel, InsertedControlsDoNotPileUp) {
   IPanelWindow& panel = frame->GetPanel();
   panel.EvLButtonDown({41, 30});
   panel.EvLButtonUp({41, 30});
-  for (int id : {601, 601, 603, 602}) ASSERT_TRUE(panel.RouteCommand(id));
+  // Fader, Fader, Button, Knob.
+  for (int id : {kCmPanelFirstInsert, kCmPanelFirstInsert, kCmPanelFirstInsert + 2,
+                 kCmPanelFirstInsert + 1}) {
+    ASSERT_TRUE(panel.RouteCommand(id));
+  }
   Pump();
   const std::vector<TCtrlWnd*> controls = panel.GetControls();
   ASSERT_EQ(controls.size(), 4u);

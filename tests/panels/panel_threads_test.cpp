@@ -14,6 +14,7 @@
 #include "panels/ctrl_kinds.h"
 #include "panels/panel_frame.h"
 #include "panels/panel_wnd.h"
+#include "resources/command_ids.h"
 #include "tests/shell/app/app_fixture.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST_F(PanelThreads, AControllerFromTheDeviceIsLearntByTheLastClickedFader) {
   control.EvLButtonDown(control.GetAreas().control.TopLeft());
   control.EvLButtonUp(control.GetAreas().control.TopLeft());
   frame->ToggleMidiLearn();
-  ASSERT_TRUE(frame->IsButtonPressed(414));
+  ASSERT_TRUE(frame->IsButtonPressed(kCmPanelFrameLearn));
   midi->Inject(kDevice, {0xB0, 21, 64});
   for (int round = 0; round < 200 && !fader.IsRemote(); ++round) {
     Pump(1);
@@ -120,7 +121,7 @@ TEST_F(PanelThreads, AControllerFromTheDeviceIsLearntByTheLastClickedFader) {
   }
   EXPECT_TRUE(fader.IsRemote());
   EXPECT_FALSE(Root().GetInstr().IsMidiLearn());
-  EXPECT_FALSE(frame->IsButtonPressed(414));
+  EXPECT_FALSE(frame->IsButtonPressed(kCmPanelFrameLearn));
   Root().ClosePanels();
 }
 

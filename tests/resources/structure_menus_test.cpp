@@ -98,7 +98,7 @@ TEST(StructureMenus, ModulesShowsEachSubMenuWithItsItemsByPlace) {
 TEST(StructureMenus, EveryModulesItemSendsItsBindingsCommand) {
   int items = 0;
   for (const TMenuRecord& line : StructureMenuLines()) {
-    if (line.line != TMenuLine::Item || line.id < kFirstInsertId || line.id > kLastInsertId) {
+    if (line.line != TMenuLine::Item || line.id < kCmFirstInsert || line.id > kCmLastInsert) {
       continue;
     }
     const TInsertBinding* binding = FindInsertBinding(line.id);

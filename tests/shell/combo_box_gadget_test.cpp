@@ -10,11 +10,10 @@
 #include "platform/ui/decorated_frame.h"
 #include "platform/ui/gdi_qt.h"
 #include "platform/ui/window_qt.h"
+#include "resources/command_ids.h"
 #include "tests/ui_test_main.h"
 
 namespace {
-
-constexpr int kVoices = 11001;
 
 class TVoicesFrame : public TDecoratedFrame {
  public:
@@ -26,7 +25,7 @@ class TVoicesFrame : public TDecoratedFrame {
 };
 
 const TResponseTable<TVoicesFrame>::TEntry TVoicesFrame::Table[] = {
-    TResponseTable<TVoicesFrame>::Command<&TVoicesFrame::CmVoices>(kVoices),
+    TResponseTable<TVoicesFrame>::Command<&TVoicesFrame::CmVoices>(kCmCtrlBoxVoices),
 };
 
 bool TVoicesFrame::Find(TEventInfo& info) {
@@ -43,10 +42,11 @@ TEST(ComboBoxAsGadgetTest, RoutesItsIdAndFitsItsEntries) {
   RegisterImageResource(9600, reinterpret_cast<const unsigned char*>(kButton), sizeof kButton - 1);
   TVoicesFrame frame;
   auto* bar = new TControlBar(&frame);
-  auto* voices = new TComboBoxAsGadget(bar, kVoices, 73, 200);
-  auto* narrow = new TComboBoxAsGadget(bar, 11002, 20, 200);
-  bar->Insert(std::make_unique<TButtonGadget>(9600, 554, TButtonGadget::TType::Toggle, true));
-  bar->Insert(std::make_unique<TButtonGadget>(9600, 557, TButtonGadget::TType::Toggle));
+  auto* voices = new TComboBoxAsGadget(bar, kCmCtrlBoxVoices, 73, 200);
+  auto* narrow = new TComboBoxAsGadget(bar, kCmCtrlBoxSampleRate, 20, 200);
+  bar->Insert(
+      std::make_unique<TButtonGadget>(9600, kCmCtrlBoxRunStop, TButtonGadget::TType::Toggle, true));
+  bar->Insert(std::make_unique<TButtonGadget>(9600, kCmCtrlBoxHints, TButtonGadget::TType::Toggle));
   bar->Insert(std::make_unique<TControlGadget>(*narrow));
   bar->Insert(std::make_unique<TControlGadget>(*voices));
   frame.Insert(*bar, TBarLocation::Top);

@@ -13,6 +13,7 @@
 #include "model/list.h"
 #include "model/timer_service.h"
 #include "platform/ui/window_qt.h"
+#include "resources/command_ids.h"
 #include "tests/ui_test_main.h"
 
 namespace {
@@ -179,22 +180,22 @@ TEST_F(WndTest, PlacementKeepsTheSizeOfTheAttributes) {
 TEST_F(WndTest, ContextMenuComesFromItsResource) {
   static constexpr TMenuRecord kLines[] = {
       MenuPopup("Ctrl"),
-      MenuItem("Cu&t", 776),
-      MenuItem("Pr&operties", 774),
+      MenuItem("Cu&t", kCmCtrlCut),
+      MenuItem("Pr&operties", kCmCtrlProperties),
       MenuEnd(),
   };
-  static constexpr TMenuResource kMenus[] = {{700, kLines}};
+  static constexpr TMenuResource kMenus[] = {{kCtrlMenuId, kLines}};
   RegisterMenuResources(kMenus);
   EXPECT_EQ(wnd->GetContextMenu(), nullptr);
-  wnd->SetContextMenu(700);
+  wnd->SetContextMenu(kCtrlMenuId);
   ASSERT_NE(wnd->GetContextMenu(), nullptr);
   EXPECT_EQ(wnd->GetContextPopup(), wnd->GetContextMenu()->GetSubMenu(0));
-  wnd->CheckContextMenuItem(776, 1);
-  EXPECT_EQ(wnd->GetContextMenu()->GetMenuState(776, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
-  wnd->CheckContextMenuItem(776, 0);
-  EXPECT_EQ(wnd->GetContextMenu()->GetMenuState(776, MF_BYCOMMAND) & MF_CHECKED, 0u);
-  SetDefaultMenuItem(*wnd->GetContextMenu(), 774);
-  EXPECT_NE(wnd->GetContextMenu()->GetMenuState(774, MF_BYCOMMAND) & MFS_DEFAULT, 0u);
+  wnd->CheckContextMenuItem(kCmCtrlCut, 1);
+  EXPECT_EQ(wnd->GetContextMenu()->GetMenuState(kCmCtrlCut, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+  wnd->CheckContextMenuItem(kCmCtrlCut, 0);
+  EXPECT_EQ(wnd->GetContextMenu()->GetMenuState(kCmCtrlCut, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  SetDefaultMenuItem(*wnd->GetContextMenu(), kCmCtrlProperties);
+  EXPECT_NE(wnd->GetContextMenu()->GetMenuState(kCmCtrlProperties, MF_BYCOMMAND) & MFS_DEFAULT, 0u);
 }
 
 TEST_F(WndTest, TimerTicksArriveAsMessagesUntilStopped) {

@@ -1,5 +1,6 @@
 // The WAV commands of sample and tape modules from both places they are offered: the module
-// box's menu (410-413) and the panel control's (777-780). One implementation serves both; the
+// box's menu (kCmBoxWav...) and the panel control's (kCmCtrlWav...). One implementation serves
+// both; the
 // module keeps the path of its sample's file, and the ensemble counts as changed.
 #include "structure/sample_commands.h"
 
@@ -12,6 +13,7 @@
 #include "panels/ctrl_wnd.h"
 #include "panels/panel_frame.h"
 #include "panels/panel_wnd.h"
+#include "resources/command_ids.h"
 #include "structure/shape_window.h"
 #include "structure/structure_window.h"
 #include "tests/engine/wav_bytes.h"
@@ -65,31 +67,35 @@ class SampleCommandsTest : public AppFixture {
 
 TEST_F(SampleCommandsTest, BoxImportKeepsThePathAndEnablesReload) {
   KSModul& sampler = Insert(kSampler);
-  EXPECT_TRUE(BoxEnabled(sampler, 410));
-  for (int id : {411, 412, 413}) EXPECT_FALSE(BoxEnabled(sampler, id)) << id;
+  EXPECT_TRUE(BoxEnabled(sampler, kCmBoxWavImport));
+  for (int id : {kCmBoxWavExport, kCmBoxWavReload, kCmBoxWavOverwrite}) {
+    EXPECT_FALSE(BoxEnabled(sampler, id)) << id;
+  }
 
   prompter.openPath = mono.c_str();
-  ASSERT_TRUE(Box(sampler).RouteCommand(410));
+  ASSERT_TRUE(Box(sampler).RouteCommand(kCmBoxWavImport));
   EXPECT_EQ(Buffer(sampler).FileName(), TStr(mono.c_str()));
   EXPECT_EQ(sampler.GetFileName(), TStr(mono.c_str()));  // the whole path, to find it again
   EXPECT_FALSE(Ensemble().IsUnmodified());
-  for (int id : {410, 411, 412, 413}) EXPECT_TRUE(BoxEnabled(sampler, id)) << id;
+  for (int id : {kCmBoxWavImport, kCmBoxWavExport, kCmBoxWavReload, kCmBoxWavOverwrite}) {
+    EXPECT_TRUE(BoxEnabled(sampler, id)) << id;
+  }
 }
 
 // The panel's commands are the same ones: the control's menu imports and reloads.
 TEST_F(SampleCommandsTest, PanelImportAndReloadActOnTheSameSample) {
   KSModul& sampler = Insert(kSampler);
-  EXPECT_TRUE(PanelEnabled(sampler, 777));
-  EXPECT_FALSE(PanelEnabled(sampler, 779));
+  EXPECT_TRUE(PanelEnabled(sampler, kCmCtrlWavImport));
+  EXPECT_FALSE(PanelEnabled(sampler, kCmCtrlWavReload));
   prompter.openPath = other.c_str();
-  ASSERT_TRUE(Control(sampler).RouteCommand(777));
+  ASSERT_TRUE(Control(sampler).RouteCommand(kCmCtrlWavImport));
   EXPECT_EQ(sampler.GetFileName(), TStr(other.c_str()));
   EXPECT_EQ(Buffer(sampler).PlayableFrames(), 2);
-  EXPECT_TRUE(PanelEnabled(sampler, 779));
+  EXPECT_TRUE(PanelEnabled(sampler, kCmCtrlWavReload));
 
   folder.Write("other.wav", Pcm(1, 22050, 16, Samples16({5, 6, 7})));
   Ensemble().SetUnmodified();
-  ASSERT_TRUE(Control(sampler).RouteCommand(779));
+  ASSERT_TRUE(Control(sampler).RouteCommand(kCmCtrlWavReload));
   EXPECT_EQ(Buffer(sampler).PlayableFrames(), 3);
   EXPECT_FALSE(Ensemble().IsUnmodified());
 }
@@ -98,11 +104,11 @@ TEST_F(SampleCommandsTest, PanelImportAndReloadActOnTheSameSample) {
 TEST_F(SampleCommandsTest, ARefusedFileChangesNothing) {
   KSModul& sampler = Insert(kSampler);
   prompter.openPath = mono.c_str();
-  Box(sampler).RouteCommand(410);
+  Box(sampler).RouteCommand(kCmBoxWavImport);
   Ensemble().SetUnmodified();
   const std::string bad = folder.Write("bad.wav", Pcm(3, 44100, 16, Samples16({1, 2, 3})));
   prompter.openPath = bad.c_str();
-  Box(sampler).RouteCommand(410);
+  Box(sampler).RouteCommand(kCmBoxWavImport);
   EXPECT_EQ(prompter.Count("Unable to open file"), 1);
   EXPECT_EQ(sampler.GetFileName(), TStr(mono.c_str()));
   EXPECT_EQ(Buffer(sampler).PlayableFrames(), 4);
@@ -113,7 +119,7 @@ TEST_F(SampleCommandsTest, ARefusedFileChangesNothing) {
 TEST_F(SampleCommandsTest, ACancelledDialogChangesNothing) {
   KSModul& sampler = Insert(kSampler);
   prompter.openPath = "";
-  Box(sampler).RouteCommand(410);
+  Box(sampler).RouteCommand(kCmBoxWavImport);
   EXPECT_TRUE(sampler.GetFileName().IsEmpty());
   EXPECT_TRUE(Ensemble().IsUnmodified());
 }
@@ -121,22 +127,22 @@ TEST_F(SampleCommandsTest, ACancelledDialogChangesNothing) {
 // A tape exports to a new file, which the module then keeps; Overwrite writes it again.
 TEST_F(SampleCommandsTest, TapeExportNamesTheFileAndOverwriteRewritesIt) {
   KSModul& tape = Insert(kTapedeck1);
-  EXPECT_FALSE(BoxEnabled(tape, 411));
+  EXPECT_FALSE(BoxEnabled(tape, kCmBoxWavExport));
   prompter.openPath = mono.c_str();
-  Box(tape).RouteCommand(410);
-  ASSERT_TRUE(BoxEnabled(tape, 411));
+  Box(tape).RouteCommand(kCmBoxWavImport);
+  ASSERT_TRUE(BoxEnabled(tape, kCmBoxWavExport));
 
   const std::string exported = folder.File("out.wav");
   prompter.savePath = exported.c_str();
   Ensemble().SetUnmodified();
-  ASSERT_TRUE(Box(tape).RouteCommand(411));
+  ASSERT_TRUE(Box(tape).RouteCommand(kCmBoxWavExport));
   EXPECT_EQ(folder.Read("out.wav").size(), 44u + 4 * 2);
   EXPECT_EQ(tape.GetFileName(), TStr(exported.c_str()));
   EXPECT_FALSE(Ensemble().IsUnmodified());
 
   std::filesystem::remove(exported);
-  ASSERT_TRUE(PanelEnabled(tape, 780));
-  ASSERT_TRUE(Control(tape).RouteCommand(780));
+  ASSERT_TRUE(PanelEnabled(tape, kCmCtrlWavOverwrite));
+  ASSERT_TRUE(Control(tape).RouteCommand(kCmCtrlWavOverwrite));
   EXPECT_EQ(folder.Read("out.wav").size(), 44u + 4 * 2);
 }
 
@@ -145,7 +151,7 @@ TEST_F(SampleCommandsTest, TapeExportNamesTheFileAndOverwriteRewritesIt) {
 TEST_F(SampleCommandsTest, ACopiedSamplerKeepsThePathOfItsSample) {
   KSModul& sampler = Insert(kSampler);
   prompter.openPath = mono.c_str();
-  Box(sampler).RouteCommand(410);
+  Box(sampler).RouteCommand(kCmBoxWavImport);
   Root().DeselectAll();
   sampler.Select();
   auto* structure = dynamic_cast<TStructureWindow*>(Root().GetStructureWindow());

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "resources/command_ids.h"
 #include "tests/model/temp_home.h"
 
 namespace {
@@ -22,8 +23,8 @@ class LibraryTest : public ::testing::Test, protected TempHome {
   }
   TMenuPtr Build() {
     entries.clear();
-    return BuildLibraryMenu(TStr(Folder().c_str()), kFileMacro, kFirstMacroId, kOpenMacroId,
-                            entries);
+    return BuildLibraryMenu(TStr(Folder().c_str()), kFileMacro, kCmFirstMacroFile,
+                            kCmStructureOpenMacro, entries);
   }
   std::vector<TLibraryEntry> entries;
 };
@@ -41,14 +42,14 @@ TEST_F(LibraryTest, EntriesSortCaseInsensitivelyWithOpenLast) {
   ASSERT_NE(menu->GetSubMenu(2), nullptr);
   EXPECT_EQ(menu->GetSubMenu(2)->GetMenuString(0, MF_BYPOSITION), "c");
   EXPECT_EQ(menu->GetMenuString(3, MF_BYPOSITION), "&Open...");
-  EXPECT_EQ(menu->GetMenuItemID(3), kOpenMacroId);
+  EXPECT_EQ(menu->GetMenuItemID(3), kCmStructureOpenMacro);
   ASSERT_EQ(entries.size(), 3u);
   std::set<int> ids;
   for (const TLibraryEntry& entry : entries) {
     ids.insert(entry.id);
     EXPECT_TRUE(fs::exists(entry.path.CStr())) << entry.path.CStr();
   }
-  EXPECT_EQ(ids, (std::set<int>{14000, 14001, 14002}));
+  EXPECT_EQ(ids, (std::set<int>{kCmFirstMacroFile, kCmFirstMacroFile + 1, kCmFirstMacroFile + 2}));
   EXPECT_EQ(menu->GetMenuItemID(0), entries[0].path.Find("A.mdl") >= 0   ? entries[0].id
                                     : entries[1].path.Find("A.mdl") >= 0 ? entries[1].id
                                                                          : entries[2].id);
@@ -59,7 +60,7 @@ TEST_F(LibraryTest, AKindStopsAtTwoThousandFiles) {
   for (int i = 0; i < kLibraryCap + 1; ++i) File("m" + std::to_string(i) + ".mdl");
   Build();
   ASSERT_EQ(int(entries.size()), kLibraryCap);
-  for (const TLibraryEntry& entry : entries) EXPECT_LT(entry.id, kFirstInstrumentId);
+  for (const TLibraryEntry& entry : entries) EXPECT_LT(entry.id, kCmFirstInstrumentFile);
 }
 
 TEST_F(LibraryTest, FolderLinksAreNotFollowed) {
@@ -73,7 +74,7 @@ TEST_F(LibraryTest, AMissingFolderGivesOnlyOpen) {
   fs::remove_all(Folder());
   TMenuPtr menu = Build();
   ASSERT_EQ(menu->GetMenuItemCount(), 1);
-  EXPECT_EQ(menu->GetMenuItemID(0), kOpenMacroId);
+  EXPECT_EQ(menu->GetMenuItemID(0), kCmStructureOpenMacro);
 }
 
 // New folders give new lists: nothing of the old folder's entries stays behind.
@@ -81,10 +82,10 @@ TEST_F(LibraryTest, ARescanStartsFromEmpty) {
   File("a/one.mdl");
   File("b/two.mdl");
   SetLibraryFolders(TStr(""), TStr((Folder() / "a").c_str()));
-  EXPECT_NE(LibraryPathOf(kFirstMacroId).Find("one.mdl"), -1);
+  EXPECT_NE(LibraryPathOf(kCmFirstMacroFile).Find("one.mdl"), -1);
   SetLibraryFolders(TStr(""), TStr((Folder() / "b").c_str()));
-  EXPECT_NE(LibraryPathOf(kFirstMacroId).Find("two.mdl"), -1);
-  EXPECT_EQ(LibraryPathOf(kFirstMacroId + 1), "");
+  EXPECT_NE(LibraryPathOf(kCmFirstMacroFile).Find("two.mdl"), -1);
+  EXPECT_EQ(LibraryPathOf(kCmFirstMacroFile + 1), "");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "panels/ctrl_wnd.h"
 #include "panels/panel_frame.h"
 #include "platform/ui/window_qt.h"
+#include "resources/command_ids.h"
 #include "resources/structure_menus.h"
 #include "shell/hint.h"
 #include "structure/port_prop_dlg.h"
@@ -39,6 +40,11 @@
 #include "tests/ui_test_main.h"
 
 namespace {
+
+// The "Modules" command that inserts the kind (group, index).
+int InsertCommandOf(int group, int index) {
+  return FindKindUiTraits(group, index).insert.id;
+}
 
 class StructureWindowTest : public AppFixture {
  public:
@@ -162,7 +168,7 @@ TEST_F(StructureWindowTest, EveryInsertCommandInsertsItsKindWithOneStep) {
       EXPECT_EQ(child.GetBoxPosition(), TPoint(120, 80)) << binding.text;
     }
     EXPECT_EQ(UndoCount(), 1) << binding.text;
-    EXPECT_GE(MenuText(1090).Find("Insert Module"), 0) << binding.text;
+    EXPECT_GE(MenuText(kCmUndo).Find("Insert Module"), 0) << binding.text;
     EXPECT_NE(window.BoxOf(child), nullptr) << binding.text;
     module.DeleteChild(&child, false);
   }
@@ -184,7 +190,7 @@ TEST(InsertTable, EveryOfferedKindHasOneCommandAndADialogClass) {
       const int id = FindKindUiTraits(group.group, index).insert.id;
       std::vector<int> expected;
       if (id != 0) expected.push_back(id);
-      if (group.group == kGroupSources && index == kSourceFader) expected.push_back(kKnobInsertId);
+      if (group.group == kGroupSources && index == kSourceFader) expected.push_back(kCmInsertKnob);
       EXPECT_EQ(commands[std::pair(group.group, index)], expected) << group.group << "/" << index;
     }
   }
@@ -193,7 +199,7 @@ TEST(InsertTable, EveryOfferedKindHasOneCommandAndADialogClass) {
 TEST_F(StructureWindowTest, KnobIsAFaderNamedKnobWithStyleTwo) {
   ASSERT_TRUE(Command(FindKindUiTraits(kGroupSources, kSourceFader).insert.id));
   KSModul& fader = *Root().GetChild(Root().GetChildCount() - 1);
-  ASSERT_TRUE(Command(kKnobInsertId));
+  ASSERT_TRUE(Command(kCmInsertKnob));
   KSModul& knob = *Root().GetChild(Root().GetChildCount() - 1);
   EXPECT_TRUE(knob.IsType(fader.GetGroup(), fader.GetIndex()));
   EXPECT_EQ(knob.GetName(), "Knob");
@@ -202,8 +208,13 @@ TEST_F(StructureWindowTest, KnobIsAFaderNamedKnobWithStyleTwo) {
 }
 
 TEST_F(StructureWindowTest, TerminalsAreGreyAtTheRootSaveAsAndParentToo) {
-  for (int id : {248, 249, 250, 251, 273, 274}) EXPECT_FALSE(ClientEnabled(id)) << id;
-  EXPECT_TRUE(ClientEnabled(148));
+  for (int group : {kGroupInTerminal, kGroupOutTerminal}) {
+    for (int index : {kTerminalPolyAudio, kTerminalPolyEvent}) {
+      EXPECT_FALSE(ClientEnabled(InsertCommandOf(group, index))) << group << "/" << index;
+    }
+  }
+  for (int id : {kCmStructureSaveAs, kCmStructureParent}) EXPECT_FALSE(ClientEnabled(id)) << id;
+  EXPECT_TRUE(ClientEnabled(InsertCommandOf(kGroupProcessing, kIndexSawtooth)));
 }
 
 // Box layout of one module: multiples of 8, the name fits inside the frame, every port window
@@ -484,7 +495,7 @@ TEST_F(StructureWindowTest, TheAudioGuardRefusesAndDeletesNothing) {
   saw.Select();
   Ensemble().GetAudioOut()->Select();
   const int children = Root().GetChildCount();
-  for (int id : {269, 270, 271}) {
+  for (int id : {kCmStructureCut, kCmStructureCopy, kCmStructureDelete}) {
     prompter.texts.clear();
     Command(id);
     ASSERT_EQ(prompter.texts.size(), 1u) << id;
@@ -502,22 +513,22 @@ TEST_F(StructureWindowTest, CopyThenPasteBringsBackTheSelectionOnly) {
   KSModul& filter = Insert(kGroupProcessing, kIndexTwoPoleFilter, TPoint(200, 40));
   Insert(kGroupProcessing, kIndexAdd2, TPoint(200, 200));
   ASSERT_EQ(saw.GetOutPort(0)->Connect(*filter.GetInPort(3)), 0);
-  EXPECT_FALSE(ClientEnabled(268));
+  EXPECT_FALSE(ClientEnabled(kCmStructurePaste));
   Root().DeselectAll();
   saw.Select();
   filter.Select();
-  Command(270);
-  EXPECT_TRUE(ClientEnabled(268));
+  Command(kCmStructureCopy);
+  EXPECT_TRUE(ClientEnabled(kCmStructurePaste));
   EXPECT_TRUE(prompter.texts.empty());  // no message about audio modules
   KSModul& macro = Insert(kGroupMacro, 0, TPoint(400, 300));
   macro.OpenStructure();
   Pump();
   auto* inside = dynamic_cast<TStructureWindow*>(macro.GetStructureWindow());
   ASSERT_NE(inside, nullptr);
-  TCommandEnabler paste(268);
+  TCommandEnabler paste(kCmStructurePaste);
   inside->RouteCommandEnable(paste);
   EXPECT_TRUE(paste.IsEnabled());
-  ASSERT_TRUE(inside->RouteCommand(268));
+  ASSERT_TRUE(inside->RouteCommand(kCmStructurePaste));
   ASSERT_EQ(macro.GetChildCount(), 2);
   EXPECT_TRUE(macro.GetChild(0)->IsType(kGroupProcessing, kIndexSawtooth));
   EXPECT_TRUE(macro.GetChild(1)->IsType(kGroupProcessing, kIndexTwoPoleFilter));
@@ -539,12 +550,12 @@ TEST_F(StructureWindowTest, PasteLandsAtTheLastClickKeepingTheArrangement) {
   }
   Root().DeselectAll();
   for (KSModul* m : originals) m->Select();
-  ASSERT_TRUE(Command(270));
+  ASSERT_TRUE(Command(kCmStructureCopy));
   Click(Client(), QPoint(401, 258));
   const TPoint at(400, 260);
   Root().SetNewControlPosition({300, 200});
   const int first = Root().GetChildCount();
-  ASSERT_TRUE(Command(268));
+  ASSERT_TRUE(Command(kCmStructurePaste));
   ASSERT_EQ(Root().GetChildCount(), first + 3);
   for (int i = 0; i < 3; ++i) {
     const KSModul& pasted = *Root().GetChild(first + i);
@@ -560,7 +571,7 @@ TEST_F(StructureWindowTest, PasteLandsAtTheLastClickKeepingTheArrangement) {
   Pump();
   EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "structure-paste"));
   // Pasted again without a click, the group moves on by 16.
-  ASSERT_TRUE(Command(268));
+  ASSERT_TRUE(Command(kCmStructurePaste));
   EXPECT_EQ(Root().GetChild(first + 3)->GetBoxPosition(),
             TPoint(saw.GetBoxPosition().x - corner.x + at.x + 16,
                    saw.GetBoxPosition().y - corner.y + at.y + 16));
@@ -570,7 +581,9 @@ TEST_F(StructureWindowTest, PasteLandsAtTheLastClickKeepingTheArrangement) {
 // first stands where it was asked to.
 TEST_F(StructureWindowTest, InsertsAtOnePlaceDoNotPileUp) {
   Root().SetInsertPosition({200, 40});
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Command(194));  // "Multi 2-Pole"
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(Command(InsertCommandOf(kGroupProcessing, kIndexTwoPoleFilter)));
+  }
   Pump();
   EXPECT_EQ(Root().GetChild(Root().GetChildCount() - 3)->GetBoxPosition(), TPoint(200, 40));
   EXPECT_EQ(Overlapping(BoxRects()), "");
@@ -584,7 +597,7 @@ TEST_F(StructureWindowTest, ThreeCreateControlsCoverNoBoxAndNoControl) {
   Root().SetNewControlPosition({40, 40});
   std::vector<int> ports;
   for (int i = 0; i < filter.GetInPortCount(); ++i) {
-    TCommandEnabler create(502);
+    TCommandEnabler create(kCmPortCreateControl);
     Port(filter, true, i).RouteCommandEnable(create);
     if (create.IsEnabled()) ports.push_back(i);
   }
@@ -592,7 +605,7 @@ TEST_F(StructureWindowTest, ThreeCreateControlsCoverNoBoxAndNoControl) {
   std::vector<KSModul*> controls;
   for (int i = 0; i < 3; ++i) {
     const int before = Root().GetChildCount();
-    ASSERT_TRUE(Port(filter, true, ports[i]).RouteCommand(502));
+    ASSERT_TRUE(Port(filter, true, ports[i]).RouteCommand(kCmPortCreateControl));
     Pump();
     ASSERT_EQ(Root().GetChildCount(), before + 1);
     controls.push_back(Root().GetChild(before));
@@ -630,7 +643,9 @@ TEST_F(StructureWindowTest, CutDeleteMuteAndMonoWithNothingSelectedDoNothing) {
   Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   Root().DeselectAll();
   const int steps = UndoCount();
-  for (int id : {269, 271, 276, 278}) Command(id);
+  for (int id : {kCmStructureCut, kCmStructureDelete, kCmStructureMono, kCmStructureMute}) {
+    Command(id);
+  }
   EXPECT_EQ(UndoCount(), steps);
 }
 
@@ -648,7 +663,7 @@ TEST_F(StructureWindowTest, DeleteRemovesSelectedBoxesAndWiresAsOneStep) {
   Click(Box(other), QPoint(20, 4), Qt::ControlModifier);
   const int children = Root().GetChildCount();
   const int steps = UndoCount();
-  Command(271);
+  Command(kCmStructureDelete);
   EXPECT_EQ(Root().GetChildCount(), children - 1);
   EXPECT_EQ(add.GetInPort(0)->GetWireCount(), 0);
   EXPECT_EQ(UndoCount(), steps + 1);
@@ -659,15 +674,16 @@ TEST_F(StructureWindowTest, DeleteFromTheBoxMenu) {
   KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   const int children = Root().GetChildCount();
   Click(Box(saw), QPoint(20, 4));
-  Box(saw).RouteCommand(403);
+  Box(saw).RouteCommand(kCmBoxDelete);
   Pump();
   EXPECT_EQ(Root().GetChildCount(), children - 1);
 }
 
-// Panel (275) opens the panel of the window's instrument, the box's Panel (408) and a double
+// Panel (kCmStructurePanel) opens the panel of the window's instrument, the box's Panel
+// (kCmBoxPanel) and a double
 // click on an instrument's box that instrument's own.
 TEST_F(StructureWindowTest, PanelCommandsOpenTheInstrumentsPanel) {
-  ASSERT_TRUE(Command(275));
+  ASSERT_TRUE(Command(kCmStructurePanel));
   Pump();
   EXPECT_NE(Root().GetPanelFrame(), nullptr);
   KSModul& instrument = Insert(kGroupInstrument, 0, TPoint(40, 40));
@@ -677,14 +693,14 @@ TEST_F(StructureWindowTest, PanelCommandsOpenTheInstrumentsPanel) {
   instrument.ClosePanels();
   Pump();
   ASSERT_EQ(instrument.GetPanelFrame(), nullptr);
-  Box(instrument).RouteCommand(408);
+  Box(instrument).RouteCommand(kCmBoxPanel);
   Pump();
   EXPECT_NE(instrument.GetPanelFrame(), nullptr);
 }
 
 // Undo during a box drag replaces the tree; the drag ends with it.
 TEST_F(StructureWindowTest, UndoDuringABoxDragEndsTheDrag) {
-  Command(148);
+  Command(InsertCommandOf(kGroupProcessing, kIndexSawtooth));
   KSModul& saw = *Root().GetChild(Root().GetChildCount() - 1);
   ShapeWindow& box = Box(saw);
   QWidget* widget = Widget(box);
@@ -702,10 +718,10 @@ TEST_F(StructureWindowTest, MuteTogglesTheSelectionAsOneStep) {
   KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   saw.Select();
   const int steps = UndoCount();
-  Command(278);
+  Command(kCmStructureMute);
   EXPECT_TRUE(saw.IsMuted());
   EXPECT_EQ(UndoCount(), steps + 1);
-  Command(278);
+  Command(kCmStructureMute);
   EXPECT_FALSE(saw.IsMuted());
 }
 
@@ -749,7 +765,8 @@ TEST_F(StructureWindowTest, Screenshot) {
   EXPECT_GT(ink, 20);
 }
 
-// What Properties (277) of a structure window opens: the caption of the modal dialog, and
+// What Properties (kCmStructureProperties) of a structure window opens: the caption of the
+// modal dialog, and
 // whether it is the instrument properties (its sixteen receive channels).
 struct TOpened {
   std::string caption;
@@ -758,7 +775,7 @@ struct TOpened {
 
 TOpened OpenProperties(TStructureWindow& window) {
   TOpened opened;
-  TCommandEnabler enabler(277);
+  TCommandEnabler enabler(kCmStructureProperties);
   window.RouteCommandEnable(enabler);
   EXPECT_TRUE(enabler.IsEnabled());
   WhileModal(
@@ -767,7 +784,7 @@ TOpened OpenProperties(TStructureWindow& window) {
         opened.instrument = modal.findChildren<QCheckBox*>().size() > 16;
         modal.close();
       },
-      [&] { window.RouteCommand(277); });
+      [&] { window.RouteCommand(kCmStructureProperties); });
   return opened;
 }
 
@@ -830,7 +847,7 @@ std::vector<TPortEdit> PortEdits() {
     return filter.GetInPort(3)->IsFedBy(*saw.GetOutPort(0));
   };
   const auto mute = [](StructureWindowTest& test, KSModul& saw, KSModul&) {
-    test.Port(saw, false, 0).RouteCommand(504);
+    test.Port(saw, false, 0).RouteCommand(kCmPortMute);
   };
   const auto muted = [](const KSModul& saw, const KSModul&) {
     return saw.GetOutPort(0)->IsMuted();
@@ -843,7 +860,7 @@ std::vector<TPortEdit> PortEdits() {
        drag, [=](const KSModul& saw, const KSModul& filter) { return !wired(saw, filter); }},
       {"Create Control", nothing,
        [](StructureWindowTest& test, KSModul&, KSModul& filter) {
-         test.Port(filter, true, 1).RouteCommand(502);
+         test.Port(filter, true, 1).RouteCommand(kCmPortCreateControl);
        },
        [](const KSModul&, const KSModul& filter) {
          return filter.GetInPort(1)->GetWireCount() == 1;
@@ -886,7 +903,7 @@ TEST_F(StructureWindowTest, EachPortEditIsAStepOfItsOwn) {
     Pump();
     EXPECT_TRUE(edit.made(*saw, *filter));
     EXPECT_EQ(UndoCount(), steps + 1);
-    EXPECT_EQ(MenuText(1090), TStr("&Undo ") + edit.step + "\tCtrl+Z");
+    EXPECT_EQ(MenuText(kCmUndo), TStr("&Undo ") + edit.step + "\tCtrl+Z");
 
     Ensemble().Undo();
     Pump();
@@ -896,7 +913,7 @@ TEST_F(StructureWindowTest, EachPortEditIsAStepOfItsOwn) {
     ASSERT_NE(filter, nullptr);
     EXPECT_FALSE(edit.made(*saw, *filter));
     EXPECT_EQ(Root().GetChildCount(), children);
-    EXPECT_EQ(MenuText(1090), "&Undo Insert Module\tCtrl+Z");
+    EXPECT_EQ(MenuText(kCmUndo), "&Undo Insert Module\tCtrl+Z");
   }
 }
 
@@ -917,7 +934,7 @@ TEST_F(StructureWindowTest, ARefusedWireLeavesNoStep) {
   EXPECT_STREQ(Client().GetHint().GetText().CStr(), "No wire: the output feeds 20 inputs already.");
   EXPECT_TRUE(prompter.texts.empty());
   EXPECT_EQ(UndoCount(), 0);
-  EXPECT_EQ(MenuText(1090), "&Undo\tCtrl+Z");
+  EXPECT_EQ(MenuText(kCmUndo), "&Undo\tCtrl+Z");
   EXPECT_TRUE(Ensemble().IsUnmodified());
 }
 
@@ -937,7 +954,7 @@ TEST_F(StructureWindowTest, PortEditsRecordNothingForImportantCommands) {
     Pump();
     EXPECT_TRUE(edit.made(*saw, filter));
     EXPECT_EQ(UndoCount(), 1);
-    EXPECT_EQ(MenuText(1090), "&Undo Insert Module\tCtrl+Z");
+    EXPECT_EQ(MenuText(kCmUndo), "&Undo Insert Module\tCtrl+Z");
     EXPECT_FALSE(Ensemble().IsUnmodified());
   }
   Ensemble().Undo();
@@ -1017,15 +1034,15 @@ TEST_F(StructureWindowTest, OpenDialogsRememberTheirFolder) {
   std::filesystem::create_directories(other);
   prompter.openPath = TStr((other / "missing.mdl").c_str());
   prompter.answers.assign(4, IDOK);
-  ASSERT_TRUE(Command(266));
+  ASSERT_TRUE(Command(kCmStructureOpenMacro));
   EXPECT_EQ(prompter.openedIn, Client().GetLibraryFolder(kFileMacro));
-  Command(266);
+  Command(kCmStructureOpenMacro);
   EXPECT_EQ(prompter.openedIn, DirOfPath(prompter.openPath));
-  Command(267);  // instruments keep their own
+  Command(kCmStructureOpenInstrument);  // instruments keep their own
   EXPECT_EQ(prompter.openedIn, Client().GetLibraryFolder(kFileInstrument));
   TStructureWindow::SetLibraryFolders(Client().GetLibraryFolder(kFileInstrument),
                                       Client().GetLibraryFolder(kFileMacro));
-  Command(266);
+  Command(kCmStructureOpenMacro);
   EXPECT_EQ(prompter.openedIn, Client().GetLibraryFolder(kFileMacro));
 }
 
@@ -1041,9 +1058,9 @@ TEST_F(AudioBoxTest, PropertiesOpenTheAudioSettingsOfTheirDirection) {
   KSModul* in = Ensemble().GetAudioIn();
   ASSERT_NE(out, nullptr);
   ASSERT_NE(in, nullptr);
-  client.BoxOf(*out)->RouteCommand(409);
+  client.BoxOf(*out)->RouteCommand(kCmBoxProperties);
   Pump();
-  client.BoxOf(*in)->RouteCommand(409);
+  client.BoxOf(*in)->RouteCommand(kCmBoxProperties);
   Pump();
   auto& port = dynamic_cast<TFakePort&>(Ensemble().GetAudioInOut());
   EXPECT_EQ(port.settingsShown, (std::vector<int>{1, 0}));
@@ -1119,7 +1136,7 @@ TEST_F(StructureWindowTest, SelectedWiresShowRedAndDeletedOnesVanish) {
   Click(Client(), QPoint(mid.x, mid.y + 1));
   ASSERT_TRUE(wire.IsSelected());
   EXPECT_GT(count(qRgb(255, 0, 0)), 100);
-  Command(271);
+  Command(kCmStructureDelete);
   Pump();
   EXPECT_EQ(add.GetInPort(0)->GetWireCount(), 0);
   EXPECT_EQ(count(qRgb(255, 0, 0)), 0);
@@ -1131,7 +1148,7 @@ TEST_F(StructureWindowTest, UndoReopensTheOpenStructureWindows) {
   KSModul& macro = Insert(kGroupMacro, 0, TPoint(40, 40));
   macro.OpenStructure();
   Pump();
-  ASSERT_TRUE(Command(148));
+  ASSERT_TRUE(Command(InsertCommandOf(kGroupProcessing, kIndexSawtooth)));
   Ensemble().Undo();
   Pump();
   KSModul* again = nullptr;
@@ -1149,7 +1166,7 @@ TEST_F(StructureWindowTest, AFailedCopyKeepsTheOldClipboard) {
   KSModul& saw = Insert(kGroupProcessing, kIndexSawtooth, TPoint(40, 40));
   Root().DeselectAll();
   saw.Select();
-  Command(270);
+  Command(kCmStructureCopy);
   EXPECT_FALSE(prompter.texts.empty());
   std::ifstream in(ClipboardPath().CStr());
   std::string text;

@@ -28,6 +28,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/window_qt.h"
 #include "resources/app_menus.h"
+#include "resources/command_ids.h"
 #include "resources/panel_menus.h"
 #include "shell/app/ensemble_window.h"
 #include "tests/xvfb/xvfb_session.h"
@@ -112,20 +113,20 @@ class TKeyRun {
   // What a main-window command changes, read before and after its key; null for the others.
   std::function<int()> ProbeFor(int command) {
     switch (command) {
-      case 1005:
+      case kCmStopAudio:
         return [this] { return int(Box().IsAudioRunning()); };
-      case 1099:
+      case kCmMeasureCpuUsage:
         return [this] { return int(Ensemble().GetAudioInOut().IsMeasuring()); };
-      case 1014:
+      case kCmShowControlBox:
         return [this] { return int(Box().IsShown()); };
-      case 1018:
+      case kCmShowHints:
         return [this] { return int(Box().AreHintsOn()); };
-      case 1016:
+      case kCmCloseAllPanels:
         return [this] { return int(Instrument() && Instrument()->GetPanelFrame()); };
-      case 1017:
+      case kCmCloseAllStructures:
         return [this] { return int(Instrument() && Instrument()->GetStructureWindow()); };
-      case 1090:
-      case 1091:
+      case kCmUndo:
+      case kCmRedo:
         return [this] { return Root().GetChildCount(); };
       default:
         return nullptr;
@@ -136,12 +137,12 @@ class TKeyRun {
   void Prepare(const TStep& step) {
     if (!Box().IsShown()) Box().ToggleShow();
     const int command = step.key.command;
-    if (command == 1090 || command == 1091) {
+    if (command == kCmUndo || command == kCmRedo) {
       Root().InsertModule(kGroupProcessing, kIndexSawtooth, kPlaceAtNewChild, true);
-      if (command == 1091) Ensemble().Undo();
+      if (command == kCmRedo) Ensemble().Undo();
     }
     if (!Instrument()) return Fail("the instrument is gone");
-    if (command == 1017) Instrument()->OpenStructure();
+    if (command == kCmCloseAllStructures) Instrument()->OpenStructure();
     Instrument()->OpenPanel();
   }
 

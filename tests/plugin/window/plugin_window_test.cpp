@@ -18,6 +18,7 @@
 #include "platform/host/zanx.h"
 #include "platform/ui/window_qt.h"
 #include "plugin/dll_thread.h"
+#include "resources/command_ids.h"
 #include "shell/app/ensemble_window.h"
 #include "tests/model/temp_home.h"
 #include "tests/shell/app/app_fixture.h"
@@ -42,7 +43,7 @@ TEST_F(PlugInWindow, ShowsTheHostsRates) {
   const ZanxFormat format{3, 2, 48000, 0, 0, 0};
   ASSERT_EQ(SetAudioFormat(&format), 1);
   const int shown = CallOpenWindow([](TEnsembleWindow& window) {
-    EXPECT_EQ(window.GetCheckedRateItem(), 1106);
+    EXPECT_EQ(window.GetCheckedRateItem(), kCmRate6);
     EXPECT_EQ(window.GetEnsemble().GetAudioInOut().GetKind(), kDriverHost);
     QWidget* widget = window.GetWidget();
     widget->resize(640, 480);

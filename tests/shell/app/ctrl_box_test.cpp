@@ -13,6 +13,7 @@
 #include "panels/ctrl_box_texts.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window_qt.h"
+#include "resources/command_ids.h"
 #include "shell/hint.h"
 #include "shell/wnd.h"
 #include "tests/shell/app/app_fixture.h"
@@ -55,13 +56,13 @@ TEST_F(CtrlBox, AStoredHiddenBoxStartsHidden) {
   Start();
   EXPECT_FALSE(Box().IsShown());
   EXPECT_FALSE(BoxWindow().IsVisible());
-  EXPECT_EQ(MenuText(1014), "Show &Control Box\tCtrl+B");
-  window->RouteCommand(1014);
+  EXPECT_EQ(MenuText(kCmShowControlBox), "Show &Control Box\tCtrl+B");
+  window->RouteCommand(kCmShowControlBox);
   EXPECT_TRUE(Box().IsShown());
   EXPECT_TRUE(BoxWindow().IsVisible());
   EXPECT_EQ(BoxWindow().Attr.X, 100);
-  EXPECT_EQ(MenuText(1014), "Hide &Control Box\tCtrl+B");
-  window->RouteCommand(1014);
+  EXPECT_EQ(MenuText(kCmShowControlBox), "Hide &Control Box\tCtrl+B");
+  window->RouteCommand(kCmShowControlBox);
   ASSERT_TRUE(Close());
   EXPECT_EQ(ReadRegInt("ControlX", 0), -4900);
   EXPECT_EQ(ReadRegInt("ControlY", 0), 300);
@@ -89,15 +90,15 @@ TEST_F(CtrlBox, HintsFollowTheStoredChoice) {
     Start();
     EXPECT_EQ(Box().AreHintsOn(), c.on) << c.stored;
     EXPECT_EQ(THint::GetShowHints(), c.on) << c.stored;
-    EXPECT_EQ(MenuText(1018), c.on ? "Hide &Hints\tCtrl+H" : "Show &Hints\tCtrl+H");
+    EXPECT_EQ(MenuText(kCmShowHints), c.on ? "Hide &Hints\tCtrl+H" : "Show &Hints\tCtrl+H");
     ASSERT_TRUE(Close());
     EXPECT_EQ(ReadRegInt("ShowHints", -1), c.on ? 1 : 0);
   }
   Start();
-  window->RouteCommand(1018);
+  window->RouteCommand(kCmShowHints);
   EXPECT_FALSE(Box().AreHintsOn());
   EXPECT_FALSE(THint::GetShowHints());
-  EXPECT_EQ(MenuText(1018), "Show &Hints\tCtrl+H");
+  EXPECT_EQ(MenuText(kCmShowHints), "Show &Hints\tCtrl+H");
   ASSERT_TRUE(Close());
   EXPECT_EQ(ReadRegInt("ShowHints", -1), 0);
 }
@@ -109,37 +110,37 @@ TEST_F(CtrlBox, StatusTick) {
   port.usage = 12.25f;
   port.inputClip = true;
   Tick();
-  EXPECT_EQ(Box().GetLampState(kLampAudioIn), kLampClipping);
-  EXPECT_EQ(Box().GetLampState(kLampAudioOut), kLampActive);
+  EXPECT_EQ(Box().GetLampState(kCtrlBoxLampAudioIn), kLampClipping);
+  EXPECT_EQ(Box().GetLampState(kCtrlBoxLampAudioOut), kLampActive);
   Tick(9);
   EXPECT_EQ(Box().GetUsageText(), " 12.2");
 
   port.overloaded = true;
   Tick();
-  EXPECT_EQ(Box().GetLampState(kLampAudioIn), kLampOverload);
-  EXPECT_EQ(Box().GetLampState(kLampAudioOut), kLampOverload);
+  EXPECT_EQ(Box().GetLampState(kCtrlBoxLampAudioIn), kLampOverload);
+  EXPECT_EQ(Box().GetLampState(kCtrlBoxLampAudioOut), kLampOverload);
   EXPECT_EQ(Box().GetUsageText(), "Over");
 
   port.overloaded = false;
-  window->RouteCommand(1005);
+  window->RouteCommand(kCmStopAudio);
   EXPECT_FALSE(Box().IsAudioRunning());
   EXPECT_TRUE(Ensemble().GetAudioInOut().IsSuspended());
-  EXPECT_EQ(MenuText(1005), "Run &Audio\tNum 0");
+  EXPECT_EQ(MenuText(kCmStopAudio), "Run &Audio\tNum 0");
   Tick();
-  EXPECT_EQ(Box().GetLampState(kLampAudioIn), kLampOff);
-  EXPECT_EQ(Box().GetLampState(kLampAudioOut), kLampOff);
+  EXPECT_EQ(Box().GetLampState(kCtrlBoxLampAudioIn), kLampOff);
+  EXPECT_EQ(Box().GetLampState(kCtrlBoxLampAudioOut), kLampOff);
   EXPECT_EQ(Box().GetUsageText(), "");
 
-  window->RouteCommand(1005);
+  window->RouteCommand(kCmStopAudio);
   EXPECT_TRUE(Box().IsAudioRunning());
   EXPECT_FALSE(Ensemble().GetAudioInOut().IsSuspended());
-  EXPECT_EQ(MenuText(1005), "Stop &Audio\tNum 0");
+  EXPECT_EQ(MenuText(kCmStopAudio), "Stop &Audio\tNum 0");
 
   Ensemble().GetMidiActivity().midi = true;
   Tick();
-  EXPECT_EQ(Box().GetLampState(kLampMidi), kLampActive);
+  EXPECT_EQ(Box().GetLampState(kCtrlBoxLampMidi), kLampActive);
   Tick();
-  EXPECT_EQ(Box().GetLampState(kLampMidi), kLampOff);
+  EXPECT_EQ(Box().GetLampState(kCtrlBoxLampMidi), kLampOff);
 }
 
 // The status display: the device polled at every tick; a stopped output or input shows while
@@ -172,7 +173,7 @@ TEST_F(CtrlBox, DeviceStatusDisplay) {
   port.device.outputStopped = false;
   Tick();
   EXPECT_EQ(Box().GetStatusText(), "Input stopped");
-  window->RouteCommand(1005);  // audio stopped by the user
+  window->RouteCommand(kCmStopAudio);  // audio stopped by the user
   Tick();
   EXPECT_EQ(Box().GetStatusText(), "");
 }
@@ -184,7 +185,7 @@ TEST_F(CtrlBox, APortWithoutOutputsIsOff) {
   Start();
   Tick();
   EXPECT_EQ(Box().GetUsageText(), "Off");
-  EXPECT_EQ(Box().GetLampState(kLampAudioOut), kLampOff);
+  EXPECT_EQ(Box().GetLampState(kCtrlBoxLampAudioOut), kLampOff);
 }
 
 // Audio stopped and run again: the modules are back in the engine and sound (the edit
@@ -196,8 +197,8 @@ TEST_F(CtrlBox, RunningAgainPutsTheEnsembleBack) {
   ASSERT_TRUE(Ensemble().GetAudioOut()->GetInPort(kLeftPort)->AddWire(*saw.GetOutPort(0)));
   Root().EndEdit();
   ASSERT_TRUE(saw.GetRuntime() != nullptr);
-  window->RouteCommand(1005);
-  window->RouteCommand(1005);
+  window->RouteCommand(kCmStopAudio);
+  window->RouteCommand(kCmStopAudio);
   EXPECT_TRUE(saw.GetRuntime() != nullptr);
   EXPECT_TRUE(Ensemble().GetAudioOut()->GetRuntime() != nullptr);
 }
@@ -244,21 +245,21 @@ TEST_F(CtrlBox, SelectorsRouteTheirChoice) {
   Start();
   KSModul& instrument = AddModule(kGroupInstrument, 0);
   Ensemble().SetCurrentInstr(&instrument.GetInstr());
-  auto& voices = FindCombo(BoxWindow(), kGadgetVoices);
+  auto& voices = FindCombo(BoxWindow(), kCmCtrlBoxVoices);
   voices.SetSelIndex(7);
-  BoxWindow().RouteCommand(kGadgetVoices);
+  BoxWindow().RouteCommand(kCmCtrlBoxVoices);
   EXPECT_EQ(instrument.GetInstr().GetVoices(), 8);
   EXPECT_EQ(instrument.GetVoices(), 8);
   EXPECT_TRUE(Ensemble().CanUndo());
 
-  auto& rates = FindCombo(BoxWindow(), kGadgetSampleRate);
+  auto& rates = FindCombo(BoxWindow(), kCmCtrlBoxSampleRate);
   EXPECT_EQ(rates.GetCount(), 6);
   EXPECT_EQ(rates.GetString(5), "132300 Hz");
   rates.SetSelIndex(1);
-  BoxWindow().RouteCommand(kGadgetSampleRate);
-  EXPECT_EQ(Ensemble().GetRateCommand(), 1109);
+  BoxWindow().RouteCommand(kCmCtrlBoxSampleRate);
+  EXPECT_EQ(Ensemble().GetRateCommand(), kCmRate9);
   EXPECT_EQ(Ensemble().GetAudioInOut().GetRate(), 6);
-  EXPECT_EQ(Checked(1109), 1);
+  EXPECT_EQ(Checked(kCmRate9), 1);
 }
 
 // All Panels to Front raises every open panel of the tree.
@@ -276,20 +277,20 @@ TEST_F(CtrlBox, AllPanelsToFront) {
   RaisedPanel outerPanel, rootPanel;
   outer.SetPanelFrame(&outerPanel);
   Root().SetPanelFrame(&rootPanel);
-  window->RouteCommand(1015);
+  window->RouteCommand(kCmAllPanelsToFront);
   EXPECT_EQ(outerPanel.raised, 1);
   EXPECT_EQ(rootPanel.raised, 1);
-  window->RouteCommand(1016);  // Close All Panels
+  window->RouteCommand(kCmCloseAllPanels);  // Close All Panels
   EXPECT_EQ(outer.GetPanelFrame(), nullptr);
   EXPECT_EQ(Root().GetPanelFrame(), nullptr);
 }
 
 // The rate lists map items to rate commands and port codes as the menus do.
 TEST(CtrlBoxTexts, RateItems) {
-  EXPECT_EQ(RateCommandOfItem(false, 1), 1109);
-  EXPECT_EQ(RateCommandOfItem(false, 5), 1102);
-  EXPECT_EQ(RateCommandOfItem(true, 0), 1115);
-  EXPECT_EQ(RateCommandOfItem(true, 12), 1103);
+  EXPECT_EQ(RateCommandOfItem(false, 1), kCmRate9);
+  EXPECT_EQ(RateCommandOfItem(false, 5), kCmRate2);
+  EXPECT_EQ(RateCommandOfItem(true, 0), kCmRate15);
+  EXPECT_EQ(RateCommandOfItem(true, 12), kCmRate3);
   EXPECT_EQ(RateCommandOfItem(true, 13), 0);
   EXPECT_EQ(RateItemOfCode(false, 6), 1);
   EXPECT_EQ(RateItemOfCode(false, 13), 5);

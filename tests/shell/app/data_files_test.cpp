@@ -11,6 +11,7 @@
 #include "model/smodul.h"
 #include "platform/pstream/in_stream.h"
 #include "platform/pstream/out_stream.h"
+#include "resources/command_ids.h"
 #include "resources/embedded_file.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(DataFiles, TheTemplateLoadsAndRewritesUnchanged) {
   EXPECT_EQ(root.GetChildCount(), 0);
   ASSERT_EQ(root.GetInstr().GetReceiveChannelCount(), 1);
   EXPECT_EQ(root.GetInstr().GetReceiveChannel(0), 0);
-  EXPECT_EQ(ensemble.GetRateCommand(), 1106);
+  EXPECT_EQ(ensemble.GetRateCommand(), kCmRate6);
 
   IPtr<IMemoryOutStream> out(NewMemoryOutStream());
   ensemble.WriteEnsemble(*out);

@@ -12,6 +12,7 @@
 #include "panels/ctrl_box.h"
 #include "platform/ui/menu.h"
 #include "resources/app_menus.h"
+#include "resources/command_ids.h"
 #include "shell/app/help.h"
 #include "shell/app/window_maker.h"
 #include "tests/shell/app/app_fixture.h"
@@ -30,88 +31,90 @@ class EnsembleCommands : public AppFixture {
 // modules; Paste the clipboard file; CPU usage a running port; the port items a usable port.
 TEST_F(EnsembleCommands, Enablers) {
   Start();
-  EXPECT_FALSE(Enabled(1003));
-  EXPECT_FALSE(Enabled(1090));
-  EXPECT_FALSE(Enabled(1092));
+  EXPECT_FALSE(Enabled(kCmSave));
+  EXPECT_FALSE(Enabled(kCmUndo));
+  EXPECT_FALSE(Enabled(kCmEditCut));
   KSModul& saw = AddModule();
-  EXPECT_TRUE(Enabled(1003));
-  EXPECT_TRUE(Enabled(1090));
-  EXPECT_FALSE(Enabled(1091));
+  EXPECT_TRUE(Enabled(kCmSave));
+  EXPECT_TRUE(Enabled(kCmUndo));
+  EXPECT_FALSE(Enabled(kCmRedo));
   Root().DeselectAll();
   saw.Select();
-  for (int id : {1092, 1093, 1095}) EXPECT_TRUE(Enabled(id)) << id;
+  for (int id : {kCmEditCut, kCmEditCopy, kCmEditDelete}) EXPECT_TRUE(Enabled(id)) << id;
   Ensemble().GetAudioIn()->Select();
-  for (int id : {1092, 1093, 1095}) EXPECT_FALSE(Enabled(id)) << id;
-  EXPECT_TRUE(Enabled(1096));
+  for (int id : {kCmEditCut, kCmEditCopy, kCmEditDelete}) EXPECT_FALSE(Enabled(id)) << id;
+  EXPECT_TRUE(Enabled(kCmEditSelectAll));
 
-  EXPECT_FALSE(Enabled(1094));
+  EXPECT_FALSE(Enabled(kCmEditPaste));
   std::ofstream(ClipboardPath().CStr()) << "x";
-  EXPECT_TRUE(Enabled(1094));
+  EXPECT_TRUE(Enabled(kCmEditPaste));
 
-  EXPECT_TRUE(Enabled(1099));
+  EXPECT_TRUE(Enabled(kCmMeasureCpuUsage));
   Port().Suspend();
-  EXPECT_FALSE(Enabled(1099));
+  EXPECT_FALSE(Enabled(kCmMeasureCpuUsage));
   Port().Resume();
 
-  EXPECT_FALSE(Enabled(1011));  // the silent port has no settings dialog
-  for (int id : {1007, 1008, 1009}) EXPECT_FALSE(Enabled(id)) << id;
-  EXPECT_TRUE(Enabled(1012));
-  EXPECT_TRUE(Enabled(1013));
-  EXPECT_TRUE(Enabled(1020));
+  EXPECT_FALSE(Enabled(kCmAudioSettings));  // the silent port has no settings dialog
+  for (int id : {kCmAudioPortBoard, kCmAudioPortAudiowerk, kCmAudioPortSoundcard}) {
+    EXPECT_FALSE(Enabled(id)) << id;
+  }
+  EXPECT_TRUE(Enabled(kCmMidiSettings));
+  EXPECT_TRUE(Enabled(kCmPreferences));
+  EXPECT_TRUE(Enabled(kCmHelp));
 }
 
-// Rate command 1109 on the wave list: port code 6 (33075 Hz), checked in the menu, selected
+// Rate command kCmRate9 on the wave list: port code 6 (33075 Hz), checked in the menu, selected
 // in the control box, an undo step.
 TEST_F(EnsembleCommands, RateCommandSetsPortMenuAndBox) {
   Start();
-  window->RouteCommand(1109);
+  window->RouteCommand(kCmRate9);
   EXPECT_EQ(Port().GetRate(), 6);
-  EXPECT_EQ(Checked(1109), 1);
-  EXPECT_EQ(Checked(1106), 0);
+  EXPECT_EQ(Checked(kCmRate9), 1);
+  EXPECT_EQ(Checked(kCmRate6), 0);
   EXPECT_EQ(window->GetCtrlBox()->GetRateSelection(), 1);
-  EXPECT_EQ(Ensemble().GetRateCommand(), 1109);
-  EXPECT_TRUE(Enabled(1090));
-  window->RouteCommand(1102);
+  EXPECT_EQ(Ensemble().GetRateCommand(), kCmRate9);
+  EXPECT_TRUE(Enabled(kCmUndo));
+  window->RouteCommand(kCmRate2);
   EXPECT_EQ(Port().GetRate(), 13);
   EXPECT_EQ(window->GetCtrlBox()->GetRateSelection(), 5);
 }
 
 // A switch to a port with board rates: the rate menu and the box's list show the 13 board
-// rates, 132300 Hz (1102) becomes 80000 Hz (1103), the port item is checked; CPU usage is
+// rates, 132300 Hz (kCmRate2) becomes 80000 Hz (kCmRate3), the port item is checked; CPU usage is
 // measured on demand.
 TEST_F(EnsembleCommands, SwitchingToABoardRatePort) {
   UsableFakeKinds() = {kDriverBoard};
   Start();
-  EXPECT_TRUE(Enabled(1007));
-  EXPECT_FALSE(Enabled(1008));
+  EXPECT_TRUE(Enabled(kCmAudioPortBoard));
+  EXPECT_FALSE(Enabled(kCmAudioPortAudiowerk));
   EXPECT_EQ(RateMenu()->GetMenuItemCount(), 6);
-  window->RouteCommand(1102);
-  window->RouteCommand(1007);
+  window->RouteCommand(kCmRate2);
+  window->RouteCommand(kCmAudioPortBoard);
   EXPECT_EQ(Port().GetKind(), kDriverBoard);
-  EXPECT_EQ(Checked(1007), 1);
+  EXPECT_EQ(Checked(kCmAudioPortBoard), 1);
   EXPECT_TRUE(window->ShowsBoardRates());
   EXPECT_EQ(RateMenu()->GetMenuItemCount(), 13);
   EXPECT_EQ(window->GetCtrlBox()->GetRateItems().size(), 13u);
-  EXPECT_EQ(Ensemble().GetRateCommand(), 1103);
-  EXPECT_EQ(Checked(1103), 1);
+  EXPECT_EQ(Ensemble().GetRateCommand(), kCmRate3);
+  EXPECT_EQ(Checked(kCmRate3), 1);
   EXPECT_EQ(Port().GetRate(), 12);
   EXPECT_EQ(window->GetCtrlBox()->GetRateSelection(), 12);
 
-  EXPECT_EQ(Checked(1099), 0);
-  window->RouteCommand(1099);
-  EXPECT_EQ(Checked(1099), 1);
-  window->RouteCommand(1099);
-  EXPECT_EQ(Checked(1099), 0);
+  EXPECT_EQ(Checked(kCmMeasureCpuUsage), 0);
+  window->RouteCommand(kCmMeasureCpuUsage);
+  EXPECT_EQ(Checked(kCmMeasureCpuUsage), 1);
+  window->RouteCommand(kCmMeasureCpuUsage);
+  EXPECT_EQ(Checked(kCmMeasureCpuUsage), 0);
 }
 
-// The plug-in names the six wave rates after the host's rate; 1106 is checked.
+// The plug-in names the six wave rates after the host's rate; kCmRate6 is checked.
 TEST_F(EnsembleCommands, HostRateNames) {
   Start();
   const TStr texts[] = {"24000 Hz", "36000 Hz", "48000 Hz", "72000 Hz", "96000 Hz", "144000 Hz"};
   window->SetSampleRateNames(texts);
-  EXPECT_EQ(MenuText(1106), "48000 Hz");
-  EXPECT_EQ(MenuText(1102), "144000 Hz");
-  EXPECT_EQ(Checked(1106), 1);
+  EXPECT_EQ(MenuText(kCmRate6), "48000 Hz");
+  EXPECT_EQ(MenuText(kCmRate2), "144000 Hz");
+  EXPECT_EQ(Checked(kCmRate6), 1);
   EXPECT_EQ(RateMenu()->GetMenuItemCount(), 6);
   window->GetCtrlBox()->SetRateTexts(texts);
   EXPECT_EQ(window->GetCtrlBox()->GetRateItems()[2], "48000 Hz");
@@ -121,29 +124,30 @@ TEST_F(EnsembleCommands, HostRateNames) {
 TEST_F(EnsembleCommands, AudioSettingsOpenThePortsDialog) {
   FakePortSettings().settingsDialog = true;
   Start();
-  EXPECT_TRUE(Enabled(1011));
-  window->RouteCommand(1011);
+  EXPECT_TRUE(Enabled(kCmAudioSettings));
+  window->RouteCommand(kCmAudioSettings);
   EXPECT_EQ(dynamic_cast<TFakePort&>(Port()).settingsShown, std::vector<int>{1});
 }
 
 // Save of an untitled ensemble runs Save As; the name then heads the recent files, shows in
-// the caption and the File menu, and reopens from there; 5008 and 5009 do nothing.
+// the caption and the File menu, and reopens from there; the ninth and tenth recent-file
+// commands do nothing.
 TEST_F(EnsembleCommands, SaveAsAndRecentFiles) {
   Start();
   AddModule();
   prompter.savePath = PathOf("song.ens");
-  window->RouteCommand(1003);
+  window->RouteCommand(kCmSave);
   EXPECT_TRUE(FileExists(PathOf("song.ens")));
   EXPECT_EQ(window->GetCaption(), "Zandorine - song.ens");
-  EXPECT_NE(std::string(MenuText(5000).CStr()).find("song.ens"), std::string::npos);
+  EXPECT_NE(std::string(MenuText(kCmFirstRecent).CStr()).find("song.ens"), std::string::npos);
   EXPECT_EQ(ReadRegStr("ActPath", ""), PathOf("song.ens"));
 
-  window->RouteCommand(1001);
+  window->RouteCommand(kCmNew);
   EXPECT_EQ(Root().GetChildCount(), 2);
-  window->RouteCommand(5008);
-  window->RouteCommand(5009);
+  window->RouteCommand(kCmFirstRecent + 8);
+  window->RouteCommand(kCmLastRecent);
   EXPECT_EQ(Root().GetChildCount(), 2);
-  window->RouteCommand(5000);
+  window->RouteCommand(kCmFirstRecent);
   EXPECT_EQ(Root().GetChildCount(), 3);
   EXPECT_EQ(Ensemble().GetFileName(), PathOf("song.ens"));
   EXPECT_EQ(prompter.texts.size(), 0u);
@@ -155,11 +159,11 @@ TEST_F(EnsembleCommands, OpenKeepsItsFolder) {
   AddModule();
   ASSERT_TRUE(Ensemble().SaveEnsemble(PathOf("a.ens")));
   prompter.openPath = PathOf("a.ens");
-  window->RouteCommand(1002);
+  window->RouteCommand(kCmOpen);
   EXPECT_EQ(prompter.openedIn, HomeFolder());
   EXPECT_EQ(Ensemble().GetFileName(), PathOf("a.ens"));
   EXPECT_EQ(ReadRegStr("WorkPath", ""), DirOfPath(PathOf("a.ens")));
-  window->RouteCommand(1002);
+  window->RouteCommand(kCmOpen);
   EXPECT_EQ(prompter.openedIn, DirOfPath(PathOf("a.ens")));
 }
 
@@ -179,7 +183,7 @@ TEST_F(EnsembleCommands, OpenInsertsInstrumentAndMacroFilesIntoTheRoot) {
     const int children = Root().GetChildCount();
     const int pauses = port.pauses;
     prompter.openPath = PathOf(name);
-    window->RouteCommand(1002);
+    window->RouteCommand(kCmOpen);
     EXPECT_EQ(Root().GetChildCount(), children + 1) << name;
     EXPECT_EQ(macro.GetChildCount(), 0) << name;
     EXPECT_EQ(port.pauses, pauses + 1) << name;
@@ -201,7 +205,8 @@ class RecordingClient final : public TWindow, public IStructureWindow {
     ShutDownWindow();
   }
   bool Find(TEventInfo& info) override {
-    if (info.Kind == TEventKind::Command && info.Id >= 268 && info.Id <= 272) {
+    if (info.Kind == TEventKind::Command && info.Id >= kCmStructurePaste &&
+        info.Id <= kCmStructureSelectAll) {
       info.Self = this;
       info.Thunk = [](void* self, TEventInfo& i) {
         static_cast<RecordingClient*>(self)->commands.push_back(i.Id);
@@ -232,8 +237,10 @@ TEST_F(EnsembleCommands, EditCommandsGoToTheClient) {
     return made;
   };
   Start();
-  for (int id = 1092; id <= 1096; ++id) window->RouteCommand(id);
-  EXPECT_EQ(maker->client->commands, (std::vector<int>{269, 270, 268, 271, 272}));
+  for (int id = kCmEditCut; id <= kCmEditSelectAll; ++id) window->RouteCommand(id);
+  EXPECT_EQ(maker->client->commands,
+            (std::vector<int>{kCmStructureCut, kCmStructureCopy, kCmStructurePaste,
+                              kCmStructureDelete, kCmStructureSelectAll}));
 }
 
 // A build with one port kind has no "Audio &Port" pop-up and, for a port without settings,
@@ -244,10 +251,10 @@ TEST_F(EnsembleCommands, SinglePortMenu) {
   setup.mainMenu = PlugInMainMenu();
   Start();
   const TMenuPtr system = window->GetMenu()->GetSubMenu(3);
-  EXPECT_EQ(window->GetMenu()->GetMenuState(1010, MF_BYCOMMAND), kNoMenuItem);
-  EXPECT_EQ(window->GetMenu()->GetMenuState(1011, MF_BYCOMMAND), kNoMenuItem);
-  EXPECT_NE(window->GetMenu()->GetMenuState(1090, MF_BYCOMMAND), kNoMenuItem);
-  EXPECT_NE(window->GetMenu()->GetMenuState(1012, MF_BYCOMMAND), kNoMenuItem);
+  EXPECT_EQ(window->GetMenu()->GetMenuState(kCmAudioPortActiveMovie, MF_BYCOMMAND), kNoMenuItem);
+  EXPECT_EQ(window->GetMenu()->GetMenuState(kCmAudioSettings, MF_BYCOMMAND), kNoMenuItem);
+  EXPECT_NE(window->GetMenu()->GetMenuState(kCmUndo, MF_BYCOMMAND), kNoMenuItem);
+  EXPECT_NE(window->GetMenu()->GetMenuState(kCmMidiSettings, MF_BYCOMMAND), kNoMenuItem);
   EXPECT_EQ(system->GetMenuString(3, MF_BYPOSITION), "&Sample Rate");
   window->AllowClose();
   ASSERT_TRUE(Close());
@@ -256,18 +263,18 @@ TEST_F(EnsembleCommands, SinglePortMenu) {
   setup.portKinds = {kDriverBoard, kDriverAudioWerk, kDriverMultiMedia};
   setup.mainMenu = StandaloneMainMenu();
   Start();
-  EXPECT_NE(window->GetMenu()->GetMenuState(1011, MF_BYCOMMAND), kNoMenuItem);
-  EXPECT_NE(window->GetMenu()->GetMenuState(1009, MF_BYCOMMAND), kNoMenuItem);
+  EXPECT_NE(window->GetMenu()->GetMenuState(kCmAudioSettings, MF_BYCOMMAND), kNoMenuItem);
+  EXPECT_NE(window->GetMenu()->GetMenuState(kCmAudioPortSoundcard, MF_BYCOMMAND), kNoMenuItem);
 }
 
 // Help opens the first page in the browser; when that fails a box names the file.
 TEST_F(EnsembleCommands, HelpOpensTheIndexPage) {
   Start();
-  window->RouteCommand(1020);
+  window->RouteCommand(kCmHelp);
   ASSERT_EQ(desktop.opened.size(), 1u);
   EXPECT_EQ(desktop.opened[0], std::string(DataFolder().CStr()) + "/help/index.html");
   desktop.opens = false;
-  window->RouteCommand(1020);
+  window->RouteCommand(kCmHelp);
   ASSERT_EQ(prompter.texts.size(), 1u);
   EXPECT_NE(prompter.texts[0].find("/help/index.html"), std::string::npos);
 }

@@ -16,6 +16,7 @@
 #include "panels/ctrl_box.h"
 #include "platform/ui/window_qt.h"
 #include "resources/app_menus.h"
+#include "resources/command_ids.h"
 #include "tests/shell/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
@@ -55,7 +56,7 @@ TEST_F(EnsembleWindow, FirstStartRunsNew) {
   EXPECT_TRUE(FileExists(DataFolder() + "/help/modules.html"));
   ASSERT_NE(window->GetCtrlBox(), nullptr);
   EXPECT_TRUE(window->GetCtrlBox()->IsShown());
-  EXPECT_EQ(window->GetCheckedRateItem(), 1106);
+  EXPECT_EQ(window->GetCheckedRateItem(), kCmRate6);
   EXPECT_TRUE(SaveScreenshot(window->GetWidget()->grab().toImage(), "main-window"));
 }
 
@@ -160,7 +161,7 @@ struct LossCase {
   int answer;         // the save query's answer
   bool saveAsTarget;  // Save As gets a path (else it is cancelled)
   bool badFolder;     // ... in a folder that cannot be written
-  int command;        // 1001 New, 1002 Open, 0 close
+  int command;        // kCmNew, kCmOpen, 0 close
 };
 
 class SaveQueryLoss : public EnsembleWindow, public ::testing::WithParamInterface<LossCase> {};
@@ -196,14 +197,14 @@ TEST_P(SaveQueryLoss, NothingUnsavedIsLost) {
 
 INSTANTIATE_TEST_SUITE_P(
     , SaveQueryLoss,
-    ::testing::Values(LossCase{"NewSaveAsCancelled", IDYES, false, false, 1001},
-                      LossCase{"OpenSaveAsCancelled", IDYES, false, false, 1002},
+    ::testing::Values(LossCase{"NewSaveAsCancelled", IDYES, false, false, kCmNew},
+                      LossCase{"OpenSaveAsCancelled", IDYES, false, false, kCmOpen},
                       LossCase{"CloseSaveAsCancelled", IDYES, false, false, 0},
-                      LossCase{"NewUnwritable", IDYES, true, true, 1001},
-                      LossCase{"OpenUnwritable", IDYES, true, true, 1002},
+                      LossCase{"NewUnwritable", IDYES, true, true, kCmNew},
+                      LossCase{"OpenUnwritable", IDYES, true, true, kCmOpen},
                       LossCase{"CloseUnwritable", IDYES, true, true, 0},
-                      LossCase{"NewEscape", IDCANCEL, true, false, 1001},
-                      LossCase{"OpenEscape", IDCANCEL, true, false, 1002},
+                      LossCase{"NewEscape", IDCANCEL, true, false, kCmNew},
+                      LossCase{"OpenEscape", IDCANCEL, true, false, kCmOpen},
                       LossCase{"CloseEscape", IDCANCEL, true, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -213,7 +214,7 @@ TEST_F(EnsembleWindow, NoDiscardsAndYesSaves) {
   Start();
   AddModule();
   prompter.answers = {IDNO};
-  window->RouteCommand(1001);
+  window->RouteCommand(kCmNew);
   ASSERT_EQ(prompter.styles.size(), 1u);
   EXPECT_EQ(prompter.styles[0] & MB_TYPEMASK, MB_YESNOCANCEL);
   EXPECT_EQ(Root().GetChildCount(), 2);
@@ -222,7 +223,7 @@ TEST_F(EnsembleWindow, NoDiscardsAndYesSaves) {
   AddModule();
   prompter.answers = {IDYES};
   prompter.savePath = PathOf("kept.ens");
-  window->RouteCommand(1001);
+  window->RouteCommand(kCmNew);
   EXPECT_EQ(Root().GetChildCount(), 2);
   EXPECT_TRUE(FileExists(PathOf("kept.ens")));
   EXPECT_EQ(Ensemble().GetRecentFiles().GetEntry(0), PathOf("kept.ens"));
@@ -240,7 +241,7 @@ TEST_F(EnsembleWindow, TheSaveQueryNamesTheWholeFile) {
   ASSERT_TRUE(Ensemble().SaveAs());
   AddModule();
   prompter.answers = {IDCANCEL};
-  window->RouteCommand(1001);
+  window->RouteCommand(kCmNew);
   EXPECT_EQ(prompter.Count("Save changes to " + folder + "/long.ens ?"), 1);
 }
 
