@@ -30,6 +30,7 @@
 #include "model/geometry.h"
 #include "model/list.h"
 #include "model/midi_link.h"
+#include "model/rate_commands.h"
 #include "model/recent_files.h"
 #include "model/str.h"
 
@@ -168,7 +169,7 @@ class KEnsemble {
   // (model/ensemble_record.h).
   struct Streamer;
   static constexpr const char* kUntitled = "Untitled.ens";
-  static constexpr int kDefaultRateCommand = 1109;
+  static constexpr int kDefaultRateCommand = kCmRate9;
 
   // The windows (null: none, the null view); the view outlives its attachment.
   void SetView(IEnsembleView* newView) { view = newView; }
@@ -180,12 +181,12 @@ class KEnsemble {
   KFilenameRegister& GetRecentFiles() { return recentFiles; }
   // The file the ensemble was loaded from or saved to; "Untitled.ens" when none.
   const TStr& GetFileName() const { return fileName; }
-  // The command id (1102 .. 1115) of the chosen sample rate; 1109 at first.
+  // The command id (kCmRate2 .. kCmRate15) of the chosen sample rate; kCmRate9 at first.
   int GetRateCommand() const { return rateCommand; }
   // Rate index 2 .. 15: the driver takes port rate code 15 - index, the view shows it.
   void SetSampleRate(int index);
-  // Selects the rate of a stored rate command again (after a load or a port switch): 1102
-  // gives 1103 on a port with board rates, 1103 .. 1115 their own; others change nothing, nor
+  // Selects the rate of a stored rate command again (after a load or a port switch): kCmRate2
+  // gives kCmRate3 on a port with board rates, kCmRate3 .. kCmRate15 their own; others change nothing, nor
   // does the command already chosen unless `again` (a new port must be given the rate).
   void SelectStoredRate(int command, bool again = false);
 

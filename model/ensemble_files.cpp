@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr int kLowestRateCommand = 1102;
-constexpr int kHighestRateCommand = 1115;
-constexpr int kRateIndexBase = 1100;
+constexpr int kLowestRateCommand = kCmRate2;
+constexpr int kHighestRateCommand = kCmRate15;
+constexpr int kRateIndexBase = kCmRateBase;
 // The rate after a failed load: index 9, 33075 Hz on the wave list.
 constexpr int kDefaultRateIndex = 9;
 
@@ -57,7 +57,7 @@ void KEnsemble::SetSampleRate(int index) {
   GetView().ShowSampleRate(index);
 }
 
-// 1102 (132300 Hz) exists only on the wave list: a port with board rates takes 1103.
+// kCmRate2 (132300 Hz) exists only on the wave list: a port with board rates takes kCmRate3.
 void KEnsemble::SelectStoredRate(int command, bool again) {
   if (command == rateCommand && !again) return;
   if (command == kLowestRateCommand) {

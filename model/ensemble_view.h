@@ -29,9 +29,9 @@ class IEnsembleView {
   // its scroll bars, makes the module boxes and draws the wires.
   virtual void ShowNewTree(KSModul& root) = 0;
   // The sample rate of rate index `index` (2 .. 15) was chosen: the rate menu checks its item
-  // (command 1100 + index) and the control box selects it.
+  // (command kCmRateBase + index) and the control box selects it.
   virtual void ShowSampleRate(int index) = 0;
-  // The texts of the Edit menu's items 1090 and 1091.
+  // The texts of the Edit menu's Undo and Redo items.
   virtual void ShowUndoMenu(const TStr& undoText, const TStr& redoText) = 0;
   // Opens the panel of every instrument whose panel was open when the file was saved.
   virtual void ReopenPanels(KSModul& root) = 0;

@@ -8,8 +8,11 @@
 // module box's Mute and a panel frame's snapshot selector are both 401): a command goes only
 // to the window that has the focus and the frames and windows above it.
 //
-// Plain numbers without the toolkit, so that the data tables of resources/ can use them.
+// Plain numbers without the toolkit, so that the data tables of resources/ can use them. The
+// sample-rate commands are the model's, since ensemble files store the chosen one.
 #pragma once
+
+#include "model/rate_commands.h"
 
 // --- Menu and accelerator tables -------------------------------------------------------------
 
@@ -84,24 +87,7 @@ inline constexpr int kCmAudioPortActiveMovie = kCmAudioPortBase + 4;
 inline constexpr int kCmAudioSettings = 1011;
 inline constexpr int kCmMidiSettings = 1012;
 inline constexpr int kCmPreferences = 1013;
-// "&Sample Rate": kCmRateBase + n selects rate index n, the port's rate code 15 - n. The board
-// list offers kCmRate15 (20000 Hz) down to kCmRate3 (80000 Hz), the wave list kCmRate13
-// (22050 Hz), kCmRate9, kCmRate6, kCmRate4, kCmRate3 and kCmRate2 (132300 Hz).
-inline constexpr int kCmRateBase = 1100;
-inline constexpr int kCmRate2 = kCmRateBase + 2;
-inline constexpr int kCmRate3 = kCmRateBase + 3;
-inline constexpr int kCmRate4 = kCmRateBase + 4;
-inline constexpr int kCmRate5 = kCmRateBase + 5;
-inline constexpr int kCmRate6 = kCmRateBase + 6;
-inline constexpr int kCmRate7 = kCmRateBase + 7;
-inline constexpr int kCmRate8 = kCmRateBase + 8;
-inline constexpr int kCmRate9 = kCmRateBase + 9;
-inline constexpr int kCmRate10 = kCmRateBase + 10;
-inline constexpr int kCmRate11 = kCmRateBase + 11;
-inline constexpr int kCmRate12 = kCmRateBase + 12;
-inline constexpr int kCmRate13 = kCmRateBase + 13;
-inline constexpr int kCmRate14 = kCmRateBase + 14;
-inline constexpr int kCmRate15 = kCmRateBase + 15;
+// "&Sample Rate": the rate commands kCmRateBase .. kCmRate15 (model/rate_commands.h).
 
 // --- Main window: "&Help" (About is the application's) --------------------------------------
 

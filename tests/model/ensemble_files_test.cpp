@@ -192,7 +192,7 @@ TEST_F(EnsembleFiles, AFailedOpenLeavesAnEmptyUntitledEnsemble) {
   EXPECT_EQ(Root().GetChildCount(), 2);
   EXPECT_NE(ensemble.GetAudioOut(), nullptr);
   EXPECT_EQ(Root().GetInstr().GetReceiveChannel(0), 0);
-  EXPECT_EQ(ensemble.GetRateCommand(), 1109);
+  EXPECT_EQ(ensemble.GetRateCommand(), kCmRate9);
   EXPECT_TRUE(ensemble.IsUnmodified());
 
   // A file that cannot be opened says why.
@@ -362,7 +362,7 @@ TEST_F(EnsembleFiles, OldEnsembleRecords) {
 // A file from before the full scale changed that holds a tape brings the tape warning.
 TEST_F(EnsembleFiles, OldFilesWithATapeWarn) {
   IPtr<IMemoryOutStream> out(NewMemoryOutStream());
-  EnsembleRecordSpec{kVersion142, "Ensemble", 1109}.Write(*out);
+  EnsembleRecordSpec{kVersion142, "Ensemble", kCmRate9}.Write(*out);
   RecordSpec root = OldRoot(1);
   RecordSpec tape;
   tape.header = kVersion142;
@@ -464,16 +464,17 @@ TEST_F(EnsembleFiles, OldInstrumentBlocks) {
   }
 }
 
-// The stored rate command is selected again; 1102 exists only on the wave list, so a port with
-// board rates takes 1103. Commands outside the rate menu (0: a file without one) keep the rate.
+// The stored rate command is selected again; kCmRate2 exists only on the wave list, so a port with
+// board rates takes kCmRate3. Commands outside the rate menu (0: a file without one) keep the rate.
 TEST_F(EnsembleFiles, TheStoredRateIsSelected) {
   struct Case {
     bool boardRates;
     int stored;
     int selected;
   };
-  for (const Case& c : {Case{false, 1102, 1102}, Case{true, 1102, 1103}, Case{true, 1106, 1106},
-                        Case{true, 1115, 1115}, Case{true, 1101, 1109}, Case{false, 0, 1109}}) {
+  for (const Case& c : {Case{false, kCmRate2, kCmRate2}, Case{true, kCmRate2, kCmRate3},
+                        Case{true, kCmRate6, kCmRate6}, Case{true, kCmRate15, kCmRate15},
+                        Case{true, kCmRateBase + 1, kCmRate9}, Case{false, 0, kCmRate9}}) {
     IPtr<IMemoryOutStream> out(NewMemoryOutStream());
     EnsembleRecordSpec{kRecordHeaderWord, "Ensemble", c.stored}.Write(*out);
     out->Context().SetStage(TStreamContext::kHeaderStreamed);
@@ -484,7 +485,7 @@ TEST_F(EnsembleFiles, TheStoredRateIsSelected) {
     KEnsemble& e = other.ensemble;
     ASSERT_EQ(ReadEnsembleBytes(e, out->Data()), "") << c.stored;
     EXPECT_EQ(e.GetRateCommand(), c.selected) << c.boardRates << " " << c.stored;
-    EXPECT_EQ(e.GetAudioInOut().GetRate(), 15 - (c.selected - 1100)) << c.stored;
+    EXPECT_EQ(e.GetAudioInOut().GetRate(), 15 - (c.selected - kCmRateBase)) << c.stored;
   }
 }
 
@@ -521,7 +522,7 @@ TEST_F(EnsembleFiles, OldOutputLevelsAreConverted) {
         KSModul& source = c.levelSource == kFader ? *fader : *button;
         ASSERT_TRUE(Wire(source, 0, *old.ensemble.GetAudioOut(), kLevelPort)) << c.what;
       }
-      EnsembleRecordSpec{kVersion142, "Ensemble", 1109}.Write(*out);
+      EnsembleRecordSpec{kVersion142, "Ensemble", kCmRate9}.Write(*out);
       RecordSpec root = OldRoot(oldRoot.GetChildCount());
       root.header = c.rootHeader;
       root.Write(*out);
