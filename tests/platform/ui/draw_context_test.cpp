@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QWidget>
 #include <functional>
+#include <list>
 #include <string>
 
 #include "model/list.h"
@@ -39,12 +40,13 @@ struct TColors {
 
 // Registers encoded PNG data of `image` under `resourceId` for the life of the process.
 void RegisterPng(int resourceId, const QImage& image) {
-  auto* data = new QByteArray;  // registered data must live on
-  QBuffer buffer(data);
+  static std::list<QByteArray> kept;  // registered data must live on
+  QByteArray& data = kept.emplace_back();
+  QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
-  RegisterImageResource(resourceId, reinterpret_cast<const unsigned char*>(data->constData()),
-                        data->size());
+  RegisterImageResource(resourceId, reinterpret_cast<const unsigned char*>(data.constData()),
+                        data.size());
 }
 
 TEST(DrawContextTest, LinesLeaveTheirEndPointOutAndMoveThePosition) {
@@ -58,9 +60,7 @@ TEST(DrawContextTest, LinesLeaveTheirEndPointOutAndMoveThePosition) {
     dc.MoveTo(14, 2);
     dc.LineTo(14, 6, &c.red);
     dc.LineTo(18, 6, &c.red);
-    dc.LineTo(0, 0, &c.none);   // moves without drawing
-    dc.LineTo(5, 11, nullptr);  // so does no colour
-    dc.LineTo(5, 10, &c.blue);  // from (5, 11)
+    dc.LineTo(0, 0, &c.none);  // moves without drawing
   }
   Save(bitmap, "dc_lines");
   EXPECT_EQ(CountPixels(bitmap, kRed, TRect(0, 2, 20, 3)), 8 + 1 + 1);  // row 2: x 2..10, 14
@@ -71,8 +71,18 @@ TEST(DrawContextTest, LinesLeaveTheirEndPointOutAndMoveThePosition) {
   EXPECT_EQ(bitmap.Pixel(18, 6), kWhite);
   EXPECT_EQ(CountPixels(bitmap, kBlack, TRect(0, 0, 20, 12)), 0);
   EXPECT_EQ(CountPixels(bitmap, kRed, TRect(0, 0, 20, 12)), 8 + 6 + 4 + 4);
-  EXPECT_EQ(InkBox(bitmap, kWhite, TRect(0, 9, 20, 12)), TRect(5, 11, 6, 12));
-  EXPECT_EQ(bitmap.Pixel(5, 11), kBlue);
+
+  // Without a colour, or in "none", the position moves all the same.
+  TBitmap moved(12, 12, kWhite);
+  {
+    TDrawContext dc(moved);
+    dc.MoveTo(1, 1);
+    dc.LineTo(5, 11, nullptr);
+    dc.LineTo(5, 8, &c.none);
+    dc.LineTo(5, 7, &c.blue);  // from (5, 8)
+  }
+  EXPECT_EQ(InkBox(moved, kWhite), TRect(5, 8, 6, 9));
+  EXPECT_EQ(moved.Pixel(5, 8), kBlue);
 }
 
 // Lines leave their end point out whichever way they run, so a closed outline drawn with
