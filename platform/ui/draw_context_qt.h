@@ -3,7 +3,8 @@
 // A window's paint handler begins a QPainter on its widget (which clips it to the area being
 // repainted), wraps it in a TDrawContext and hands that to the window's Paint; the context
 // leaves the painter in the state it found it. The same class draws into a bitmap (off-screen
-// pictures, tests) with a painter of its own, and without a painter only measures text.
+// pictures, tests) with a painter of its own, and without a painter only measures text. A
+// drawing context writes and measures text in the program's dialog face until a font is set.
 #pragma once
 
 #include <QColor>
