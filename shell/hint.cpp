@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "model/timer_service.h"
-#include "platform/ui/dc.h"
 #include "platform/ui/desktop.h"
-#include "platform/ui/gdi.h"
+#include "shell/draw.h"
 #include "shell/frame_window.h"
 
 namespace {
@@ -17,11 +16,15 @@ constexpr int kNoteTicks = 15;  // three seconds
 constexpr int kMaxLineLength = 60;
 constexpr int kTextLeft = 3;
 constexpr int kTextTop = 1;  // the two spare pixels of the height split above and below
-constexpr TColorRef kBackground = Rgb(255, 255, 225);
-constexpr TColorRef kTextColor = Rgb(0, 0, 0);
 constexpr unsigned WM_HINT_TICK = WM_USER + 12;  // 1036
 
 bool showHints = false;
+
+// The pale yellow of the tip, shared by every hint and kept for the life of the process.
+IColor* Background() {
+  static IColor* const color = CreateColor(255, 255, 225);
+  return color;
+}
 
 std::vector<TStr> LinesOf(const TStr& text) {
   std::vector<TStr> lines;
@@ -52,9 +55,9 @@ bool THint::GetShowHints() {
   return showHints;
 }
 
-const TFont& THint::Font() {
+TFnt& THint::Font() {
   // Shared by every hint and kept for the life of the process.
-  static const TFont* font = new TFont(TFontSpec{"MS Sans Serif", 8, 6, 400});
+  static TFnt* const font = new TFnt(TFontSpec{"MS Sans Serif", 8, 6, 400});
   return *font;
 }
 
@@ -152,7 +155,7 @@ void THint::Hide(bool chainNext) {
 }
 
 void THint::LayoutAndShow() {
-  const TFont& font = Font();
+  const TFont& font = Font().Font();
   std::vector<TStr> lines = LinesOf(text);
   int widest = 0;
   for (const TStr& line : lines) widest = std::max(widest, font.TextWidth(line));
@@ -177,15 +180,13 @@ void THint::LayoutAndShow() {
   shown = true;
 }
 
-void THint::Paint(TDC& dc, bool, TRect&) {
-  dc.FillRect(GetClientRect(), TBrush{kBackground});
-  dc.SelectFont(Font());
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(kTextColor);
-  dc.SetTextAlign(TA_LEFT);
+void THint::Paint(IDrawContext& dc, bool, TRect&) {
+  const TRect client = GetClientRect();
+  dc.FillRect(client, Background());
+  dc.SetFont(&Font());
   int y = kTextTop;
   for (const TStr& line : LinesOf(text)) {
-    dc.TextOut(kTextLeft, y, line);
+    dc.TextLeft(TPoint(kTextLeft, y), client, line, StdColors().black, StdColors().none);
     y += lineHeight;
   }
 }

@@ -22,8 +22,9 @@
 #include "model/str.h"
 #include "platform/ui/control.h"
 
+class IDrawContext;
 class IFrameWindow;
-class TFont;
+class TFnt;
 
 class THint : public TControl {
  public:
@@ -50,7 +51,7 @@ class THint : public TControl {
   // The window rectangle of the hint as last laid out, in screen coordinates.
   const TRect& GetHintRect() const { return hintRect; }
 
-  void Paint(TDC& dc, bool erase, TRect& rect) override;
+  void Paint(IDrawContext& dc, bool erase, TRect& rect) override;
   bool Find(TEventInfo& info) override;
 
  private:
@@ -60,7 +61,7 @@ class THint : public TControl {
   bool IsOverOwner(const TPoint& screenPoint) const;
   void TickMessage(TMsg& msg);
   static void TimerCallback(void* hint);
-  static const TFont& Font();
+  static TFnt& Font();
 
   IFrameWindow& owner;
   bool shown = false;

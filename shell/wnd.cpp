@@ -16,16 +16,13 @@ TWnd::~TWnd() {
 }
 
 void TWnd::Draw(IDrawContext& dc, const TRect& rect) {
-  auto* context = dynamic_cast<TDrawContext*>(&dc);
-  if (!context || !context->GetDC()) return;
   TRect area = rect;
-  TWindow::Paint(*context->GetDC(), eraseFlag, area);
+  TWindow::Paint(dc, eraseFlag, area);
 }
 
-void TWnd::Paint(TDC& dc, bool erase, TRect& rect) {
-  TDrawContext context(&dc);
+void TWnd::Paint(IDrawContext& dc, bool erase, TRect& rect) {
   eraseFlag = erase;
-  Draw(context, rect);
+  Draw(dc, rect);
 }
 
 void TWnd::SetBkgndColor(IColor* color) {

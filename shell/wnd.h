@@ -3,8 +3,8 @@
 // Callers hold windows through IWnd and windows draw through IDrawContext (shell/draw.h), so
 // a window's drawing, mouse handling, context menu and periodic refresh look the same
 // everywhere. TWnd implements IWnd on the framework's TWindow: it keeps the key-state flags of
-// the last mouse message for the mouse handlers, wraps each paint's device context in a draw
-// context for Draw, keeps a context menu loaded from a menu resource, and ticks OnTimer through
+// the last mouse message for the mouse handlers, hands each paint's draw context to Draw,
+// keeps a context menu loaded from a menu resource, and ticks OnTimer through
 // the process's timer service: the timer callback only posts message 1036 to the window, so
 // OnTimer runs in the window's own message handling.
 //
@@ -80,7 +80,7 @@ class TWnd : public virtual TWindow, public virtual IWnd {
   void DestroyWindow() override { DestroyHandle(0); }
   TPoint GetPosition() const override { return GetWindowRect().TopLeft(); }
   TRect GetWindowRect() const override { return TWindow::GetWindowRect(); }
-  // Passes the context's device context to the framework's paint.
+  // Passes the context to the framework's paint, which draws nothing.
   void Draw(IDrawContext& dc, const TRect& rect) override;
   using TWindow::SetBkgndColor;
   void SetBkgndColor(IColor* color) override;
@@ -108,8 +108,8 @@ class TWnd : public virtual TWindow, public virtual IWnd {
   void OnTimer() override {}
   void Destroy() override { ShutDownWindow(); }
 
-  // Wraps the device context in a draw context, keeps the erase flag and calls Draw.
-  void Paint(TDC& dc, bool erase, TRect& rect) override;
+  // Keeps the erase flag and calls Draw with the paint's draw context.
+  void Paint(IDrawContext& dc, bool erase, TRect& rect) override;
   bool Find(TEventInfo& info) override;
 
   // The key-state flags (MK_) of the last mouse message, stored before its handler runs.

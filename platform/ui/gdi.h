@@ -1,8 +1,9 @@
 // Graphics objects of the user interface: colour values, pens, brushes, fonts, bitmaps, icons.
 //
-// Windows draw through a device context (platform/ui/dc.h) with these objects selected into it.
-// Colours, pens and brushes are small values; fonts, bitmaps and icons own an image or a font
-// of the toolkit behind a private implementation, so this header stays free of it.
+// The drawing objects of the windows (platform/ui/draw_context.h) hold these, and the draw
+// context draws with them. Colours, pens and brushes are small values; fonts, bitmaps and icons
+// own an image or a font of the toolkit behind a private implementation, so this header stays
+// free of it.
 //
 // Fonts: the faces the program names ("MS Sans Serif", "Small Fonts") are bitmap faces of the
 // old desktop that do not exist here; they map to DejaVu Sans at a size whose lines fit the
@@ -71,7 +72,7 @@ struct TFontSpec {
 struct TFontImpl;
 struct TImageImpl;
 
-// A font made from a TFontSpec. Not copied; selected into device contexts by reference.
+// A font made from a TFontSpec. Not copied; draw contexts refer to it while it is set.
 class TFont {
  public:
   explicit TFont(const TFontSpec& spec);

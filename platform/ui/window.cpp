@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/ui/application.h"
-#include "platform/ui/dc_qt.h"
+#include "platform/ui/draw_context_qt.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_qt.h"
 #include "platform/ui/window_qt.h"
@@ -148,7 +148,7 @@ void TWindow::CloseWindow(int retVal) {
   if (CanClose()) DestroyHandle(retVal);
 }
 
-void TWindow::Paint(TDC&, bool, TRect&) {}
+void TWindow::Paint(IDrawContext&, bool, TRect&) {}
 
 bool TWindow::PreProcessMsg(TMsg& msg) {
   if (!accelTable || msg.Message != WM_KEYDOWN) return false;

@@ -13,8 +13,9 @@
 // the virtual key and the key data (scan code, repeat bit; the toolkit's auto-repeat releases
 // are dropped), size, focus, scrolling and closing. TWindow's own table comes last and calls
 // the virtual Ev* handlers below, so a derived window overrides a message either with a table
-// entry or by overriding the handler. Painting calls Paint with a device context clipped to
-// the area being repainted: pixels outside it keep what they showed.
+// entry or by overriding the handler. Painting calls Paint with a draw context
+// (platform/ui/draw_context.h) that reaches only the area being repainted: pixels outside it keep
+// what they showed.
 //
 // Before a mouse or key message is dispatched, the window it is meant for and then its
 // parents up to the top-level window see it in PreProcessMsg, and the first window with an
@@ -51,7 +52,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/response.h"
 
-class TDC;
+class IDrawContext;
 class TWindowWidget;
 class QWidget;
 
@@ -195,7 +196,7 @@ class TWindow : public virtual TEventHandler {
   virtual void CloseWindow(int retVal = 0);
   // Draws the window; `rect` is the area being repainted (client coordinates), `erase`
   // whether its background was just filled. The default draws nothing.
-  virtual void Paint(TDC& dc, bool erase, TRect& rect);
+  virtual void Paint(IDrawContext& dc, bool erase, TRect& rect);
   // Sees the mouse and key messages of this window and its child windows before they are
   // dispatched; true takes the message (it is not dispatched). The default turns matching
   // keys into commands through this window's accelerator table.

@@ -9,8 +9,8 @@
 #include <QWheelEvent>
 #include <cstdlib>
 
-#include "platform/ui/dc_qt.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/draw_context_qt.h"
 #include "platform/ui/toolkit_qt.h"
 
 namespace {
@@ -89,19 +89,16 @@ class TOverlayWidget : public QWidget {
     TWindow* window = host.Owner();
     if (!window) return;
     QPainter painter(this);
-    TPainterDC dc(painter);
+    TDrawContext dc(painter);
     for (const TOverlayShape& shape : window->GetOverlay()) {
-      dc.SelectPen(shape.Pen);
+      dc.MoveTo(shape.From.x, shape.From.y);
       if (shape.Kind == TOverlayShape::TKind::Line) {
-        dc.MoveTo(shape.From.x, shape.From.y);
-        dc.LineTo(shape.To.x, shape.To.y);
+        dc.LineTo(shape.To.x, shape.To.y, shape.Pen);
       } else {
-        TPoint corners[] = {{shape.From.x, shape.From.y},
-                            {shape.To.x - 1, shape.From.y},
-                            {shape.To.x - 1, shape.To.y - 1},
-                            {shape.From.x, shape.To.y - 1},
-                            {shape.From.x, shape.From.y}};
-        dc.Polyline(corners);
+        dc.LineTo(shape.To.x - 1, shape.From.y, shape.Pen);
+        dc.LineTo(shape.To.x - 1, shape.To.y - 1, shape.Pen);
+        dc.LineTo(shape.From.x, shape.To.y - 1, shape.Pen);
+        dc.LineTo(shape.From.x, shape.From.y, shape.Pen);
       }
     }
   }
@@ -233,7 +230,7 @@ void TWindowBridge::PaintArea(TWindow& window, QWidget& area, const QRegion& reg
     QColor background = ToQColor(window.GetBkgndColor());
     for (const QRect& rect : erase) painter.fillRect(rect, background);
   }
-  TPainterDC dc(painter);
+  TDrawContext dc(painter);
   TRect rect = FromQRect(region.boundingRect());
   Guarded(window, [&] {
     window.Paint(dc, !erase.isEmpty(), rect);

@@ -1,4 +1,4 @@
-// Drawing objects: the draw context over a device context, colours with their lazily made
+// Drawing objects: the draw context over a bitmap, colours with their lazily made
 // pens and brushes, the "none" colour, fonts, bitmaps and icons; checked on drawn pixels.
 #include "shell/draw.h"
 
@@ -22,25 +22,22 @@ bool SameImage(const TBitmap& a, const TBitmap& b) {
   return a.Impl().image == b.Impl().image;
 }
 
-// A bitmap to draw on and a draw context over it with the program's dialog font selected.
+// A bitmap to draw on and a draw context over it with the program's dialog font set.
 class DrawTest : public ::testing::Test {
  protected:
   explicit DrawTest(int width = 120, int height = 40) : bitmap(width, height, kYellow) {}
   void SetUp() override {
-    dc = std::make_unique<TBitmapDC>(bitmap);
-    context.SetDC(dc.get());
-    context.SetFont(font.Get());
+    context.Reset(CreateBitmapDrawContext(bitmap));
+    context->SetFont(font.Get());
   }
   // Ends drawing so the bitmap can be read and saved.
   void Finish(const char* screenshot) {
-    context.SetDC(nullptr);
-    dc.reset();
+    context.Reset();
     SaveScreenshot(bitmap.Impl().image, QString::fromUtf8(screenshot));
   }
 
   TBitmap bitmap;
-  std::unique_ptr<TBitmapDC> dc;
-  TDrawContext context;
+  IPtr<IDrawContext> context;
   IPtr<IFnt> font{CreateFnt("MS Sans Serif", 8, 6)};
   const TStdColors& colors = StdColors();
 };
@@ -48,9 +45,9 @@ class DrawTest : public ::testing::Test {
 TEST_F(DrawTest, NoneBackgroundKeepsWhatIsUnderTheTextBlackPaintsBlack) {
   IPtr<IColor> black(CreateColor(0, 0, 0));
   const TStr text = "Osc";
-  int width = context.GetTextWidth(text);
-  context.TextLeft(TPoint(4, 2), TRect(0, 0, 120, 40), text, colors.white, colors.none);
-  context.TextLeft(TPoint(4, 20), TRect(0, 0, 120, 40), text, colors.white, black.Get());
+  int width = context->GetTextWidth(text);
+  context->TextLeft(TPoint(4, 2), TRect(0, 0, 120, 40), text, colors.white, colors.none);
+  context->TextLeft(TPoint(4, 20), TRect(0, 0, 120, 40), text, colors.white, black.Get());
   TFont measure(TFontSpec{"MS Sans Serif", 8, 6});
   Finish("draw_text_backgrounds");
   TRect transparentCell(4, 2, 4 + width, 2 + measure.Height());
@@ -65,24 +62,24 @@ TEST_F(DrawTest, NoneBackgroundKeepsWhatIsUnderTheTextBlackPaintsBlack) {
 
 TEST_F(DrawTest, TextCenterOfZeroToHundredAndOneCentresAtFifty) {
   const TStr text = "Mixer";
-  int width = context.GetTextWidth(text);
-  context.TextCenter(2, TRect(0, 0, 101, 20), text, colors.black, colors.none);
+  int width = context->GetTextWidth(text);
+  context->TextCenter(2, TRect(0, 0, 101, 20), text, colors.black, colors.none);
   Finish("draw_text_center");
 
   TBitmap expected(120, 40, kYellow);
   {
-    TBitmapDC reference(expected);
-    TDrawContext left(&reference);
-    left.SetFont(font.Get());
-    left.TextLeft(TPoint(50 - width / 2, 2), TRect(0, 0, 101, 20), text, colors.black, colors.none);
+    IPtr<IDrawContext> left(CreateBitmapDrawContext(expected));
+    left->SetFont(font.Get());
+    left->TextLeft(TPoint(50 - width / 2, 2), TRect(0, 0, 101, 20), text, colors.black,
+                   colors.none);
   }
   EXPECT_TRUE(SameImage(bitmap, expected));
 }
 
 TEST_F(DrawTest, TextRightEndsAtThePointAndClipsToTheRectangle) {
   const TStr text = "Value";
-  context.TextRight(TPoint(100, 2), TRect(0, 0, 120, 20), text, colors.darkBlue, colors.none);
-  context.TextLeft(TPoint(0, 22), TRect(0, 20, 10, 40), text, colors.darkBlue, colors.none);
+  context->TextRight(TPoint(100, 2), TRect(0, 0, 120, 20), text, colors.darkBlue, colors.none);
+  context->TextLeft(TPoint(0, 22), TRect(0, 20, 10, 40), text, colors.darkBlue, colors.none);
   Finish("draw_text_right_clip");
   TRect right = InkBox(bitmap, kYellow, TRect(0, 0, 120, 20));
   EXPECT_LE(right.right, 100);
@@ -95,13 +92,13 @@ TEST_F(DrawTest, TextRightEndsAtThePointAndClipsToTheRectangle) {
 
 TEST_F(DrawTest, LinesAndFillsInTheirColoursNoneDrawsNothing) {
   IPtr<IColor> teal(CreateColor(0, 128, 128));
-  context.FillRect(TRect(10, 10, 30, 20), teal.Get());
-  context.FillRect(TRect(0, 0, 120, 40), colors.none);
-  context.MoveTo(40, 5);
-  context.LineTo(80, 5, colors.red);
-  context.LineTo(80, 30, colors.none);  // moves the pen only
-  context.LineTo(40, 30, colors.blue);
-  context.FillRect(TRect(90, 10, 100, 20), nullptr);
+  context->FillRect(TRect(10, 10, 30, 20), teal.Get());
+  context->FillRect(TRect(0, 0, 120, 40), colors.none);
+  context->MoveTo(40, 5);
+  context->LineTo(80, 5, colors.red);
+  context->LineTo(80, 30, colors.none);  // moves the pen only
+  context->LineTo(40, 30, colors.blue);
+  context->FillRect(TRect(90, 10, 100, 20), nullptr);
   Finish("draw_lines_fills");
   EXPECT_EQ(CountPixels(bitmap, Rgb(0, 128, 128), TRect(0, 0, 120, 40)), 20 * 10);
   EXPECT_EQ(InkBox(bitmap, kYellow, TRect(0, 0, 35, 40)), TRect(10, 10, 30, 20));
@@ -120,16 +117,16 @@ TEST_F(DrawTest, BitmapsDrawWholeOrCutAndIconsFromResourcesOnly) {
   ASSERT_TRUE(picture.Impl().image.save(QString::fromUtf8(path.CStr()), "BMP"));
   IPtr<IBmp> bmp(CreateBmp());
   EXPECT_EQ(bmp->Width(), 0);
-  context.DrawBitmap(bmp.Get(), TPoint(0, 0));  // empty: nothing
+  context->DrawBitmap(bmp.Get(), TPoint(0, 0));  // empty: nothing
   EXPECT_TRUE(bmp->LoadFile(path));
   EXPECT_EQ(bmp->Width(), 8);
   EXPECT_EQ(bmp->Height(), 6);
-  context.DrawBitmap(bmp.Get(), TPoint(2, 2));
-  context.DrawBitmapRect(bmp.Get(), TRect(20, 2, 24, 30));
+  context->DrawBitmap(bmp.Get(), TPoint(2, 2));
+  context->DrawBitmapRect(bmp.Get(), TRect(20, 2, 24, 30));
 
   IPtr<IIcn> icon(CreateIcn());
   EXPECT_FALSE(icon->LoadFile(path));
-  context.DrawIcon(icon.Get(), TPoint(40, 2));  // still empty: nothing
+  context->DrawIcon(icon.Get(), TPoint(40, 2));  // still empty: nothing
   static const QByteArray png = [] {
     QImage image(3, 3, QImage::Format_ARGB32);
     image.fill(qRgb(255, 0, 0));
@@ -141,7 +138,7 @@ TEST_F(DrawTest, BitmapsDrawWholeOrCutAndIconsFromResourcesOnly) {
   }();
   RegisterImageResource(99101, reinterpret_cast<const unsigned char*>(png.constData()), png.size());
   EXPECT_TRUE(icon->LoadResource(nullptr, "#99101"));
-  context.DrawIcon(icon.Get(), TPoint(60, 2));
+  context->DrawIcon(icon.Get(), TPoint(60, 2));
   Finish("draw_bitmaps_icons");
 
   EXPECT_EQ(InkBox(bitmap, kYellow, TRect(0, 0, 15, 40)), TRect(2, 2, 10, 8));
@@ -197,7 +194,7 @@ TEST(ColorTest, ComponentsAreBytesAndPenAndBrushAreMadeOnceOnFirstUse) {
   EXPECT_EQ(dynamic_cast<TTColor*>(StdColors().none)->GetPen().style, TPenStyle::Null);
 }
 
-TEST(DrawContextTest, WithoutDeviceContextNothingIsDrawnAndTextIsMeasuredByItsFont) {
+TEST(DrawContextTest, MeasuringContextDrawsNothingAndMeasuresTextByItsFont) {
   IPtr<IDrawContext> context(CreateDrawContext());
   EXPECT_EQ(context->GetTextWidth("Delay"), 0);
   IPtr<IFnt> font(CreateFnt("Small Fonts", 10, 5));
@@ -206,13 +203,13 @@ TEST(DrawContextTest, WithoutDeviceContextNothingIsDrawnAndTextIsMeasuredByItsFo
   EXPECT_EQ(context->GetTextWidth("Delay"), same.TextWidth("Delay"));
   context->LineTo(10, 10, StdColors().red);
   context->TextLeft(TPoint(), TRect(0, 0, 10, 10), "x", StdColors().red, StdColors().none);
+  context->FillRect(TRect(0, 0, 10, 10), StdColors().red);
 
-  // The font chosen before the device context is selected into it when it comes.
+  // A drawing context measures in the font set into it as well.
   TBitmap bitmap(10, 10, kWhite);
-  TBitmapDC dc(bitmap);
-  dynamic_cast<TDrawContext*>(context.Get())->SetDC(&dc);
-  EXPECT_EQ(context->GetTextWidth("Delay"), same.TextWidth("Delay"));
-  EXPECT_EQ(dynamic_cast<TDrawContext*>(context.Get())->GetDC(), &dc);
+  IPtr<IDrawContext> drawing(CreateBitmapDrawContext(bitmap));
+  drawing->SetFont(font.Get());
+  EXPECT_EQ(drawing->GetTextWidth("Delay"), same.TextWidth("Delay"));
 }
 
 }  // namespace

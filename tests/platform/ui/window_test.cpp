@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/ui/application.h"
-#include "platform/ui/dc.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/draw_context.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window_qt.h"
@@ -412,10 +412,11 @@ class TPainter : public TWindow {
     Attr.W = 60;
     Attr.H = 40;
   }
-  void Paint(TDC& dc, bool erase, TRect& rect) override {
+  void Paint(IDrawContext& dc, bool erase, TRect& rect) override {
     erases.push_back(erase);
     rects.push_back(rect);
-    dc.FillRect(TRect(0, 0, 60, 40), TBrush{color});
+    TTColor fill(color);
+    dc.FillRect(TRect(0, 0, 60, 40), &fill);
   }
   TColorRef color;
   std::vector<bool> erases;
@@ -456,7 +457,7 @@ class TBlank : public TWindow {
     Attr.W = 40;
     Attr.H = 30;
   }
-  void Paint(TDC&, bool erase, TRect&) override { lastErase = erase; }
+  void Paint(IDrawContext&, bool erase, TRect&) override { lastErase = erase; }
   bool lastErase = false;
 };
 
