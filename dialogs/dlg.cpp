@@ -1,8 +1,8 @@
 // The dialog base: wrapper list, transfers, checks and the after-set-up hook.
 #include "dialogs/dlg.h"
 
+#include "base/errors.h"
 #include "dialogs/dlg_ctrl.h"
-#include "model/errors.h"
 
 TDlg::TDlg(TWindow* parent, int templateId) : controls(CreateList()) {
   TDialog::Init(parent, templateId);

@@ -17,8 +17,8 @@
 
 #include <optional>
 
+#include "base/str.h"
 #include "model/list.h"
-#include "model/str.h"
 #include "platform/ui/dialog.h"
 #include "resources/dialog_types.h"
 #include "shell/wnd.h"

@@ -3,9 +3,9 @@
 
 #include <cassert>
 
+#include "base/errors.h"
 #include "dialogs/dlg.h"
 #include "model/decimal_text.h"
-#include "model/errors.h"
 #include "platform/ui/controls.h"
 
 namespace {

@@ -20,8 +20,8 @@
 
 #include <vector>
 
+#include "base/str.h"
 #include "model/list.h"
-#include "model/str.h"
 
 class IDlg;
 class TCheckBox;

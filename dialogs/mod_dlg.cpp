@@ -2,10 +2,10 @@
 // the caption and the clock menus, CreateModDlg and RunModuleDialog.
 #include "dialogs/mod_dlg.h"
 
+#include "base/errors.h"
 #include "dialogs/dlg_ctrl.h"
 #include "dialogs/mod_dlg_fields.h"
 #include "engine/engine_face.h"
-#include "model/errors.h"
 #include "model/files.h"
 #include "model/instr.h"
 

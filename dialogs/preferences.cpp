@@ -3,13 +3,13 @@
 
 #include <array>
 
+#include "base/prompter.h"
 #include "dialogs/dlg.h"
 #include "dialogs/dlg_ctrl.h"
 #include "dialogs/structure_prefs.h"
 #include "model/audio_in_out.h"
 #include "model/decimal_text.h"
 #include "model/ensemble.h"
-#include "model/prompter.h"
 #include "model/settings.h"
 #include "model/smodul.h"
 #include "resources/control_ids.h"

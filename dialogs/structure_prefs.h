@@ -9,8 +9,8 @@
 // Colours are 0x00BBGGRR. User-interface thread only.
 #pragma once
 
+#include "base/str.h"
 #include "model/files.h"
-#include "model/str.h"
 
 class KSModul;
 

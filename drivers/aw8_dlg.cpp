@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "model/prompter.h"
+#include "base/prompter.h"
 #include "resources/control_ids.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // TDeviceReport: the device's notes and the texts that tell them.
 #include "drivers/device_report.h"
 
-#include "model/errors.h"
+#include "base/errors.h"
 #include "shell/trace_wnd.h"
 
 namespace {

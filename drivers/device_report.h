@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/str.h"
 #include "model/audio_in_out.h"
-#include "model/str.h"
 
 class TDeviceReport {
  public:

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "model/str.h"
+#include "base/str.h"
 #include "platform/dsound/zands.h"
 
 inline constexpr char kDsLibraryName[] = "libzands.so";

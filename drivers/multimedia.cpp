@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/errors.h"
 #include "drivers/ds_library.h"
 #include "model/ensemble.h"
-#include "model/errors.h"
 #include "model/settings.h"
 #include "model/smodul.h"
 #include "shell/trace_wnd.h"

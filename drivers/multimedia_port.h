@@ -6,7 +6,7 @@
 // User-interface thread.
 #pragma once
 
-#include "model/str.h"
+#include "base/str.h"
 
 class IMultiMediaPort {
  public:

@@ -15,8 +15,8 @@
 
 #include <span>
 
+#include "base/str.h"
 #include "model/audio_in_out.h"
-#include "model/str.h"
 
 class KEnsemble;
 

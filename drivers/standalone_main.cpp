@@ -6,19 +6,19 @@
 #include <exception>
 #include <filesystem>
 
+#include "app/start_dlg.h"
+#include "app/zandori_app.h"
+#include "base/errors.h"
+#include "base/prompter.h"
 #include "drivers/aw8_dlg.h"
 #include "drivers/card_libraries.h"
 #include "drivers/multimedia.h"
 #include "drivers/multimedia_dlg.h"
 #include "drivers/port_choice.h"
 #include "drivers/zanboard_dlg.h"
-#include "model/errors.h"
-#include "model/prompter.h"
 #include "model/settings.h"
 #include "platform/ui/prompter_qt.h"
 #include "resources/app_menus.h"
-#include "shell/app/start_dlg.h"
-#include "shell/app/zandori_app.h"
 #include "shell/ui_resources.h"
 
 namespace {

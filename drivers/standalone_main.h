@@ -9,7 +9,7 @@
 // box captioned "Exception" and the program ends with -1.
 #pragma once
 
-#include "model/str.h"
+#include "base/str.h"
 
 inline constexpr const char* kNoDisplayMessage =
     "zandori: no X display (DISPLAY is not set). Start it from a desktop session, or under "

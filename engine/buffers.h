@@ -28,7 +28,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/str.h"
+#include "base/str.h"
 #include "platform/kernel/virtual_memory.h"
 
 class KSModul;

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/errors.h"
 #include "engine/buffer_events.h"
 #include "engine/buffers_sample.h"
 #include "engine/wav_file.h"
-#include "model/errors.h"
 #include "model/files.h"
 #include "model/pcm16.h"
 #include "model/smodul.h"

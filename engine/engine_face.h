@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "base/str.h"
 #include "engine/exp_table.h"
 #include "engine/keyboard_notes.h"
 #include "engine/note_keys.h"
-#include "model/str.h"
 
 class KSModul;
 struct CtrlSourceRec;

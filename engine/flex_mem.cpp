@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "model/errors.h"
+#include "base/errors.h"
 
 namespace {
 

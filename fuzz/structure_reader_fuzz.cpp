@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/errors.h"
+#include "base/prompter.h"
 #include "model/ensemble.h"
-#include "model/errors.h"
-#include "model/prompter.h"
 #include "model/smodul.h"
 #include "platform/pstream/in_stream.h"
 #include "platform/pstream/out_stream.h"

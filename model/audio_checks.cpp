@@ -10,9 +10,9 @@
 // from instrument, macro and clipboard files, which would give the ensemble a second one.
 #include <vector>
 
+#include "base/errors.h"
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
-#include "model/errors.h"
 #include "model/ports.h"
 #include "model/smodul.h"
 

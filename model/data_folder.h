@@ -16,7 +16,7 @@
 
 #include <string_view>
 
-#include "model/str.h"
+#include "base/str.h"
 
 // "HelpPath" when it is an absolute path, else UserDataDir().
 TStr DataFolder();

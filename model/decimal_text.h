@@ -8,7 +8,7 @@
 // range, so that a field never turns a typing error silently into another value.
 #pragma once
 
-#include "model/str.h"
+#include "base/str.h"
 
 inline TStr DecimalText(int value) {
   TStr text;

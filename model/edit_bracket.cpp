@@ -16,9 +16,9 @@
 #include <cassert>
 #include <vector>
 
+#include "base/errors.h"
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
-#include "model/errors.h"
 #include "model/instr.h"
 #include "model/midi_link.h"
 #include "model/port_routes.h"

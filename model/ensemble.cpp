@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "model/errors.h"
+#include "base/errors.h"
 
 #include "model/instr.h"
 #include "model/sample_store.h"

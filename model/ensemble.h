@@ -26,13 +26,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/geometry.h"
+#include "base/str.h"
 #include "model/audio_in_out.h"
-#include "model/geometry.h"
 #include "model/list.h"
 #include "model/midi_link.h"
 #include "model/rate_commands.h"
 #include "model/recent_files.h"
-#include "model/str.h"
 
 class KSModul;
 class KInstr;

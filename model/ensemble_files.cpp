@@ -9,11 +9,11 @@
 // query, keeps the ensemble's own file name and leaves the recent-file list alone.
 #include <algorithm>
 
+#include "base/errors.h"
 #include "model/data_folder.h"
 #include "model/ensemble.h"
 #include "model/ensemble_record.h"
 #include "model/ensemble_view.h"
-#include "model/errors.h"
 #include "model/files.h"
 #include "model/instr.h"
 #include "model/module_record.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/errors.h"
+#include "base/errors.h"
 #include "model/instr.h"
 #include "model/module_record.h"
 #include "model/smodul.h"

@@ -11,7 +11,7 @@
 // User-interface thread only; never called with the engine lock held.
 #pragma once
 
-#include "model/str.h"
+#include "base/str.h"
 
 class KEnsemble;
 class KSModul;

@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "model/prompter.h"
+#include "base/prompter.h"
 
 namespace {
 

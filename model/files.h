@@ -6,7 +6,7 @@
 // window's macro and instrument library menus: depth first, sub-directories before files.
 #pragma once
 
-#include "model/str.h"
+#include "base/str.h"
 
 // TFileKind: 0 none, 1 ensemble, 2 instrument, 3 macro, 4 WAV, 5 all own documents, 6 backup.
 using TFileKind = int;

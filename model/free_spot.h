@@ -8,7 +8,7 @@
 
 #include <span>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 
 // The point nearest `wanted` (straight-line distance) at which a rectangle of `size` overlaps
 // none of `taken`: `wanted` itself when it is free, else a point whose coordinates are each

@@ -21,8 +21,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/str.h"
 #include "model/midi_link.h"
-#include "model/str.h"
 
 class KEnsemble;
 class KSModul;

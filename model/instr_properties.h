@@ -19,7 +19,7 @@
 // User-interface thread; never with the engine lock held (the undo step writes a file).
 #pragma once
 
-#include "model/str.h"
+#include "base/str.h"
 
 class KSModul;
 

@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/str.h"
 #include "model/kind_ids.h"
-#include "model/str.h"
 
 struct CtrlSourceRec;
 class KInstr;

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/errors.h"
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
-#include "model/errors.h"
 #include "model/instr.h"
 #include "model/midi_link.h"
 #include "platform/pstream/in_stream.h"

@@ -19,10 +19,10 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "model/errors.h"
-#include "model/geometry.h"
+#include "base/errors.h"
+#include "base/geometry.h"
+#include "base/str.h"
 #include "model/smodul.h"
-#include "model/str.h"
 
 class IInStream;
 class IOutStream;

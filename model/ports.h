@@ -26,8 +26,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/str.h"
 #include "model/catalogue.h"
-#include "model/str.h"
 
 class IInStream;
 class IOutStream;

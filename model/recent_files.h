@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include "model/str.h"
+#include "base/str.h"
 
 // Receives the shortened names of the list, newest first, whenever the list changes; item i
 // stands for entry i. User-interface thread only.

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "model/errors.h"
+#include "base/errors.h"
 #include "platform/settings/settings_store.h"
 
 namespace {

@@ -11,7 +11,7 @@
 // is told through the prompter, which only the UI thread calls).
 #pragma once
 
-#include "model/str.h"
+#include "base/str.h"
 
 // Opens (or replaces) the application key; the key's file is created with the first write.
 void OpenAppRegKey(const TStr& keyPath);

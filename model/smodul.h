@@ -21,10 +21,10 @@
 #include <span>
 #include <vector>
 
+#include "base/geometry.h"
+#include "base/str.h"
 #include "model/catalogue.h"
-#include "model/geometry.h"
 #include "model/kind_ids.h"
-#include "model/str.h"
 
 class IInStream;
 class IOutStream;

@@ -19,9 +19,9 @@
 #include <memory>
 #include <optional>
 
+#include "base/errors.h"
 #include "model/ensemble.h"
 #include "model/ensemble_view.h"
-#include "model/errors.h"
 #include "model/files.h"
 #include "model/instr.h"
 #include "model/module_record.h"

@@ -9,7 +9,7 @@
 // User-interface thread.
 #pragma once
 
-#include "model/str.h"
+#include "base/str.h"
 
 class IInStream;
 class IOutStream;

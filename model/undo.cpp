@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/errors.h"
+#include "base/prompter.h"
 #include "model/ensemble.h"
 #include "model/ensemble_view.h"
-#include "model/errors.h"
 #include "model/files.h"
-#include "model/prompter.h"
 #include "model/sample_store.h"
 #include "model/settings.h"
 #include "model/smodul.h"

@@ -20,8 +20,8 @@
 
 #include <cstdint>
 
+#include "base/str.h"
 #include "model/list.h"
-#include "model/str.h"
 #include "model/undo_ring.h"
 
 class KEnsemble;

@@ -21,7 +21,7 @@
 
 #include <string>
 
-#include "model/str.h"
+#include "base/str.h"
 
 class TUndoRing {
  public:

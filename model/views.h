@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "model/geometry.h"
-#include "model/str.h"
+#include "base/geometry.h"
+#include "base/str.h"
 
 class KSModul;
 

@@ -15,7 +15,7 @@
 
 #include <array>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 
 class KInPort;
 class KOutPort;

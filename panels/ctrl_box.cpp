@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/errors.h"
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
-#include "model/errors.h"
 #include "model/instr.h"
 #include "model/settings.h"
 #include "model/smodul.h"

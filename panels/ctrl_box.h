@@ -24,7 +24,7 @@
 #include <span>
 #include <vector>
 
-#include "model/str.h"
+#include "base/str.h"
 #include "resources/command_ids.h"
 
 class KEnsemble;

@@ -5,7 +5,7 @@
 // User-interface thread only (the layouts read the module's options).
 #pragma once
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 
 class KSModul;
 

@@ -9,8 +9,8 @@
 
 #include <array>
 
-#include "model/geometry.h"
-#include "model/str.h"
+#include "base/geometry.h"
+#include "base/str.h"
 
 class KInstr;
 struct ExpTable;

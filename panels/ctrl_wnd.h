@@ -18,7 +18,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 #include "model/views.h"
 #include "panels/ctrl_geometry.h"
 #include "shell/wnd.h"

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "base/errors.h"
 #include "dialogs/instr_dlg.h"
 #include "dialogs/mod_dlg.h"
 #include "engine/engine_face.h"
 #include "model/data_folder.h"
 #include "model/ensemble.h"
-#include "model/errors.h"
 #include "model/files.h"
 #include "model/smodul.h"
 #include "model/undo.h"

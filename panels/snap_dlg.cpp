@@ -1,8 +1,8 @@
 // The snapshot dialog.
 #include "panels/snap_dlg.h"
 
+#include "base/errors.h"
 #include "model/ensemble.h"
-#include "model/errors.h"
 #include "model/instr.h"
 #include "model/smodul.h"
 #include "model/undo.h"

@@ -32,8 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "base/str.h"
 #include "engine/sample_converters.h"
-#include "model/str.h"
 #include "platform/host/zanx.h"
 
 class TActiveMovie final : public TSampleDriver {

@@ -9,15 +9,15 @@
 #include <thread>
 #include <utility>
 
-#include "model/prompter.h"
+#include "app/ensemble_window.h"
+#include "app/zandori_app.h"
+#include "base/prompter.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/prompter_qt.h"
 #include "platform/ui/window.h"
 #include "plugin/active_movie.h"
 #include "resources/app_menus.h"
-#include "shell/app/ensemble_window.h"
-#include "shell/app/zandori_app.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include <mutex>
 #include <set>
 
+#include "app/app_setup.h"
 #include "platform/ui/handles.h"
-#include "shell/app/app_setup.h"
 
 class TEnsembleWindow;
 class zandoriApp;

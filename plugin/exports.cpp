@@ -12,6 +12,7 @@
 #include <mutex>
 #include <utility>
 
+#include "app/ensemble_window.h"
 #include "model/ensemble.h"
 #include "model/settings.h"
 #include "panels/ctrl_box.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/application.h"
 #include "plugin/active_movie.h"
 #include "plugin/dll_thread.h"
-#include "shell/app/ensemble_window.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 // their choices: code that reads a run counts on from the first.
 //
 // Every template closes with the standard buttons, whose numbers are those of the pressed
-// button: IDOK (1) and IDCANCEL (2) of model/prompter.h.
+// button: IDOK (1) and IDCANCEL (2) of base/prompter.h.
 #pragma once
 
-#include "model/prompter.h"
+#include "base/prompter.h"
 
 // --- About box and start dialog -----------------------------------------------------------------
 inline constexpr int kDlgAbout = 22000;

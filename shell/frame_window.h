@@ -13,8 +13,8 @@
 // User-interface thread only.
 #pragma once
 
-#include "model/geometry.h"
-#include "model/str.h"
+#include "base/geometry.h"
+#include "base/str.h"
 #include "platform/ui/frame.h"
 #include "shell/scroll_layout.h"
 #include "shell/wnd.h"

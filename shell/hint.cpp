@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "model/timer_service.h"
+#include "base/timer_service.h"
 #include "platform/ui/desktop.h"
 #include "shell/draw.h"
 #include "shell/frame_window.h"

@@ -18,8 +18,8 @@
 // User-interface thread only.
 #pragma once
 
-#include "model/geometry.h"
-#include "model/str.h"
+#include "base/geometry.h"
+#include "base/str.h"
 #include "platform/ui/control.h"
 
 class IDrawContext;

@@ -7,7 +7,7 @@
 // bars happen to be shown, so showing a bar can never change whether it is needed.
 #pragma once
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 #include "platform/ui/window.h"
 
 inline constexpr int kScrollUnit = 4;   // pixels per scroll unit

@@ -7,7 +7,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "model/str.h"
+#include "base/str.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 

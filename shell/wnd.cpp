@@ -1,7 +1,7 @@
 // The window base: mouse flags, drawing through a draw context, context menu, timer.
 #include "shell/wnd.h"
 
-#include "model/timer_service.h"
+#include "base/timer_service.h"
 
 TWnd::TWnd(TWindow* parent) {
   Init(parent);

@@ -14,7 +14,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 #include "shell/wnd.h"
 
 class KPort;

@@ -2,12 +2,12 @@
 // Parent, the library and the commands passed on to the main window.
 #include <vector>
 
+#include "base/errors.h"
 #include "dialogs/instr_dlg.h"
 #include "dialogs/mod_dlg.h"
 #include "model/audio_in_out.h"
 #include "model/data_folder.h"
 #include "model/ensemble.h"
-#include "model/errors.h"
 #include "model/files.h"
 #include "model/ports.h"
 #include "model/smodul.h"

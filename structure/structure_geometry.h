@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "model/geometry.h"
-#include "model/str.h"
+#include "base/geometry.h"
+#include "base/str.h"
 
 class KSModul;
 class KWire;

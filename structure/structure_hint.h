@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "model/str.h"
+#include "base/str.h"
 
 class KInPort;
 

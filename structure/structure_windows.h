@@ -5,7 +5,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 
 class KSModul;
 

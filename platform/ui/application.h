@@ -14,7 +14,7 @@
 // handles reach its response table (the standard Exit command closes the main window).
 #pragma once
 
-#include "model/str.h"
+#include "base/str.h"
 #include "platform/ui/response.h"
 
 class TWindow;

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/str.h"
+#include "base/str.h"
 #include "platform/ui/control.h"
 
 // Notification message and codes.

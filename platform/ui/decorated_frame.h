@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/str.h"
+#include "base/str.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/gdi.h"
 

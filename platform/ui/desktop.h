@@ -10,8 +10,8 @@
 // User-interface thread only.
 #pragma once
 
-#include "model/geometry.h"
-#include "model/str.h"
+#include "base/geometry.h"
+#include "base/str.h"
 
 // System metrics (the classic numbering).
 inline constexpr int SM_CXSCREEN = 0;

@@ -26,8 +26,8 @@
 #include <span>
 #include <vector>
 
-#include "model/prompter.h"
-#include "model/str.h"
+#include "base/prompter.h"
+#include "base/str.h"
 #include "platform/ui/window.h"
 #include "resources/dialog_types.h"
 

@@ -7,7 +7,7 @@
 // this header stays free of the toolkit. Drawing follows the rules the windows were laid out
 // for:
 // - LineTo draws from the current position up to, but not including, the end point;
-// - rectangles exclude their right and bottom sides (model/geometry.h);
+// - rectangles exclude their right and bottom sides (base/geometry.h);
 // - text is placed by the top of its cell: TextLeft puts the cell's top-left corner at the
 //   point, TextRight its top-right, TextCenter the middle of its top edge; an opaque
 //   background fills the text's cell, the transparent colour keeps what is under the text;
@@ -21,8 +21,8 @@
 
 #include <memory>
 
-#include "model/geometry.h"
-#include "model/str.h"
+#include "base/geometry.h"
+#include "base/str.h"
 #include "platform/ui/gdi.h"
 
 // The window that asks for a resource (shell/wnd.h); resources are the program's, whatever the

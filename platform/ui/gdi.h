@@ -21,8 +21,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/geometry.h"
-#include "model/str.h"
+#include "base/geometry.h"
+#include "base/str.h"
 
 // A colour value: red in bits 0-7, green in bits 8-15, blue in bits 16-23.
 using TColorRef = std::uint32_t;

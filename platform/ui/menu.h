@@ -23,7 +23,7 @@
 #include <span>
 #include <vector>
 
-#include "model/str.h"
+#include "base/str.h"
 #include "platform/ui/response.h"
 #include "resources/menu_types.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "model/geometry.h"
+#include "base/geometry.h"
 
 // Message numbers.
 inline constexpr unsigned WM_NULL = 0x0000;

@@ -1,6 +1,6 @@
 // The prompter that shows real boxes and dialogs: message boxes, file dialogs, colour dialog.
 //
-// The model asks the user everything through the installed prompter (model/prompter.h); the
+// The model asks the user everything through the installed prompter (base/prompter.h); the
 // user interface installs this one when it starts, tests install their own. Message boxes
 // keep the classic style bits: the button set, the icon, the default button, topmost and
 // task-modal. The file dialogs show the program's filters ("Ensembles (*.ens)" with "*.ens";
@@ -11,8 +11,8 @@
 
 #include <span>
 
-#include "model/prompter.h"
-#include "model/str.h"
+#include "base/prompter.h"
+#include "base/str.h"
 
 class TQtPrompter : public IPrompter {
  public:

@@ -8,7 +8,7 @@
 
 #include <span>
 
-#include "model/str.h"
+#include "base/str.h"
 #include "resources/dialog_types.h"
 
 // Makes the strings findable by number. The table is not copied and must stay valid for the

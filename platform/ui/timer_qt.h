@@ -1,6 +1,6 @@
 // The clock of the timer service: the one 50-ms timer of the user interface.
 //
-// The timer service (model/timer_service.h) keeps the table of periodic callbacks; this clock
+// The timer service (base/timer_service.h) keeps the table of periodic callbacks; this clock
 // gives it its ticks from a toolkit timer that runs only while the table holds an entry.
 //
 // User-interface thread only: the clock's timer lives in the thread that first starts it, and
@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "model/timer_service.h"
+#include "base/timer_service.h"
 
 class TQtTimerClock : public ITimerClock {
  public:

@@ -44,8 +44,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/geometry.h"
-#include "model/str.h"
+#include "base/geometry.h"
+#include "base/str.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/handles.h"
 #include "platform/ui/menu.h"

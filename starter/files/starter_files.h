@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "model/str.h"
+#include "base/str.h"
 #include "resources/embedded_file.h"
 
 // The files, named "instruments/<name>.ism" and "macros/<name>.mdl".

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "base/prompter.h"
 #include "dialogs/dlg_ctrl.h"
-#include "model/prompter.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
 

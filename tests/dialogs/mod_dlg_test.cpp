@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/prompter.h"
 #include "dialogs/dlg_ctrl.h"
 #include "engine/buffers.h"
 #include "engine/engine_core.h"
@@ -25,7 +26,6 @@
 #include "engine/sources.h"
 #include "model/ensemble.h"
 #include "model/ports.h"
-#include "model/prompter.h"
 #include "model/smodul.h"
 #include "model/views.h"
 #include "platform/pstream/out_stream.h"

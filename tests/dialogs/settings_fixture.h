@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "base/prompter.h"
 #include "engine/engine_core.h"
 #include "engine/engine_face.h"
 #include "model/ensemble.h"
-#include "model/prompter.h"
 #include "shell/ui_resources.h"
 #include "tests/model/temp_home.h"
 

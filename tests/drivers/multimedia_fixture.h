@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/prompter.h"
 #include "drivers/multimedia.h"
 #include "model/ensemble.h"
-#include "model/prompter.h"
 #include "model/smodul.h"
 #include "platform/wave/fake_backend.h"
 

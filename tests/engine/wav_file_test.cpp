@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "base/prompter.h"
 #include "engine/buffers.h"
 #include "model/files.h"
 #include "model/pcm16.h"
-#include "model/prompter.h"
 #include "model/setter_ids.h"
 #include "routine_harness.h"
 #include "wav_bytes.h"

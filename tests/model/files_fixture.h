@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "model/ensemble_view.h"
-#include "model/errors.h"
 #include "model/module_record.h"
 #include "model/sample_store.h"
 #include "model/settings.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/prompter.h"
+#include "base/prompter.h"
 #include "tests/support/tstr_printer.h"
 
 namespace {

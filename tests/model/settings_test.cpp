@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "model/prompter.h"
+#include "base/prompter.h"
 
 namespace fs = std::filesystem;
 

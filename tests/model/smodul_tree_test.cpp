@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/prompter.h"
 #include "fake_engine.h"
 #include "model/kind_ids.h"
 #include "model/ports.h"
-#include "model/prompter.h"
 #include "model/views.h"
 #include "temp_home.h"
 #include "tests/support/tstr_printer.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/str.h"
 #include "model/settings.h"
-#include "model/str.h"
 
 namespace fs = std::filesystem;
 

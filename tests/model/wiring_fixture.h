@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/prompter.h"
 #include "fake_engine.h"
 #include "model/kind_ids.h"
 #include "model/ports.h"
-#include "model/prompter.h"
 #include "model/wire.h"
 #include "tests/support/tstr_printer.h"
 

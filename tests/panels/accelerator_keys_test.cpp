@@ -33,7 +33,7 @@
 #include "resources/command_ids.h"
 #include "resources/panel_menus.h"
 #include "resources/structure_menus.h"
-#include "tests/shell/app/app_fixture.h"
+#include "tests/app/app_fixture.h"
 
 namespace {
 

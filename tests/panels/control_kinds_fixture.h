@@ -7,7 +7,7 @@
 
 #include "model/kind_ids.h"
 #include "model/smodul.h"
-#include "tests/shell/app/app_fixture.h"
+#include "tests/app/app_fixture.h"
 
 struct TKindRow {
   int group;

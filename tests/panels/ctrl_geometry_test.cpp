@@ -8,7 +8,7 @@
 
 #include "engine/exp_table.h"
 #include "model/instr.h"
-#include "tests/shell/app/app_fixture.h"
+#include "tests/app/app_fixture.h"
 
 namespace {
 

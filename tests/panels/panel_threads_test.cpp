@@ -15,7 +15,7 @@
 #include "panels/panel_frame.h"
 #include "panels/panel_wnd.h"
 #include "resources/command_ids.h"
-#include "tests/shell/app/app_fixture.h"
+#include "tests/app/app_fixture.h"
 
 namespace {
 

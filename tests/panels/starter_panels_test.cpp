@@ -17,7 +17,7 @@
 #include "starter/files/starter_files.h"
 #include "structure/structure_library.h"
 #include "structure/structure_window.h"
-#include "tests/shell/app/app_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "model/timer_service.h"
+#include "base/timer_service.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/window_qt.h"

@@ -10,8 +10,8 @@
 #include <QWindow>
 #include <vector>
 
+#include "base/timer_service.h"
 #include "model/list.h"
-#include "model/timer_service.h"
 #include "platform/ui/window_qt.h"
 #include "resources/command_ids.h"
 #include "tests/ui_test_main.h"

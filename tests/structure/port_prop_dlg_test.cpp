@@ -12,7 +12,7 @@
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
 #include "resources/control_ids.h"
-#include "tests/shell/app/app_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
 namespace {

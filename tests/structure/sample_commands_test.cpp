@@ -16,8 +16,8 @@
 #include "resources/command_ids.h"
 #include "structure/shape_window.h"
 #include "structure/structure_window.h"
+#include "tests/app/app_fixture.h"
 #include "tests/engine/wav_bytes.h"
-#include "tests/shell/app/app_fixture.h"
 
 namespace {
 

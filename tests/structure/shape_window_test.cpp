@@ -10,7 +10,7 @@
 #include "platform/ui/window_qt.h"
 #include "structure/port_window.h"
 #include "structure/structure_window.h"
-#include "tests/shell/app/app_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
 namespace {

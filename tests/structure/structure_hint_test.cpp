@@ -8,7 +8,7 @@
 #include "model/instr.h"
 #include "model/ports.h"
 #include "model/smodul.h"
-#include "tests/shell/app/app_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/tstr_printer.h"
 
 namespace {

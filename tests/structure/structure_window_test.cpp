@@ -35,8 +35,8 @@
 #include "structure/port_window.h"
 #include "structure/shape_window.h"
 #include "structure/structure_prefs.h"
+#include "tests/app/app_fixture.h"
 #include "tests/dialogs/settings_fixture.h"
-#include "tests/shell/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
 namespace {

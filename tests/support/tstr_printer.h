@@ -3,6 +3,6 @@
 
 #include <ostream>
 
-#include "model/str.h"
+#include "base/str.h"
 
 inline void PrintTo(const TStr& s, std::ostream* os) { *os << '"' << s.CStr() << '"'; }

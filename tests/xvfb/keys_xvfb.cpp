@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ensemble_window.h"
 #include "drivers/standalone_main.h"
 #include "model/audio_in_out.h"
 #include "model/ensemble.h"
@@ -30,7 +31,6 @@
 #include "resources/app_menus.h"
 #include "resources/command_ids.h"
 #include "resources/panel_menus.h"
-#include "shell/app/ensemble_window.h"
 #include "tests/xvfb/xvfb_session.h"
 
 namespace fs = std::filesystem;

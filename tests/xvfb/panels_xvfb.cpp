@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/ensemble_window.h"
 #include "drivers/standalone_main.h"
 #include "model/ensemble.h"
 #include "model/smodul.h"
 #include "platform/ui/application.h"
-#include "shell/app/ensemble_window.h"
 #include "tests/xvfb/xvfb_session.h"
 
 namespace fs = std::filesystem;

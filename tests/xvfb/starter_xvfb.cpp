@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ensemble_window.h"
 #include "drivers/standalone_main.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
@@ -40,7 +41,6 @@
 #include "platform/ui/application.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/window_qt.h"
-#include "shell/app/ensemble_window.h"
 #include "structure/shape_window.h"
 #include "structure/structure_window.h"
 #include "tests/platform/alsa_config.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/prompter.h"
 #include "drivers/aw8_dlg.h"
 #include "drivers/zanboard_dlg.h"
-#include "model/prompter.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/window_qt.h"
 #include "resources/control_ids.h"

@@ -11,17 +11,17 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/ensemble_window.h"
+#include "base/prompter.h"
 #include "model/ensemble.h"
 #include "model/kind_ids.h"
-#include "model/prompter.h"
 #include "model/smodul.h"
 #include "platform/host/zanx.h"
 #include "platform/ui/window_qt.h"
 #include "plugin/dll_thread.h"
 #include "resources/command_ids.h"
-#include "shell/app/ensemble_window.h"
+#include "tests/app/app_fixture.h"
 #include "tests/model/temp_home.h"
-#include "tests/shell/app/app_fixture.h"
 #include "tests/ui_test_main.h"
 
 namespace {
