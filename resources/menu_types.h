@@ -13,8 +13,8 @@
 //   };
 //
 // (Tables sit between "clang-format off" and "on" comments so that the indentation stays.)
-// An accelerator table maps a virtual key with a set of modifier keys to a command id. The ids
-// of the commands and of the tables are named in command_ids.h.
+// An accelerator table maps a virtual key (key_codes.h) with a set of modifier keys to a command
+// id. The ids of the commands and of the tables are named in command_ids.h.
 #pragma once
 
 #include <span>

@@ -4,13 +4,15 @@
 // the program's own posted messages) is one TMsg with a message number, dispatched through the
 // window's response tables (platform/ui/response.h). The numbers, key-state flags, virtual keys
 // and scroll codes keep the values of the classic window interface, so the windows' tables,
-// the computer-keyboard note source and stored data read the same as they always did. The
+// the computer-keyboard note source and stored data read the same as they always did; the
+// virtual keys stand beside the accelerator tables' records (resources/key_codes.h). The
 // program's own messages are numbered from WM_USER (1024) up.
 #pragma once
 
 #include <cstdint>
 
 #include "base/geometry.h"
+#include "resources/key_codes.h"
 
 // Message numbers.
 inline constexpr unsigned WM_NULL = 0x0000;
@@ -52,48 +54,6 @@ inline constexpr std::uint32_t KD_RELEASE = 1u << 31;  // set in key-up messages
 constexpr int ScanCodeOf(std::int64_t keyData) {
   return int((keyData >> 16) & 0xFF);
 }
-
-// Virtual keys ('0'-'9' and 'A'-'Z' are their ASCII codes).
-inline constexpr unsigned VK_BACK = 0x08;
-inline constexpr unsigned VK_TAB = 0x09;
-inline constexpr unsigned VK_RETURN = 0x0D;
-inline constexpr unsigned VK_SHIFT = 0x10;
-inline constexpr unsigned VK_CONTROL = 0x11;
-inline constexpr unsigned VK_MENU = 0x12;
-inline constexpr unsigned VK_PAUSE = 0x13;
-inline constexpr unsigned VK_CAPITAL = 0x14;
-inline constexpr unsigned VK_ESCAPE = 0x1B;
-inline constexpr unsigned VK_SPACE = 0x20;
-inline constexpr unsigned VK_PRIOR = 0x21;
-inline constexpr unsigned VK_NEXT = 0x22;
-inline constexpr unsigned VK_END = 0x23;
-inline constexpr unsigned VK_HOME = 0x24;
-inline constexpr unsigned VK_LEFT = 0x25;
-inline constexpr unsigned VK_UP = 0x26;
-inline constexpr unsigned VK_RIGHT = 0x27;
-inline constexpr unsigned VK_DOWN = 0x28;
-inline constexpr unsigned VK_INSERT = 0x2D;
-inline constexpr unsigned VK_DELETE = 0x2E;
-inline constexpr unsigned VK_NUMPAD0 = 0x60;
-inline constexpr unsigned VK_MULTIPLY = 0x6A;
-inline constexpr unsigned VK_ADD = 0x6B;
-inline constexpr unsigned VK_SUBTRACT = 0x6D;
-inline constexpr unsigned VK_DECIMAL = 0x6E;
-inline constexpr unsigned VK_DIVIDE = 0x6F;
-inline constexpr unsigned VK_F1 = 0x70;
-inline constexpr unsigned VK_NUMLOCK = 0x90;
-inline constexpr unsigned VK_SCROLL = 0x91;
-inline constexpr unsigned VK_OEM_1 = 0xBA;       // ;
-inline constexpr unsigned VK_OEM_PLUS = 0xBB;    // =
-inline constexpr unsigned VK_OEM_COMMA = 0xBC;   // ,
-inline constexpr unsigned VK_OEM_MINUS = 0xBD;   // -
-inline constexpr unsigned VK_OEM_PERIOD = 0xBE;  // .
-inline constexpr unsigned VK_OEM_2 = 0xBF;       // /
-inline constexpr unsigned VK_OEM_3 = 0xC0;       // `
-inline constexpr unsigned VK_OEM_4 = 0xDB;       // [
-inline constexpr unsigned VK_OEM_5 = 0xDC;       // backslash
-inline constexpr unsigned VK_OEM_6 = 0xDD;       // ]
-inline constexpr unsigned VK_OEM_7 = 0xDE;       // '
 
 // Scroll bars and the codes of WM_HSCROLL and WM_VSCROLL.
 inline constexpr int SB_HORZ = 0;
