@@ -9,7 +9,7 @@
 
 #include "model/catalogue.h"
 #include "model/kind_ids.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/input.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "model/geometry.h"
 #include "model/str.h"
 #include "platform/ui/control.h"
+#include "platform/ui/input.h"
 
 class IFrameWindow;
 class TFont;
@@ -36,8 +37,9 @@ class THint : public TControl {
 
   // One tick of the hint's timer (message 1036).
   void Tick();
-  // A mouse message that reached the owner frame or one of its windows.
-  void MouseMessage(unsigned message);
+  // Input that reached the owner frame or one of its windows: the mouse's moves, presses and
+  // releases count, anything else is let pass.
+  void MouseInput(TInputKind kind);
 
   // Shows `text` as a note below the mouse.
   void ShowNote(const TStr& text);

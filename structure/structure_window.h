@@ -77,11 +77,6 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow, public IC
   void Draw(IDrawContext& dc, const TRect& rect) override;
 
   // --- Mouse and keys -------------------------------------------------------------------------
-  using TWnd::EvLButtonDblClk;
-  using TWnd::EvLButtonDown;
-  using TWnd::EvLButtonUp;
-  using TWnd::EvMouseMove;
-  using TWnd::EvRButtonDown;
   void EvLButtonDown(const TPoint& point) override;
   void EvLButtonUp(const TPoint& point) override;
   void EvMouseMove(const TPoint& point) override;

@@ -1,11 +1,10 @@
 // Window messages as the windows of this program see them.
 //
-// Every event that reaches a window (mouse, keys, size, focus, scrolling, closing, commands and
-// the program's own posted messages) is one TMsg with a message number, dispatched through the
-// window's response tables (platform/ui/response.h). The numbers, key-state flags, virtual keys
-// and scroll codes keep the values of the classic window interface, so the windows' tables,
-// the computer-keyboard note source and stored data read the same as they always did. The
-// program's own messages are numbered from WM_USER (1024) up.
+// Size, focus, scrolling, closing, commands and the program's own posted messages reach a
+// window as one TMsg with a message number, dispatched through the window's response tables
+// (platform/ui/response.h); mouse and key input goes to the handlers directly
+// (platform/ui/input.h). The numbers and scroll codes keep the values of the classic window
+// interface. The program's own messages are numbered from WM_USER (1024) up.
 #pragma once
 
 #include <cstdint>
@@ -19,81 +18,10 @@ inline constexpr unsigned WM_SIZE = 0x0005;
 inline constexpr unsigned WM_SETFOCUS = 0x0007;
 inline constexpr unsigned WM_KILLFOCUS = 0x0008;
 inline constexpr unsigned WM_CLOSE = 0x0010;
-inline constexpr unsigned WM_KEYDOWN = 0x0100;
-inline constexpr unsigned WM_KEYUP = 0x0101;
 inline constexpr unsigned WM_COMMAND = 0x0111;
 inline constexpr unsigned WM_HSCROLL = 0x0114;
 inline constexpr unsigned WM_VSCROLL = 0x0115;
-inline constexpr unsigned WM_MOUSEMOVE = 0x0200;
-inline constexpr unsigned WM_LBUTTONDOWN = 0x0201;
-inline constexpr unsigned WM_LBUTTONUP = 0x0202;
-inline constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
-inline constexpr unsigned WM_RBUTTONDOWN = 0x0204;
-inline constexpr unsigned WM_RBUTTONUP = 0x0205;
-inline constexpr unsigned WM_RBUTTONDBLCLK = 0x0206;
-inline constexpr unsigned WM_MBUTTONDOWN = 0x0207;
-inline constexpr unsigned WM_MBUTTONUP = 0x0208;
-inline constexpr unsigned WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr unsigned WM_USER = 0x0400;
-
-// Key-state flags of mouse messages.
-inline constexpr unsigned MK_LBUTTON = 0x0001;
-inline constexpr unsigned MK_RBUTTON = 0x0002;
-inline constexpr unsigned MK_SHIFT = 0x0004;
-inline constexpr unsigned MK_CONTROL = 0x0008;
-inline constexpr unsigned MK_MBUTTON = 0x0010;
-
-// Key data of key messages (the message's LParam): repeat count in bits 0-15, the keyboard
-// scan code (set 1) in bits 16-23, then these flags.
-inline constexpr std::uint32_t KD_EXTENDED = 1u << 24;
-inline constexpr std::uint32_t KD_ALT = 1u << 29;
-inline constexpr std::uint32_t KD_REPEAT = 1u << 30;   // the key was already down
-inline constexpr std::uint32_t KD_RELEASE = 1u << 31;  // set in key-up messages
-constexpr int ScanCodeOf(std::int64_t keyData) {
-  return int((keyData >> 16) & 0xFF);
-}
-
-// Virtual keys ('0'-'9' and 'A'-'Z' are their ASCII codes).
-inline constexpr unsigned VK_BACK = 0x08;
-inline constexpr unsigned VK_TAB = 0x09;
-inline constexpr unsigned VK_RETURN = 0x0D;
-inline constexpr unsigned VK_SHIFT = 0x10;
-inline constexpr unsigned VK_CONTROL = 0x11;
-inline constexpr unsigned VK_MENU = 0x12;
-inline constexpr unsigned VK_PAUSE = 0x13;
-inline constexpr unsigned VK_CAPITAL = 0x14;
-inline constexpr unsigned VK_ESCAPE = 0x1B;
-inline constexpr unsigned VK_SPACE = 0x20;
-inline constexpr unsigned VK_PRIOR = 0x21;
-inline constexpr unsigned VK_NEXT = 0x22;
-inline constexpr unsigned VK_END = 0x23;
-inline constexpr unsigned VK_HOME = 0x24;
-inline constexpr unsigned VK_LEFT = 0x25;
-inline constexpr unsigned VK_UP = 0x26;
-inline constexpr unsigned VK_RIGHT = 0x27;
-inline constexpr unsigned VK_DOWN = 0x28;
-inline constexpr unsigned VK_INSERT = 0x2D;
-inline constexpr unsigned VK_DELETE = 0x2E;
-inline constexpr unsigned VK_NUMPAD0 = 0x60;
-inline constexpr unsigned VK_MULTIPLY = 0x6A;
-inline constexpr unsigned VK_ADD = 0x6B;
-inline constexpr unsigned VK_SUBTRACT = 0x6D;
-inline constexpr unsigned VK_DECIMAL = 0x6E;
-inline constexpr unsigned VK_DIVIDE = 0x6F;
-inline constexpr unsigned VK_F1 = 0x70;
-inline constexpr unsigned VK_NUMLOCK = 0x90;
-inline constexpr unsigned VK_SCROLL = 0x91;
-inline constexpr unsigned VK_OEM_1 = 0xBA;       // ;
-inline constexpr unsigned VK_OEM_PLUS = 0xBB;    // =
-inline constexpr unsigned VK_OEM_COMMA = 0xBC;   // ,
-inline constexpr unsigned VK_OEM_MINUS = 0xBD;   // -
-inline constexpr unsigned VK_OEM_PERIOD = 0xBE;  // .
-inline constexpr unsigned VK_OEM_2 = 0xBF;       // /
-inline constexpr unsigned VK_OEM_3 = 0xC0;       // `
-inline constexpr unsigned VK_OEM_4 = 0xDB;       // [
-inline constexpr unsigned VK_OEM_5 = 0xDC;       // backslash
-inline constexpr unsigned VK_OEM_6 = 0xDD;       // ]
-inline constexpr unsigned VK_OEM_7 = 0xDE;       // '
 
 // Scroll bars and the codes of WM_HSCROLL and WM_VSCROLL.
 inline constexpr int SB_HORZ = 0;
@@ -114,9 +42,6 @@ inline constexpr unsigned SIZE_MINIMIZED = 1;
 inline constexpr unsigned SIZE_MAXIMIZED = 2;
 
 // One message as a window receives it. The decoded fields that a message fills:
-// - mouse messages: Point (client coordinates of the receiving window), Flags (MK_ flags);
-// - WM_KEYDOWN, WM_KEYUP: WParam the virtual key, LParam the key data (KD_ flags above),
-//   Flags the MK_SHIFT and MK_CONTROL state (accelerators match on it);
 // - WM_SIZE: WParam the kind (SIZE_), Size the new client size;
 // - WM_HSCROLL, WM_VSCROLL: Code (SB_ code), Pos (the thumb position for the thumb codes);
 // - WM_COMMAND: WParam the command id;
@@ -126,8 +51,6 @@ struct TMsg {
   unsigned Message = WM_NULL;
   std::uint64_t WParam = 0;
   std::int64_t LParam = 0;
-  TPoint Point;
-  unsigned Flags = 0;
   TSize Size;
   int Code = 0;
   int Pos = 0;

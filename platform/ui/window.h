@@ -7,16 +7,18 @@
 // widget with it, the child's TWindow simply has no handle any more. Child window objects
 // belong to their parent object: deleting a window deletes the child windows it still has.
 //
-// Everything that happens to the widget reaches the window as a TMsg (platform/ui/messages.h)
-// dispatched through its response tables: mouse messages with the key-state flags (the mouse
-// is tracked without a button held; SetCapture routes it to one window), key messages with
-// the virtual key and the key data (scan code, repeat bit; the toolkit's auto-repeat releases
-// are dropped), size, focus, scrolling and closing. TWindow's own table comes last and calls
-// the virtual Ev* handlers below, so a derived window overrides a message either with a table
-// entry or by overriding the handler. Painting calls Paint with a device context clipped to
-// the area being repainted: pixels outside it keep what they showed.
+// Mouse and key input (platform/ui/input.h) calls the window's virtual mouse and key handlers
+// directly: the mouse with the point in client coordinates (it is tracked without a button
+// held; SetCapture routes it to one window) and its key-state flags stored before the handler
+// runs (GetModifierKeys), keys with the virtual key and the key data (scan code, repeat bit;
+// the toolkit's auto-repeat releases are dropped). Size, focus, scrolling and closing reach
+// the window as a TMsg (platform/ui/messages.h) dispatched through its response tables;
+// TWindow's own table comes last and calls the virtual Ev* handlers below, so a derived window
+// overrides such a message either with a table entry or by overriding the handler. Painting
+// calls Paint with a device context clipped to the area being repainted: pixels outside it
+// keep what they showed.
 //
-// Before a mouse or key message is dispatched, the window it is meant for and then its
+// Before a mouse or key handler is called, the window the input is meant for and then its
 // parents up to the top-level window see it in PreProcessMsg, and the first window with an
 // accelerator table that matches a key turns it into a command. Commands travel from the
 // window with the focus up to its frame, then to the application (RouteCommand); before a
@@ -47,6 +49,7 @@
 #include "model/str.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/handles.h"
+#include "platform/ui/input.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/response.h"
@@ -196,23 +199,29 @@ class TWindow : public virtual TEventHandler {
   // Draws the window; `rect` is the area being repainted (client coordinates), `erase`
   // whether its background was just filled. The default draws nothing.
   virtual void Paint(TDC& dc, bool erase, TRect& rect);
-  // Sees the mouse and key messages of this window and its child windows before they are
-  // dispatched; true takes the message (it is not dispatched). The default turns matching
-  // keys into commands through this window's accelerator table.
-  virtual bool PreProcessMsg(TMsg& msg);
+  // Sees the mouse and key input of this window and its child windows before their handlers
+  // are called; true takes the input (no handler sees it). The default turns matching keys
+  // into commands through this window's accelerator table.
+  virtual bool PreProcessMsg(const TInputEvent& input);
+
+  // The mouse and key handlers; points are in client coordinates. The defaults do nothing,
+  // except EvRButtonUp, which shows the context pop-up.
+  virtual void EvLButtonDown(const TPoint& point);
+  virtual void EvLButtonUp(const TPoint& point);
+  virtual void EvLButtonDblClk(const TPoint& point);
+  virtual void EvRButtonDown(const TPoint& point);
+  virtual void EvRButtonUp(const TPoint& point);
+  virtual void EvMButtonDown(const TPoint& point);
+  virtual void EvMButtonUp(const TPoint& point);
+  virtual void EvMouseMove(const TPoint& point);
+  // `keyData`: the KD_ flags, scan code and repeat count.
+  virtual void EvKeyDown(unsigned key, std::uint32_t keyData);
+  virtual void EvKeyUp(unsigned key, std::uint32_t keyData);
+  // The key-state flags (MK_) of the last mouse event, stored before its handler runs.
+  unsigned GetModifierKeys() const { return modifierKeys; }
 
   // The handlers that TWindow's own table calls. The defaults do nothing, except EvClose,
   // which calls CloseWindow.
-  virtual void EvLButtonDown(unsigned modKeys, const TPoint& point);
-  virtual void EvLButtonUp(unsigned modKeys, const TPoint& point);
-  virtual void EvLButtonDblClk(unsigned modKeys, const TPoint& point);
-  virtual void EvRButtonDown(unsigned modKeys, const TPoint& point);
-  virtual void EvRButtonUp(unsigned modKeys, const TPoint& point);
-  virtual void EvMButtonDown(unsigned modKeys, const TPoint& point);
-  virtual void EvMButtonUp(unsigned modKeys, const TPoint& point);
-  virtual void EvMouseMove(unsigned modKeys, const TPoint& point);
-  virtual void EvKeyDown(unsigned key, std::uint32_t keyData);
-  virtual void EvKeyUp(unsigned key, std::uint32_t keyData);
   virtual void EvSize(unsigned sizeType, const TSize& size);
   virtual void EvSetFocus();
   virtual void EvKillFocus();
@@ -335,6 +344,7 @@ class TWindow : public virtual TEventHandler {
   std::vector<TOverlayShape> overlay;
   TColorRef bkgndColor = 0;
   bool hasBkgndColor = false;
+  unsigned modifierKeys = 0;
   bool pendingDelete = false;
   bool deleting = false;
   int busy = 0;              // handlers of this window now running

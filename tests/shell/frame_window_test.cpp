@@ -127,11 +127,11 @@ TEST_F(ScrollingFrameTest, ScrollingMovesTheContentInFourPixelUnits) {
 }
 
 TEST_F(ScrollingFrameTest, KeyAndFocusFlags) {
-  frame->SendMessage(WM_KEYDOWN, VK_CONTROL);
-  frame->SendMessage(WM_KEYDOWN, VK_SHIFT);
+  frame->EvKeyDown(VK_CONTROL, 0);
+  frame->EvKeyDown(VK_SHIFT, 0);
   EXPECT_TRUE(frame->IsCtrlDown());
   EXPECT_TRUE(frame->IsShiftDown());
-  frame->SendMessage(WM_KEYUP, VK_SHIFT);
+  frame->EvKeyUp(VK_SHIFT, 0);
   EXPECT_FALSE(frame->IsShiftDown());
   frame->SendMessage(WM_SETFOCUS);
   EXPECT_TRUE(frame->IsFocused());
