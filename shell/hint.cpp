@@ -98,7 +98,7 @@ bool THint::IsOverOwner(const TPoint& screenPoint) const {
 
 void THint::Update(bool moved) {
   if (shown) {
-    // With hints switched off a tip that is up goes at the next mouse message.
+    // With hints switched off a tip that is up goes at the next mouse event.
     if (moved || !showHints) {
       Hide(false);
       return;

@@ -9,7 +9,7 @@
 // where the screen's right or bottom edge would cut it.
 //
 // All hints share one font and one switch (the control box's Show Hints); with the switch
-// off no hint appears, and a hint that is up goes at the next mouse message.
+// off no hint appears, and a hint that is up goes at the next mouse event.
 //
 // A note is a hint the frame shows at once to say why something it was asked did not happen
 // (a refused wire): it appears whatever the switch says, follows no spot, stays while the

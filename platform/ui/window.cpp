@@ -205,43 +205,6 @@ void TWindow::EnableMenuItems(TMenu& popup) {
   }
 }
 
-namespace {
-
-// Thunks from TWindow's own table to the virtual handlers.
-struct TDefaults {
-  static void Size(TWindow& w, TMsg& m) { w.EvSize(unsigned(m.WParam), m.Size); }
-  static void SetFocus(TWindow& w, TMsg&) { w.EvSetFocus(); }
-  static void KillFocus(TWindow& w, TMsg&) { w.EvKillFocus(); }
-  static void HScroll(TWindow& w, TMsg& m) { w.EvHScroll(m.Code, m.Pos); }
-  static void VScroll(TWindow& w, TMsg& m) { w.EvVScroll(m.Code, m.Pos); }
-  static void Close(TWindow& w, TMsg&) { w.EvClose(); }
-};
-
-template <void (*F)(TWindow&, TMsg&)>
-struct TDefaultMember {
-  static void Call(void* self, TEventInfo& info) { F(*static_cast<TWindow*>(self), *info.Message); }
-};
-
-template <void (*F)(TWindow&, TMsg&)>
-constexpr TResponseTable<TWindow>::TEntry Default(unsigned msg) {
-  return {TEventKind::Message, msg, 0, 0, &TDefaultMember<F>::Call};
-}
-
-}  // namespace
-
-const TResponseTable<TWindow>::TEntry TWindow::Table[] = {
-    Default<&TDefaults::Size>(WM_SIZE),
-    Default<&TDefaults::SetFocus>(WM_SETFOCUS),
-    Default<&TDefaults::KillFocus>(WM_KILLFOCUS),
-    Default<&TDefaults::HScroll>(WM_HSCROLL),
-    Default<&TDefaults::VScroll>(WM_VSCROLL),
-    Default<&TDefaults::Close>(WM_CLOSE),
-};
-
-bool TWindow::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TEventHandler::Find(info);
-}
-
 // --- Appearance and placement ----------------------------------------------------------------
 
 void TWindow::SetCaption(const TStr& caption) {

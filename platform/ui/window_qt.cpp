@@ -58,6 +58,15 @@ const TMouseHandler* MouseHandlerOf(TInputKind kind) {
   return nullptr;
 }
 
+// Runs `handler` (a call of a handler of `window`) guarded by the window's busy count.
+template <class F>
+void CallHandler(TWindow& window, F&& handler) {
+  TWindowBridge::Guarded(window, [&] {
+    handler();
+    return true;
+  });
+}
+
 bool IsInputEvent(QEvent::Type type) {
   switch (type) {
     case QEvent::MouseButtonPress:
@@ -195,7 +204,7 @@ bool TWindowBridge::MakeInput(const TWindow& window, QWidget& receiver, QEvent* 
 }
 
 void TWindowBridge::DeliverInput(TWindow& window, const TInputEvent& input) {
-  Guarded(window, [&] {
+  CallHandler(window, [&] {
     if (input.Kind == TInputKind::KeyDown) {
       window.EvKeyDown(input.Key, input.KeyData);
     } else if (input.Kind == TInputKind::KeyUp) {
@@ -204,13 +213,11 @@ void TWindowBridge::DeliverInput(TWindow& window, const TInputEvent& input) {
       window.modifierKeys = input.Flags;
       (window.*entry->handler)(input.Point);
     }
-    return true;
   });
 }
 
 bool TWindowBridge::ForwardEvent(TWindow& window, QWidget& area, QEvent* event) {
   TInputEvent input;
-  TMsg msg;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -234,14 +241,15 @@ bool TWindowBridge::ForwardEvent(TWindow& window, QWidget& area, QEvent* event) 
       // Menus opening and closing do not move the focus of the windows.
       if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
       key_release_hold::Deliver();
-      msg.Message = event->type() == QEvent::FocusIn ? WM_SETFOCUS : WM_KILLFOCUS;
-      window.Dispatch(msg);
+      if (event->type() == QEvent::FocusIn) {
+        CallHandler(window, [&] { window.EvSetFocus(); });
+      } else {
+        CallHandler(window, [&] { window.EvKillFocus(); });
+      }
       return false;
     case QEvent::Resize:
-      msg.Message = WM_SIZE;
-      msg.WParam = SIZE_RESTORED;
-      msg.Size = TSize(area.width(), area.height());
-      window.Dispatch(msg);
+      CallHandler(window,
+                  [&] { window.EvSize(SIZE_RESTORED, TSize(area.width(), area.height())); });
       return false;
     case QEvent::Wheel:
       return Wheel(window, static_cast<QWheelEvent*>(event));
@@ -283,11 +291,11 @@ void TWindowBridge::PaintArea(TWindow& window, QWidget& area, const QRegion& reg
 }
 
 void TWindowBridge::ScrollAction(TWindow& window, int bar, int code, int pos) {
-  TMsg msg;
-  msg.Message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
-  msg.Code = code;
-  msg.Pos = pos;
-  window.Dispatch(msg);
+  if (bar == SB_HORZ) {
+    CallHandler(window, [&] { window.EvHScroll(code, pos); });
+  } else {
+    CallHandler(window, [&] { window.EvVScroll(code, pos); });
+  }
 }
 
 void TWindowBridge::TrackGeometry(TWindow& window, const QWidget& widget) {
@@ -544,9 +552,8 @@ bool TWindowWidget::event(QEvent* event) {
   if (event->type() == QEvent::Close) {
     // Closing is the window's decision (CanClose); the toolkit never closes it by itself.
     event->ignore();
-    TMsg msg;
-    msg.Message = WM_CLOSE;
-    owner->Dispatch(msg);
+    TWindow& window = *owner;
+    CallHandler(window, [&] { window.EvClose(); });
     return true;
   }
   if (area == this && event->type() == QEvent::ChildAdded && overlay) overlay->raise();

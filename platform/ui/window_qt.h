@@ -3,8 +3,8 @@
 // TWindowWidget is the one widget a TWindow owns. Where a window has parts outside its client
 // area (a border, scroll bars, a frame's menu bar and control bars), the widget holds an inner
 // client area widget, and painting, mouse, keys, focus and child windows belong to that area;
-// otherwise the widget is its own client area. Both kinds forward their events to the window
-// (TWindowBridge): mouse and key input to its handlers, the rest as messages.
+// otherwise the widget is its own client area. Both kinds forward their events to the
+// window's handlers (TWindowBridge).
 #pragma once
 
 #include <QMargins>
@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include "platform/ui/input.h"
-#include "platform/ui/messages.h"
 #include "platform/ui/window.h"
 
 class QKeyEvent;
@@ -28,7 +27,7 @@ struct TPaintMarks {
   QRegion TakeEraseRegion(const QRegion& painted);
 };
 
-// What turns toolkit events into the window's input, messages and calls.
+// What turns toolkit events into the window's input and handler calls.
 struct TWindowBridge {
   // Runs `call` (a handler of `window`) with the window's busy count raised, then deletes
   // windows whose deletion waited for it. The window may be gone afterwards.
@@ -157,7 +156,7 @@ TWindow* WindowOfWidget(QWidget* widget);
 // as a release followed at once by a press of the same key, and the toolkit does not always
 // flag the pair as a repeat. So a release without that flag waits a moment before it reaches
 // its window: a press of the same key meanwhile makes the pair a repeat (the release is
-// dropped, the press carries KD_REPEAT), while any other key, a mouse message, a change of
+// dropped, the press carries KD_REPEAT), while any other key, mouse input, a change of
 // focus or the wait running out first delivers the waiting release (to its window, if that
 // still exists), so the order of the input stays.
 namespace key_release_hold {
