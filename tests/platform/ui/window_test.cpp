@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "platform/ui/application.h"
@@ -57,7 +59,8 @@ class TProbe : public TWindow {
   }
   void Command(int id) { commands.push_back(id); }
   void Enable(TCommandEnabler& ce) { ce.Enable(enableCommands); }
-  void SelfDestruct(TMsg&) {
+  void SelfDestruct(TMsg&) { ShutDownInHandler(); }
+  void ShutDownInHandler() {
     bool* gone = deleted;
     bool* alive = aliveInHandler;
     ShutDownWindow();
@@ -85,6 +88,16 @@ const TProbeTable::TEntry TProbe::Table[] = {
 bool TProbe::Find(TEventInfo& info) {
   return SearchTable(this, Table, info) || TWindow::Find(info);
 }
+
+// A window that shuts itself down in the handlers the widget calls: a left click, a key press,
+// the toolkit's request to close it.
+class TQuitter : public TProbe {
+ public:
+  using TProbe::TProbe;
+  void EvLButtonDown(const TPoint&) override { ShutDownInHandler(); }
+  void EvKeyDown(unsigned, std::uint32_t) override { ShutDownInHandler(); }
+  void EvClose() override { ShutDownInHandler(); }
+};
 
 // A top-level window shown on the offscreen screen.
 class WindowTest : public testing::Test {
@@ -333,6 +346,26 @@ TEST_F(WindowTest, ShutDownInsideItsOwnHandlerWaitsUntilTheHandlerReturns) {
   EXPECT_TRUE(aliveInHandler);
   EXPECT_TRUE(deleted);
   EXPECT_TRUE(top->GetChildren().empty());
+}
+
+TEST_F(WindowTest, ShutDownInsideAHandlerTheWidgetCallsWaitsUntilTheHandlerReturns) {
+  const std::function<void(QWidget*)> triggers[] = {
+      [](QWidget* area) { QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3)); },
+      [](QWidget* area) { QTest::keyPress(area, Qt::Key_A); },
+      [](QWidget* area) { area->close(); },  // the window is its own client area
+  };
+  for (std::size_t i = 0; i < std::size(triggers); ++i) {
+    bool deleted = false;
+    bool aliveInHandler = false;
+    auto* quitter = new TQuitter(top);
+    quitter->deleted = &deleted;
+    quitter->aliveInHandler = &aliveInHandler;
+    ASSERT_TRUE(quitter->Create());
+    triggers[i](Area(quitter));
+    EXPECT_TRUE(aliveInHandler) << i;
+    EXPECT_TRUE(deleted) << i;
+  }
+  EXPECT_EQ(top->GetChildren(), std::vector<TWindow*>{child});
 }
 
 TEST_F(WindowTest, WindowFromPointFindsTheDeepestWindow) {
