@@ -88,9 +88,6 @@ enum class TInputKind {
   KeyUp,
 };
 
-constexpr bool IsKeyInput(TInputKind kind) {
-  return kind == TInputKind::KeyDown || kind == TInputKind::KeyUp;
-}
 constexpr bool IsButtonPress(TInputKind kind) {
   return kind == TInputKind::LButtonDown || kind == TInputKind::RButtonDown ||
          kind == TInputKind::MButtonDown;

@@ -245,11 +245,11 @@ TEST_F(WindowTest, AReleaseAndPressPairOfOneKeyIsARepeat) {
   send(QEvent::KeyRelease, Qt::Key_X, kX);
   QTest::mouseClick(Area(child), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   using P = std::pair<TInputKind, unsigned>;
+  constexpr TInputKind kDown = TInputKind::KeyDown, kUp = TInputKind::KeyUp;
   std::vector<P> order;
   for (const TInputEvent& input : child->got) {
-    if (IsKeyInput(input.Kind)) order.emplace_back(input.Kind, input.Key);
+    if (input.Kind == kDown || input.Kind == kUp) order.emplace_back(input.Kind, input.Key);
   }
-  constexpr TInputKind kDown = TInputKind::KeyDown, kUp = TInputKind::KeyUp;
   EXPECT_EQ(order, (std::vector<P>{{kDown, 'Z'}, {kUp, 'Z'}, {kDown, 'X'}, {kUp, 'X'}}));
   EXPECT_EQ(child->got.back().Kind, TInputKind::LButtonUp);
 }
