@@ -83,9 +83,9 @@ class IEnsembleWindow {
   virtual TSize GetClientSize() const = 0;
   // Tells the control box the voice count of the current instrument (0: none).
   virtual void ShowVoices(int voices) = 0;
-  // A key message of a window that plays notes (WM_KEYDOWN: `down` true, WM_KEYUP: false):
-  // the two note rows of the computer keyboard play the current instrument. `keyData` is the
-  // message's key data; a press carrying KD_REPEAT is the window system's auto-repeat.
+  // A key press (`down` true) or release of a window that plays notes: the two note rows of
+  // the computer keyboard play the current instrument. `keyData` is the key's key data; a
+  // press carrying KD_REPEAT is the window system's auto-repeat.
   virtual void NoteKey(unsigned virtualKey, std::uint32_t keyData, bool down) = 0;
   // A window that plays notes lost the focus: every held note key ends.
   virtual void NoteKeysLost() = 0;

@@ -291,7 +291,7 @@ void IPanelWindow::EvRButtonDown(const TPoint& point) {
   DeselectAll();
 }
 
-void IPanelWindow::EvRButtonUp(unsigned, const TPoint& point) {
+void IPanelWindow::EvRButtonUp(const TPoint& point) {
   CheckContextMenuItem(kCmPanelLock, IsLocked());
   const int id = TrackPopupMenu(GetContextPopup(), ClientToScreen(point));
   if (id) SendMessage(WM_COMMAND, id);

@@ -95,7 +95,7 @@ class IPanelWindow : public virtual IFrameWindow {
   void EvLButtonUp(const TPoint& point) override;
   void EvLButtonDblClk(const TPoint& point) override;
   void EvRButtonDown(const TPoint& point) override;
-  void EvRButtonUp(unsigned modKeys, const TPoint& point) override;
+  void EvRButtonUp(const TPoint& point) override;
   void EvMouseMove(const TPoint& point) override;
   TRect GetDocumentRect() override;
   void Scrolled() override;

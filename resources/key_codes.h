@@ -1,5 +1,5 @@
 // Virtual key codes: the keys that accelerator tables (menu_types.h) name and that key
-// messages carry (platform/ui/messages.h).
+// events carry (platform/ui/input.h).
 //
 // They keep the values of the classic window interface, so the accelerator tables and the
 // computer-keyboard note source read the same as they always did. They stand here, beside the

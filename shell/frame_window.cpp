@@ -9,14 +9,6 @@ namespace {
 // The stamp the next frame to get the focus takes.
 int nextFocusStamp = 0;
 
-bool IsButtonDownMessage(unsigned msg) {
-  return msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
-}
-
-bool IsButtonUpMessage(unsigned msg) {
-  return msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP;
-}
-
 }  // namespace
 
 IFrameWindow::IFrameWindow(TWindow* parent) : hint(nullptr), focusStamp(++nextFocusStamp) {
@@ -50,11 +42,11 @@ TRect IFrameWindow::GetDocumentRect() {
   return TRect();
 }
 
-bool IFrameWindow::PreProcessMsg(TMsg& msg) {
-  if (IsButtonDownMessage(msg.Message)) buttonDown = true;
-  if (IsButtonUpMessage(msg.Message)) buttonDown = false;
-  hint->MouseMessage(msg.Message);
-  return TFrameWindow::PreProcessMsg(msg);
+bool IFrameWindow::PreProcessMsg(const TInputEvent& input) {
+  if (IsButtonPress(input.Kind)) buttonDown = true;
+  if (IsButtonRelease(input.Kind)) buttonDown = false;
+  hint->MouseInput(input.Kind);
+  return TFrameWindow::PreProcessMsg(input);
 }
 
 void IFrameWindow::UpdateScrollBars() {

@@ -40,8 +40,9 @@ class IFrameWindow : public virtual TFrameWindow, public virtual TWnd {
   virtual bool UpdateHintText(TStr& text);
   // The hint went away.
   virtual void HintHidden() {}
-  // Mouse messages set the button flag and go to the hint, then to the accelerators.
-  bool PreProcessMsg(TMsg& msg) override;
+  // Mouse presses and releases set the button flag; then the input goes to the hint, then to
+  // the accelerators.
+  bool PreProcessMsg(const TInputEvent& input) override;
   // The document's extent in client coordinates; the default is empty.
   virtual TRect GetDocumentRect();
   // The view moved.

@@ -79,27 +79,17 @@ void THint::Tick() {
   Update(false);
 }
 
-void THint::MouseMessage(unsigned message) {
+void THint::MouseInput(TInputKind kind) {
   if (note) {
-    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
-      Hide(false);
-    }
+    if (IsButtonPress(kind)) Hide(false);
     return;
   }
-  switch (message) {
-    case WM_MOUSEMOVE:
-      Update(false);
-      break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-      Update(true);
-      break;
-    default:
-      return;
+  if (kind == TInputKind::MouseMove) {
+    Update(false);
+  } else if (IsButtonPress(kind) || IsButtonRelease(kind)) {
+    Update(true);
+  } else {
+    return;
   }
   ticks = 0;
 }
@@ -111,7 +101,7 @@ bool THint::IsOverOwner(const TPoint& screenPoint) const {
 
 void THint::Update(bool moved) {
   if (shown) {
-    // With hints switched off a tip that is up goes at the next mouse message.
+    // With hints switched off a tip that is up goes at the next mouse event.
     if (moved || !showHints) {
       Hide(false);
       return;

@@ -9,7 +9,7 @@
 // where the screen's right or bottom edge would cut it.
 //
 // All hints share one font and one switch (the control box's Show Hints); with the switch
-// off no hint appears, and a hint that is up goes at the next mouse message.
+// off no hint appears, and a hint that is up goes at the next mouse event.
 //
 // A note is a hint the frame shows at once to say why something it was asked did not happen
 // (a refused wire): it appears whatever the switch says, follows no spot, stays while the
@@ -21,6 +21,7 @@
 #include "base/geometry.h"
 #include "base/str.h"
 #include "platform/ui/control.h"
+#include "platform/ui/input.h"
 
 class IDrawContext;
 class IFrameWindow;
@@ -37,8 +38,9 @@ class THint : public TControl {
 
   // One tick of the hint's timer (message 1036).
   void Tick();
-  // A mouse message that reached the owner frame or one of its windows.
-  void MouseMessage(unsigned message);
+  // Input that reached the owner frame or one of its windows: the mouse's moves, presses and
+  // releases count, anything else is let pass.
+  void MouseInput(TInputKind kind);
 
   // Shows `text` as a note below the mouse.
   void ShowNote(const TStr& text);

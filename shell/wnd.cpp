@@ -1,4 +1,4 @@
-// The window base: mouse flags, drawing through a draw context, context menu, timer.
+// The window base: drawing through a draw context, context menu, timer.
 #include "shell/wnd.h"
 
 #include "base/timer_service.h"
@@ -48,41 +48,20 @@ void TWnd::Redraw(const TRect& rect) {
 }
 
 void TWnd::EvLButtonDown(const TPoint& point) {
-  TWindow::EvLButtonDown(modifierKeys, point);
+  TWindow::EvLButtonDown(point);
 }
 void TWnd::EvLButtonUp(const TPoint& point) {
-  TWindow::EvLButtonUp(modifierKeys, point);
+  TWindow::EvLButtonUp(point);
 }
 void TWnd::EvLButtonDblClk(const TPoint& point) {
-  TWindow::EvLButtonDblClk(modifierKeys, point);
+  TWindow::EvLButtonDblClk(point);
 }
 void TWnd::EvRButtonDown(const TPoint& point) {
-  TWindow::EvRButtonDown(modifierKeys, point);
+  TWindow::EvRButtonDown(point);
 }
 void TWnd::EvMouseHook(const TPoint&) {}
 void TWnd::EvMouseMove(const TPoint& point) {
-  TWindow::EvMouseMove(modifierKeys, point);
-}
-
-void TWnd::MouseMessage(TMsg& msg) {
-  modifierKeys = msg.Flags;
-  switch (msg.Message) {
-    case WM_LBUTTONDOWN:
-      EvLButtonDown(msg.Point);
-      break;
-    case WM_LBUTTONUP:
-      EvLButtonUp(msg.Point);
-      break;
-    case WM_LBUTTONDBLCLK:
-      EvLButtonDblClk(msg.Point);
-      break;
-    case WM_RBUTTONDOWN:
-      EvRButtonDown(msg.Point);
-      break;
-    default:
-      EvMouseMove(msg.Point);
-      break;
-  }
+  TWindow::EvMouseMove(point);
 }
 
 void TWnd::SetContextMenu(int menuResourceId) {
@@ -119,11 +98,6 @@ void TWnd::TimerMessage(TMsg&) {
 }
 
 const TResponseTable<TWnd>::TEntry TWnd::Table[] = {
-    TResponseTable<TWnd>::Message<&TWnd::MouseMessage>(WM_LBUTTONDOWN),
-    TResponseTable<TWnd>::Message<&TWnd::MouseMessage>(WM_LBUTTONUP),
-    TResponseTable<TWnd>::Message<&TWnd::MouseMessage>(WM_LBUTTONDBLCLK),
-    TResponseTable<TWnd>::Message<&TWnd::MouseMessage>(WM_RBUTTONDOWN),
-    TResponseTable<TWnd>::Message<&TWnd::MouseMessage>(WM_MOUSEMOVE),
     TResponseTable<TWnd>::Message<&TWnd::TimerMessage>(WM_WND_TIMER),
 };
 

@@ -2,11 +2,12 @@
 //
 // Callers hold windows through IWnd and windows draw through IDrawContext (shell/draw.h), so
 // a window's drawing, mouse handling, context menu and periodic refresh look the same
-// everywhere. TWnd implements IWnd on the framework's TWindow: it keeps the key-state flags of
-// the last mouse message for the mouse handlers, hands each paint's draw context to Draw,
-// keeps a context menu loaded from a menu resource, and ticks OnTimer through
-// the process's timer service: the timer callback only posts message 1036 to the window, so
-// OnTimer runs in the window's own message handling.
+// everywhere. TWnd implements IWnd on the framework's TWindow, whose mouse handlers it shares
+// (the framework stores the key-state flags of the mouse event before it calls them, see
+// GetModifierKeys), hands each paint's draw context to Draw, keeps a
+// context menu loaded from a menu resource, and ticks OnTimer through the process's timer
+// service: the timer callback only posts message 1036 to the window, so OnTimer runs in the
+// window's own message handling.
 //
 // A TWnd exists before its handle: Create makes the handle, DestroyWindow removes it, Destroy
 // deletes the object (after the running handlers of the window have returned).
@@ -50,7 +51,7 @@ class IWnd {
   virtual void EvLButtonUp(const TPoint& point) = 0;
   virtual void EvLButtonDblClk(const TPoint& point) = 0;
   virtual void EvRButtonDown(const TPoint& point) = 0;
-  // No message leads here; derived windows call it to pass a mouse event on.
+  // No input leads here; derived windows call it to pass a mouse event on.
   virtual void EvMouseHook(const TPoint& point) = 0;
   virtual void EvMouseMove(const TPoint& point) = 0;
   // Loads the menu resource and keeps it; its first pop-up becomes the context menu.
@@ -89,11 +90,6 @@ class TWnd : public virtual TWindow, public virtual IWnd {
   void SetFocus() override { TWindow::SetFocus(); }
   void BringToTop() override { BringWindowToTop(); }
   void Redraw(const TRect& rect = NullRect) override;
-  using TWindow::EvLButtonDblClk;
-  using TWindow::EvLButtonDown;
-  using TWindow::EvLButtonUp;
-  using TWindow::EvMouseMove;
-  using TWindow::EvRButtonDown;
   void EvLButtonDown(const TPoint& point) override;
   void EvLButtonUp(const TPoint& point) override;
   void EvLButtonDblClk(const TPoint& point) override;
@@ -112,8 +108,6 @@ class TWnd : public virtual TWindow, public virtual IWnd {
   void Paint(IDrawContext& dc, bool erase, TRect& rect) override;
   bool Find(TEventInfo& info) override;
 
-  // The key-state flags (MK_) of the last mouse message, stored before its handler runs.
-  unsigned GetModifierKeys() const { return modifierKeys; }
   // Whether the paint in progress erased the background.
   bool GetEraseFlag() const { return eraseFlag; }
   bool IsTimerRunning() const { return timerFlag; }
@@ -124,11 +118,9 @@ class TWnd : public virtual TWindow, public virtual IWnd {
   void Init(TWindow* parent);
 
  private:
-  void MouseMessage(TMsg& msg);
   void TimerMessage(TMsg& msg);
   static void TimerCallback(void* window);
 
-  unsigned modifierKeys = 0;
   bool eraseFlag = false;
   bool timerFlag = false;
   TMenuPtr contextMenu;

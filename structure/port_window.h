@@ -34,11 +34,6 @@ class PortWindow : public TWnd {
   ShapeWindow& GetBox() const { return box; }
 
   void Draw(IDrawContext& dc, const TRect& rect) override;
-  using TWnd::EvLButtonDblClk;
-  using TWnd::EvLButtonDown;
-  using TWnd::EvLButtonUp;
-  using TWnd::EvMouseMove;
-  using TWnd::EvRButtonDown;
   void EvLButtonDown(const TPoint& point) override;
   void EvLButtonUp(const TPoint& point) override;
   void EvLButtonDblClk(const TPoint& point) override;

@@ -40,11 +40,6 @@ class ShapeWindow : public TWnd, public IShapeWindow {
   void Destroy() override { TWnd::Destroy(); }
 
   void Draw(IDrawContext& dc, const TRect& rect) override;
-  using TWnd::EvLButtonDblClk;
-  using TWnd::EvLButtonDown;
-  using TWnd::EvLButtonUp;
-  using TWnd::EvMouseMove;
-  using TWnd::EvRButtonDown;
   void EvLButtonDown(const TPoint& point) override;
   void EvLButtonUp(const TPoint& point) override;
   void EvLButtonDblClk(const TPoint& point) override;

@@ -77,11 +77,6 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow, public IC
   void Draw(IDrawContext& dc, const TRect& rect) override;
 
   // --- Mouse and keys -------------------------------------------------------------------------
-  using TWnd::EvLButtonDblClk;
-  using TWnd::EvLButtonDown;
-  using TWnd::EvLButtonUp;
-  using TWnd::EvMouseMove;
-  using TWnd::EvRButtonDown;
   void EvLButtonDown(const TPoint& point) override;
   void EvLButtonUp(const TPoint& point) override;
   void EvMouseMove(const TPoint& point) override;
@@ -115,7 +110,7 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow, public IC
   bool IsBoxDragging() const { return boxDrag.active; }
   void BoxDragTo(const TPoint& screenPoint);
   void EndBoxDrag();
-  // Whether Ctrl was held at the last mouse message of this window or one of its children.
+  // Whether Ctrl was held at the last mouse event of this window or one of its children.
   bool IsCtrlHeld() const;
   // Deselects the whole ensemble and every wire of this level.
   void DeselectEverything();

@@ -134,7 +134,7 @@ namespace {
 // The one release that waits (there is one keyboard).
 struct TWaitingRelease {
   THandle window = 0;  // 0: none waits
-  TMsg msg;
+  TInputEvent input;
   quint32 scanCode = 0;
   QTimer* timer = nullptr;
 };
@@ -151,14 +151,14 @@ TWaitingRelease& Waiting() {
 
 }  // namespace
 
-bool key_release_hold::Take(TWindow& window, const QKeyEvent& event, TMsg& msg) {
+bool key_release_hold::Take(TWindow& window, const QKeyEvent& event, TInputEvent& input) {
   TWaitingRelease& waiting = Waiting();
   const quint32 scanCode = event.nativeScanCode();
-  if (msg.Message == WM_KEYDOWN) {
+  if (input.Kind == TInputKind::KeyDown) {
     if (waiting.window && scanCode != 0 && scanCode == waiting.scanCode) {
       waiting.window = 0;
       waiting.timer->stop();
-      msg.LParam |= KD_REPEAT;
+      input.KeyData |= KD_REPEAT;
     } else {
       Deliver();
     }
@@ -168,7 +168,7 @@ bool key_release_hold::Take(TWindow& window, const QKeyEvent& event, TMsg& msg) 
   // A key without a scan code cannot be paired: its release goes at once.
   if (scanCode == 0) return false;
   waiting.window = window.GetHandle();
-  waiting.msg = msg;
+  waiting.input = input;
   waiting.scanCode = scanCode;
   waiting.timer->start(kWaitMs);
   return true;
@@ -180,5 +180,5 @@ void key_release_hold::Deliver() {
   TWindow* window = TWindow::FromHandle(waiting.window);
   waiting.window = 0;
   waiting.timer->stop();
-  if (window) window->Dispatch(waiting.msg);
+  if (window) TWindowBridge::DeliverInput(*window, waiting.input);
 }

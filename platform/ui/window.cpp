@@ -22,11 +22,11 @@ bool SubtreeBusy(const TWindow& window) {
   return false;
 }
 
-unsigned AccelModifiers(const TMsg& msg) {
+unsigned AccelModifiers(const TInputEvent& input) {
   unsigned modifiers = 0;
-  if (msg.Flags & MK_SHIFT) modifiers |= FSHIFT;
-  if (msg.Flags & MK_CONTROL) modifiers |= FCONTROL;
-  if (msg.LParam & KD_ALT) modifiers |= FALT;
+  if (input.Flags & MK_SHIFT) modifiers |= FSHIFT;
+  if (input.Flags & MK_CONTROL) modifiers |= FCONTROL;
+  if (input.KeyData & KD_ALT) modifiers |= FALT;
   return modifiers;
 }
 
@@ -150,9 +150,9 @@ void TWindow::CloseWindow(int retVal) {
 
 void TWindow::Paint(IDrawContext&, bool, TRect&) {}
 
-bool TWindow::PreProcessMsg(TMsg& msg) {
-  if (!accelTable || msg.Message != WM_KEYDOWN) return false;
-  int id = accelTable->Translate(unsigned(msg.WParam), AccelModifiers(msg));
+bool TWindow::PreProcessMsg(const TInputEvent& input) {
+  if (!accelTable || input.Kind != TInputKind::KeyDown) return false;
+  int id = accelTable->Translate(input.Key, AccelModifiers(input));
   if (id == 0) return false;
   TCommandEnabler enabler(id);
   RouteCommandEnable(enabler);
@@ -162,16 +162,16 @@ bool TWindow::PreProcessMsg(TMsg& msg) {
 
 // --- The default handlers -----------------------------------------------------------------
 
-void TWindow::EvLButtonDown(unsigned, const TPoint&) {}
-void TWindow::EvLButtonUp(unsigned, const TPoint&) {}
-void TWindow::EvLButtonDblClk(unsigned, const TPoint&) {}
-void TWindow::EvRButtonDown(unsigned, const TPoint&) {}
-void TWindow::EvRButtonUp(unsigned, const TPoint& point) {
+void TWindow::EvLButtonDown(const TPoint&) {}
+void TWindow::EvLButtonUp(const TPoint&) {}
+void TWindow::EvLButtonDblClk(const TPoint&) {}
+void TWindow::EvRButtonDown(const TPoint&) {}
+void TWindow::EvRButtonUp(const TPoint& point) {
   EvContextMenu(ClientToScreen(point));
 }
-void TWindow::EvMButtonDown(unsigned, const TPoint&) {}
-void TWindow::EvMButtonUp(unsigned, const TPoint&) {}
-void TWindow::EvMouseMove(unsigned, const TPoint&) {}
+void TWindow::EvMButtonDown(const TPoint&) {}
+void TWindow::EvMButtonUp(const TPoint&) {}
+void TWindow::EvMouseMove(const TPoint&) {}
 void TWindow::EvKeyDown(unsigned, std::uint32_t) {}
 void TWindow::EvKeyUp(unsigned, std::uint32_t) {}
 void TWindow::EvSize(unsigned, const TSize&) {}
@@ -203,65 +203,6 @@ void TWindow::EnableMenuItems(TMenu& popup) {
     TMenuItemEnabler enabler(popup, i);
     RouteCommandEnable(enabler);
   }
-}
-
-namespace {
-
-// Thunks from TWindow's own table to the virtual handlers.
-struct TDefaults {
-  static void LButtonDown(TWindow& w, TMsg& m) { w.EvLButtonDown(m.Flags, m.Point); }
-  static void LButtonUp(TWindow& w, TMsg& m) { w.EvLButtonUp(m.Flags, m.Point); }
-  static void LButtonDblClk(TWindow& w, TMsg& m) { w.EvLButtonDblClk(m.Flags, m.Point); }
-  static void RButtonDown(TWindow& w, TMsg& m) { w.EvRButtonDown(m.Flags, m.Point); }
-  static void RButtonUp(TWindow& w, TMsg& m) { w.EvRButtonUp(m.Flags, m.Point); }
-  static void MButtonDown(TWindow& w, TMsg& m) { w.EvMButtonDown(m.Flags, m.Point); }
-  static void MButtonUp(TWindow& w, TMsg& m) { w.EvMButtonUp(m.Flags, m.Point); }
-  static void MouseMove(TWindow& w, TMsg& m) { w.EvMouseMove(m.Flags, m.Point); }
-  static void KeyDown(TWindow& w, TMsg& m) {
-    w.EvKeyDown(unsigned(m.WParam), std::uint32_t(m.LParam));
-  }
-  static void KeyUp(TWindow& w, TMsg& m) { w.EvKeyUp(unsigned(m.WParam), std::uint32_t(m.LParam)); }
-  static void Size(TWindow& w, TMsg& m) { w.EvSize(unsigned(m.WParam), m.Size); }
-  static void SetFocus(TWindow& w, TMsg&) { w.EvSetFocus(); }
-  static void KillFocus(TWindow& w, TMsg&) { w.EvKillFocus(); }
-  static void HScroll(TWindow& w, TMsg& m) { w.EvHScroll(m.Code, m.Pos); }
-  static void VScroll(TWindow& w, TMsg& m) { w.EvVScroll(m.Code, m.Pos); }
-  static void Close(TWindow& w, TMsg&) { w.EvClose(); }
-};
-
-template <void (*F)(TWindow&, TMsg&)>
-struct TDefaultMember {
-  static void Call(void* self, TEventInfo& info) { F(*static_cast<TWindow*>(self), *info.Message); }
-};
-
-template <void (*F)(TWindow&, TMsg&)>
-constexpr TResponseTable<TWindow>::TEntry Default(unsigned msg) {
-  return {TEventKind::Message, msg, 0, 0, &TDefaultMember<F>::Call};
-}
-
-}  // namespace
-
-const TResponseTable<TWindow>::TEntry TWindow::Table[] = {
-    Default<&TDefaults::LButtonDown>(WM_LBUTTONDOWN),
-    Default<&TDefaults::LButtonUp>(WM_LBUTTONUP),
-    Default<&TDefaults::LButtonDblClk>(WM_LBUTTONDBLCLK),
-    Default<&TDefaults::RButtonDown>(WM_RBUTTONDOWN),
-    Default<&TDefaults::RButtonUp>(WM_RBUTTONUP),
-    Default<&TDefaults::MButtonDown>(WM_MBUTTONDOWN),
-    Default<&TDefaults::MButtonUp>(WM_MBUTTONUP),
-    Default<&TDefaults::MouseMove>(WM_MOUSEMOVE),
-    Default<&TDefaults::KeyDown>(WM_KEYDOWN),
-    Default<&TDefaults::KeyUp>(WM_KEYUP),
-    Default<&TDefaults::Size>(WM_SIZE),
-    Default<&TDefaults::SetFocus>(WM_SETFOCUS),
-    Default<&TDefaults::KillFocus>(WM_KILLFOCUS),
-    Default<&TDefaults::HScroll>(WM_HSCROLL),
-    Default<&TDefaults::VScroll>(WM_VSCROLL),
-    Default<&TDefaults::Close>(WM_CLOSE),
-};
-
-bool TWindow::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TEventHandler::Find(info);
 }
 
 // --- Appearance and placement ----------------------------------------------------------------

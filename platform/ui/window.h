@@ -7,17 +7,16 @@
 // widget with it, the child's TWindow simply has no handle any more. Child window objects
 // belong to their parent object: deleting a window deletes the child windows it still has.
 //
-// Everything that happens to the widget reaches the window as a TMsg (platform/ui/messages.h)
-// dispatched through its response tables: mouse messages with the key-state flags (the mouse
-// is tracked without a button held; SetCapture routes it to one window), key messages with
-// the virtual key and the key data (scan code, repeat bit; the toolkit's auto-repeat releases
-// are dropped), size, focus, scrolling and closing. TWindow's own table comes last and calls
-// the virtual Ev* handlers below, so a derived window overrides a message either with a table
-// entry or by overriding the handler. Painting calls Paint with a draw context
-// (platform/ui/draw_context.h) that reaches only the area being repainted: pixels outside it keep
-// what they showed.
+// What happens to the widget calls the window's virtual Ev* handlers directly: mouse input
+// (platform/ui/input.h) with the point in client coordinates (the mouse is tracked without a
+// button held; SetCapture routes it to one window) and its key-state flags stored before the
+// handler runs (GetModifierKeys), key input with the virtual key and the key data (scan code,
+// repeat bit; the toolkit's auto-repeat releases are dropped), size, focus, scrolling and
+// closing. Commands and the program's own messages (platform/ui/messages.h) go through the
+// response tables. Painting calls Paint with a draw context (platform/ui/draw_context.h)
+// that reaches only the area being repainted: pixels outside it keep what they showed.
 //
-// Before a mouse or key message is dispatched, the window it is meant for and then its
+// Before a mouse or key handler is called, the window the input is meant for and then its
 // parents up to the top-level window see it in PreProcessMsg, and the first window with an
 // accelerator table that matches a key turns it into a command. Commands travel from the
 // window with the focus up to its frame, then to the application (RouteCommand); before a
@@ -31,8 +30,8 @@
 // pop-up (EvContextMenu), with enablers asked along the window's command route, and routes the
 // chosen command from the window.
 //
-// Classes that combine several window bases search the tables of their own bases first and
-// TWindow::Find, which holds the defaults, last.
+// Classes that combine several window bases search their own table, then the tables of their
+// bases.
 //
 // Windows are never deleted inside their own handlers: ShutDownWindow destroys the handle at
 // once and deletes the object when the last handler of it (or of a child) has returned.
@@ -48,6 +47,7 @@
 #include "base/str.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/handles.h"
+#include "platform/ui/input.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/response.h"
@@ -110,6 +110,24 @@ inline constexpr unsigned SWP_NOOWNERZORDER = 0x0200;
 
 // Where SetWindowPos puts the window in the z-order (unless SWP_NOZORDER).
 enum class TZOrder { Top, Bottom, TopMost, NoTopMost };
+
+// Scroll bars, and the codes of EvHScroll and EvVScroll.
+inline constexpr int SB_HORZ = 0;
+inline constexpr int SB_VERT = 1;
+inline constexpr int SB_LINEUP = 0;
+inline constexpr int SB_LINEDOWN = 1;
+inline constexpr int SB_PAGEUP = 2;
+inline constexpr int SB_PAGEDOWN = 3;
+inline constexpr int SB_THUMBPOSITION = 4;
+inline constexpr int SB_THUMBTRACK = 5;
+inline constexpr int SB_TOP = 6;
+inline constexpr int SB_BOTTOM = 7;
+inline constexpr int SB_ENDSCROLL = 8;
+
+// EvSize kinds.
+inline constexpr unsigned SIZE_RESTORED = 0;
+inline constexpr unsigned SIZE_MINIMIZED = 1;
+inline constexpr unsigned SIZE_MAXIMIZED = 2;
 
 // RedrawWindow flags.
 inline constexpr unsigned RDW_INVALIDATE = 0x0001;
@@ -197,28 +215,37 @@ class TWindow : public virtual TEventHandler {
   // Draws the window; `rect` is the area being repainted (client coordinates), `erase`
   // whether its background was just filled. The default draws nothing.
   virtual void Paint(IDrawContext& dc, bool erase, TRect& rect);
-  // Sees the mouse and key messages of this window and its child windows before they are
-  // dispatched; true takes the message (it is not dispatched). The default turns matching
-  // keys into commands through this window's accelerator table.
-  virtual bool PreProcessMsg(TMsg& msg);
+  // Sees the mouse and key input of this window and its child windows before their handlers
+  // are called; true takes the input (no handler sees it). The default turns matching keys
+  // into commands through this window's accelerator table.
+  virtual bool PreProcessMsg(const TInputEvent& input);
 
-  // The handlers that TWindow's own table calls. The defaults do nothing, except EvClose,
-  // which calls CloseWindow.
-  virtual void EvLButtonDown(unsigned modKeys, const TPoint& point);
-  virtual void EvLButtonUp(unsigned modKeys, const TPoint& point);
-  virtual void EvLButtonDblClk(unsigned modKeys, const TPoint& point);
-  virtual void EvRButtonDown(unsigned modKeys, const TPoint& point);
-  virtual void EvRButtonUp(unsigned modKeys, const TPoint& point);
-  virtual void EvMButtonDown(unsigned modKeys, const TPoint& point);
-  virtual void EvMButtonUp(unsigned modKeys, const TPoint& point);
-  virtual void EvMouseMove(unsigned modKeys, const TPoint& point);
+  // The mouse and key handlers; points are in client coordinates. The defaults do nothing,
+  // except EvRButtonUp, which shows the context pop-up.
+  virtual void EvLButtonDown(const TPoint& point);
+  virtual void EvLButtonUp(const TPoint& point);
+  virtual void EvLButtonDblClk(const TPoint& point);
+  virtual void EvRButtonDown(const TPoint& point);
+  virtual void EvRButtonUp(const TPoint& point);
+  virtual void EvMButtonDown(const TPoint& point);
+  virtual void EvMButtonUp(const TPoint& point);
+  virtual void EvMouseMove(const TPoint& point);
+  // `keyData`: the KD_ flags, scan code and repeat count.
   virtual void EvKeyDown(unsigned key, std::uint32_t keyData);
   virtual void EvKeyUp(unsigned key, std::uint32_t keyData);
+  // The key-state flags (MK_) of the last mouse event, stored before its handler runs.
+  unsigned GetModifierKeys() const { return modifierKeys; }
+
+  // The client area's new size; `sizeType` is a SIZE_ kind.
   virtual void EvSize(unsigned sizeType, const TSize& size);
   virtual void EvSetFocus();
   virtual void EvKillFocus();
+  // What the user does with a scroll bar: an SB_ code, and the thumb's position for the
+  // thumb codes.
   virtual void EvHScroll(int code, int pos);
   virtual void EvVScroll(int code, int pos);
+  // The user asks to close the window; the default calls CloseWindow. The other handlers do
+  // nothing by default.
   virtual void EvClose();
   // Shows the context pop-up at a screen point (the default of a right-button release).
   virtual void EvContextMenu(const TPoint& screenPoint);
@@ -265,7 +292,7 @@ class TWindow : public virtual TEventHandler {
   static TWindow* GetCaptureWindow();
 
   // The window's own scroll bars (SB_HORZ, SB_VERT) along its right and bottom edges, outside
-  // the client area; WM_HSCROLL and WM_VSCROLL report what the user does with them.
+  // the client area; EvHScroll and EvVScroll report what the user does with them.
   void SetScrollInfo(int bar, const TScrollInfo& info);
   TScrollInfo GetScrollInfo(int bar) const;
   int SetScrollPos(int bar, int pos);  // returns the previous position
@@ -307,8 +334,6 @@ class TWindow : public virtual TEventHandler {
   // The window under a screen point (the deepest one that has a handle), else null.
   static TWindow* WindowFromPoint(const TPoint& screenPoint);
 
-  bool Find(TEventInfo& info) override;
-
   // The widget (null without a handle); for the toolkit side of platform/ui only.
   TWindowWidget* GetWidget() const { return widget; }
 
@@ -336,13 +361,12 @@ class TWindow : public virtual TEventHandler {
   std::vector<TOverlayShape> overlay;
   TColorRef bkgndColor = 0;
   bool hasBkgndColor = false;
+  unsigned modifierKeys = 0;
   bool pendingDelete = false;
   bool deleting = false;
   int busy = 0;              // handlers of this window now running
   unsigned postRunning = 0;  // coalesced posted messages whose handler is running
   unsigned postAgain = 0;    // ... and that were posted again meanwhile
-
-  static const TResponseTable<TWindow>::TEntry Table[];
 };
 
 // Posts a message to the window named by `handle`, from any thread, without blocking and

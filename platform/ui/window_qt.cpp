@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/ui/desktop.h"
 #include "platform/ui/draw_context_qt.h"
@@ -15,21 +16,55 @@
 
 namespace {
 
-// Mouse messages by event kind and button: press, release, double click.
-unsigned MouseMessage(QEvent::Type type, Qt::MouseButton button) {
-  static constexpr unsigned kMessages[3][3] = {
-      {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
-      {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
-      {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
+// Mouse input by event kind and button: press, release, double click. None for other
+// buttons.
+std::optional<TInputKind> MouseKind(QEvent::Type type, Qt::MouseButton button) {
+  static constexpr TInputKind kKinds[3][3] = {
+      {TInputKind::LButtonDown, TInputKind::LButtonUp, TInputKind::LButtonDblClk},
+      {TInputKind::RButtonDown, TInputKind::RButtonUp, TInputKind::RButtonDblClk},
+      {TInputKind::MButtonDown, TInputKind::MButtonUp, TInputKind::MButtonDblClk},
   };
   int row = button == Qt::LeftButton     ? 0
             : button == Qt::RightButton  ? 1
             : button == Qt::MiddleButton ? 2
                                          : -1;
-  if (type == QEvent::MouseMove) return WM_MOUSEMOVE;
-  if (row < 0) return WM_NULL;
+  if (type == QEvent::MouseMove) return TInputKind::MouseMove;
+  if (row < 0) return std::nullopt;
   int column = type == QEvent::MouseButtonPress ? 0 : type == QEvent::MouseButtonRelease ? 1 : 2;
-  return kMessages[row][column];
+  return kKinds[row][column];
+}
+
+// The window's handler of each kind of mouse input that has one.
+struct TMouseHandler {
+  TInputKind kind;
+  void (TWindow::*handler)(const TPoint& point);
+};
+
+constexpr TMouseHandler kMouseHandlers[] = {
+    {TInputKind::MouseMove, &TWindow::EvMouseMove},
+    {TInputKind::LButtonDown, &TWindow::EvLButtonDown},
+    {TInputKind::LButtonUp, &TWindow::EvLButtonUp},
+    {TInputKind::LButtonDblClk, &TWindow::EvLButtonDblClk},
+    {TInputKind::RButtonDown, &TWindow::EvRButtonDown},
+    {TInputKind::RButtonUp, &TWindow::EvRButtonUp},
+    {TInputKind::MButtonDown, &TWindow::EvMButtonDown},
+    {TInputKind::MButtonUp, &TWindow::EvMButtonUp},
+};
+
+const TMouseHandler* MouseHandlerOf(TInputKind kind) {
+  for (const TMouseHandler& entry : kMouseHandlers) {
+    if (entry.kind == kind) return &entry;
+  }
+  return nullptr;
+}
+
+// Runs `handler` (a call of a handler of `window`) guarded by the window's busy count.
+template <class F>
+void CallHandler(TWindow& window, F&& handler) {
+  TWindowBridge::Guarded(window, [&] {
+    handler();
+    return true;
+  });
 }
 
 bool IsInputEvent(QEvent::Type type) {
@@ -130,8 +165,8 @@ QRegion TPaintMarks::TakeEraseRegion(const QRegion& painted) {
 
 // --- The bridge -------------------------------------------------------------------------------
 
-bool TWindowBridge::MakeInputMsg(const TWindow& window, QWidget& receiver, QEvent* event,
-                                 TMsg& msg) {
+bool TWindowBridge::MakeInput(const TWindow& window, QWidget& receiver, QEvent* event,
+                              TInputEvent& input) {
   QWidget* area = window.widget ? window.widget->Area() : &receiver;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -139,12 +174,12 @@ bool TWindowBridge::MakeInputMsg(const TWindow& window, QWidget& receiver, QEven
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      msg.Message = MouseMessage(event->type(), mouse->button());
-      if (msg.Message == WM_NULL) return false;
+      std::optional<TInputKind> kind = MouseKind(event->type(), mouse->button());
+      if (!kind) return false;
+      input.Kind = *kind;
       QPoint point = area->mapFromGlobal(mouse->globalPosition().toPoint());
-      msg.Point = TPoint(point.x(), point.y());
-      msg.Flags = KeyStateFlags(mouse->buttons(), mouse->modifiers());
-      msg.WParam = msg.Flags;
+      input.Point = TPoint(point.x(), point.y());
+      input.Flags = KeyStateFlags(mouse->buttons(), mouse->modifiers());
       return true;
     }
     case QEvent::KeyPress:
@@ -154,10 +189,10 @@ bool TWindowBridge::MakeInputMsg(const TWindow& window, QWidget& receiver, QEven
       if (release && key->isAutoRepeat()) return false;
       unsigned vk = VirtualKeyOf(*key);
       if (vk == 0) return false;
-      msg.Message = release ? WM_KEYUP : WM_KEYDOWN;
-      msg.WParam = vk;
-      msg.LParam = KeyDataOf(*key, release);
-      msg.Flags = KeyStateFlags(QApplication::mouseButtons(), key->modifiers());
+      input.Kind = release ? TInputKind::KeyUp : TInputKind::KeyDown;
+      input.Key = vk;
+      input.KeyData = KeyDataOf(*key, release);
+      input.Flags = KeyStateFlags(QApplication::mouseButtons(), key->modifiers());
       return true;
     }
     default:
@@ -165,24 +200,37 @@ bool TWindowBridge::MakeInputMsg(const TWindow& window, QWidget& receiver, QEven
   }
 }
 
+void TWindowBridge::DeliverInput(TWindow& window, const TInputEvent& input) {
+  CallHandler(window, [&] {
+    if (input.Kind == TInputKind::KeyDown) {
+      window.EvKeyDown(input.Key, input.KeyData);
+    } else if (input.Kind == TInputKind::KeyUp) {
+      window.EvKeyUp(input.Key, input.KeyData);
+    } else if (const TMouseHandler* entry = MouseHandlerOf(input.Kind)) {
+      window.modifierKeys = input.Flags;
+      (window.*entry->handler)(input.Point);
+    }
+  });
+}
+
 bool TWindowBridge::ForwardEvent(TWindow& window, QWidget& area, QEvent* event) {
-  TMsg msg;
+  TInputEvent input;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-      if (!MakeInputMsg(window, area, event, msg)) return false;
+      if (!MakeInput(window, area, event, input)) return false;
       event->accept();
       key_release_hold::Deliver();
-      window.Dispatch(msg);
+      DeliverInput(window, input);
       return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-      if (!MakeInputMsg(window, area, event, msg)) return IsKeyRepeatRelease(event);
+      if (!MakeInput(window, area, event, input)) return IsKeyRepeatRelease(event);
       event->accept();
-      if (!key_release_hold::Take(window, *static_cast<QKeyEvent*>(event), msg)) {
-        window.Dispatch(msg);
+      if (!key_release_hold::Take(window, *static_cast<QKeyEvent*>(event), input)) {
+        DeliverInput(window, input);
       }
       return true;
     case QEvent::FocusIn:
@@ -190,14 +238,15 @@ bool TWindowBridge::ForwardEvent(TWindow& window, QWidget& area, QEvent* event) 
       // Menus opening and closing do not move the focus of the windows.
       if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
       key_release_hold::Deliver();
-      msg.Message = event->type() == QEvent::FocusIn ? WM_SETFOCUS : WM_KILLFOCUS;
-      window.Dispatch(msg);
+      if (event->type() == QEvent::FocusIn) {
+        CallHandler(window, [&] { window.EvSetFocus(); });
+      } else {
+        CallHandler(window, [&] { window.EvKillFocus(); });
+      }
       return false;
     case QEvent::Resize:
-      msg.Message = WM_SIZE;
-      msg.WParam = SIZE_RESTORED;
-      msg.Size = TSize(area.width(), area.height());
-      window.Dispatch(msg);
+      CallHandler(window,
+                  [&] { window.EvSize(SIZE_RESTORED, TSize(area.width(), area.height())); });
       return false;
     case QEvent::Wheel:
       return Wheel(window, static_cast<QWheelEvent*>(event));
@@ -239,11 +288,11 @@ void TWindowBridge::PaintArea(TWindow& window, QWidget& area, const QRegion& reg
 }
 
 void TWindowBridge::ScrollAction(TWindow& window, int bar, int code, int pos) {
-  TMsg msg;
-  msg.Message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
-  msg.Code = code;
-  msg.Pos = pos;
-  window.Dispatch(msg);
+  if (bar == SB_HORZ) {
+    CallHandler(window, [&] { window.EvHScroll(code, pos); });
+  } else {
+    CallHandler(window, [&] { window.EvVScroll(code, pos); });
+  }
 }
 
 void TWindowBridge::TrackGeometry(TWindow& window, const QWidget& widget) {
@@ -500,9 +549,8 @@ bool TWindowWidget::event(QEvent* event) {
   if (event->type() == QEvent::Close) {
     // Closing is the window's decision (CanClose); the toolkit never closes it by itself.
     event->ignore();
-    TMsg msg;
-    msg.Message = WM_CLOSE;
-    owner->Dispatch(msg);
+    TWindow& window = *owner;
+    CallHandler(window, [&] { window.EvClose(); });
     return true;
   }
   if (area == this && event->type() == QEvent::ChildAdded && overlay) overlay->raise();
@@ -567,11 +615,11 @@ bool PreProcessToolkitEvent(QObject* receiver, QEvent* event) {
   if (!widget->isEnabled()) return false;
   TWindow* window = WindowOfWidget(widget);
   if (!window || !window->GetWidget()) return false;
-  TMsg msg;
-  if (!TWindowBridge::MakeInputMsg(*window, *widget, event, msg)) return false;
+  TInputEvent input;
+  if (!TWindowBridge::MakeInput(*window, *widget, event, input)) return false;
   for (TWindow* w = window; w;) {
     TWindow* next = w->IsTopLevel() ? nullptr : w->GetParent();
-    if (TWindowBridge::Guarded(*w, [&] { return w->PreProcessMsg(msg); })) return true;
+    if (TWindowBridge::Guarded(*w, [&] { return w->PreProcessMsg(input); })) return true;
     w = next;
   }
   return false;

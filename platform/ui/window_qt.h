@@ -3,15 +3,15 @@
 // TWindowWidget is the one widget a TWindow owns. Where a window has parts outside its client
 // area (a border, scroll bars, a frame's menu bar and control bars), the widget holds an inner
 // client area widget, and painting, mouse, keys, focus and child windows belong to that area;
-// otherwise the widget is its own client area. Both kinds forward their events to the window
-// as messages (TWindowBridge).
+// otherwise the widget is its own client area. Both kinds forward their events to the
+// window's handlers (TWindowBridge).
 #pragma once
 
 #include <QMargins>
 #include <QRegion>
 #include <QWidget>
 
-#include "platform/ui/messages.h"
+#include "platform/ui/input.h"
 #include "platform/ui/window.h"
 
 class QKeyEvent;
@@ -27,7 +27,7 @@ struct TPaintMarks {
   QRegion TakeEraseRegion(const QRegion& painted);
 };
 
-// What turns toolkit events into the window's messages and calls.
+// What turns toolkit events into the window's input and handler calls.
 struct TWindowBridge {
   // Runs `call` (a handler of `window`) with the window's busy count raised, then deletes
   // windows whose deletion waited for it. The window may be gone afterwards.
@@ -47,9 +47,13 @@ struct TWindowBridge {
   static bool Wheel(TWindow& window, class QWheelEvent* event);
   // Paints a client area: erases what must be erased and calls the window's Paint.
   static void PaintArea(TWindow& window, QWidget& area, const QRegion& region, TPaintMarks& marks);
-  // The message of a mouse or key event seen by `receiver` (the window's client area or a
+  // The input of a mouse or key event seen by `receiver` (the window's client area or a
   // widget inside it); false when the event is none of those or an auto-repeat key release.
-  static bool MakeInputMsg(const TWindow& window, QWidget& receiver, QEvent* event, TMsg& msg);
+  static bool MakeInput(const TWindow& window, QWidget& receiver, QEvent* event,
+                        TInputEvent& input);
+  // Calls the window's handler of `input` (none for the right and middle double clicks),
+  // storing the key-state flags of mouse input first. The window may be gone afterwards.
+  static void DeliverInput(TWindow& window, const TInputEvent& input);
   // A user action on one of the window's scroll bars.
   static void ScrollAction(TWindow& window, int bar, int code, int pos);
   // The widget moved or was resized: the creation attributes follow.
@@ -152,16 +156,16 @@ TWindow* WindowOfWidget(QWidget* widget);
 // as a release followed at once by a press of the same key, and the toolkit does not always
 // flag the pair as a repeat. So a release without that flag waits a moment before it reaches
 // its window: a press of the same key meanwhile makes the pair a repeat (the release is
-// dropped, the press carries KD_REPEAT), while any other key, a mouse message, a change of
+// dropped, the press carries KD_REPEAT), while any other key, mouse input, a change of
 // focus or the wait running out first delivers the waiting release (to its window, if that
-// still exists), so the order of messages stays.
+// still exists), so the order of the input stays.
 namespace key_release_hold {
 // Milliseconds a release waits for the press of an auto-repeat pair.
 inline constexpr int kWaitMs = 30;
-// Takes over the key message `msg` of `window`: a release is held (true: the caller is done);
+// Takes over the key input `input` of `window`: a release is held (true: the caller is done);
 // a press first delivers a waiting release of another key, or with one of the same key drops
-// it and marks the press repeated (false: the caller dispatches the press).
-bool Take(TWindow& window, const QKeyEvent& event, TMsg& msg);
+// it and marks the press repeated (false: the caller delivers the press).
+bool Take(TWindow& window, const QKeyEvent& event, TInputEvent& input);
 // Delivers the waiting release now, if any.
 void Deliver();
 }  // namespace key_release_hold

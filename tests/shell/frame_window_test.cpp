@@ -98,28 +98,18 @@ TEST_F(ScrollingFrameTest, ScrollingMovesTheContentInFourPixelUnits) {
   PlaceBox(600, 400);
   QWidget* widget = frame->GetWidget();
   SaveScreenshot(widget->screen()->grabWindow(widget->winId()).toImage(), "frame_scroll_bars");
-  frame->SendMessage(WM_HSCROLL);  // SB_LINEUP at position 0: stays
+  frame->EvHScroll(SB_LINEUP, 0);  // at position 0: stays
   EXPECT_EQ(frame->BoxPlace(), TPoint(600, 400));
-  TMsg line;
-  line.Message = WM_HSCROLL;
-  line.Code = SB_LINEDOWN;
-  frame->Dispatch(line);
+  frame->EvHScroll(SB_LINEDOWN, 0);
   EXPECT_EQ(frame->BoxPlace(), TPoint(596, 400));
   EXPECT_EQ(frame->GetScrollPos(SB_HORZ), 1);
   EXPECT_EQ(frame->scrolled, 2);
-  TMsg page;
-  page.Message = WM_VSCROLL;
-  page.Code = SB_PAGEDOWN;
-  frame->Dispatch(page);
+  frame->EvVScroll(SB_PAGEDOWN, 0);
   EXPECT_EQ(frame->BoxPlace(), TPoint(596, 360));
   EXPECT_EQ(frame->GetScrollPos(SB_VERT), 10);
   TScrollLayout layout = frame->ComputeLayout();
   int last = (layout.total.Width() + 3) / 4 - layout.hInfo.Page;
-  TMsg thumb;
-  thumb.Message = WM_HSCROLL;
-  thumb.Code = SB_THUMBTRACK;
-  thumb.Pos = 10000;  // limited to the end of the document
-  frame->Dispatch(thumb);
+  frame->EvHScroll(SB_THUMBTRACK, 10000);  // limited to the end of the document
   EXPECT_EQ(frame->GetScrollPos(SB_HORZ), last);
   EXPECT_EQ(frame->BoxPlace().x, 600 - 4 * last);
   // The end of the document is in view.
@@ -127,15 +117,15 @@ TEST_F(ScrollingFrameTest, ScrollingMovesTheContentInFourPixelUnits) {
 }
 
 TEST_F(ScrollingFrameTest, KeyAndFocusFlags) {
-  frame->SendMessage(WM_KEYDOWN, VK_CONTROL);
-  frame->SendMessage(WM_KEYDOWN, VK_SHIFT);
+  frame->EvKeyDown(VK_CONTROL, 0);
+  frame->EvKeyDown(VK_SHIFT, 0);
   EXPECT_TRUE(frame->IsCtrlDown());
   EXPECT_TRUE(frame->IsShiftDown());
-  frame->SendMessage(WM_KEYUP, VK_SHIFT);
+  frame->EvKeyUp(VK_SHIFT, 0);
   EXPECT_FALSE(frame->IsShiftDown());
-  frame->SendMessage(WM_SETFOCUS);
+  frame->EvSetFocus();
   EXPECT_TRUE(frame->IsFocused());
-  frame->SendMessage(WM_KILLFOCUS);
+  frame->EvKillFocus();
   EXPECT_FALSE(frame->IsFocused());
   EXPECT_FALSE(frame->IsCtrlDown());
 }
@@ -143,7 +133,7 @@ TEST_F(ScrollingFrameTest, KeyAndFocusFlags) {
 TEST_F(ScrollingFrameTest, TheFrameUsedLastHasTheHighestFocusStamp) {
   TTestFrame other;
   EXPECT_GT(other.GetFocusStamp(), frame->GetFocusStamp());  // taken at construction
-  frame->SendMessage(WM_SETFOCUS);
+  frame->EvSetFocus();
   EXPECT_GT(frame->GetFocusStamp(), other.GetFocusStamp());
 }
 

@@ -1001,7 +1001,7 @@ TEST_F(StructureWindowTest, HintOverAnInactiveWireNamesItsPolyConflict) {
   painter.drawImage(hintRect.topLeft() - all.topLeft(), hint.GetWidget()->grab().toImage());
   painter.end();
   EXPECT_TRUE(SaveScreenshot(image, "structure-hint-inactive"));
-  hint.MouseMessage(WM_LBUTTONDOWN);
+  hint.MouseInput(TInputKind::LButtonDown);
 }
 
 // The boxes of the panel elements, MIDI sources, lamps, meters, a sampler and long names.

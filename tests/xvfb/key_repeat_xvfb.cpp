@@ -12,7 +12,6 @@
 #include <cstdlib>
 
 #include "platform/ui/application.h"
-#include "platform/ui/messages.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_qt.h"
 #include "tests/xvfb/xvfb_session.h"
@@ -30,7 +29,7 @@ void Close();
 
 namespace {
 
-// A top-level window that counts the key messages of Z it gets.
+// A top-level window that counts the presses and releases of Z it gets.
 class TKeyCounter : public TWindow {
  public:
   TKeyCounter() : TWindow(nullptr) {
@@ -40,29 +39,14 @@ class TKeyCounter : public TWindow {
     Attr.W = 200;
     Attr.H = 150;
   }
-  bool Find(TEventInfo& info) override;
-  int downs = 0, repeats = 0, ups = 0;
-
- private:
-  void EvKey(TMsg& msg) {
-    if (msg.WParam != 'Z') return;
-    if (msg.Message == WM_KEYUP) {
-      ++ups;
-    } else {
-      ++(msg.LParam & KD_REPEAT ? repeats : downs);
-    }
+  void EvKeyDown(unsigned key, std::uint32_t keyData) override {
+    if (key == 'Z') ++(keyData & KD_REPEAT ? repeats : downs);
   }
-  static const TResponseTable<TKeyCounter>::TEntry Table[];
+  void EvKeyUp(unsigned key, std::uint32_t) override {
+    if (key == 'Z') ++ups;
+  }
+  int downs = 0, repeats = 0, ups = 0;
 };
-
-const TResponseTable<TKeyCounter>::TEntry TKeyCounter::Table[] = {
-    TResponseTable<TKeyCounter>::Message<&TKeyCounter::EvKey>(WM_KEYDOWN),
-    TResponseTable<TKeyCounter>::Message<&TKeyCounter::EvKey>(WM_KEYUP),
-};
-
-bool TKeyCounter::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWindow::Find(info);
-}
 
 // Counts what the toolkit delivers for Z, before any window sees it.
 class TRawCounter : public QObject {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/ui/frame.h"
+#include "platform/ui/window_qt.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ class TClosingApp : public TApplication {
     SetMainWindow(frame);
     QTimer::singleShot(0, [this] { close(); });
   }
-  std::function<void()> close = [this] { frame->PostMessage(WM_CLOSE); };
+  // As the window manager's close button asks it.
+  std::function<void()> close = [this] { frame->GetWidget()->close(); };
   TMainFrame* frame = nullptr;
   bool* deleted;
 };
@@ -63,7 +65,7 @@ TEST(Application, ARefusedCloseKeepsItRunning) {
   TClosingApp app;
   app.close = [&app] {
     app.frame->refusals = 1;
-    app.frame->SendMessage(WM_CLOSE);  // refused
+    app.frame->GetWidget()->close();  // refused
     EXPECT_TRUE(app.frame->IsWindow());
     app.Quit(3);
   };

@@ -1,4 +1,4 @@
-// Windows: handles and their life cycle, input messages, response tables and command routing,
+// Windows: handles and their life cycle, mouse and key input, response tables and command routing,
 // pre-processing and accelerators, painting, scroll bars, the window under a point.
 #include "platform/ui/window.h"
 
@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "platform/ui/application.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-// A window that records the messages it gets and the commands routed to it.
+// A window that records the input it gets and the commands routed to it.
 class TProbe : public TWindow {
  public:
   explicit TProbe(TWindow* parent, std::uint32_t style = WS_CHILD | WS_VISIBLE) : TWindow(parent) {
@@ -36,23 +38,37 @@ class TProbe : public TWindow {
   }
 
   bool Find(TEventInfo& info) override;
-  bool PreProcessMsg(TMsg& msg) override {
-    preprocessed.push_back(msg.Message);
-    return swallow || TWindow::PreProcessMsg(msg);
+  bool PreProcessMsg(const TInputEvent& input) override {
+    preprocessed.push_back(input.Kind);
+    return swallow || TWindow::PreProcessMsg(input);
   }
 
-  void Record(TMsg& msg) { got.push_back(msg); }
+  void EvLButtonDown(const TPoint& point) override { Record(TInputKind::LButtonDown, point); }
+  void EvLButtonUp(const TPoint& point) override { Record(TInputKind::LButtonUp, point); }
+  void EvLButtonDblClk(const TPoint& point) override { Record(TInputKind::LButtonDblClk, point); }
+  void EvRButtonDown(const TPoint& point) override { Record(TInputKind::RButtonDown, point); }
+  void EvMouseMove(const TPoint& point) override { Record(TInputKind::MouseMove, point); }
+  void EvKeyDown(unsigned key, std::uint32_t keyData) override {
+    got.push_back({TInputKind::KeyDown, {}, 0, key, keyData});
+  }
+  void EvKeyUp(unsigned key, std::uint32_t keyData) override {
+    got.push_back({TInputKind::KeyUp, {}, 0, key, keyData});
+  }
+  void Record(TInputKind kind, const TPoint& point) {
+    got.push_back({kind, point, GetModifierKeys()});
+  }
   void Command(int id) { commands.push_back(id); }
   void Enable(TCommandEnabler& ce) { ce.Enable(enableCommands); }
-  void SelfDestruct(TMsg&) {
+  void SelfDestruct(TMsg&) { ShutDownInHandler(); }
+  void ShutDownInHandler() {
     bool* gone = deleted;
     bool* alive = aliveInHandler;
     ShutDownWindow();
     *alive = !*gone;  // `this` may not be touched any more if the deletion was not deferred
   }
 
-  std::vector<TMsg> got;
-  std::vector<unsigned> preprocessed;
+  std::vector<TInputEvent> got;
+  std::vector<TInputKind> preprocessed;
   std::vector<int> commands;
   bool enableCommands = true;
   bool swallow = false;
@@ -64,14 +80,6 @@ class TProbe : public TWindow {
 
 using TProbeTable = TResponseTable<TProbe>;
 const TProbeTable::TEntry TProbe::Table[] = {
-    TProbeTable::Message<&TProbe::Record>(WM_LBUTTONDOWN),
-    TProbeTable::Message<&TProbe::Record>(WM_LBUTTONUP),
-    TProbeTable::Message<&TProbe::Record>(WM_LBUTTONDBLCLK),
-    TProbeTable::Message<&TProbe::Record>(WM_RBUTTONDOWN),
-    TProbeTable::Message<&TProbe::Record>(WM_MOUSEMOVE),
-    TProbeTable::Message<&TProbe::Record>(WM_KEYDOWN),
-    TProbeTable::Message<&TProbe::Record>(WM_KEYUP),
-    TProbeTable::Message<&TProbe::Record>(WM_USER + 1),
     TProbeTable::Message<&TProbe::SelfDestruct>(WM_USER + 2),
     TProbeTable::CommandRange<&TProbe::Command>(100, 199),
     TProbeTable::EnablerRange<&TProbe::Enable>(150, 159),
@@ -80,6 +88,16 @@ const TProbeTable::TEntry TProbe::Table[] = {
 bool TProbe::Find(TEventInfo& info) {
   return SearchTable(this, Table, info) || TWindow::Find(info);
 }
+
+// A window that shuts itself down in the handlers the widget calls: a left click, a key press,
+// the toolkit's request to close it.
+class TQuitter : public TProbe {
+ public:
+  using TProbe::TProbe;
+  void EvLButtonDown(const TPoint&) override { ShutDownInHandler(); }
+  void EvKeyDown(unsigned, std::uint32_t) override { ShutDownInHandler(); }
+  void EvClose() override { ShutDownInHandler(); }
+};
 
 // A top-level window shown on the offscreen screen.
 class WindowTest : public testing::Test {
@@ -142,19 +160,19 @@ TEST_F(WindowTest, DeletingAWindowDeletesItsChildObjects) {
   EXPECT_TRUE(childDeleted);
 }
 
-TEST_F(WindowTest, MouseMessagesCarryKeyStateAndClientPoint) {
+TEST_F(WindowTest, MouseInputCarriesKeyStateAndClientPoint) {
   QTest::mousePress(Area(child), Qt::LeftButton, Qt::ControlModifier, QPoint(7, 9));
   QTest::mouseRelease(Area(child), Qt::LeftButton, Qt::ShiftModifier, QPoint(8, 9));
   QTest::mouseMove(Area(child), QPoint(11, 12));
   ASSERT_GE(child->got.size(), 3u);
-  EXPECT_EQ(child->got[0].Message, WM_LBUTTONDOWN);
+  EXPECT_EQ(child->got[0].Kind, TInputKind::LButtonDown);
   EXPECT_EQ(child->got[0].Flags, MK_LBUTTON | MK_CONTROL);
   EXPECT_EQ(child->got[0].Point, TPoint(7, 9));
-  EXPECT_EQ(child->got[1].Message, WM_LBUTTONUP);
+  EXPECT_EQ(child->got[1].Kind, TInputKind::LButtonUp);
   EXPECT_EQ(child->got[1].Flags, MK_SHIFT);
-  EXPECT_EQ(child->got.back().Message, WM_MOUSEMOVE);  // tracked without a button
+  EXPECT_EQ(child->got.back().Kind, TInputKind::MouseMove);  // tracked without a button
   EXPECT_EQ(child->got.back().Point, TPoint(11, 12));
-  EXPECT_TRUE(top->got.empty());  // messages do not travel to the parent
+  EXPECT_TRUE(top->got.empty());  // input does not travel to the parent
 }
 
 TEST_F(WindowTest, CaptureRoutesTheMouseToOneWindow) {
@@ -165,11 +183,11 @@ TEST_F(WindowTest, CaptureRoutesTheMouseToOneWindow) {
   child->ReleaseCapture();
   EXPECT_EQ(TWindow::GetCaptureWindow(), nullptr);
   ASSERT_FALSE(child->got.empty());
-  EXPECT_EQ(child->got.back().Message, WM_MOUSEMOVE);
+  EXPECT_EQ(child->got.back().Kind, TInputKind::MouseMove);
   EXPECT_EQ(child->got.back().Point, TPoint(240, 130));
 }
 
-TEST_F(WindowTest, KeyMessagesCarryVirtualKeyScanCodeAndRepeat) {
+TEST_F(WindowTest, KeyInputCarriesVirtualKeyScanCodeAndRepeat) {
   auto send = [&](QEvent::Type type, int key, bool repeat) {
     QKeyEvent event(type, key, Qt::NoModifier, 52 /* X11: scan code 44 + 8 */, 0, 0, QString(),
                     repeat);
@@ -182,13 +200,13 @@ TEST_F(WindowTest, KeyMessagesCarryVirtualKeyScanCodeAndRepeat) {
   EXPECT_EQ(child->got.size(), 2u);  // the release waits for a press that would pair it
   QTest::qWait(key_release_hold::kWaitMs * 3);
   ASSERT_EQ(child->got.size(), 3u);
-  EXPECT_EQ(child->got[0].Message, WM_KEYDOWN);
-  EXPECT_EQ(child->got[0].WParam, 'Z');
-  EXPECT_EQ(ScanCodeOf(child->got[0].LParam), 44);
-  EXPECT_EQ(child->got[0].LParam & KD_REPEAT, 0);
-  EXPECT_NE(child->got[1].LParam & KD_REPEAT, 0);
-  EXPECT_EQ(child->got[2].Message, WM_KEYUP);
-  EXPECT_NE(child->got[2].LParam & KD_RELEASE, 0);
+  EXPECT_EQ(child->got[0].Kind, TInputKind::KeyDown);
+  EXPECT_EQ(child->got[0].Key, unsigned('Z'));
+  EXPECT_EQ(ScanCodeOf(child->got[0].KeyData), 44);
+  EXPECT_EQ(child->got[0].KeyData & KD_REPEAT, 0u);
+  EXPECT_NE(child->got[1].KeyData & KD_REPEAT, 0u);
+  EXPECT_EQ(child->got[2].Kind, TInputKind::KeyUp);
+  EXPECT_NE(child->got[2].KeyData & KD_RELEASE, 0u);
 }
 
 // Auto-repeat as X11 sends it, with the toolkit missing the repeat flag: a release followed at
@@ -209,15 +227,15 @@ TEST_F(WindowTest, AReleaseAndPressPairOfOneKeyIsARepeat) {
   send(QEvent::KeyRelease, Qt::Key_Z, kZ);
   QTest::qWait(key_release_hold::kWaitMs * 3);
   int downs = 0, repeats = 0, ups = 0;
-  for (const TMsg& msg : child->got) {
-    if (msg.Message == WM_KEYDOWN) ++(msg.LParam & KD_REPEAT ? repeats : downs);
-    if (msg.Message == WM_KEYUP) ++ups;
+  for (const TInputEvent& input : child->got) {
+    if (input.Kind == TInputKind::KeyDown) ++(input.KeyData & KD_REPEAT ? repeats : downs);
+    if (input.Kind == TInputKind::KeyUp) ++ups;
   }
   EXPECT_EQ(downs, 1);
   EXPECT_EQ(repeats, 20);
   EXPECT_EQ(ups, 1);
   ASSERT_FALSE(child->got.empty());
-  EXPECT_EQ(child->got.back().Message, WM_KEYUP);
+  EXPECT_EQ(child->got.back().Kind, TInputKind::KeyUp);
 
   // Another key, a click: the waiting release goes first.
   child->got.clear();
@@ -226,16 +244,14 @@ TEST_F(WindowTest, AReleaseAndPressPairOfOneKeyIsARepeat) {
   send(QEvent::KeyPress, Qt::Key_X, kX);
   send(QEvent::KeyRelease, Qt::Key_X, kX);
   QTest::mouseClick(Area(child), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
-  std::vector<std::pair<unsigned, unsigned>> order;
-  for (const TMsg& msg : child->got) {
-    if (msg.Message == WM_KEYDOWN || msg.Message == WM_KEYUP) {
-      order.emplace_back(msg.Message, unsigned(msg.WParam));
-    }
+  using P = std::pair<TInputKind, unsigned>;
+  constexpr TInputKind kDown = TInputKind::KeyDown, kUp = TInputKind::KeyUp;
+  std::vector<P> order;
+  for (const TInputEvent& input : child->got) {
+    if (input.Kind == kDown || input.Kind == kUp) order.emplace_back(input.Kind, input.Key);
   }
-  using P = std::pair<unsigned, unsigned>;
-  EXPECT_EQ(order, (std::vector<P>{{WM_KEYDOWN, 'Z'}, {WM_KEYUP, 'Z'}, {WM_KEYDOWN, 'X'},
-                                   {WM_KEYUP, 'X'}}));
-  EXPECT_EQ(child->got.back().Message, WM_LBUTTONUP);
+  EXPECT_EQ(order, (std::vector<P>{{kDown, 'Z'}, {kUp, 'Z'}, {kDown, 'X'}, {kUp, 'X'}}));
+  EXPECT_EQ(child->got.back().Kind, TInputKind::LButtonUp);
 }
 
 TEST_F(WindowTest, VirtualKeysOfTheKeypadAndPunctuation) {
@@ -263,12 +279,12 @@ TEST_F(WindowTest, VirtualKeysOfTheKeypadAndPunctuation) {
 
 TEST_F(WindowTest, ParentsPreProcessChildInputBeforeDispatch) {
   QTest::mousePress(Area(child), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
-  EXPECT_EQ(child->preprocessed, std::vector<unsigned>{WM_LBUTTONDOWN});
-  EXPECT_EQ(top->preprocessed, std::vector<unsigned>{WM_LBUTTONDOWN});
+  EXPECT_EQ(child->preprocessed, std::vector<TInputKind>{TInputKind::LButtonDown});
+  EXPECT_EQ(top->preprocessed, std::vector<TInputKind>{TInputKind::LButtonDown});
   top->swallow = true;
   QTest::mouseRelease(Area(child), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   ASSERT_EQ(child->got.size(), 1u);  // the release was taken by the parent
-  EXPECT_EQ(child->got[0].Message, WM_LBUTTONDOWN);
+  EXPECT_EQ(child->got[0].Kind, TInputKind::LButtonDown);
 }
 
 TEST_F(WindowTest, CommandsRouteFromTheFocusWindowUpToTheApplication) {
@@ -314,11 +330,11 @@ TEST_F(WindowTest, AcceleratorsTurnKeysIntoCommandsUnlessDisabled) {
   QTest::keyClick(Area(child), Qt::Key_D, Qt::ControlModifier);  // 151 is disabled
   QTest::keyClick(Area(child), Qt::Key_S);                       // no Ctrl: an ordinary key
   EXPECT_EQ(top->commands, std::vector<int>{120});               // the route starts at the frame
-  std::vector<std::uint64_t> letters;
-  for (const TMsg& msg : child->got) {
-    if (msg.Message == WM_KEYDOWN && msg.WParam != VK_CONTROL) letters.push_back(msg.WParam);
+  std::vector<unsigned> letters;
+  for (const TInputEvent& input : child->got) {
+    if (input.Kind == TInputKind::KeyDown && input.Key != VK_CONTROL) letters.push_back(input.Key);
   }
-  EXPECT_EQ(letters, std::vector<std::uint64_t>{'S'});  // accelerator keys are not dispatched
+  EXPECT_EQ(letters, std::vector<unsigned>{'S'});  // accelerator keys are not dispatched
 }
 
 TEST_F(WindowTest, ShutDownInsideItsOwnHandlerWaitsUntilTheHandlerReturns) {
@@ -330,6 +346,26 @@ TEST_F(WindowTest, ShutDownInsideItsOwnHandlerWaitsUntilTheHandlerReturns) {
   EXPECT_TRUE(aliveInHandler);
   EXPECT_TRUE(deleted);
   EXPECT_TRUE(top->GetChildren().empty());
+}
+
+TEST_F(WindowTest, ShutDownInsideAHandlerTheWidgetCallsWaitsUntilTheHandlerReturns) {
+  const std::function<void(QWidget*)> triggers[] = {
+      [](QWidget* area) { QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3)); },
+      [](QWidget* area) { QTest::keyPress(area, Qt::Key_A); },
+      [](QWidget* area) { area->close(); },  // the window is its own client area
+  };
+  for (std::size_t i = 0; i < std::size(triggers); ++i) {
+    bool deleted = false;
+    bool aliveInHandler = false;
+    auto* quitter = new TQuitter(top);
+    quitter->deleted = &deleted;
+    quitter->aliveInHandler = &aliveInHandler;
+    ASSERT_TRUE(quitter->Create());
+    triggers[i](Area(quitter));
+    EXPECT_TRUE(aliveInHandler) << i;
+    EXPECT_TRUE(deleted) << i;
+  }
+  EXPECT_EQ(top->GetChildren(), std::vector<TWindow*>{child});
 }
 
 TEST_F(WindowTest, WindowFromPointFindsTheDeepestWindow) {
@@ -367,7 +403,9 @@ TEST_F(WindowTest, OverlayShapesShowAboveChildrenAndLetTheMouseThrough) {
   EXPECT_EQ(image.pixelColor(150, 90), QColor(0, 0, 255));  // the line, over the later child
   QTest::mouseClick(widget->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(59, 30));
   bool clicked = false;
-  for (const TMsg& msg : child->got) clicked = clicked || msg.Message == WM_LBUTTONDOWN;
+  for (const TInputEvent& input : child->got) {
+    clicked = clicked || input.Kind == TInputKind::LButtonDown;
+  }
   EXPECT_TRUE(clicked);  // the child under the band got the click
   top->SetOverlay({});
   top->UpdateWindow();

@@ -55,7 +55,12 @@ TEST_F(PlugInWindow, ShowsTheHostsRates) {
 // The window's own close button is refused with the "Warning !" box; while that box is open
 // (the calls come through its modal loop), Destroy cancels it first and closes.
 TEST_F(PlugInWindow, DestroyCancelsAnOpenBox) {
-  CallOpenWindow([](TEnsembleWindow& window) { return window.PostMessage(WM_CLOSE) ? 1 : 0; });
+  CallOpenWindow([](TEnsembleWindow& window) {
+    QWidget* widget = window.GetWidget();
+    const bool posted = QMetaObject::invokeMethod(
+        widget, [widget] { widget->close(); }, Qt::QueuedConnection);
+    return posted ? 1 : 0;
+  });
   QString caption;
   for (int i = 0; i < 500 && caption.isEmpty(); ++i) {
     CallOpenWindow([&](TEnsembleWindow&) {
