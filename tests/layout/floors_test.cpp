@@ -1,0 +1,90 @@
+// The folders stand on floors (README, "Folders"): a source file includes only headers of its
+// own floor and those below it, and the core below the windows includes no Qt. A link step
+// does not catch an upward include of a header-only piece; this reads every source file's
+// includes and does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <string_view>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The floor of each folder, most specific path first. The record types of resources/ are plain
+// shapes of data that the window framework reads; the tables of resources/ read the model.
+// Within the window floors the dialogs stand below the structure editor and the panels.
+struct TFloor {
+  std::string_view path;
+  int floor;
+};
+constexpr TFloor kFloors[] = {
+    {"base/", 1},
+    {"resources/menu_types.h", 1},
+    {"resources/key_codes.h", 1},
+    {"resources/dialog_types.h", 1},
+    {"resources/embedded_file.h", 1},
+    {"platform/", 2},
+    {"model/", 3},
+    {"engine/", 4},
+    {"resources/", 4},
+    {"starter/", 4},
+    {"shell/", 5},
+    {"dialogs/", 6},
+    {"structure/", 7},
+    {"panels/", 7},
+    {"app/", 8},
+    {"drivers/", 9},
+    {"plugin/", 9},
+};
+
+// The floor of a path relative to the source folder; 0 when it is on none (tests, tools).
+int FloorOf(std::string_view path) {
+  for (const TFloor& f : kFloors) {
+    if (path.starts_with(f.path)) return f.floor;
+  }
+  return 0;
+}
+
+bool IsSource(const fs::path& path) {
+  return path.extension() == ".h" || path.extension() == ".cpp";
+}
+
+// Calls `see(file, included)` for every project include of every source file on a floor.
+template <typename F>
+void ForEachInclude(F see) {
+  const fs::path root = ZAN_SOURCE_DIR;
+  const std::regex include(R"(^\s*#\s*include\s*[<"]([^">]+)[">])");
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string file = fs::relative(entry.path(), root).string();
+    if (!entry.is_regular_file() || !IsSource(entry.path()) || FloorOf(file) == 0) continue;
+    std::ifstream in(entry.path());
+    std::smatch match;
+    for (std::string line; std::getline(in, line);) {
+      if (std::regex_search(line, match, include)) see(file, match[1].str());
+    }
+  }
+}
+
+TEST(Floors, NoFileIncludesAFloorAboveItsOwn) {
+  int seen = 0;
+  ForEachInclude([&](const std::string& file, const std::string& included) {
+    const int target = FloorOf(included);
+    if (target == 0) return;
+    ++seen;
+    EXPECT_LE(target, FloorOf(file)) << file << " includes " << included;
+  });
+  EXPECT_GT(seen, 1000);  // the walk found the tree
+}
+
+TEST(Floors, TheCoreIncludesNoQt) {
+  ForEachInclude([](const std::string& file, const std::string& included) {
+    if (FloorOf(file) == 2 || FloorOf(file) > 4) return;  // the window framework and above
+    EXPECT_FALSE(included.starts_with("Q")) << file << " includes " << included;
+  });
+}
+
+}  // namespace
