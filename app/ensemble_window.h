@@ -14,7 +14,7 @@
 // destructor writes the settings back.
 //
 // The window also owns the computer keyboard's note state: every window that plays notes
-// passes its key messages here (NoteKey) through its ensemble's GetWindow().
+// passes its key events here (NoteKey) through its ensemble's GetWindow().
 //
 // User-interface thread only. Requests of the MIDI thread arrive through the UI mailbox as
 // posted messages (ui_mailbox.h).

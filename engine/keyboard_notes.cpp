@@ -1,4 +1,4 @@
-// TranslateNoteKey and ReleaseNoteKeys: the key messages to the MIDI thread.
+// TranslateNoteKey and ReleaseNoteKeys: the key events to the MIDI thread.
 #include "engine/keyboard_notes.h"
 
 #include "engine/midi_thread.h"

@@ -1,4 +1,4 @@
-// The computer keyboard as a MIDI keyboard: key messages of the windows that have the keyboard
+// The computer keyboard as a MIDI keyboard: key events of the windows that have the keyboard
 // focus become note messages for the MIDI input thread.
 //
 // Two rows of keys play the ensemble's current instrument on its first receive channel

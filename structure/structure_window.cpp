@@ -308,10 +308,6 @@ void TStructureWindow::SetInsertPosition(const TPoint& point) {
   module.SetInsertPosition(SnapToGrid(point));
 }
 
-bool TStructureWindow::IsCtrlHeld() const {
-  return GetModifierKeys() & MK_CONTROL;
-}
-
 void TStructureWindow::SelectWiresAt(const TPoint& point) {
   for (KWire* wire : PlacedWires()) {
     const bool was = wire->IsSelected();

@@ -110,8 +110,6 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow, public IC
   bool IsBoxDragging() const { return boxDrag.active; }
   void BoxDragTo(const TPoint& screenPoint);
   void EndBoxDrag();
-  // Whether Ctrl was held at the last mouse event of this window or one of its children.
-  bool IsCtrlHeld() const;
   // Deselects the whole ensemble and every wire of this level.
   void DeselectEverything();
   // Sets the insert position to the grid point nearest `point` (client coordinates).

@@ -31,11 +31,6 @@ TStr FromQt(const QString& text) {
   return TStr(text.toUtf8().constData());
 }
 
-// The characters of `text` beyond the first `limit` (0: none) are cut off.
-QString Limited(const QString& text, int limit) {
-  return limit > 0 && text.size() > limit ? text.left(limit) : text;
-}
-
 }  // namespace
 
 // ---- TEdit
