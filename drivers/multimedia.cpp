@@ -249,9 +249,17 @@ void TMultiMedia::SetInDelay(int ms) {
 }
 
 // Without suspending: a longer delay writes silent blocks at the next period, a shorter one
-// skips periods until the queue has shrunk.
+// skips periods until the queue has shrunk. A delay that changes the cycle the output asks a
+// sound server for reopens the devices with it instead.
 void TMultiMedia::SetOutDelay(int ms) {
   const int target = std::clamp(ms / resolution, kMinTarget, kMaxTarget);
+  if (outputOpen && ServerCycleFrames(Layout(target)) != ServerCycleFrames(Layout(outTarget))) {
+    Suspend();
+    outTarget = target;
+    Resume();
+    ShowNotices();
+    return;
+  }
   adjust.fetch_add(outTarget.exchange(target) - target);
 }
 
@@ -367,11 +375,12 @@ void TMultiMedia::Open() {
 }
 
 // The device's period is one long block, its buffer holds the longest play-ahead the dialog
-// offers (or `target`, when longer) and the queue's window beyond it.
+// offers (or `target`, when longer) and the queue's window beyond it, and its play-ahead is
+// `target` blocks.
 TWaveLayout TMultiMedia::Layout(int target) const {
   const uint32_t blocks =
       static_cast<uint32_t>(std::max(target, kMostDelayMs / resolution) + kQueueWindow + 1);
-  return {longFrames, blocks * longFrames};
+  return {longFrames, blocks * longFrames, static_cast<uint32_t>(target) * longFrames};
 }
 
 // One direction of the opening loop.
@@ -437,7 +446,12 @@ bool TMultiMedia::OpenOutput() {
   const TEntry& entry = OutputList()[outIndex];
   if (IsUsingMmap()) {
     TDsLibrary* ds = Ds();
-    if (!ds || !ds->Open(entry.id, nullptr)) return false;
+    if (!ds) return false;
+    if (ds->SetLayout) {
+      const TWaveLayout layout = Layout(outTarget);
+      ds->SetLayout(static_cast<int>(layout.periodFrames), static_cast<int>(layout.aheadFrames));
+    }
+    if (!ds->Open(entry.id, nullptr)) return false;
     mmapOpen = true;
   } else {
     std::string error;
