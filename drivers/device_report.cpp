@@ -61,9 +61,26 @@ void TDeviceReport::Take(const TStr& output, const TStr& input, std::vector<TStr
   }
 }
 
-void TellCardReport(TDeviceReport& report, const TStr& name) {
+void TellLine(const TReportOutlets& outlets, const TStr& line) {
+  if (outlets.trace) {
+    outlets.trace(line);
+  } else {
+    Trace(line);
+  }
+}
+
+void TellBox(const TReportOutlets& outlets, const TStr& text) {
+  if (outlets.box) {
+    outlets.box(text);
+  } else {
+    MsgBox(text);
+  }
+}
+
+void TellReport(TDeviceReport& report, const TStr& output, const TStr& input,
+                const TReportOutlets& outlets) {
   std::vector<TStr> boxes, traces;
-  report.Take(name, name, boxes, traces);
-  for (const TStr& line : traces) Trace(line);
-  for (const TStr& text : boxes) MsgBox(text);
+  report.Take(output, input, boxes, traces);
+  for (const TStr& line : traces) TellLine(outlets, line);
+  for (const TStr& text : boxes) TellBox(outlets, text);
 }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/audio_in_out.h"
@@ -53,6 +54,16 @@ class TDeviceReport {
   int stillPolls = 0;
 };
 
-// Tells the user what `report` holds for a card's output named `name`: message boxes and
-// trace window lines. UI thread, with the engine lock free.
-void TellCardReport(TDeviceReport& report, const TStr& name);
+// Where the texts for the user go: lines into the trace window and message boxes. A null
+// function stands for the program's own (Trace, MsgBox); tests record them instead.
+struct TReportOutlets {
+  std::function<void(const TStr&)> trace;
+  std::function<void(const TStr&)> box;
+};
+void TellLine(const TReportOutlets& outlets, const TStr& line);
+void TellBox(const TReportOutlets& outlets, const TStr& text);
+
+// Tells the user what `report` holds, naming the devices `output` and `input` in the texts:
+// its trace lines, then its message boxes. UI thread, with the engine lock free.
+void TellReport(TDeviceReport& report, const TStr& output, const TStr& input,
+                const TReportOutlets& outlets = {});

@@ -10,7 +10,6 @@
 #include "model/errors.h"
 #include "model/settings.h"
 #include "model/smodul.h"
-#include "shell/trace_wnd.h"
 
 namespace {
 
@@ -89,12 +88,8 @@ int CheckedResolution(int ms) {
   return ms == 5 || ms == 10 || ms == 15 || ms == 20 ? ms : TMultiMedia::kDefaultResolution;
 }
 
-void TraceLine(const TStr& line) {
-  if (MultiMediaEnv().trace) {
-    MultiMediaEnv().trace(line);
-  } else {
-    Trace(line);
-  }
+TReportOutlets Outlets() {
+  return {MultiMediaEnv().trace, MultiMediaEnv().notice};
 }
 
 }  // namespace
@@ -319,13 +314,7 @@ void TMultiMedia::ShowNotices() {
   if (GetCore().lock.IsHeldByThisThread()) return;
   std::vector<TStr> shown;
   shown.swap(notices);
-  for (const TStr& text : shown) {
-    if (MultiMediaEnv().notice) {
-      MultiMediaEnv().notice(text);
-    } else {
-      MsgBox(text);
-    }
-  }
+  for (const TStr& text : shown) TellBox(Outlets(), text);
 }
 
 // --- What the devices report ------------------------------------------------------------------
@@ -338,9 +327,7 @@ void TMultiMedia::PollDevice() {
   if (waveOut && waveOut->IsLost()) report.NoteOutputStopped();
   if (waveIn && waveIn->IsLost()) report.NoteInputStopped();
   if (GetCore().lock.IsHeldByThisThread()) return;
-  std::vector<TStr> traces;
-  report.Take(GetOutputName(outIndex), GetInputName(inIndex), notices, traces);
-  for (const TStr& line : traces) TraceLine(line);
+  TellReport(report, GetOutputName(outIndex), GetInputName(inIndex), Outlets());
   ShowNotices();
 }
 
