@@ -3,8 +3,8 @@
 // Devices are the PCM names ALSA hints for the direction (plus "default", always first) that
 // accept 16-bit stereo at 44100 Hz; a hinted device that cannot be opened now is not listed.
 // Opening is non-blocking (a hardware device that another program holds would otherwise block
-// snd_pcm_open) and stays so. Each open device has one worker thread, raised to real-time
-// priority where the system grants it.
+// snd_pcm_open) and stays so. Each open device has one worker thread, which raises itself to
+// real-time priority where the system (or rtkit) grants it before it takes any buffer.
 //
 // An output's ALSA buffer is as large as the opener asks (the whole play-ahead), its period no
 // shorter than asked, and its wake-up (avail_min, which a sound server's plug-in asks the
@@ -104,8 +104,10 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
         queue(queue),
         running(output),
         granted(GrantedLayout(pcm, aheadFrames)) {
-    worker = std::thread([this] { this->output ? RunOutput() : RunInput(); });
-    SetTimeCriticalPriority(worker.native_handle());
+    worker = std::thread([this] {
+      LiftThisThread();
+      this->output ? RunOutput() : RunInput();
+    });
   }
 
   ~TAlsaDevice() override {

@@ -134,7 +134,8 @@ class IPeriodicTimer {
   virtual void Stop() = 0;
 };
 
-// The clock thread on absolute CLOCK_MONOTONIC deadlines; a late period is not repeated.
+// The clock thread on absolute CLOCK_MONOTONIC deadlines, at real-time priority where it is
+// granted; a late period is not repeated.
 std::unique_ptr<IPeriodicTimer> NewClockTimer();
 
 // A timer turned by hand: Tick() runs the callback once, in the calling thread, while started.
