@@ -11,10 +11,10 @@
 // server for as its cycle) is ServerCycleFrames of what was granted. The worker hands the
 // buffers' frames to ALSA as far as its buffer takes them, and finishes a buffer only when the
 // device has played it: when the frames handed over less the device's delay (snd_pcm_delay,
-// which counts what the sound server still holds too) have passed the buffer's end. Between two
-// looks it sleeps until the oldest buffer is due, at most kWaitMs. An input records its buffers in
-// order with snd_pcm_readi, waiting in snd_pcm_wait slices of at most kWaitMs; so a reset or close
-// is seen within one slice.
+// which counts what the sound server still holds too) have passed the buffer's end. Between
+// two looks it sleeps until the oldest buffer is due, at most kWaitMs. An input records its
+// buffers in order with snd_pcm_readi, waiting in snd_pcm_wait slices of at most kWaitMs; so a
+// reset or close is seen within one slice.
 //
 // Underruns and overruns are recovered (snd_pcm_recover) and counted; frames handed over
 // before an underrun count as played. A device that vanishes (unplugged, sound server
