@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 // One private connection to the bus, closed at the end; calls share one deadline.
 class TBusCall {
  public:
-  TBusCall(int timeoutMs) : deadline(Clock::now() + std::chrono::milliseconds(timeoutMs)) {
+  explicit TBusCall(int timeoutMs) : deadline(Clock::now() + std::chrono::milliseconds(timeoutMs)) {
     dbus_error_init(&error);
     const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
     connection = dbus_connection_open_private(address ? address : kDefaultSystemBus, &error);
