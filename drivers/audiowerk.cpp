@@ -140,7 +140,7 @@ void TAudioWerk::DeviceStart() {
 
 void TAudioWerk::PollDevice() {
   report.Watch(blocks.load(std::memory_order_relaxed), open && running);
-  if (!GetCore().lock.IsHeldByThisThread()) TellCardReport(report, "Audiowerk8");
+  if (!GetCore().lock.IsHeldByThisThread()) TellReport(report, "Audiowerk8", "Audiowerk8");
 }
 
 void TAudioWerk::DeviceStop() {

@@ -15,8 +15,11 @@ constexpr char kInputStopped2[] =
     "\" no longer delivers sound. Choose it again in Audio Settings once it is back, or choose "
     "another device.";
 constexpr char kPriorityRefused[] =
-    "Audio: real-time priority was not granted (no RLIMIT_RTPRIO); the audio threads run at "
-    "normal priority and may be late under load.";
+    "Audio: real-time priority was not granted (no RLIMIT_RTPRIO, and rtkit refused); the audio "
+    "threads run at normal priority and may be late under load.";
+constexpr char kPriorityNoBroker[] =
+    "Audio: real-time priority was not granted (no RLIMIT_RTPRIO, and no rtkit answered on the "
+    "system bus); the audio threads run at normal priority and may be late under load.";
 
 }  // namespace
 
@@ -55,15 +58,34 @@ void TDeviceReport::Take(const TStr& output, const TStr& input, std::vector<TStr
     inputTold = true;
     boxes.push_back(TStr(kInputStopped1) + input + kInputStopped2);
   }
-  if (priority.load(std::memory_order_relaxed) == kRefused && !priorityTold) {
+  const int grant = priority.load(std::memory_order_relaxed);
+  if (grant != kUnknown && grant != static_cast<int>(TRealTimeGrant::kGranted) && !priorityTold) {
     priorityTold = true;
-    traces.push_back(kPriorityRefused);
+    traces.push_back(grant == static_cast<int>(TRealTimeGrant::kNoBroker) ? kPriorityNoBroker
+                                                                          : kPriorityRefused);
   }
 }
 
-void TellCardReport(TDeviceReport& report, const TStr& name) {
+void TellLine(const TReportOutlets& outlets, const TStr& line) {
+  if (outlets.trace) {
+    outlets.trace(line);
+  } else {
+    Trace(line);
+  }
+}
+
+void TellBox(const TReportOutlets& outlets, const TStr& text) {
+  if (outlets.box) {
+    outlets.box(text);
+  } else {
+    MsgBox(text);
+  }
+}
+
+void TellReport(TDeviceReport& report, const TStr& output, const TStr& input,
+                const TReportOutlets& outlets) {
   std::vector<TStr> boxes, traces;
-  report.Take(name, name, boxes, traces);
-  for (const TStr& line : traces) Trace(line);
-  for (const TStr& text : boxes) MsgBox(text);
+  report.Take(output, input, boxes, traces);
+  for (const TStr& line : traces) TellLine(outlets, line);
+  for (const TStr& text : boxes) TellBox(outlets, text);
 }

@@ -1,21 +1,24 @@
 // TDeviceReport: what a port's device threads note for the user, and what the user is told.
 //
 // Device threads note, with plain atomic flags and counters (no allocation, no lock, no
-// logging), that the output or the input stopped, that the device underran, or whether
-// real-time priority was granted. The user-interface thread polls it (the control box's tick,
+// logging), that the output or the input stopped, that the device underran, or what asking for
+// real-time priority came to. The user-interface thread polls it (the control box's tick,
 // through IAudioInOut::PollDevice) and takes the texts to tell: each stop once, in a message
-// box, and a refused priority once, in the trace window. A port that sees its device only from
-// outside (a card that stops calling back) feeds Watch with its count of blocks at every poll:
-// a count that stands still for kStallPolls polls while the port runs is a stopped output, and
-// one that moves again clears it.
+// box, and a priority not granted once, in the trace window, saying whether rtkit refused it or
+// could not be reached. A port that sees its device only from outside (a card that stops
+// calling back) feeds Watch with its count of blocks at every poll: a count that stands still
+// for kStallPolls polls while the port runs is a stopped output, and one that moves again
+// clears it.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/str.h"
 #include "model/audio_in_out.h"
+#include "platform/kernel/rtkit.h"
 
 class TDeviceReport {
  public:
@@ -25,8 +28,8 @@ class TDeviceReport {
   void NoteOutputStopped() { outputStopped.store(true, std::memory_order_relaxed); }
   void NoteInputStopped() { inputStopped.store(true, std::memory_order_relaxed); }
   void NoteUnderrun() { underruns.fetch_add(1, std::memory_order_relaxed); }
-  void NotePriority(bool granted) {
-    priority.store(granted ? kGranted : kRefused, std::memory_order_relaxed);
+  void NotePriority(TRealTimeGrant grant) {
+    priority.store(static_cast<int>(grant), std::memory_order_relaxed);
   }
 
   // UI thread: the devices were opened again; what stops from now on is told again, and the
@@ -43,16 +46,26 @@ class TDeviceReport {
             std::vector<TStr>& traces);
 
  private:
-  enum : int { kUnknown, kGranted, kRefused };
+  static constexpr int kUnknown = -1;
 
   std::atomic<bool> outputStopped{false}, inputStopped{false};
   std::atomic<int> underruns{0};
-  std::atomic<int> priority{kUnknown};
+  std::atomic<int> priority{kUnknown};  // a TRealTimeGrant once noted
   bool outputTold = false, inputTold = false, priorityTold = false;
   int64_t lastBlocks = -1;
   int stillPolls = 0;
 };
 
-// Tells the user what `report` holds for a card's output named `name`: message boxes and
-// trace window lines. UI thread, with the engine lock free.
-void TellCardReport(TDeviceReport& report, const TStr& name);
+// Where the texts for the user go: lines into the trace window and message boxes. A null
+// function stands for the program's own (Trace, MsgBox); tests record them instead.
+struct TReportOutlets {
+  std::function<void(const TStr&)> trace;
+  std::function<void(const TStr&)> box;
+};
+void TellLine(const TReportOutlets& outlets, const TStr& line);
+void TellBox(const TReportOutlets& outlets, const TStr& text);
+
+// Tells the user what `report` holds, naming the devices `output` and `input` in the texts:
+// its trace lines, then its message boxes. UI thread, with the engine lock free.
+void TellReport(TDeviceReport& report, const TStr& output, const TStr& input,
+                const TReportOutlets& outlets = {});

@@ -37,5 +37,6 @@ std::unique_ptr<TDsLibrary> LoadDirectSoundSupport(const std::string& folder, TS
       TakeEntry(handle, "DsLock", l.Lock) && TakeEntry(handle, "DsUnLock", l.UnLock) &&
       TakeEntry(handle, "DsGetNumSamplesAhead", l.GetNumSamplesAhead);
   if (!complete) return nullptr;
+  TakeEntry(handle, "DsSetLayout", l.SetLayout);
   return library;
 }

@@ -2,8 +2,9 @@
 // run-time library of the drivers loads with.
 //
 // The sound-card port lists and opens the library's devices only when the library loads and
-// all nine entry points are there. A missing library is reported to the user; a library that
-// lacks an entry point is left unused without a message.
+// all nine entry points are there; the optional tenth, DsSetLayout, is used where it is there.
+// A missing library is reported to the user; a library that lacks one of the nine is left
+// unused without a message.
 #pragma once
 
 #include <memory>
@@ -27,6 +28,7 @@ struct TDsLibrary {
   TDsRegion* (*Lock)(int);
   void (*UnLock)();
   int (*GetNumSamplesAhead)();
+  void (*SetLayout)(int, int) = nullptr;  // optional: null when the library lacks it
   void* handle = nullptr;
 
   ~TDsLibrary();

@@ -10,7 +10,6 @@
 #include "model/ensemble.h"
 #include "model/settings.h"
 #include "model/smodul.h"
-#include "shell/trace_wnd.h"
 
 namespace {
 
@@ -89,12 +88,8 @@ int CheckedResolution(int ms) {
   return ms == 5 || ms == 10 || ms == 15 || ms == 20 ? ms : TMultiMedia::kDefaultResolution;
 }
 
-void TraceLine(const TStr& line) {
-  if (MultiMediaEnv().trace) {
-    MultiMediaEnv().trace(line);
-  } else {
-    Trace(line);
-  }
+TReportOutlets Outlets() {
+  return {MultiMediaEnv().trace, MultiMediaEnv().notice};
 }
 
 }  // namespace
@@ -249,9 +244,17 @@ void TMultiMedia::SetInDelay(int ms) {
 }
 
 // Without suspending: a longer delay writes silent blocks at the next period, a shorter one
-// skips periods until the queue has shrunk.
+// skips periods until the queue has shrunk. A delay that changes the cycle the output asks a
+// sound server for reopens the devices with it instead.
 void TMultiMedia::SetOutDelay(int ms) {
   const int target = std::clamp(ms / resolution, kMinTarget, kMaxTarget);
+  if (outputOpen && ServerCycleFrames(Layout(target)) != ServerCycleFrames(Layout(outTarget))) {
+    Suspend();
+    outTarget = target;
+    Resume();
+    ShowNotices();
+    return;
+  }
   adjust.fetch_add(outTarget.exchange(target) - target);
 }
 
@@ -311,13 +314,7 @@ void TMultiMedia::ShowNotices() {
   if (GetCore().lock.IsHeldByThisThread()) return;
   std::vector<TStr> shown;
   shown.swap(notices);
-  for (const TStr& text : shown) {
-    if (MultiMediaEnv().notice) {
-      MultiMediaEnv().notice(text);
-    } else {
-      MsgBox(text);
-    }
-  }
+  for (const TStr& text : shown) TellBox(Outlets(), text);
 }
 
 // --- What the devices report ------------------------------------------------------------------
@@ -330,9 +327,7 @@ void TMultiMedia::PollDevice() {
   if (waveOut && waveOut->IsLost()) report.NoteOutputStopped();
   if (waveIn && waveIn->IsLost()) report.NoteInputStopped();
   if (GetCore().lock.IsHeldByThisThread()) return;
-  std::vector<TStr> traces;
-  report.Take(GetOutputName(outIndex), GetInputName(inIndex), notices, traces);
-  for (const TStr& line : traces) TraceLine(line);
+  TellReport(report, GetOutputName(outIndex), GetInputName(inIndex), Outlets());
   ShowNotices();
 }
 
@@ -367,11 +362,12 @@ void TMultiMedia::Open() {
 }
 
 // The device's period is one long block, its buffer holds the longest play-ahead the dialog
-// offers (or `target`, when longer) and the queue's window beyond it.
+// offers (or `target`, when longer) and the queue's window beyond it, and its play-ahead is
+// `target` blocks.
 TWaveLayout TMultiMedia::Layout(int target) const {
   const uint32_t blocks =
       static_cast<uint32_t>(std::max(target, kMostDelayMs / resolution) + kQueueWindow + 1);
-  return {longFrames, blocks * longFrames};
+  return {longFrames, blocks * longFrames, static_cast<uint32_t>(target) * longFrames};
 }
 
 // One direction of the opening loop.
@@ -437,7 +433,12 @@ bool TMultiMedia::OpenOutput() {
   const TEntry& entry = OutputList()[outIndex];
   if (IsUsingMmap()) {
     TDsLibrary* ds = Ds();
-    if (!ds || !ds->Open(entry.id, nullptr)) return false;
+    if (!ds) return false;
+    if (ds->SetLayout) {
+      const TWaveLayout layout = Layout(outTarget);
+      ds->SetLayout(static_cast<int>(layout.periodFrames), static_cast<int>(layout.aheadFrames));
+    }
+    if (!ds->Open(entry.id, nullptr)) return false;
     mmapOpen = true;
   } else {
     std::string error;

@@ -158,7 +158,7 @@ void TMultiMedia::RunNotifier() {
 void TMultiMedia::Pump() {
   if (pumpStop.load()) return;
   if (firstRun) {
-    report.NotePriority(SetTimeCriticalPriority(pthread_self()));
+    report.NotePriority(LiftThisThread());
     firstRun = false;
   }
   mmapOpen ? MmapPump() : WavePump();

@@ -294,7 +294,8 @@ void TZanBoard::DeviceStop() {
 
 void TZanBoard::PollDevice() {
   report.Watch(blocks.load(std::memory_order_relaxed), thread.joinable() && !halt.load());
-  if (!GetCore().lock.IsHeldByThisThread()) TellCardReport(report, "Zandorine Board");
+  if (!GetCore().lock.IsHeldByThisThread())
+    TellReport(report, "Zandorine Board", "Zandorine Board");
 }
 
 // Under the engine lock, never waiting: the thread starts no block while the flag stands.

@@ -3,8 +3,9 @@
 // The devices are the ALSA playback devices of the wave layer's list. A device is opened for
 // MMAP_INTERLEAVED access (RW_INTERLEAVED where the PCM refuses mmap, and for a file device,
 // whose failed writes only writei reports), non-blocking, with a
-// ring of kRingFrames, which holds the longest play-ahead the port allows, and periods of at
-// least the port's shortest block. DsLock hands out zero-filled staging behind what is
+// ring of a second, which holds the longest play-ahead the port allows, and periods of at
+// least the port's block (DsSetLayout; else its shortest block), with the server cycle the
+// play-ahead allows (ServerCycleFrames). DsLock hands out zero-filled staging behind what is
 // already committed; DsUnLock commits it and copies as much of the staging into the ring as
 // the ring can take now. What does not fit stays staged and goes out with the next call, so no
 // call ever blocks. An underrun is recovered at the next call (the stream is prepared again
@@ -26,9 +27,9 @@
 
 namespace {
 
-// Periods of a 5-ms block; a ring of a second: 400 ms of play-ahead and the queue's window
-// of 20 blocks of up to 20 ms.
-constexpr TWaveLayout kLayout{216, 44100};
+// Unless the caller says otherwise, periods of a 5-ms block; always a ring of a second: 400 ms
+// of play-ahead and the queue's window of 20 blocks of up to 20 ms.
+constexpr TWaveLayout kLayout{216, 44100, 0};
 constexpr int kStagingFrames = 300 * 896;  // every block a queue can hold
 
 struct TDsState {
@@ -42,6 +43,7 @@ struct TDsState {
   int tail = 0;  // end of the committed frames
   int locked = 0;
   TDsRegion region{};
+  TWaveLayout layout = kLayout;
 };
 
 TDsState& State() {
@@ -136,8 +138,8 @@ int DsOpen(int id, void*) {
   }
   // A file device reports a failed write (full disk, dead pipe) only to writei.
   s.mmap = snd_pcm_type(pcm) != SND_PCM_TYPE_FILE &&
-           SetWaveFormat(pcm, SND_PCM_ACCESS_MMAP_INTERLEAVED, &kLayout);
-  if (!s.mmap && !SetWaveFormat(pcm, SND_PCM_ACCESS_RW_INTERLEAVED, &kLayout)) {
+           SetWaveFormat(pcm, SND_PCM_ACCESS_MMAP_INTERLEAVED, &s.layout);
+  if (!s.mmap && !SetWaveFormat(pcm, SND_PCM_ACCESS_RW_INTERLEAVED, &s.layout)) {
     snd_pcm_close(pcm);
     return 0;
   }
@@ -195,6 +197,13 @@ void DsUnLock(void) {
   s.tail += s.locked;
   s.locked = 0;
   Flush();
+}
+
+void DsSetLayout(int periodFrames, int aheadFrames) {
+  TWaveLayout& layout = State().layout;
+  layout.periodFrames =
+      periodFrames > 0 ? static_cast<uint32_t>(periodFrames) : kLayout.periodFrames;
+  layout.aheadFrames = aheadFrames > 0 ? static_cast<uint32_t>(aheadFrames) : 0;
 }
 
 int DsGetNumSamplesAhead(void) {

@@ -1,8 +1,9 @@
 /* libzands.so: the low-latency output library of the sound-card port.
  *
- * Nine plain C functions over ALSA playback devices opened for mmap access. The program loads
- * the library by name at run time (dlopen) and takes the nine entry points; it works only
- * when all nine are there. One device is open at a time.
+ * Nine plain C functions over ALSA playback devices opened for mmap access, and a tenth,
+ * optional one that tells the library the caller's block and play-ahead. The program loads
+ * the library by name at run time (dlopen) and takes the entry points; it works only when the
+ * nine are there. One device is open at a time.
  *
  * DsLock hands out a region of `frames` 16-bit stereo frames to be filled, valid until
  * DsUnLock commits it; the region is always one contiguous, zero-filled staging block (second
@@ -41,6 +42,9 @@ TDsRegion* DsLock(int frames);
 /* Commits the region of the last DsLock. */
 void DsUnLock(void);
 int DsGetNumSamplesAhead(void);
+/* Optional: the period (at least one block of the caller) and the play-ahead, in frames, that
+ * the next DsOpen asks the device for; 0 keeps the library's choice. */
+void DsSetLayout(int periodFrames, int aheadFrames);
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,6 @@
 // The thread message queue (a bounded ring in the manner of Vyukov's MPMC queue, used with one
-// consumer) with futex wake-ups, and SCHED_FIFO priority with a silent fallback.
+// consumer) with futex wake-ups, and SCHED_FIFO priority, through rtkit where the process may
+// not take it by itself.
 #include "platform/kernel/thread_queue.h"
 
 #include <linux/futex.h>
@@ -131,6 +132,14 @@ bool SetTimeCriticalPriority(pthread_t thread) {
   }
   param.sched_priority = static_cast<int>(limit.rlim_cur);
   return pthread_setschedparam(thread, SCHED_FIFO, &param) == 0;
+}
+
+TRealTimeGrant LiftThisThread() {
+  if (!timeCriticalAllowed.load(std::memory_order_relaxed)) return TRealTimeGrant::kRefused;
+  const int policy = sched_getscheduler(0);
+  if (policy == SCHED_FIFO || policy == SCHED_RR) return TRealTimeGrant::kGranted;
+  if (SetTimeCriticalPriority(pthread_self())) return TRealTimeGrant::kGranted;
+  return AskRtkit(gettid(), kTimeCriticalFifoPriority);
 }
 
 void AllowTimeCriticalPriority(bool allowed) {

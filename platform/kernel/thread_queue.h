@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/kernel/rtkit.h"
+
 // One short MIDI message from an input device or the computer keyboard: the packed message
 // (status | data1 << 8 | data2 << 16) in lParam, wParam unused (0).
 inline constexpr uint32_t kMsgMidiData = 963;
@@ -97,6 +99,11 @@ class TThreadQueue {
 // false, leaving the thread as it was, when the process may not use real-time scheduling or it
 // is switched off. Any thread may lift any thread of the process.
 bool SetTimeCriticalPriority(pthread_t thread);
+// Lifts the calling thread to time-critical priority: by itself where the process may
+// (SetTimeCriticalPriority), else through rtkit (AskRtkit, which may take up to its time-out;
+// call it before the thread streams). kGranted also when the thread already runs real-time;
+// switched off, kRefused without asking.
+TRealTimeGrant LiftThisThread();
 // Switches real-time priority on or off for the whole process (on by default). Tests turn it
 // off so that a busy thread cannot starve the machine. Any thread.
 void AllowTimeCriticalPriority(bool allowed);

@@ -3,16 +3,18 @@
 // Devices are the PCM names ALSA hints for the direction (plus "default", always first) that
 // accept 16-bit stereo at 44100 Hz; a hinted device that cannot be opened now is not listed.
 // Opening is non-blocking (a hardware device that another program holds would otherwise block
-// snd_pcm_open) and stays so. Each open device has one worker thread, raised to real-time
-// priority where the system grants it.
+// snd_pcm_open) and stays so. Each open device has one worker thread, which raises itself to
+// real-time priority where the system (or rtkit) grants it before it takes any buffer.
 //
 // An output's ALSA buffer is as large as the opener asks (the whole play-ahead), its period no
-// shorter than asked. The worker hands the buffers' frames to ALSA as far as its buffer takes
-// them, and finishes a buffer only when the device has played it: when the frames handed over
-// less the device's delay (snd_pcm_delay, which counts what the sound server still holds too)
-// have passed the buffer's end. Between two looks it sleeps until the oldest buffer is due, at
-// most kWaitMs. An input records its buffers in order with snd_pcm_readi, waiting in
-// snd_pcm_wait slices of at most kWaitMs; so a reset or close is seen within one slice.
+// shorter than asked, and its wake-up (avail_min, which a sound server's plug-in asks the
+// server for as its cycle) is ServerCycleFrames of what was granted. The worker hands the
+// buffers' frames to ALSA as far as its buffer takes them, and finishes a buffer only when the
+// device has played it: when the frames handed over less the device's delay (snd_pcm_delay,
+// which counts what the sound server still holds too) have passed the buffer's end. Between
+// two looks it sleeps until the oldest buffer is due, at most kWaitMs. An input records its
+// buffers in order with snd_pcm_readi, waiting in snd_pcm_wait slices of at most kWaitMs; so a
+// reset or close is seen within one slice.
 //
 // Underruns and overruns are recovered (snd_pcm_recover) and counted; frames handed over
 // before an underrun count as played. A device that vanishes (unplugged, sound server
@@ -41,7 +43,7 @@ namespace {
 constexpr int kWaitMs = 20;
 constexpr char kDefaultDevice[] = "default";
 // The layout of an opener that asks for none: 5-ms periods, a 200-ms buffer.
-constexpr TWaveLayout kDefaultLayout{224, 8820};
+constexpr TWaveLayout kDefaultLayout{224, 8820, 0};
 
 void SilentErrors(const char*, int, const char*, int, const char*, ...) {}
 
@@ -87,22 +89,25 @@ std::vector<std::string> ListDevices(snd_pcm_stream_t stream) {
   return names;
 }
 
-uint32_t GrantedBufferFrames(snd_pcm_t* pcm) {
+TWaveLayout GrantedLayout(snd_pcm_t* pcm, uint32_t aheadFrames) {
   snd_pcm_uframes_t buffer = 0, period = 0;
-  return snd_pcm_get_params(pcm, &buffer, &period) < 0 ? 0 : static_cast<uint32_t>(buffer);
+  if (snd_pcm_get_params(pcm, &buffer, &period) < 0) return {0, 0, aheadFrames};
+  return {static_cast<uint32_t>(period), static_cast<uint32_t>(buffer), aheadFrames};
 }
 
 // One open device and its worker.
 class TAlsaDevice final : public IWaveOut, public IWaveIn {
  public:
-  TAlsaDevice(snd_pcm_t* pcm, bool output, TThreadQueue& queue)
+  TAlsaDevice(snd_pcm_t* pcm, bool output, TThreadQueue& queue, uint32_t aheadFrames)
       : pcm(pcm),
         output(output),
         queue(queue),
         running(output),
-        bufferFrames(GrantedBufferFrames(pcm)) {
-    worker = std::thread([this] { this->output ? RunOutput() : RunInput(); });
-    SetTimeCriticalPriority(worker.native_handle());
+        granted(GrantedLayout(pcm, aheadFrames)) {
+    worker = std::thread([this] {
+      LiftThisThread();
+      this->output ? RunOutput() : RunInput();
+    });
   }
 
   ~TAlsaDevice() override {
@@ -129,7 +134,7 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
   }
   int Xruns() const override { return xruns.load(std::memory_order_relaxed); }
   bool IsLost() const override { return lost.load(std::memory_order_relaxed); }
-  uint32_t BufferFrames() const override { return bufferFrames; }
+  TWaveLayout Granted() const override { return granted; }
 
  private:
   bool Queue(TWaveBuffer& buffer) {
@@ -325,7 +330,7 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
   int resetRequests = 0;
   std::atomic<bool> lost{false};
   std::atomic<int> xruns{0};
-  const uint32_t bufferFrames;
+  const TWaveLayout granted;
   std::thread worker;
 };
 
@@ -336,12 +341,12 @@ class TAlsaWaveBackend final : public IWaveBackend {
   std::unique_ptr<IWaveOut> OpenOutput(std::string_view name, TThreadQueue& queue,
                                        std::string& error, TWaveLayout layout) override {
     snd_pcm_t* pcm = Open(name, SND_PCM_STREAM_PLAYBACK, layout, error);
-    return pcm ? std::make_unique<TAlsaDevice>(pcm, true, queue) : nullptr;
+    return pcm ? std::make_unique<TAlsaDevice>(pcm, true, queue, layout.aheadFrames) : nullptr;
   }
   std::unique_ptr<IWaveIn> OpenInput(std::string_view name, TThreadQueue& queue, std::string& error,
                                      TWaveLayout layout) override {
     snd_pcm_t* pcm = Open(name, SND_PCM_STREAM_CAPTURE, layout, error);
-    return pcm ? std::make_unique<TAlsaDevice>(pcm, false, queue) : nullptr;
+    return pcm ? std::make_unique<TAlsaDevice>(pcm, false, queue, layout.aheadFrames) : nullptr;
   }
 
  private:
@@ -384,10 +389,16 @@ bool SetWaveFormat(snd_pcm_t* pcm, snd_pcm_access_t access, const TWaveLayout* l
   buffer = layout->bufferFrames;
   snd_pcm_hw_params_set_buffer_size_near(pcm, params, &buffer);
   if (snd_pcm_hw_params(pcm, params) < 0) return false;
+  snd_pcm_hw_params_get_period_size(params, &period, &dir);
+  snd_pcm_hw_params_get_buffer_size(params, &buffer);
+  const TWaveLayout granted{static_cast<uint32_t>(period), static_cast<uint32_t>(buffer),
+                            layout->aheadFrames};
   snd_pcm_sw_params_t* software;
   snd_pcm_sw_params_alloca(&software);
   snd_pcm_sw_params_current(pcm, software);
   snd_pcm_sw_params_set_start_threshold(pcm, software, 1);
+  // A sound server's plug-in takes the wake-up as the cycle it asks the server for.
+  snd_pcm_sw_params_set_avail_min(pcm, software, ServerCycleFrames(granted));
   snd_pcm_sw_params(pcm, software);
   return true;
 }

@@ -32,7 +32,7 @@ class TFakeWaveBackend::TDevice final : public IWaveOut, public IWaveIn {
   }
   int Xruns() const override { return xruns; }
   bool IsLost() const override { return lost; }
-  uint32_t BufferFrames() const override { return layout.bufferFrames; }
+  TWaveLayout Granted() const override { return layout; }
 
   // Marks the oldest held buffer done and posts it.
   void Finish() {

@@ -1,15 +1,17 @@
 // The clock thread of the periodic timer.
 //
-// The thread sleeps until absolute CLOCK_MONOTONIC deadlines, one period apart, and runs the
-// callback at each. A period that is already past when the callback returns is not repeated:
-// the next deadline is the first one still ahead, so a stalled callback never causes a burst.
-// Stop raises a flag under the mutex, wakes the thread and joins it, so it returns only after
-// a running callback has ended.
+// The thread raises itself to real-time priority where the system (or rtkit) grants it, before
+// its first period, so that a slow grant delays no tick. It sleeps until absolute
+// CLOCK_MONOTONIC deadlines, one period apart, and runs the callback at each. A period that is
+// already past when the callback returns is not repeated: the next deadline is the first one still
+// ahead, so a stalled callback never causes a burst. Stop raises a flag under the mutex, wakes the
+// thread and joins it, so it returns only after a running callback has ended.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "platform/kernel/thread_queue.h"
 #include "platform/wave/wave_backend.h"
 
 namespace {
@@ -37,6 +39,7 @@ class TClockTimer final : public IPeriodicTimer {
 
  private:
   void Run(std::chrono::milliseconds period, const std::function<void()>& tick) {
+    LiftThisThread();
     using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
     auto deadline = Clock::now() + period;
     std::unique_lock lock(mutex);

@@ -6,7 +6,10 @@
 // finished a buffer it marks it done and posts a message into the thread queue given at
 // opening: kMsgWaveOutDone for a buffer the device has played (not merely taken into its own
 // buffer), kMsgWaveInData for a recorded one. The opener asks for the period and the size of
-// the device's buffer (TWaveLayout), so the device's buffer can hold the whole play-ahead.
+// the device's buffer and tells its play-ahead (TWaveLayout), so the device's buffer can hold
+// the whole play-ahead and a sound server behind it runs cycles no shorter than the period
+// where the play-ahead allows (ServerCycleFrames). A new play-ahead that changes the cycle
+// needs the device opened again.
 // Destroying an open output posts kMsgWaveOutClose once it has let go of every buffer.
 //
 // Backends, one file each:
@@ -54,7 +57,15 @@ struct TWaveBuffer {
 struct TWaveLayout {
   uint32_t periodFrames = 0;  // the device's period: never shorter than this
   uint32_t bufferFrames = 0;  // the device's buffer holds at least this, where it can
+  uint32_t aheadFrames = 0;   // what the opener keeps queued ahead of playback; 0: unknown
 };
+
+// The cycle a sound server behind the device is asked to run, in frames: the least power of
+// two at or above the period (a server rounds a cycle down to a power of two, and a shorter
+// cycle than the period wakes it for nothing), halved while the play-ahead could not hold two
+// cycles (the one playing and the one taken next) and a period, but never below the greatest
+// power of two at or below the period. No more than the buffer.
+uint32_t ServerCycleFrames(const TWaveLayout& layout);
 
 // An open wave output. Destroying it stops playback, marks every buffer done and posts
 // kMsgWaveOutClose.
@@ -75,8 +86,8 @@ class IWaveOut {
   // device, a pipe whose reader ended); what it held was completed and later writes are
   // completed at once, unplayed.
   virtual bool IsLost() const = 0;
-  // The size of the device's buffer in frames, as the device granted it.
-  virtual uint32_t BufferFrames() const = 0;
+  // The period and buffer in frames as the device granted them, with the play-ahead asked.
+  virtual TWaveLayout Granted() const = 0;
 };
 
 // An open wave input.
@@ -123,7 +134,8 @@ class IPeriodicTimer {
   virtual void Stop() = 0;
 };
 
-// The clock thread on absolute CLOCK_MONOTONIC deadlines; a late period is not repeated.
+// The clock thread on absolute CLOCK_MONOTONIC deadlines, at real-time priority where it is
+// granted; a late period is not repeated.
 std::unique_ptr<IPeriodicTimer> NewClockTimer();
 
 // A timer turned by hand: Tick() runs the callback once, in the calling thread, while started.

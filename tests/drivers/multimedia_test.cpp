@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <functional>
 
 #include "model/settings.h"
 #include "multimedia_fixture.h"
@@ -172,13 +174,13 @@ TEST_F(MultiMedia, ADeviceLostWhilePlayingLeavesTheEnsembleRunning) {
 // Play-ahead raised twice while the device completes nothing: the pools would come round to
 // buffers the device still holds; those periods are skipped instead.
 TEST_F(MultiMedia, PoolsNeverHandOverABufferStillQueued) {
-  WriteRegInt("MmeOutDelay", 10);
+  WriteRegInt("MmeOutDelay", 20);
   Make();
   StartSaw();
   for (int round = 0; round < 2; ++round) {
     Port().SetOutDelay(1395);  // 279 blocks
     Tick();
-    Port().SetOutDelay(10);
+    Port().SetOutDelay(20);
     Tick(300);
   }
   Port().SetOutDelay(1395);
@@ -357,6 +359,41 @@ TEST_F(MultiMedia, TheDeviceBufferHoldsThePlayAhead) {
     ensemble->GetAudioInOut().StopAudio();
     ensemble.reset();
   }
+}
+
+// The device is opened again for a play-ahead that changes the server's cycle and for another
+// resolution, each time with periods of at least a block and a buffer that holds the
+// play-ahead; a play-ahead that keeps the cycle only adjusts the queue.
+TEST_F(MultiMedia, TheDeviceIsSetUpAgainForTheDialogsPlayAheadAndResolution) {
+  Make();
+  StartSaw();  // 20 ms at 5 ms
+  const auto opens = [&] {
+    return std::ranges::count(fake.Log(), std::string("open out default"));
+  };
+  struct Step {
+    std::function<void()> change;
+    int ms;            // the play-ahead then
+    int64_t reopened;  // opens of the output since the start
+  };
+  const Step steps[] = {
+      {[&] { Port().SetOutDelay(10); }, 10, 2},    // the cycle halves
+      {[&] { Port().SetOutDelay(15); }, 15, 2},    // the same cycle: the queue adjusts
+      {[&] { Port().SetOutDelay(40); }, 40, 3},    // the cycle doubles
+      {[&] { Port().SetResolution(10); }, 40, 4},  // longer blocks
+      {[&] { Port().SetResolution(20); }, 40, 5},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Tick(2);
+    EXPECT_EQ(Port().GetOutDelay(), step.ms);
+    EXPECT_EQ(opens(), step.reopened) << step.ms;
+    const TWaveLayout layout = fake.OutputLayout();
+    EXPECT_GE(layout.periodFrames, Port().LongFrames());
+    EXPECT_GE(ServerCycleFrames(layout), std::bit_floor(Port().LongFrames()));
+    EXPECT_GE(layout.bufferFrames, uint32_t(step.ms * kWaveRate / 1000));
+    EXPECT_TRUE(Port().IsOutputOpen());
+  }
+  ensemble->GetAudioInOut().StopAudio();
 }
 
 // Stored delays are kept; without any, the play-ahead is short.

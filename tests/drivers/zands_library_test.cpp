@@ -50,6 +50,7 @@ class SplitLibrary : public MultiMediaFixture {
     ASSERT_NE(handle, nullptr);
     played = reinterpret_cast<const std::vector<int16_t>* (*)()>(dlsym(handle, "FakeDsPlayed"))();
     play = reinterpret_cast<void (*)(int)>(dlsym(handle, "FakeDsPlay"));
+    layout = reinterpret_cast<const int* (*)()>(dlsym(handle, "FakeDsLayout"))();
   }
   void TearDown() override { dlclose(handle); }
 
@@ -66,6 +67,7 @@ class SplitLibrary : public MultiMediaFixture {
   void* handle = nullptr;
   const std::vector<int16_t>* played = nullptr;
   void (*play)(int) = nullptr;
+  const int* layout = nullptr;  // period and play-ahead the port set, in frames
 };
 
 TEST_F(SplitLibrary, ListsItsNamedDevicesAfterTheWaveDevices) {
@@ -89,6 +91,20 @@ TEST_F(SplitLibrary, SplitRegionsStayBoundedAndCarryTheSignal) {
   ASSERT_GE(signal.size(), 50u * 216 * 2);
 
   EXPECT_EQ(signal, SawReference(static_cast<uint32_t>(signal.size() / 2)));
+}
+
+// Before each opening the library is told the port's block and play-ahead, also after the
+// dialog changed them.
+TEST_F(SplitLibrary, IsToldTheBlockAndThePlayAheadBeforeOpening) {
+  Start(20);
+  EXPECT_EQ(layout[0], 224);
+  EXPECT_EQ(layout[1], 4 * 224);
+  Port().SetOutDelay(10);  // a shorter server cycle: opened again
+  EXPECT_EQ(layout[1], 2 * 224);
+  Port().SetResolution(10);
+  EXPECT_EQ(layout[0], 448);
+  EXPECT_GE(layout[1], 441);
+  Port().StopAudio();
 }
 
 // The queue ran empty (an underrun): far below the target, the pump fills it again.

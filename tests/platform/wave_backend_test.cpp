@@ -9,6 +9,7 @@
 
 #include "alsa_config.h"
 #include "platform/kernel/thread_queue.h"
+#include "platform/wave/alsa_pcm.h"
 #include "platform/wave/fake_backend.h"
 #include "platform/wave/wave_backend.h"
 #include "platform/wave/wave_queue.h"
@@ -161,19 +162,62 @@ TEST(WaveQueue, ABufferIsPlayedOnlyOnceThePlayPositionPassedItsEnd) {
   EXPECT_FALSE(full.Push(&buffers.buffers[0]));
 }
 
-// The device's buffer holds the play-ahead asked for. (ALSA's null device plays at once,
-// so when a buffer counts as played is checked on the queue above.)
-TEST(AlsaWave, TheBufferHoldsThePlayAhead) {
+// A sound server's cycle is the least power of two at or above the period, unless the
+// play-ahead cannot hold two cycles and a period; never below the greatest power of two at or
+// below the period, nor above the buffer.
+TEST(WaveLayout, TheServerCycleIsNoShorterThanTheBlockWhereThePlayAheadHoldsIt) {
+  struct Case {
+    TWaveLayout layout;
+    uint32_t cycle;
+  };
+  const Case cases[] = {
+      {{224, 20000, 882}, 256},     // 5-ms blocks, 20 ms ahead
+      {{224, 20000, 448}, 128},     // 10 ms ahead: 256 would underrun
+      {{224, 20000, 0}, 256},       // play-ahead unknown
+      {{448, 20000, 896}, 256},     // 10-ms blocks, 20 ms ahead
+      {{448, 20000, 1792}, 512},    // 40 ms ahead
+      {{896, 20000, 17640}, 1024},  // 20-ms blocks, 400 ms ahead
+      {{256, 20000, 300}, 256},     // a power of two stays
+      {{224, 200, 882}, 200},       // no more than the buffer
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ServerCycleFrames(c.layout), c.cycle)
+        << c.layout.periodFrames << " " << c.layout.aheadFrames;
+  }
+}
+
+// Opened with a block as its period and a play-ahead, the device's period is no shorter than
+// the block, its buffer holds the play-ahead, and it asks to be woken once per server cycle.
+// (ALSA's null device plays at once, so when a buffer counts as played is checked on the
+// queue above.)
+TEST(AlsaWave, TheDeviceHoldsThePlayAheadInPeriodsOfABlock) {
   TAlsaTestConfig config;
   auto backend = NewAlsaWaveBackend();
   TThreadQueue queue;
   std::string error;
   for (const char* device : {"null", "zanout"}) {
-    for (uint32_t playAhead : {882u, 17640u, 44100u}) {
-      auto out = backend->OpenOutput(device, queue, error, {224, playAhead});
+    for (TWaveLayout asked : {TWaveLayout{224, 5600, 882}, TWaveLayout{448, 18000, 17640},
+                              TWaveLayout{896, 44100, 44100}, TWaveLayout{224, 5600, 448}}) {
+      auto out = backend->OpenOutput(device, queue, error, asked);
       ASSERT_NE(out, nullptr) << error;
-      EXPECT_GE(out->BufferFrames(), playAhead) << device;
+      const TWaveLayout granted = out->Granted();
+      EXPECT_GE(granted.periodFrames, asked.periodFrames) << device;
+      EXPECT_GE(granted.bufferFrames, asked.aheadFrames) << device;
     }
+    snd_pcm_t* pcm = nullptr;
+    ASSERT_EQ(snd_pcm_open(&pcm, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK), 0);
+    const TWaveLayout asked{224, 5600, 882};
+    ASSERT_TRUE(SetWaveFormat(pcm, SND_PCM_ACCESS_RW_INTERLEAVED, &asked));
+    snd_pcm_sw_params_t* software;
+    snd_pcm_sw_params_alloca(&software);
+    snd_pcm_sw_params_current(pcm, software);
+    snd_pcm_uframes_t wake = 0;
+    snd_pcm_sw_params_get_avail_min(software, &wake);
+    snd_pcm_uframes_t buffer = 0, period = 0;
+    snd_pcm_get_params(pcm, &buffer, &period);
+    EXPECT_EQ(wake, ServerCycleFrames({uint32_t(period), uint32_t(buffer), 882})) << device;
+    EXPECT_GE(wake, 224u) << device;
+    snd_pcm_close(pcm);
   }
 }
 

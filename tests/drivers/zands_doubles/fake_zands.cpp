@@ -1,7 +1,8 @@
 // Test builds of libzands.so: one device, "fake0", whose regions are always split in two
 // separately allocated parts (so ASan sees a write past either), and whose play position the
 // test moves by hand. Built twice: complete, and (ZANDS_INCOMPLETE) without
-// DsGetNumSamplesAhead. The test reads what was committed through FakeDsPlayed.
+// DsGetNumSamplesAhead. The test reads what was committed through FakeDsPlayed, and the layout
+// the port set through FakeDsLayout.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,7 @@ std::vector<int16_t> first, second;
 TDsRegion region;
 int ahead = 0;
 bool open = false;
+int layout[2] = {};  // the period and play-ahead of the last DsSetLayout
 
 }  // namespace
 
@@ -56,10 +58,17 @@ int DsGetNumSamplesAhead(void) {
   return ahead;
 }
 #endif
+void DsSetLayout(int periodFrames, int aheadFrames) {
+  layout[0] = periodFrames;
+  layout[1] = aheadFrames;
+}
 
-// For the test: what was committed, and the play position.
+// For the test: what was committed, the play position, and the layout last set.
 const std::vector<int16_t>* FakeDsPlayed(void) {
   return &played;
+}
+const int* FakeDsLayout(void) {
+  return layout;
 }
 void FakeDsPlay(int frames) {
   ahead = ahead > frames ? ahead - frames : 0;
