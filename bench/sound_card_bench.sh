@@ -15,7 +15,7 @@
 #   bench/sound_card_bench.sh [build folder]
 #
 # HOLD (seconds a note is held and recorded, 20), KEYS (key presses per run, 8), VOICES
-# ("1 16 64"), DELAYS (play-aheads in ms, "20 10") and GRANTS ("yes no") change the runs, KEEP=1 keeps the temporary folder with the servers' logs; ZAN_PIPEWIRE_ALSA_LIB names PipeWire's ALSA plug-in when it is
+# ("1 16 64"), DELAYS (play-aheads in ms, "30 10") and GRANTS ("yes no") change the runs, KEEP=1 keeps the temporary folder with the servers' logs; ZAN_PIPEWIRE_ALSA_LIB names PipeWire's ALSA plug-in when it is
 # not installed where ALSA looks for it. Nothing outside the temporary folder is changed.
 set -euo pipefail
 
@@ -24,7 +24,7 @@ bench="$build/bench/bench_sound_card"
 hold=${HOLD:-20}
 keys=${KEYS:-8}
 voices=${VOICES:-1 16 64}
-delays=${DELAYS:-20 10}  # the default play-ahead and the least the dialog offers
+delays=${DELAYS:-30 10}  # the default play-ahead and the least the dialog offers
 grants=${GRANTS:-yes no}
 
 for tool in pipewire wireplumber pw-record dbus-run-session prlimit; do

@@ -72,7 +72,7 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   static constexpr int kQueueWindow = 20;   // blocks beyond the target before periods are skipped
   static constexpr int kMostDelayMs = 400;  // the longest delay the settings dialog offers
   static constexpr int kDefaultResolution = 5;
-  static constexpr int kDefaultOutDelay = 20;
+  static constexpr int kDefaultOutDelay = 30;
   static constexpr int kDefaultInDelay = 400;
 
   // One device of a list: its display name, its id (-1 for "None"; a libzands.so device's

@@ -400,7 +400,7 @@ TEST_F(MultiMedia, TheDeviceIsSetUpAgainForTheDialogsPlayAheadAndResolution) {
 TEST_F(MultiMedia, DefaultsAreAShortPlayAhead) {
   Make();
   EXPECT_EQ(Port().GetResolution(), 5);
-  EXPECT_EQ(Port().GetOutDelay(), 20);
+  EXPECT_EQ(Port().GetOutDelay(), 30);
   EXPECT_EQ(Port().GetInDelay(), 400);
 }
 
