@@ -174,6 +174,20 @@ QWidget* TComboBox::MakeControl() {
   return combo;
 }
 
+QWidget* TComboBox::MakeGadgetControl(const TFont& font) {
+  auto* combo = static_cast<QComboBox*>(TComboBox::MakeControl());
+  combo->setFont(font.Impl().font);
+  combo->setMinimumWidth(Attr.W);
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  int id = GetId();
+  QObject::connect(combo, &QComboBox::activated, combo, [this, id] {
+    TWindow* bar = GetParent();
+    TWindow* frame = bar ? bar->GetParent() : nullptr;
+    if (frame) frame->RouteCommand(id);
+  });
+  return combo;
+}
+
 void TComboBox::ClearList() {
   if (auto* combo = As<QComboBox>(*this)) combo->clear();
 }

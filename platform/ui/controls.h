@@ -17,6 +17,8 @@
 #include "base/str.h"
 #include "platform/ui/control.h"
 
+class TFont;
+
 // Notification message and codes.
 inline constexpr unsigned WM_CONTROL_NOTIFY = WM_USER + 0x300;
 enum class TControlNotify : int {
@@ -91,6 +93,10 @@ class TComboBox : public TControl {
 
  protected:
   QWidget* MakeControl() override;
+  // The list as a control bar's gadget: in `font`, at least as wide as asked or as its longest
+  // entry, a selection routed as the command of its id from the bar's frame. For the
+  // MakeControl of a gadget made with the bar as parent.
+  QWidget* MakeGadgetControl(const TFont& font);
 
  private:
   int listHeight = 0;

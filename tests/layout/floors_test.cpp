@@ -1,5 +1,5 @@
 // The folders stand on floors (README, "Folders"): a source file includes only headers of its
-// own floor and those below it, and the core below the windows includes no Qt. A link step
+// own floor and those below it, and only the platform layer includes Qt. A link step
 // does not catch an upward include of a header-only piece; this reads every source file's
 // includes and does.
 #include <gtest/gtest.h>
@@ -80,9 +80,9 @@ TEST(Floors, NoFileIncludesAFloorAboveItsOwn) {
   EXPECT_GT(seen, 1000);  // the walk found the tree
 }
 
-TEST(Floors, TheCoreIncludesNoQt) {
+TEST(Floors, QtStaysInsideThePlatformLayer) {
   ForEachInclude([](const std::string& file, const std::string& included) {
-    if (FloorOf(file) == 2 || FloorOf(file) > 4) return;  // the window framework and above
+    if (FloorOf(file) == 2) return;  // the window framework sits on Qt
     EXPECT_FALSE(included.starts_with("Q")) << file << " includes " << included;
   });
 }
