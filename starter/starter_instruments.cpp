@@ -35,6 +35,19 @@ void PlayOnChannelOne(TPatchBuilder& b, int voices, int unison = 1) {
   instr.SetVoices(voices, unison, unison);
 }
 
+// The note's pitch and gate, the sources an instrument plays from.
+struct TNoteSources {
+  KSModul& pitch;
+  KSModul& gate;
+};
+
+// Plays on channel 1 as PlayOnChannelOne does and adds the note's pitch and gate sources.
+TNoteSources PlayNotes(TPatchBuilder& b, int voices, int unison = 1) {
+  PlayOnChannelOne(b, voices, unison);
+  KSModul& pitch = b.Source(kSourceNotePitch, kSources);
+  return {pitch, b.Source(kSourceGate, kSources)};
+}
+
 // The output stage: `poly` (port `out`) combined into mono, scaled by the smoothed "Volume"
 // knob in panel cell (column, row), to both out-ports.
 void MonoOutput(TPatchBuilder& b, KSModul& poly, const char* out, int column, int row,
@@ -158,9 +171,7 @@ void BuildEmptyInstrument(TPatchBuilder& b) {
 // Sawtooth and a slightly detuned pulse through a resonant four-pole low-pass with its own
 // envelope.
 void BuildPolySynth(TPatchBuilder& b) {
-  PlayOnChannelOne(b, 8);
-  KSModul& pitch = b.Source(kSourceNotePitch, kSources);
-  KSModul& gate = b.Source(kSourceGate, kSources);
+  auto [pitch, gate] = PlayNotes(b, 8);
   KSModul& saw = Oscillator(b, kIndexSawtooth, pitch, 0.25f);
   KSModul& pulse = Oscillator(b, kIndexPulse, Transposed(b, pitch, 0.1f), 0.15f);
   KSModul& mix = b.Module(kIndexAdd2, kShaping);
@@ -186,10 +197,8 @@ void BuildPolySynth(TPatchBuilder& b) {
 
 // Two voices per note, spread apart in pitch, a slow envelope and an echo on each side.
 void BuildUnisonPad(TPatchBuilder& b) {
-  PlayOnChannelOne(b, 16, 2);
+  auto [pitch, gate] = PlayNotes(b, 16, 2);
   b.Patch().GetInstr().SetUnisonSpread(0.12f);
-  KSModul& pitch = b.Source(kSourceNotePitch, kSources);
-  KSModul& gate = b.Source(kSourceGate, kSources);
   KSModul& saw = Oscillator(b, kIndexSawtooth, pitch, 0.15f);
   KSModul& tri = Oscillator(b, kIndexTriangle, Transposed(b, pitch, 12.0f), 0.1f);
   KSModul& mix = b.Module(kIndexAdd2, kShaping);
@@ -234,9 +243,7 @@ void BuildUnisonPad(TPatchBuilder& b) {
 
 // A pulse whose width a slow sine sweeps, through a resonant low-pass.
 void BuildPwmLead(TPatchBuilder& b) {
-  PlayOnChannelOne(b, 4);
-  KSModul& pitch = b.Source(kSourceNotePitch, kSources);
-  KSModul& gate = b.Source(kSourceGate, kSources);
+  auto [pitch, gate] = PlayNotes(b, 4);
   KSModul& rate = b.Control({"Sweep", 0.1f, 8.0f, 1.5f, 0, 0, 0.1}, kControls);
   KSModul& toPitch = b.MonoModule(kIndexEventFreqToPitch, kControls);
   b.Wire(rate, "", toPitch, "F");
@@ -257,9 +264,7 @@ void BuildPwmLead(TPatchBuilder& b) {
 // Two sines: a modulator at 3.5 times the note's frequency bends the carrier's frequency; the
 // modulator's depth dies away sooner than the tone, as a bell's brightness does.
 void BuildFmBell(TPatchBuilder& b) {
-  PlayOnChannelOne(b, 8);
-  KSModul& pitch = b.Source(kSourceNotePitch, kSources);
-  KSModul& gate = b.Source(kSourceGate, kSources);
+  auto [pitch, gate] = PlayNotes(b, 8);
   KSModul& modulator = b.Module(kIndexSine, kOscillators, "Modulator");
   b.Wire(Transposed(b, pitch, 21.6883f), "", modulator, "P");  // 3.5 x the frequency
   KSModul& brightEnv = Envelope(b, kIndexAdsrEnv, gate,
@@ -283,9 +288,7 @@ void BuildFmBell(TPatchBuilder& b) {
 // A sawtooth bass whose filter an eight-step sequencer opens and closes in time with the
 // "Rate" clock; each new note starts the pattern again.
 void BuildSequencerBass(TPatchBuilder& b) {
-  PlayOnChannelOne(b, 4);
-  KSModul& pitch = b.Source(kSourceNotePitch, kSources);
-  KSModul& gate = b.Source(kSourceGate, kSources);
+  auto [pitch, gate] = PlayNotes(b, 4);
   KSModul& saw = Oscillator(b, kIndexSawtooth, pitch, 0.35f);
   KSModul& clock = RateClock(b, 6.0f, 0, 0);
   const float steps[8] = {1.0f, 0.2f, 0.6f, 0.0f, 0.9f, 0.3f, 0.7f, 0.1f};
@@ -309,9 +312,7 @@ void BuildSequencerBass(TPatchBuilder& b) {
 // A sampler that plays the struck string stored in the instrument's own file ("Save Sample
 // with Module File"), at the note's pitch.
 void BuildSampleKeys(TPatchBuilder& b) {
-  PlayOnChannelOne(b, 8);
-  KSModul& pitch = b.Source(kSourceNotePitch, kSources);
-  KSModul& gate = b.Source(kSourceGate, kSources);
+  auto [pitch, gate] = PlayNotes(b, 8);
   KSModul& sampler = b.Module(kIndexSampler, kOscillators, "String");
   sampler.SetRootNote(60);
   sampler.SetSaveSample(true);
@@ -334,9 +335,7 @@ void BuildSampleKeys(TPatchBuilder& b) {
 // Holding a note plays it as a broken chord (root, third, fifth, octave) in time with the
 // "Rate" clock. The notes also go to MIDI out, to play another synthesizer along.
 void BuildArpeggio(TPatchBuilder& b) {
-  PlayOnChannelOne(b, 4);
-  KSModul& pitch = b.Source(kSourceNotePitch, kSources);
-  KSModul& gate = b.Source(kSourceGate, kSources);
+  auto [pitch, gate] = PlayNotes(b, 4);
   KSModul& clock = RateClock(b, 8.0f, 0, 0);
   const float steps[8] = {0.0f, 4.0f, 7.0f, 12.0f, 16.0f, 12.0f, 7.0f, 4.0f};
   KSModul& seq = Sequencer(b, clock, steps);
@@ -369,9 +368,7 @@ void BuildArpeggio(TPatchBuilder& b) {
 // Noise rung through a resonant band-pass at the note's pitch and driven into a saturator:
 // pitched drums, toms and claps.
 void BuildNoisePercussion(TPatchBuilder& b) {
-  PlayOnChannelOne(b, 8);
-  KSModul& pitch = b.Source(kSourceNotePitch, kSources);
-  KSModul& gate = b.Source(kSourceGate, kSources);
+  auto [pitch, gate] = PlayNotes(b, 8);
   KSModul& noise = b.Module(kIndexNoise, kOscillators);
   b.Wire(b.Constant(1.0f, kSources), "", noise, "A");
   KSModul& filter = b.Module(kIndexTwoPoleFilter, kShaping);
@@ -394,9 +391,7 @@ void BuildNoisePercussion(TPatchBuilder& b) {
 // Three sines at the drawbar pitches 8', 4' and 2 2/3' (the note, an octave and a twelfth
 // above), each with its own level, keyed on and off with a short click-free envelope.
 void BuildOrgan(TPatchBuilder& b) {
-  PlayOnChannelOne(b, 10);
-  KSModul& pitch = b.Source(kSourceNotePitch, kSources);
-  KSModul& gate = b.Source(kSourceGate, kSources);
+  auto [pitch, gate] = PlayNotes(b, 10);
   KSModul& mixer = b.Module(kIndexMixer3, kShaping);
   const struct {
     const char* label;
@@ -421,9 +416,7 @@ void BuildOrgan(TPatchBuilder& b) {
 // A soft triangle pad whose echo comes back an octave higher, in short grains spread across
 // the stereo field.
 void BuildGrainShimmer(TPatchBuilder& b) {
-  PlayOnChannelOne(b, 8);
-  KSModul& pitch = b.Source(kSourceNotePitch, kSources);
-  KSModul& gate = b.Source(kSourceGate, kSources);
+  auto [pitch, gate] = PlayNotes(b, 8);
   KSModul& tri = Oscillator(b, kIndexTriangle, pitch, 0.3f);
   KSModul& env = AdsrWithKnobs(b, gate, 0, 0, 40.0f, 50.0f, 0.7f, 50.0f);
   KSModul& combine = b.Module(kIndexVoiceCombiner, kMixing);

@@ -32,6 +32,18 @@ KSModul& SineLfo(TPatchBuilder& b, float hz, float depthMax, float depth) {
   return lfo;
 }
 
+// The dry `in` at level `dry` and the delay's "Out" at level `wet`, mixed to the out-port
+// `side`.
+void DryAndEcho(TPatchBuilder& b, KSModul& in, KSModul& dry, KSModul& delay, KSModul& wet,
+                const char* side) {
+  KSModul& mixer = b.MonoModule(kIndexMixer2, kMixing);
+  b.Wire(in, "", mixer, "In1");
+  b.Wire(dry, "", mixer, "Lvl1");
+  b.Wire(delay, "Out", mixer, "In2");
+  b.Wire(wet, "", mixer, "Lvl2");
+  b.Wire(mixer, "Out", b.AudioOut(side, kOutputs), "Out");
+}
+
 }  // namespace
 
 void BuildEmptyMacro(TPatchBuilder&) {}
@@ -70,12 +82,7 @@ void BuildStereoDelay(TPatchBuilder& b) {
     KSModul& delay = b.MonoModule(kIndexStaticDelay, kModules);
     b.Wire(in, "", delay, "In");
     b.Wire(b.Control(times[side], kControls), "", delay, "Dly");
-    KSModul& mixer = b.MonoModule(kIndexMixer2, kMixing);
-    b.Wire(in, "", mixer, "In1");
-    b.Wire(dry, "", mixer, "Lvl1");
-    b.Wire(delay, "Out", mixer, "In2");
-    b.Wire(mix, "", mixer, "Lvl2");
-    b.Wire(mixer, "Out", b.AudioOut(sides[side], kOutputs), "Out");
+    DryAndEcho(b, in, dry, delay, mix, sides[side]);
   }
 }
 
@@ -133,12 +140,7 @@ void BuildChorus(TPatchBuilder& b) {
     delay.SetHighValue(100.0f);  // ms of memory
     b.Wire(time, "", delay, "Dly");
     b.Wire(in, "", delay, "In");
-    KSModul& mixer = b.MonoModule(kIndexMixer2, kMixing);
-    b.Wire(in, "", mixer, "In1");
-    b.Wire(dry, "", mixer, "Lvl1");
-    b.Wire(delay, "Out", mixer, "In2");
-    b.Wire(wet, "", mixer, "Lvl2");
-    b.Wire(mixer, "Out", b.AudioOut(sides[side], kOutputs), "Out");
+    DryAndEcho(b, in, dry, delay, wet, sides[side]);
   }
 }
 
