@@ -270,11 +270,15 @@ namespace {
 
 // The place of one page under its tab. Until the page is first shown it is empty, yet it asks
 // for the size the page will have, so that the sheet is as large as its largest page from the
-// start.
+// start. The tabs take the height for a width from the slots alone while a page whose height
+// follows its width (wrapped text) shows: each slot answers there with its page's height too.
 class TPageSlot : public QWidget {
  public:
   using QWidget::QWidget;
   QSize sizeHint() const override { return QWidget::sizeHint().expandedTo(reserved); }
+  int heightForWidth(int width) const override {
+    return std::max(QWidget::heightForWidth(width), reserved.height());
+  }
   QSize reserved;
 };
 

@@ -260,7 +260,8 @@ TEST_F(PreferencesTest, UsageLimitReadAsTyped) {
 }
 
 // Opened over a main window at the bottom of the screen, the sheet has the size of its largest
-// page from the start and keeps it, wholly on the screen, on every page.
+// page from the start and keeps it, wholly on the screen, on every page, whichever pages were
+// shown before (a page never shown asks for its room as well).
 TEST_F(PreferencesTest, TheSheetKeepsTheSizeOfItsLargestPageOnScreen) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   TWindow owner(nullptr);
@@ -270,18 +271,22 @@ TEST_F(PreferencesTest, TheSheetKeepsTheSizeOfItsLargestPageOnScreen) {
   owner.Attr.W = 300;
   owner.Attr.H = 40;
   ASSERT_TRUE(owner.Create());
-  Run(
-      [&](TPrpSheet& sheet) {
-        const QRect opened = sheet.GetWidget()->frameGeometry();
-        EXPECT_TRUE(area.contains(opened));
-        for (int i : {kDirectories, kAppearance, kFiles, kUsage}) {
-          TPrpPage& page = Show(sheet, i);
-          EXPECT_EQ(sheet.GetWidget()->frameGeometry(), opened) << i;
-          EXPECT_GE(page.GetWidget()->height(), page.GetWidget()->sizeHint().height()) << i;
-        }
-        sheet.CloseWindow(IDCANCEL);
-      },
-      &owner);
+  const std::vector<int> orders[] = {
+      {kDirectories, kAppearance, kFiles, kUsage}, {kUsage}, {kFiles, kDirectories}};
+  for (const std::vector<int>& order : orders) {
+    Run(
+        [&](TPrpSheet& sheet) {
+          const QSize opened = sheet.GetWidget()->size();
+          for (int i : order) {
+            TPrpPage& page = Show(sheet, i);
+            EXPECT_EQ(sheet.GetWidget()->size(), opened) << i;
+            EXPECT_TRUE(area.contains(sheet.GetWidget()->frameGeometry())) << i;
+            EXPECT_GE(page.GetWidget()->height(), page.GetWidget()->sizeHint().height()) << i;
+          }
+          sheet.CloseWindow(IDCANCEL);
+        },
+        &owner);
+  }
 }
 
 // On every page Return is OK and Esc is Cancel, wherever the focus stands in the page: a choice

@@ -73,11 +73,17 @@ constexpr TDialogItem kTallRows[] = {
     {.kind = K::MultiLineEdit, .id = 307, .text = "Notes:", .lines = 6},
 };
 constexpr TDialogGroup kTallGroups[] = {{.title = "Options", .items = kTallRows}};
+// A short page whose text wraps: its height depends on its width.
+constexpr TDialogItem kNoteRows[] = {
+    {.kind = K::Static, .text = "A note long enough to wrap over two or three lines.", .width = 20},
+};
+constexpr TDialogGroup kNoteGroups[] = {{.items = kNoteRows}};
 constexpr TDialogTemplate kTemplates[] = {
     {.id = 9000, .caption = "Every Kind", .groups = kGroups},
     {.id = 9010, .caption = "First Page", .groups = kPageGroups},
     {.id = 9011, .caption = "Second Page", .groups = kPageGroups},
     {.id = 9012, .caption = "Tall Page", .groups = kTallGroups},
+    {.id = 9013, .caption = "Note Page", .groups = kNoteGroups},
 };
 
 constexpr char kLampSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
@@ -299,8 +305,9 @@ TEST_F(DialogTest, PropertySheetCancelAppliesNothing) {
 }
 
 // A sheet opens at the size of its largest page, though it sets up only the page it shows, and
-// keeps that size on every page; over an owner at the bottom of the screen it lies wholly on
-// the screen whatever page shows, the tall page laid out in full.
+// keeps that size on every page, also on a page whose height follows its width while the
+// largest was never shown; over an owner at the bottom of the screen it lies wholly on the
+// screen whatever page shows, the tall page laid out in full.
 TEST_F(DialogTest, APropertySheetOpensAtTheSizeOfItsLargestPage) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   TWindow owner(nullptr);
@@ -311,25 +318,25 @@ TEST_F(DialogTest, APropertySheetOpensAtTheSizeOfItsLargestPage) {
   owner.Attr.H = 60;
   ASSERT_TRUE(owner.Create());
   TPropertySheet sheet(&owner, "Preferences");
-  auto* small = new TCountingPage(sheet, 9010);
   auto* tall = new TCountingPage(sheet, 9012);
-  sheet.AddPage(*small);
-  sheet.AddPage(*tall);
+  TCountingPage* pages[] = {new TCountingPage(sheet, 9010), tall, new TCountingPage(sheet, 9013)};
+  for (TCountingPage* page : pages) sheet.AddPage(*page);
   ASSERT_TRUE(sheet.Create());
   QApplication::processEvents();
-  const QRect opened = sheet.GetWidget()->frameGeometry();
+  const QSize opened = sheet.GetWidget()->size();
   EXPECT_EQ(tall->setups, 0);
-  EXPECT_TRUE(area.contains(opened));
-  sheet.SelectPage(1);
-  QApplication::processEvents();
-  EXPECT_EQ(sheet.GetWidget()->frameGeometry(), opened);
+  EXPECT_TRUE(area.contains(sheet.GetWidget()->frameGeometry()));
+  for (int index : {2, 1, 0}) {
+    sheet.SelectPage(index);
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.GetWidget()->size(), opened) << index;
+    EXPECT_TRUE(area.contains(sheet.GetWidget()->frameGeometry())) << index;
+    if (index == 1)
+      SaveScreenshot(sheet.GetWidget()->grab().toImage(), "dialog-property-sheet-tall");
+  }
   const QSize needed = tall->GetWidget()->sizeHint();
   EXPECT_GE(tall->GetWidget()->width(), needed.width());
   EXPECT_GE(tall->GetWidget()->height(), needed.height());
-  SaveScreenshot(sheet.GetWidget()->grab().toImage(), "dialog-property-sheet-tall");
-  sheet.SelectPage(0);
-  QApplication::processEvents();
-  EXPECT_EQ(sheet.GetWidget()->frameGeometry(), opened);
   sheet.CloseWindow(IDCANCEL);
 }
 
