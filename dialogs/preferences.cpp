@@ -24,6 +24,16 @@ TEdit* PageEdit(TPrpPage& page, int id) {
 // Undo modes and the radio buttons that stand for them.
 constexpr int kNoUndo = 0, kImportantUndo = 1, kAllUndo = 2;
 
+// Whether the number field `edit` of `page` holds a whole number; refuses it otherwise, with
+// the focus there and a message that names the field.
+bool HoldsWholeNumber(TPrpPage& page, TEdit& edit) {
+  int value = 0;
+  if (ReadWholeDecimal(edit.GetText(), value)) return true;
+  const TDialogItem* item = FindDialogItem(page.GetTemplateId(), edit.GetId());
+  RefuseEdit(edit, NotANumberText(item ? item->text : "", true));
+  return false;
+}
+
 }  // namespace
 
 // --- Directories ---------------------------------------------------------------------------------
@@ -115,11 +125,7 @@ void TFilePage::SetupWindow() {
 }
 
 bool TFilePage::CanClose() {
-  int depth = 0;
-  if (ReadWholeDecimal(undoNumber->GetText(), depth)) return TPrpPage::CanClose();
-  const TDialogItem* item = FindDialogItem(GetTemplateId(), undoNumber->GetId());
-  RefuseEdit(*undoNumber, NotANumberText(item ? item->text : "", true));
-  return false;
+  return HoldsWholeNumber(*this, *undoNumber) && TPrpPage::CanClose();
 }
 
 void TFilePage::TransferOut() {
@@ -142,6 +148,10 @@ TUsagePage::TUsagePage(TPrpSheet& sheet, KEnsemble& ensemble)
 void TUsagePage::SetupWindow() {
   TPrpPage::SetupWindow();
   maxUsage->SetText(DecimalText(ensemble.GetAudioInOut().GetMaxUsage()));
+}
+
+bool TUsagePage::CanClose() {
+  return HoldsWholeNumber(*this, *maxUsage) && TPrpPage::CanClose();
 }
 
 void TUsagePage::TransferOut() {

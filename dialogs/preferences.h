@@ -13,9 +13,11 @@
 //     the undo depth (0..1000; the ensemble drops its history only when either changes). OK is
 //     refused while "Number of Undos" is not a whole number: the focus goes there and a
 //     message names it.
-//   Processor Usage: the usage limit in percent (a negative number gives 0).
-// Numbers read as typed: leading blanks and a sign, up to the first other character; a text
-// without a number gives 0 (the usage limit), numbers beyond 32 bits saturate.
+//   Processor Usage: the usage limit in percent (a negative number gives 0). OK is refused
+//     while "Maximum processor usage in %" is not a whole number, as for the undo depth: a
+//     limit of 0 would cut every instrument with voice reduction to its fewest voices.
+// Numbers are whole numbers with blanks around them at most, read with their sign; numbers
+// beyond 32 bits saturate.
 //
 // User-interface thread only.
 #pragma once
@@ -103,6 +105,8 @@ class TUsagePage : public TPrpPage {
  public:
   TUsagePage(TPrpSheet& sheet, KEnsemble& ensemble);
   void SetupWindow() override;
+  // Whether the usage limit is a whole number; refuses it otherwise.
+  bool CanClose() override;
 
  protected:
   void TransferOut() override;

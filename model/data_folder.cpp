@@ -47,7 +47,8 @@ bool ReplaceDataFile(const TStr& path, std::string_view bytes) {
   const std::filesystem::path target(path.CStr());
   std::error_code error;
   std::filesystem::create_directories(target.parent_path(), error);
-  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".new-XXXXXX"));
+  std::string temporary =
+      (target.parent_path() / ("." + target.filename().string() + ".new-XXXXXX"));
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return false;
   ::fchmod(fd, 0644);
@@ -72,6 +73,11 @@ bool ReplaceDataFileIfDifferent(const TStr& path, std::string_view bytes) {
 
 bool WriteDataFileIfMissing(const TStr& path, std::string_view bytes) {
   struct stat entry {};
-  if (::lstat(path.CStr(), &entry) == 0) return true;
+  if (::lstat(path.CStr(), &entry) == 0) {
+    // A link counts as present while it leads to something (or its end cannot be told); a
+    // dangling one leads nowhere and is replaced, as ReplaceDataFile never writes through it.
+    if (!S_ISLNK(entry.st_mode) || ::stat(path.CStr(), &entry) == 0) return true;
+    if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) return true;
+  }
   return ReplaceDataFile(path, bytes);
 }

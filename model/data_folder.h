@@ -31,5 +31,6 @@ TStr ClipboardPath();
 bool ReplaceDataFile(const TStr& path, std::string_view bytes);
 // ReplaceDataFile unless `path` already holds exactly `bytes`.
 bool ReplaceDataFileIfDifferent(const TStr& path, std::string_view bytes);
-// ReplaceDataFile only when no entry named `path` exists (a user's own file, or a link, stays).
+// ReplaceDataFile only when nothing stands at `path`: a user's own file stays, and so does a
+// link to one; a dangling link (to nothing, or in a loop) is replaced by the file.
 bool WriteDataFileIfMissing(const TStr& path, std::string_view bytes);

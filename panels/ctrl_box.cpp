@@ -44,6 +44,8 @@ constexpr int kLampBitmaps[][3] = {{kCtrlBoxLampAudioIn, 503, 4},
 constexpr int kRunStopBitmap = 504;
 constexpr int kHintsBitmap = 507;
 constexpr int kUndoChangeVoices = 1;
+// Posted to the box by its tick: shows the device's state (see ShowDevice).
+constexpr unsigned WM_CTRLBOX_DEVICE = WM_USER + 0x320;
 
 class TCtrlBox final : public virtual TDecoratedFrame, public virtual TWnd, public ICtrlBox {
  public:
@@ -101,6 +103,8 @@ class TCtrlBox final : public virtual TDecoratedFrame, public virtual TWnd, publ
   void ShowStatus(IAudioInOut& driver);
   void ShowUsage(IAudioInOut& driver);
   void ShowDevice(IAudioInOut& driver);
+  void ShowDeviceText(const TDeviceStatus& device);
+  void EvShowDevice(TMsg&) { ShowDeviceText(ensemble.GetAudioInOut().GetDeviceStatus()); }
 
   TFrameWindow& mainFrame;
   KEnsemble& ensemble;
@@ -338,13 +342,21 @@ void TCtrlBox::OnTimer() {
 }
 
 // Lets the port tell what its device noted, then shows the device's state while audio runs.
+// The port tells a stopped device in a message box, which stays open inside PollDevice; the
+// message posted before it is delivered meanwhile, so that the status shows the state the box
+// tells of while the box is open.
 void TCtrlBox::ShowDevice(IAudioInOut& driver) {
+  PostMessage(WM_CTRLBOX_DEVICE);
   driver.PollDevice();
   const TDeviceStatus device = driver.GetDeviceStatus();
   if (device.underruns > underrunsSeen) underrunTicks = kUnderrunShownTicks;
   underrunsSeen = device.underruns;
-  const TStr text = running ? DeviceStatusText(device, underrunTicks > 0) : "";
+  ShowDeviceText(device);
   if (underrunTicks > 0) --underrunTicks;
+}
+
+void TCtrlBox::ShowDeviceText(const TDeviceStatus& device) {
+  const TStr text = running ? DeviceStatusText(device, underrunTicks > 0) : "";
   if (text == statusText) return;
   statusText = text;
   if (status->GetHandle()) status->SetText(text);
@@ -432,6 +444,7 @@ const TResponseTable<TCtrlBox>::TEntry TCtrlBox::Table[] = {
     TResponseTable<TCtrlBox>::Command<&TCtrlBox::Forward>(kCmMeasureCpuUsage),
     TResponseTable<TCtrlBox>::CommandRange<&TCtrlBox::Forward>(kCmShowControlBox, kCmShowHints),
     TResponseTable<TCtrlBox>::Message<&TCtrlBox::EvOverload>(WM_CTRLBOX_OVERLOAD),
+    TResponseTable<TCtrlBox>::Message<&TCtrlBox::EvShowDevice>(WM_CTRLBOX_DEVICE),
 };
 
 bool TCtrlBox::Find(TEventInfo& info) {

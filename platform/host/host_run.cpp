@@ -28,29 +28,48 @@ bool ParseNumber(const char* text, uint32_t min, uint32_t max, uint32_t& value) 
   return true;
 }
 
-bool ParseOption(const std::string& name, const char* value, THostOptions& options) {
-  uint32_t number = 0;
-  if (name == "--input")
-    options.input = value;
-  else if (name == "--capture")
-    options.capture = value;
-  else if (name == "--output")
-    options.output = value;
-  else if (name == "--playback")
-    options.playback = value;
-  else if (name == "--plugin")
-    options.plugin = value;
-  else if (name == "--block" && ParseNumber(value, 1, kMaxBlock, number))
-    options.block = number;
-  else if (name == "--rate" && ParseNumber(value, 1, INT_MAX / 3, number))
-    options.deviceFormat.rate = number;
-  else if (name == "--channels" && ParseNumber(value, 1, 2, number))
-    options.deviceFormat.channels = int(number);
-  else if (name == "--format" && (!std::strcmp(value, "s16") || !std::strcmp(value, "float")))
-    options.deviceFormat.isFloat = !std::strcmp(value, "float");
-  else
-    return false;
+bool TakeBlock(const char* value, THostOptions& options) {
+  return ParseNumber(value, 1, kMaxBlock, options.block);
+}
+
+bool TakeRate(const char* value, THostOptions& options) {
+  return ParseNumber(value, 1, INT_MAX / 3, options.deviceFormat.rate);
+}
+
+bool TakeChannels(const char* value, THostOptions& options) {
+  uint32_t channels = 0;
+  if (!ParseNumber(value, 1, 2, channels)) return false;
+  options.deviceFormat.channels = int(channels);
   return true;
+}
+
+bool TakeFormat(const char* value, THostOptions& options) {
+  if (std::strcmp(value, "s16") && std::strcmp(value, "float")) return false;
+  options.deviceFormat.isFloat = !std::strcmp(value, "float");
+  return true;
+}
+
+// An option that takes a value: a text stored as given, or a value that `take` checks (false:
+// refused) and stores.
+struct TValueOption {
+  const char* name;
+  std::string THostOptions::*text = nullptr;
+  bool (*take)(const char* value, THostOptions& options) = nullptr;
+};
+
+constexpr TValueOption kValueOptions[] = {
+    {"--input", &THostOptions::input},   {"--capture", &THostOptions::capture},
+    {"--output", &THostOptions::output}, {"--playback", &THostOptions::playback},
+    {"--plugin", &THostOptions::plugin}, {"--block", nullptr, TakeBlock},
+    {"--rate", nullptr, TakeRate},       {"--channels", nullptr, TakeChannels},
+    {"--format", nullptr, TakeFormat},
+};
+
+const TValueOption* FindValueOption(const std::string& name) {
+  for (const TValueOption& option : kValueOptions) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
 }
 
 std::string PlugInPath(const THostOptions& options) {
@@ -150,9 +169,19 @@ bool ParseHostOptions(int argc, char** argv, THostOptions& options, std::string&
       options.help = true;
       continue;
     }
-    if (i + 1 >= argc || !ParseOption(name, argv[i + 1], options)) {
-      error = i + 1 >= argc ? "option " + name + " needs a value"
-                            : "bad option or value: " + name + " " + argv[i + 1];
+    const TValueOption* option = FindValueOption(name);
+    if (!option) {
+      error = "unknown option: " + name;
+      return false;
+    }
+    if (i + 1 >= argc) {
+      error = "option " + name + " needs a value";
+      return false;
+    }
+    if (option->text) {
+      options.*option->text = argv[i + 1];
+    } else if (!option->take(argv[i + 1], options)) {
+      error = "bad value for option " + name + ": " + argv[i + 1];
       return false;
     }
     ++i;

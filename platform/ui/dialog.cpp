@@ -253,19 +253,45 @@ void TDialog::EnableDlgItem(int id, bool enable) {
 
 // ---- TPropertyPage
 
-TPropertyPage::TPropertyPage(TPropertySheet& sheet, int id) {
+TPropertyPage::TPropertyPage(TPropertySheet& sheet, int id) : sheet(sheet) {
   Init(&sheet, id);
   // A child of the sheet's tab, placed by its layout.
   Attr.Style = WS_CHILD | WS_VISIBLE;
   Attr.X = Attr.Y = 0;
 }
 
+void TPropertyPage::CloseWindow(int retVal) {
+  sheet.CloseWindow(retVal);
+}
+
 // ---- TPropertySheet
 
 namespace {
 
-// The sheet's widget: the tabs, one empty slot per page until the page is first shown, and the
-// OK and Cancel buttons.
+// The place of one page under its tab. Until the page is first shown it is empty, yet it asks
+// for the size the page will have, so that the sheet is as large as its largest page from the
+// start. The tabs take the height for a width from the slots alone while a page whose height
+// follows its width (wrapped text) shows: each slot answers there with its page's height too.
+class TPageSlot : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return QWidget::sizeHint().expandedTo(reserved); }
+  int heightForWidth(int width) const override {
+    return std::max(QWidget::heightForWidth(width), reserved.height());
+  }
+  QSize reserved;
+};
+
+// The size a page on `tmpl` lays out at in `slot`: its form built there, measured and dropped.
+QSize PageSize(TPropertyPage& page, const TDialogTemplate& tmpl, QWidget& slot) {
+  TDialogForm measured(page, tmpl, false, &slot);
+  measured.hide();
+  measured.ensurePolished();
+  return measured.sizeHint();
+}
+
+// The sheet's widget: the tabs, one slot per page (filled when the page is first shown), and
+// the OK and Cancel buttons.
 class TSheetWidget : public TWindowWidget {
  public:
   TSheetWidget(TPropertySheet* owner, QWidget* parent)
@@ -288,22 +314,29 @@ class TSheetWidget : public TWindowWidget {
     auto it = pageSlots.find(&child);
     return it == pageSlots.end() ? TWindowWidget::ParentWidgetFor(child) : it->second;
   }
-  void AddSlot(const TWindow& page, const TStr& title) {
-    auto* holder = new QWidget(tabs);
-    auto* layout = new QVBoxLayout(holder);
+  void AddSlot(TPropertyPage& page) {
+    auto* slot = new TPageSlot(tabs);
+    auto* layout = new QVBoxLayout(slot);
     layout->setContentsMargins(0, 0, 0, 0);
-    pageSlots[&page] = holder;
-    tabs->addTab(holder, QString::fromUtf8(title.CStr()));
+    if (const TDialogTemplate* tmpl = FindDialogTemplate(page.GetTemplateId())) {
+      slot->reserved = PageSize(page, *tmpl, *slot);
+    }
+    pageSlots[&page] = slot;
+    tabs->addTab(slot, QString::fromUtf8(page.GetCaption().CStr()));
   }
-  void Fill(const TWindow& page) {
-    QWidget* holder = pageSlots.at(&page);
-    if (page.GetWidget() && holder->layout()->isEmpty())
-      holder->layout()->addWidget(page.GetWidget());
+  // Puts the page's widget into its slot; Return on the page presses the sheet's OK unless the
+  // page has a default button of its own.
+  void Fill(TPropertyPage& page) {
+    QWidget* slot = pageSlots.at(&page);
+    if (!page.GetWidget() || !slot->layout()->isEmpty()) return;
+    slot->layout()->addWidget(page.GetWidget());
+    TDialogForm* pageForm = FormOf(page);
+    if (pageForm && !pageForm->defaultButton) pageForm->defaultButton = form->defaultButton;
   }
 
   TButtonForm* form;
   QTabWidget* tabs;
-  std::map<const TWindow*, QWidget*> pageSlots;
+  std::map<const TWindow*, TPageSlot*> pageSlots;
 };
 
 }  // namespace
@@ -325,7 +358,7 @@ void TPropertySheet::AddPage(TPropertyPage& page) {
 
 TWindowWidget* TPropertySheet::CreateWidget(QWidget* parentWidget) {
   auto* widget = new TSheetWidget(this, parentWidget);
-  for (TPropertyPage* page : pages) widget->AddSlot(*page, page->GetCaption());
+  for (TPropertyPage* page : pages) widget->AddSlot(*page);
   QObject::connect(widget->tabs, &QTabWidget::currentChanged, widget,
                    [this](int index) { ShowPage(index); });
   return widget;
@@ -351,6 +384,11 @@ void TPropertySheet::ShowPage(int index) {
   TPropertyPage& page = *pages[size_t(index)];
   if (!page.IsWindow()) page.Create();
   widget->Fill(page);
+  // A page that its set-up made larger than its template grows the sheet: it stays on screen.
+  if (widget->isVisible()) {
+    widget->layout()->activate();
+    KeepOnScreen(*this);
+  }
 }
 
 int TPropertySheet::Execute() {

@@ -19,6 +19,10 @@
 //
 // A property sheet shows several template pages as tabs with OK and Cancel; a page is set up
 // when it is first shown, and on OK each page that was shown applies what it holds, in order.
+// The sheet opens at the size of its largest page (measured from the templates, so pages not
+// yet shown are still not set up) and keeps that size whatever page shows, so that where it is
+// placed on screen holds for every page. On any page Return is the sheet's OK and Esc its
+// Cancel.
 //
 // User-interface thread only.
 #pragma once
@@ -98,9 +102,13 @@ class TPropertyPage : public TDialog {
   // Called on OK for pages that were shown, in the sheet's page order.
   virtual void Apply() {}
   bool WasShown() const { return IsWindow(); }
+  // A page closes only with its sheet: the value goes to the sheet's CloseWindow.
+  void CloseWindow(int retVal = IDOK) override;
 
  private:
   bool IsPage() const override { return true; }
+
+  TPropertySheet& sheet;
 };
 
 class TPropertySheet : public virtual TWindow {

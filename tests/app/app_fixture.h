@@ -36,9 +36,11 @@ struct TFakePortSettings {
   bool inputClip = false;
   bool outputClip = false;
   float usage = 0.0f;
-  // What the device reports, and how often the box asked it to tell.
+  // What the device reports, and how often the box asked it to tell; `onPoll` stands for what
+  // the port does when asked (noting a stop and telling it in a modal box).
   TDeviceStatus device;
   int devicePolls = 0;
+  std::function<void()> onPoll;
 };
 TFakePortSettings& FakePortSettings();
 
@@ -65,7 +67,10 @@ class TFakePort final : public TAudioInOut {
   bool TakeOutputClipFlag() override { return FakePortSettings().outputClip; }
   float GetUsage() const override { return FakePortSettings().usage; }
   TDeviceStatus GetDeviceStatus() const override { return FakePortSettings().device; }
-  void PollDevice() override { ++FakePortSettings().devicePolls; }
+  void PollDevice() override {
+    ++FakePortSettings().devicePolls;
+    if (FakePortSettings().onPoll) FakePortSettings().onPoll();
+  }
 
   std::vector<int> settingsShown;
   int pauses = 0;  // the running device was paused (the first Suspend)

@@ -178,6 +178,23 @@ TEST_F(CtrlBox, DeviceStatusDisplay) {
   EXPECT_EQ(Box().GetStatusText(), "");
 }
 
+// A stop that the port tells in a message box shows in the status while that box is open:
+// the box's own loop delivers what was posted before it opened.
+TEST_F(CtrlBox, AStopShowsWhileTheBoxThatTellsItIsOpen) {
+  Start();
+  TFakePortSettings& port = FakePortSettings();
+  TStr shownMeanwhile = "(not polled)";
+  port.onPoll = [&] {
+    port.device.outputStopped = true;
+    QApplication::processEvents();  // the message box runs
+    shownMeanwhile = Box().GetStatusText();
+  };
+  Tick();
+  port.onPoll = nullptr;
+  EXPECT_EQ(shownMeanwhile, "Output stopped");
+  EXPECT_EQ(Box().GetStatusText(), "Output stopped");
+}
+
 // A port without outputs shows "Off".
 TEST_F(CtrlBox, APortWithoutOutputsIsOff) {
   FakePortSettings().outputs = 0;

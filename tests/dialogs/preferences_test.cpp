@@ -4,8 +4,11 @@
 #include "dialogs/preferences.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTest>
 
 #include "dialogs/structure_prefs.h"
 #include "model/audio_in_out.h"
@@ -49,22 +52,24 @@ enum { kDirectories, kAppearance, kFiles, kUsage };
 
 class PreferencesTest : public SettingsFixture {
  protected:
-  // Runs the sheet; `script` gets it while it is open and closes it.
-  void Run(const std::function<void(TPrpSheet&)>& script) {
-    TPrpSheet sheet(nullptr, "Preferences");
+  // Runs the sheet over `owner`; `script` gets it while it is open and closes it. Returns the
+  // value it closed with.
+  int Run(const std::function<void(TPrpSheet&)>& script, TWindow* owner = nullptr) {
+    TPrpSheet sheet(owner, "Preferences");
     AddPreferencesPages(sheet, ensemble, prefs);
     pages.clear();
     for (TWindow* child : sheet.GetChildren()) {
       if (auto* page = dynamic_cast<TPrpPage*>(child)) pages.push_back(page);
     }
-    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages.size(), 4u);
     bool ran = false;
     QTimer::singleShot(0, [&] {
       ran = true;
       script(sheet);
     });
-    sheet.Execute();
+    const int result = sheet.Execute();
     EXPECT_TRUE(ran);
+    return result;
   }
   // Shows page `index` of the open sheet.
   TPrpPage& Show(TPrpSheet& sheet, int index) {
@@ -200,36 +205,50 @@ TEST_F(PreferencesTest, FilesPageStoresOptionsUndoModeAndDepth) {
   EXPECT_TRUE(prompter.texts.empty());
 }
 
-// A depth that is not wholly a number keeps the sheet open on the Files page with the focus in
-// the field, and nothing is written until a number stands there.
-TEST_F(PreferencesTest, AnUndoDepthThatIsNoNumberIsRefused) {
-  for (const char* text : {"abc", "12abc", "", "1.5", "nan"}) {
-    ensemble.SetUndoNumber(35);
-    prompter.texts.clear();
-    Run([&](TPrpSheet& sheet) {
-      Show(sheet, kDirectories);
-      TPrpPage& page = Show(sheet, kFiles);
-      Button(page, kIdcPrefImportantUndo)->click();
-      Type(page, kIdcPrefUndoNumber, text);
-      Show(sheet, kDirectories);
-      sheet.CloseWindow(IDOK);
-      EXPECT_EQ(sheet.GetResult(), 0) << text;  // still running
-      EXPECT_EQ(sheet.GetWidget()->focusWidget(), DialogItemWidget(page, kIdcPrefUndoNumber))
-          << text;
-      Type(page, kIdcPrefUndoNumber, "20");
-      sheet.CloseWindow(IDOK);
-      EXPECT_EQ(sheet.GetResult(), IDOK) << text;
-    });
-    EXPECT_EQ(prompter.texts,
-              std::vector<std::string>{"Value of 'Number of Undos' has to be a whole number."})
-        << text;
-    EXPECT_EQ(ensemble.GetUndoNumber(), 20) << text;
-    EXPECT_EQ(ensemble.GetUndoType(), 1) << text;
+// A number field that is not wholly a number keeps the sheet open on its page with the focus
+// in the field, and nothing is written until a number stands there. The usage limit is refused
+// as the undo depth is: read as 0 it would cut every instrument to its fewest voices.
+TEST_F(PreferencesTest, ANumberFieldThatIsNoNumberIsRefused) {
+  struct TField {
+    int page;
+    int id;
+    const char* message;
+    int (*stored)(KEnsemble&);
+  };
+  const TField fields[] = {
+      {kFiles, kIdcPrefUndoNumber, "Value of 'Number of Undos' has to be a whole number.",
+       [](KEnsemble& e) { return e.GetUndoNumber(); }},
+      {kUsage, kIdcPrefMaxUsage,
+       "Value of 'Maximum processor usage in %' has to be a whole number.",
+       [](KEnsemble& e) { return e.GetAudioInOut().GetMaxUsage(); }},
+  };
+  for (const TField& field : fields) {
+    for (const char* text : {"abc", "12abc", "", "1.5", "nan"}) {
+      ensemble.SetUndoNumber(35);
+      ensemble.SetUndoType(2);
+      prompter.texts.clear();
+      Run([&](TPrpSheet& sheet) {
+        Show(sheet, kDirectories);
+        Button(Show(sheet, kFiles), kIdcPrefImportantUndo)->click();
+        TPrpPage& page = Show(sheet, field.page);
+        Type(page, field.id, text);
+        Show(sheet, kDirectories);
+        sheet.CloseWindow(IDOK);
+        EXPECT_EQ(sheet.GetResult(), 0) << text;  // still running
+        EXPECT_EQ(sheet.GetWidget()->focusWidget(), DialogItemWidget(page, field.id)) << text;
+        Type(page, field.id, "20");
+        sheet.CloseWindow(IDOK);
+        EXPECT_EQ(sheet.GetResult(), IDOK) << text;
+      });
+      EXPECT_EQ(prompter.texts, std::vector<std::string>{field.message}) << text;
+      EXPECT_EQ(field.stored(ensemble), 20) << text;
+      EXPECT_EQ(ensemble.GetUndoType(), 1) << text;
+    }
   }
 }
 
 TEST_F(PreferencesTest, UsageLimitReadAsTyped) {
-  const TFilesCase cases[] = {{"-5", 0}, {"75", 75}, {"abc", 0}};
+  const TFilesCase cases[] = {{"-5", 0}, {"75", 75}, {" 60 ", 60}};
   for (const TFilesCase& c : cases) {
     Run([&](TPrpSheet& sheet) {
       Type(Show(sheet, kUsage), kIdcPrefMaxUsage, c.depth);
@@ -237,6 +256,67 @@ TEST_F(PreferencesTest, UsageLimitReadAsTyped) {
     });
     EXPECT_EQ(ensemble.GetAudioInOut().GetMaxUsage(), c.expectedDepth) << c.depth;
   }
+  EXPECT_TRUE(prompter.texts.empty());
+}
+
+// Opened over a main window at the bottom of the screen, the sheet has the size of its largest
+// page from the start and keeps it, wholly on the screen, on every page, whichever pages were
+// shown before (a page never shown asks for its room as well).
+TEST_F(PreferencesTest, TheSheetKeepsTheSizeOfItsLargestPageOnScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  TWindow owner(nullptr);
+  owner.Attr.Style = WS_POPUP | WS_VISIBLE;
+  owner.Attr.X = area.left() + 40;
+  owner.Attr.Y = area.bottom() - 60;
+  owner.Attr.W = 300;
+  owner.Attr.H = 40;
+  ASSERT_TRUE(owner.Create());
+  const std::vector<int> orders[] = {
+      {kDirectories, kAppearance, kFiles, kUsage}, {kUsage}, {kFiles, kDirectories}};
+  for (const std::vector<int>& order : orders) {
+    Run(
+        [&](TPrpSheet& sheet) {
+          const QSize opened = sheet.GetWidget()->size();
+          for (int i : order) {
+            TPrpPage& page = Show(sheet, i);
+            EXPECT_EQ(sheet.GetWidget()->size(), opened) << i;
+            EXPECT_TRUE(area.contains(sheet.GetWidget()->frameGeometry())) << i;
+            EXPECT_GE(page.GetWidget()->height(), page.GetWidget()->sizeHint().height()) << i;
+          }
+          sheet.CloseWindow(IDCANCEL);
+        },
+        &owner);
+  }
+}
+
+// On every page Return is OK and Esc is Cancel, wherever the focus stands in the page: a choice
+// made on the Files page is stored by Return and left by Esc. (99: the key left the sheet open.)
+TEST_F(PreferencesTest, ReturnIsOkAndEscIsCancelOnEveryPage) {
+  struct TPageKey {
+    int page;
+    int control;  // 0: the page itself
+  };
+  const TPageKey places[] = {{kDirectories, kIdcPrefInstruments},
+                             {kAppearance, 0},
+                             {kFiles, kIdcPrefImportantUndo},
+                             {kFiles, kIdcPrefUndoNumber},
+                             {kUsage, kIdcPrefMaxUsage}};
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    for (const TPageKey& place : places) {
+      ensemble.SetUndoType(2);
+      const int result = Run([&](TPrpSheet& sheet) {
+        Button(Show(sheet, kFiles), kIdcPrefImportantUndo)->click();
+        TPrpPage& page = Show(sheet, place.page);
+        QWidget* target = place.control ? DialogItemWidget(page, place.control) : FormOf(page);
+        QTest::keyClick(target, key);
+        if (sheet.GetResult() == 0) sheet.CloseWindow(99);
+      });
+      const bool ok = key == Qt::Key_Return;
+      EXPECT_EQ(result, ok ? IDOK : IDCANCEL) << place.page << " " << place.control;
+      EXPECT_EQ(ensemble.GetUndoType(), ok ? 1 : 2) << place.page << " " << place.control;
+    }
+  }
+  EXPECT_TRUE(prompter.texts.empty());
 }
 
 }  // namespace

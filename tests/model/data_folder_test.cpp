@@ -57,6 +57,32 @@ TEST(DataFolder, AFileIsWrittenOnlyWhenMissingOrOnlyWhenDifferent) {
   EXPECT_EQ(Contents(path), "second");
 }
 
+// A link that leads nowhere (its target missing, or links in a loop) is no file: the file takes
+// its place, and nothing is written where it pointed. A link to the user's own file stays.
+TEST(DataFolder, ADanglingLinkIsReplacedALiveOneStays) {
+  TempHome home;
+  const fs::path gone = home.root / "gone.ens";
+  const fs::path dangling = home.root / "new.ens";
+  fs::create_symlink(gone, dangling);
+  const fs::path looping = home.root / "loop.ens";
+  fs::create_symlink(home.root / "other.ens", looping);
+  fs::create_symlink(looping, home.root / "other.ens");
+  for (const fs::path& link : {dangling, looping}) {
+    ASSERT_TRUE(WriteDataFileIfMissing(link.c_str(), "shipped")) << link;
+    EXPECT_FALSE(fs::is_symlink(link)) << link;
+    EXPECT_EQ(Contents(link), "shipped") << link;
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(gone)));
+
+  const fs::path own = home.root / "mine.ens";
+  std::ofstream(own) << "mine";
+  const fs::path live = home.root / "template.ens";
+  fs::create_symlink(own, live);
+  ASSERT_TRUE(WriteDataFileIfMissing(live.c_str(), "shipped"));
+  EXPECT_TRUE(fs::is_symlink(live));
+  EXPECT_EQ(Contents(own), "mine");
+}
+
 TEST(DataFolder, AFolderThatCannotBeWrittenFails) {
   TempHome home;
   std::ofstream(home.root / "plain") << "x";

@@ -62,10 +62,28 @@ constexpr TDialogGroup kGroups[] = {
 };
 constexpr TDialogItem kPageRows[] = {{.kind = K::Edit, .id = 201, .text = "Value:"}};
 constexpr TDialogGroup kPageGroups[] = {{.items = kPageRows}};
+// A page much taller and wider than the one above, with a radio run.
+constexpr TDialogItem kTallRows[] = {
+    {.kind = K::CheckBox, .id = 301, .text = "A first option with a long text to read"},
+    {.kind = K::CheckBox, .id = 302, .text = "A second option"},
+    {.kind = K::RadioButton, .id = 303, .text = "One way", .flags = kItemGroupStart},
+    {.kind = K::RadioButton, .id = 304, .text = "Another way"},
+    {.kind = K::RadioButton, .id = 305, .text = "A third way"},
+    {.kind = K::Edit, .id = 306, .text = "Number:"},
+    {.kind = K::MultiLineEdit, .id = 307, .text = "Notes:", .lines = 6},
+};
+constexpr TDialogGroup kTallGroups[] = {{.title = "Options", .items = kTallRows}};
+// A short page whose text wraps: its height depends on its width.
+constexpr TDialogItem kNoteRows[] = {
+    {.kind = K::Static, .text = "A note long enough to wrap over two or three lines.", .width = 20},
+};
+constexpr TDialogGroup kNoteGroups[] = {{.items = kNoteRows}};
 constexpr TDialogTemplate kTemplates[] = {
     {.id = 9000, .caption = "Every Kind", .groups = kGroups},
     {.id = 9010, .caption = "First Page", .groups = kPageGroups},
     {.id = 9011, .caption = "Second Page", .groups = kPageGroups},
+    {.id = 9012, .caption = "Tall Page", .groups = kTallGroups},
+    {.id = 9013, .caption = "Note Page", .groups = kNoteGroups},
 };
 
 constexpr char kLampSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
@@ -284,6 +302,74 @@ TEST_F(DialogTest, PropertySheetCancelAppliesNothing) {
   QTimer::singleShot(0, [&] { sheet.EvClose(); });
   EXPECT_EQ(sheet.Execute(), IDCANCEL);
   EXPECT_TRUE(TCountingPage::applied.empty());
+}
+
+// A sheet opens at the size of its largest page, though it sets up only the page it shows, and
+// keeps that size on every page, also on a page whose height follows its width while the
+// largest was never shown; over an owner at the bottom of the screen it lies wholly on the
+// screen whatever page shows, the tall page laid out in full.
+TEST_F(DialogTest, APropertySheetOpensAtTheSizeOfItsLargestPage) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  TWindow owner(nullptr);
+  owner.Attr.Style = WS_POPUP | WS_VISIBLE;
+  owner.Attr.X = area.center().x() - 60;
+  owner.Attr.Y = area.bottom() - 70;
+  owner.Attr.W = 120;
+  owner.Attr.H = 60;
+  ASSERT_TRUE(owner.Create());
+  TPropertySheet sheet(&owner, "Preferences");
+  auto* tall = new TCountingPage(sheet, 9012);
+  TCountingPage* pages[] = {new TCountingPage(sheet, 9010), tall, new TCountingPage(sheet, 9013)};
+  for (TCountingPage* page : pages) sheet.AddPage(*page);
+  ASSERT_TRUE(sheet.Create());
+  QApplication::processEvents();
+  const QSize opened = sheet.GetWidget()->size();
+  EXPECT_EQ(tall->setups, 0);
+  EXPECT_TRUE(area.contains(sheet.GetWidget()->frameGeometry()));
+  for (int index : {2, 1, 0}) {
+    sheet.SelectPage(index);
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.GetWidget()->size(), opened) << index;
+    EXPECT_TRUE(area.contains(sheet.GetWidget()->frameGeometry())) << index;
+    if (index == 1)
+      SaveScreenshot(sheet.GetWidget()->grab().toImage(), "dialog-property-sheet-tall");
+  }
+  const QSize needed = tall->GetWidget()->sizeHint();
+  EXPECT_GE(tall->GetWidget()->width(), needed.width());
+  EXPECT_GE(tall->GetWidget()->height(), needed.height());
+  sheet.CloseWindow(IDCANCEL);
+}
+
+// On any page Return is the sheet's OK and Esc its Cancel, with the focus in an edit or on a
+// radio button: the sheet closes, and on OK every page shown applies. (99: the key left the
+// sheet open.)
+TEST_F(DialogTest, ReturnAndEscOnAPageAreTheSheetsOkAndCancel) {
+  struct Case {
+    Qt::Key key;
+    int page;
+    int control;
+    int result;
+    std::vector<int> applied;
+  };
+  const Case cases[] = {
+      {Qt::Key_Return, 0, 201, IDOK, {9010}},       {Qt::Key_Enter, 1, 303, IDOK, {9010, 9012}},
+      {Qt::Key_Return, 1, 306, IDOK, {9010, 9012}}, {Qt::Key_Escape, 0, 201, IDCANCEL, {}},
+      {Qt::Key_Escape, 1, 303, IDCANCEL, {}},
+  };
+  for (const Case& c : cases) {
+    TCountingPage::applied.clear();
+    TPropertySheet sheet(nullptr, "Preferences");
+    TCountingPage* pages[] = {new TCountingPage(sheet, 9010), new TCountingPage(sheet, 9012)};
+    for (TCountingPage* page : pages) sheet.AddPage(*page);
+    QTimer::singleShot(0, [&] {
+      sheet.SelectPage(c.page);
+      QApplication::processEvents();
+      QTest::keyClick(DialogItemWidget(*pages[c.page], c.control), c.key);
+      if (sheet.GetResult() == 0) sheet.CloseWindow(99);
+    });
+    EXPECT_EQ(sheet.Execute(), c.result) << c.page << " " << c.control;
+    EXPECT_EQ(TCountingPage::applied, c.applied) << c.page << " " << c.control;
+  }
 }
 
 TEST(StringTableTest, TextsAndToolTips) {

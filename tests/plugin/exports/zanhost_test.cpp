@@ -148,6 +148,33 @@ TEST_F(Zanhost, RunsThatFailBeforeWritingLeaveNoOutput) {
   EXPECT_NE(errors.find("4294967295 Hz"), std::string::npos) << errors;
 }
 
+// A mistake in the options is named as what it is: an option zanhost does not know (whatever
+// follows it), a known option without its value, a value the option does not take.
+TEST(ZanhostOptions, MistakesAreNamed) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option: --bogus"},
+      {{"--bogus", "1"}, "unknown option: --bogus"},
+      {{"--input", "in.wav", "-x"}, "unknown option: -x"},
+      {{"--input"}, "option --input needs a value"},
+      {{"--block", "0"}, "bad value for option --block: 0"},
+      {{"--format", "u8"}, "bad value for option --format: u8"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"zanhost"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    THostOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseHostOptions(int(argv.size()), argv.data(), options, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 // --help prints the usage on standard output and is no error.
 TEST_F(Zanhost, HelpPrintsTheUsage) {
   TProcessRun run;
