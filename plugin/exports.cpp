@@ -117,12 +117,31 @@ void EndAtExit() {
   TDllThread::EndToolkit();
 }
 
-// Registered again by each window once it is up and once it is closed, so that the library's
-// exit runs before the destructors of what the toolkit made until then (its fonts and its
-// pixmap cache among them): the closing window still uses them, and run on the exiting thread
-// they would stop the toolkit's timers from the wrong thread.
+// The toolkit makes many of its objects lazily, on the user-interface thread, while the window
+// paints (its pixmap cache when the style first draws a drop-down list, the caches of its paint
+// engine), and each registers its destructor as an exit handler when it is made. Exit handlers
+// run newest first, so every object made after EndAtExit was registered would be torn down by
+// the exiting thread while the window still paints with it, before EndAtExit closes the window.
+// Two means keep EndAtExit ahead of them:
+//
+// - Each host thread that loads the library or opens, formats or closes a window holds an exit
+//   guard, a thread_local object. The thread that calls exit (or returns from main) destroys its
+//   own thread_local objects before any exit handler or static destructor runs; the guard
+//   registers EndAtExit then, as the newest handler, which therefore runs first. A guarded
+//   thread that merely ends registers it once more, which only moves it later still.
+// - For an exit from a thread that never held a guard, each window registers it again once it
+//   is up and once it is closed, which puts it after what the toolkit had made by then.
 void EndAtProcessEnd() {
   std::atexit(&EndAtExit);
+}
+
+struct TExitGuard {
+  ~TExitGuard() { EndAtProcessEnd(); }
+};
+
+void GuardThisThread() {
+  thread_local TExitGuard guard;
+  (void)guard;
 }
 
 }  // namespace
@@ -136,6 +155,7 @@ int CallOpenWindow(TDllThread::TCallFn fn) {
 extern "C" {
 
 int CreateZandorineWindow(intptr_t) {
+  GuardThisThread();
   std::lock_guard lock(LifeMutex());
   if (current) return 1;
   if (const char* failure = StartFailure()) {
@@ -156,6 +176,7 @@ int CreateZandorineWindow(intptr_t) {
 }
 
 int DestroyZandorineWindow(intptr_t) {
+  GuardThisThread();
   std::lock_guard lock(LifeMutex());
   if (!CloseCurrent()) return 0;
   EndAtProcessEnd();
@@ -170,6 +191,7 @@ int AudioTransform(const ZanxBlock* block) {
 }
 
 int SetAudioFormat(const ZanxFormat* format) {
+  GuardThisThread();
   if (!format) return 0;
   ZanxFormat read{};
   std::memcpy(&read, format, ZANX_FORMAT_READ_BYTES);
@@ -178,7 +200,9 @@ int SetAudioFormat(const ZanxFormat* format) {
 
 }  // extern "C"
 
-// The library's entry: every settings access of the plug-in goes to its key.
+// The library's entry: every settings access of the plug-in goes to its key; the loading
+// thread, most often the one that exits, holds an exit guard.
 __attribute__((constructor)) static void OpenPlugInSettings() {
   OpenAppRegKey(kAppKey);
+  GuardThisThread();
 }

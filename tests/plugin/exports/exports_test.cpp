@@ -214,20 +214,42 @@ TEST(PlugInStart, NoDisplayGivesZero) {
             0);
 }
 
-// Runs the test `name` of this program again in a process of its own, as the child part of
-// the test (ZAN_PLUGIN_CHILD set, and `env`); its exit status, and its standard error in
-// `errors`.
-int RunAsChild(const std::string& name, std::string& errors,
-               std::map<std::string, std::string> env = {}) {
+// How the child part of a test ended: its exit status (-1 on a signal) and its standard error.
+struct TChildEnd {
+  int status = 0;
+  std::string errors;
+};
+
+// Runs the test `name` of this program again, `copies` times at once, each in a process of
+// its own, as the child part of the test (ZAN_PLUGIN_CHILD set, and `env`).
+std::vector<TChildEnd> RunAsChildren(const std::string& name, int copies,
+                                     std::map<std::string, std::string> env = {}) {
   TProcessRun run;
   run.env = std::move(env);
   run.env["ZAN_PLUGIN_CHILD"] = "1";
-  run.errorFile = PlugInHome().root / (name + ".err");
-  const int status =
-      RunProcess(fs::read_symlink("/proc/self/exe"), {"--gtest_filter=PlugInExit." + name}, run);
-  std::ifstream file(run.errorFile);
-  errors.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return status;
+  const std::string self = fs::read_symlink("/proc/self/exe");
+  std::vector<pid_t> children;
+  std::vector<std::string> errorFiles;
+  for (int copy = 0; copy < copies; ++copy) {
+    run.errorFile = PlugInHome().root / (name + "." + std::to_string(copy) + ".err");
+    errorFiles.push_back(run.errorFile);
+    children.push_back(StartProcess(self, {"--gtest_filter=PlugInExit." + name}, run));
+  }
+  std::vector<TChildEnd> ends;
+  for (int copy = 0; copy < copies; ++copy) {
+    TChildEnd& end = ends.emplace_back();
+    end.status = WaitProcess(children[copy]);
+    std::ifstream file(errorFiles[copy]);
+    end.errors.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  return ends;
+}
+
+int RunAsChild(const std::string& name, std::string& errors,
+               std::map<std::string, std::string> env = {}) {
+  TChildEnd end = RunAsChildren(name, 1, std::move(env)).front();
+  errors = std::move(end.errors);
+  return end.status;
 }
 
 bool HasToolkitTimerWarning(const std::string& errors) {
@@ -235,17 +257,41 @@ bool HasToolkitTimerWarning(const std::string& errors) {
          errors.find("QObject::killTimer") != std::string::npos;
 }
 
-// A host that ends with the window open: the library closes it on the way out and ends the
-// toolkit on its own thread, so that the process ends normally and quietly.
+// Each of `copies` children of the test `name` at once ends by itself with status 0 and
+// without the toolkit's complaint about timers stopped from another thread.
+void ExpectQuietEnds(const std::string& name, int copies,
+                     const std::map<std::string, std::string>& env) {
+  int copy = 0;
+  for (const TChildEnd& end : RunAsChildren(name, copies, env)) {
+    EXPECT_EQ(end.status, 0) << "copy " << copy << ":\n" << end.errors;
+    EXPECT_FALSE(HasToolkitTimerWarning(end.errors)) << "copy " << copy << ":\n" << end.errors;
+    ++copy;
+  }
+}
+
+// A host that ends with the window open, right after it set a format and ran blocks while the
+// window paints its first pictures and its new rates: the library closes the window on the way
+// out and ends the toolkit on its own thread before anything the window paints with is torn
+// down, so that the process ends normally and quietly. Ten copies at once on the offscreen
+// platform, which paints fastest, where the exit used to crash or complain in most runs; three
+// on a real X server.
 TEST(PlugInExit, WithTheWindowOpen) {
   if (std::getenv("ZAN_PLUGIN_CHILD")) {
     TZanxLibrary zanx = OpenZanx();
-    if (zanx.create(0) != 1) std::_Exit(1);
+    const ZanxFormat format = FormatRecord(1, 2, 44100);
+    if (zanx.create(0) != 1 || zanx.setFormat(&format) != 1) std::_Exit(1);
+    std::vector<int16_t> samples = Pattern16(512, 2);
+    const ZanxBlock block{samples.data(), 512};
+    for (int i = 0; i < 20; ++i) {
+      if (zanx.transform(&block) != 1) std::_Exit(2);
+    }
     std::exit(0);
   }
-  std::string errors;
-  EXPECT_EQ(RunAsChild("WithTheWindowOpen", errors), 0) << errors;
-  EXPECT_FALSE(HasToolkitTimerWarning(errors)) << errors;
+  ExpectQuietEnds("WithTheWindowOpen", 10, {{"QT_QPA_PLATFORM", "offscreen"}});
+  TXvfbServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "Xvfb did not start: no run on an X server";
+  ExpectQuietEnds("WithTheWindowOpen", 3,
+                  {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", server.Display()}});
 }
 
 // The toolkit has ended before the host's own exit handler runs: a window asked for there

@@ -2,6 +2,7 @@
 #include "tests/plugin/exports/plugin_fixture.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,8 +126,8 @@ bool PlugInTest::RoundTrip(bool isFloat, int channels, uint32_t frames, int seed
   return zanx.transform(&block) == 1 && samples == sent;
 }
 
-int RunProcess(const std::string& program, const std::vector<std::string>& args,
-               const TProcessRun& run) {
+pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
+                   const TProcessRun& run) {
   const pid_t child = fork();
   if (child == 0) {
     for (const auto& [name, value] : run.env) {
@@ -145,13 +146,23 @@ int RunProcess(const std::string& program, const std::vector<std::string>& args,
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  return child;
+}
+
+int WaitProcess(pid_t process) {
+  int status = 0;
+  waitpid(process, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunProcess(const std::string& program, const std::vector<std::string>& args,
+               const TProcessRun& run) {
+  const pid_t child = StartProcess(program, args, run);
   if (run.signalAfterMs > 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(run.signalAfterMs));
     kill(child, run.signal);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return WaitProcess(child);
 }
 
 int RunProcess(const std::string& program, const std::vector<std::string>& args,
@@ -160,4 +171,36 @@ int RunProcess(const std::string& program, const std::vector<std::string>& args,
   run.env = env;
   run.signalAfterMs = interruptAfterMs;
   return RunProcess(program, args, run);
+}
+
+// Xvfb writes its display number and a newline to the -displayfd pipe once it takes
+// connections. Without -noreset it would reset whenever its last client left (the plug-in's
+// probe of the display is one), refusing the connections that come meanwhile.
+TXvfbServer::TXvfbServer() {
+  int ready[2];
+  if (pipe(ready) != 0) return;
+  process = fork();
+  if (process == 0) {
+    close(ready[0]);
+    RedirectTo("/dev/null", STDERR_FILENO);
+    const std::string fd = std::to_string(ready[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
+           "1024x768x24", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  std::string number;
+  pollfd wait{ready[0], POLLIN, 0};
+  char c = 0;
+  while (process > 0 && poll(&wait, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') {
+    number += c;
+  }
+  close(ready[0]);
+  if (c == '\n' && !number.empty()) display = ":" + number;
+}
+
+TXvfbServer::~TXvfbServer() {
+  if (process <= 0) return;
+  kill(process, SIGTERM);
+  WaitProcess(process);
 }

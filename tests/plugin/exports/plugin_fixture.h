@@ -7,6 +7,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <csignal>
 #include <cstdint>
@@ -66,5 +67,26 @@ struct TProcessRun {
 // Runs `program` with `args`. The exit status, or -1 when it did not end by itself.
 int RunProcess(const std::string& program, const std::vector<std::string>& args,
                const TProcessRun& run);
+// RunProcess in two steps, for programs that run at the same time: StartProcess starts it
+// (`signalAfterMs` is not used) and returns its process id; WaitProcess waits for it to end
+// and returns what RunProcess would.
+pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
+                   const TProcessRun& run);
+int WaitProcess(pid_t process);
 int RunProcess(const std::string& program, const std::vector<std::string>& args,
                const std::map<std::string, std::string>& env = {}, int interruptAfterMs = 0);
+
+// A private X server (Xvfb) on a display number it chooses itself, ended with the object.
+// Display() is ":N", or empty when Xvfb is not installed or did not start within 10 s.
+class TXvfbServer {
+ public:
+  TXvfbServer();
+  ~TXvfbServer();
+  TXvfbServer(const TXvfbServer&) = delete;
+  TXvfbServer& operator=(const TXvfbServer&) = delete;
+  const std::string& Display() const { return display; }
+
+ private:
+  pid_t process = 0;
+  std::string display;
+};
