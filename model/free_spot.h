@@ -6,6 +6,7 @@
 // callers bring the rectangles.
 #pragma once
 
+#include <climits>
 #include <span>
 
 #include "base/geometry.h"
@@ -14,4 +15,6 @@
 // none of `taken`: `wanted` itself when it is free, else a point whose coordinates are each
 // `wanted`'s own or a multiple of `grid` (> 0). Of points equally near, the upper one wins,
 // then the left one. An empty `size` is free anywhere; so is every place among empty rects.
-TPoint NearestFreeSpot(TPoint wanted, TSize size, std::span<const TRect> taken, int grid);
+// No point lies left of `least.x` or above `least.y` (`wanted` is first moved there).
+TPoint NearestFreeSpot(TPoint wanted, TSize size, std::span<const TRect> taken, int grid,
+                       TPoint least = {INT_MIN, INT_MIN});

@@ -166,12 +166,9 @@ class KSModul : private TModuleStart {
   // too deep to be read back is refused with its message. `withUndo` records the step for undo.
   KSModul* InsertModule(int group, int index, int placement, bool withUndo);
   // Room for a new child of this module: the grid point nearest `wanted` at which the child's
-  // box covers no other box of this level, and the one at which its control covers no other
-  // control of its instrument's panel (the frames of the macros around it aside). The sizes
-  // come from the ensemble's window maker; without one, when `wanted` is free, and for a
-  // macro's control (its frame follows its children), the answer is `wanted`.
+  // box covers no other box of this level. The sizes come from the ensemble's window maker;
+  // without one, and when `wanted` is free, the answer is `wanted`.
   TPoint FreeBoxSpot(const KSModul& child, TPoint wanted) const;
-  TPoint FreeControlSpot(const KSModul& child, TPoint wanted) const;
 
   // --- What a tree may hold ------------------------------------------------------------------
   // One set of rules for the editor (insert, paste, import) and the reader, so that whatever
@@ -597,6 +594,18 @@ class KSModul : private TModuleStart {
   KSModul* AddChild(KSModul* child, int placement, int controlsBefore);
   bool AddTerminalPort(KSModul& terminal);
   void PlaceChild(KSModul& child, int placement);
+  // Places the panel controls that the new children `modules` bring onto this module's
+  // instrument's panel (theirs and those of the macros among them, nested ones included) as one
+  // group: the group keeps its arrangement, its top-left corner goes to the grid point nearest
+  // the instrument's new-control position at which it covers no other control of the panel
+  // (the frames of the macros around this module aside), never left of x 0 or above y 0. The
+  // new-control position then moves on by 16. Nothing happens for modules without controls.
+  // Sizes come from the ensemble's window maker; without one the group's least x and y go to
+  // the new-control position.
+  void PlaceNewControls(std::span<KSModul* const> modules);
+  // How far the controls of `group` move so that their top-left corner stands at the free spot
+  // nearest `wanted` (PlaceNewControls).
+  TPoint FreeControlShift(std::span<KSModul* const> group, TPoint wanted) const;
   void ShowChild(KSModul& child, int controlsBefore);
   void DeleteOwnChild(int number, bool quiet);
   void RemoveTerminalPort(KSModul& terminal);

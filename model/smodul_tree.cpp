@@ -7,6 +7,7 @@
 // destroys it; later children and terminals move down by one.
 #include <algorithm>
 #include <cassert>
+#include <span>
 #include <vector>
 
 #include "model/audio_in_out.h"
@@ -166,12 +167,8 @@ void KSModul::PlaceChild(KSModul& child, int placement) {
       break;
     default:
       newChildPosition = {newChildPosition.x + 16, newChildPosition.y + 16};
-      if (child.GetClassCode() != kClassOrdinary) {
-        KSModul& instr = GetOwnerInstr();
-        child.panelPosition = FreeControlSpot(child, instr.newControlPosition);
-        instr.newControlPosition = {instr.newControlPosition.x + 16,
-                                    instr.newControlPosition.y + 16};
-      }
+      KSModul* const placed[] = {&child};
+      PlaceNewControls(placed);
       break;
   }
   child.boxPosition = FreeBoxSpot(child, box);
@@ -191,26 +188,59 @@ TPoint KSModul::FreeBoxSpot(const KSModul& child, TPoint wanted) const {
   return NearestFreeSpot(wanted, maker->BoxSize(child), boxes, kPlacementGrid);
 }
 
-TPoint KSModul::FreeControlSpot(const KSModul& child, TPoint wanted) const {
+namespace {
+
+// The modules of `m`'s subtree that stand on the panel `m` stands on: `m` when it is a panel
+// element, and what lies in a macro; an instrument's own modules stand on its own panel.
+void CollectPanelElements(KSModul& m, std::vector<KSModul*>& elements) {
+  if (m.GetClassCode() != kClassOrdinary) elements.push_back(&m);
+  if (m.IsGroup(kGroupInstrument)) return;
+  for (int i = 0; i < m.GetChildCount(); ++i) CollectPanelElements(*m.GetChild(i), elements);
+}
+
+}  // namespace
+
+void KSModul::PlaceNewControls(std::span<KSModul* const> modules) {
+  std::vector<KSModul*> group;
+  for (KSModul* m : modules) CollectPanelElements(*m, group);
+  if (group.empty()) return;
+  KSModul& instr = GetOwnerInstr();
+  const TPoint shift = FreeControlShift(group, instr.newControlPosition);
+  for (KSModul* m : group) {
+    m->panelPosition = {m->panelPosition.x + shift.x, m->panelPosition.y + shift.y};
+  }
+  instr.newControlPosition = {instr.newControlPosition.x + 16, instr.newControlPosition.y + 16};
+}
+
+// The group's corner is the top-left of the rectangle its controls take (macro frames
+// included), or without a window maker (or with every control hidden) its least panel x and y.
+TPoint KSModul::FreeControlShift(std::span<KSModul* const> group, TPoint wanted) const {
   IWindowMaker* maker = owner.GetWindowMaker();
-  if (!maker || child.IsGroup(kGroupMacro)) return wanted;
-  const auto around = [&](const KSModul& frame) {
-    for (const KSModul* m = child.parent; m; m = m->parent) {
+  TRect extent;
+  TPoint least{INT32_MAX, INT32_MAX};
+  for (const KSModul* m : group) {
+    if (maker) extent |= maker->ControlRect(*m);
+    least = {std::min(least.x, m->panelPosition.x), std::min(least.y, m->panelPosition.y)};
+  }
+  if (extent.IsEmpty()) extent = TRect(least, least);
+  // This module's frame and those around it fit themselves around the group.
+  const auto around = [this](const KSModul& frame) {
+    for (const KSModul* m = this; m; m = m->parent) {
       if (m == &frame) return true;
     }
     return false;
   };
-  const KSModul& instr = child.GetOwnerInstr();
   std::vector<TRect> controls;
-  for (const KSModul* other : instr.panelControls) {
-    if (other != &child && !around(*other)) controls.push_back(maker->ControlRect(*other));
+  if (maker) {
+    for (const KSModul* other : GetOwnerInstr().panelControls) {
+      if (!around(*other) && std::find(group.begin(), group.end(), other) == group.end()) {
+        controls.push_back(maker->ControlRect(*other));
+      }
+    }
   }
-  // The control's rectangle where it stands now, moved to stand at `wanted`.
-  const TRect now = maker->ControlRect(child);
-  const TPoint offset(now.left - child.panelPosition.x, now.top - child.panelPosition.y);
-  const TPoint spot = NearestFreeSpot(TPoint(wanted.x + offset.x, wanted.y + offset.y),
-                                      TSize(now.Width(), now.Height()), controls, kPlacementGrid);
-  return TPoint(spot.x - offset.x, spot.y - offset.y);
+  const TPoint spot = NearestFreeSpot(wanted, TSize(extent.Width(), extent.Height()), controls,
+                                      kPlacementGrid, TPoint(0, 0));
+  return TPoint(spot.x - extent.left, spot.y - extent.top);
 }
 
 void KSModul::ShowChild(KSModul& child, int controlsBefore) {

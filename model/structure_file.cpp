@@ -175,25 +175,6 @@ class KSModul::TreeIo {
     target.RenumberChildWires();
   }
 
-  // The next free panel position becomes the smallest panel position of the moved modules.
-  static void ShiftPanelPositions(KSModul& target, int first) {
-    KSModul& instr = target.GetOwnerInstr();
-    TPoint least{INT32_MAX, INT32_MAX};
-    for (int i = first; i < target.childCount; ++i) {
-      const KSModul& child = *target.children[i];
-      if (child.GetClassCode() == kClassOrdinary) continue;
-      least = {std::min(least.x, child.panelPosition.x), std::min(least.y, child.panelPosition.y)};
-    }
-    if (least.x == INT32_MAX) return;
-    const TPoint shift{instr.newControlPosition.x - least.x, instr.newControlPosition.y - least.y};
-    for (int i = first; i < target.childCount; ++i) {
-      KSModul& child = *target.children[i];
-      if (child.GetClassCode() == kClassOrdinary) continue;
-      child.panelPosition = {child.panelPosition.x + shift.x, child.panelPosition.y + shift.y};
-    }
-    instr.newControlPosition = {instr.newControlPosition.x + 16, instr.newControlPosition.y + 16};
-  }
-
   // The moved boxes keep their arrangement with its top-left corner (the least x and the least
   // y among them) at the insert position, which then moves on by 16 as after an insert.
   static void ShiftBoxPositions(KSModul& target, int first) {
@@ -486,7 +467,7 @@ bool KSModul::ImportFile(const TStr& path) {
   EndEdit();
   for (int i = first; i < childCount; ++i) children[i]->UpdateInstrVoices();
   DeselectAll();
-  TreeIo::ShiftPanelPositions(*this, first);
+  PlaceNewControls(std::span(children + first, children + childCount));
   TreeIo::ShiftBoxPositions(*this, first);
   TreeIo::ShowMoved(*this, first, controlsBefore);
   return true;

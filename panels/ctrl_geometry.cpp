@@ -7,6 +7,7 @@
 
 #include "engine/engine_face.h"
 #include "model/instr.h"
+#include "model/sample_store.h"
 #include "model/smodul.h"
 
 namespace {
@@ -250,6 +251,26 @@ TSnapshotProposal ProposeSnapshot(const KInstr& instr) {
   TSnapshotProposal proposal{last + 2, ""};
   proposal.name.Format("Snap %d", proposal.number);
   return proposal;
+}
+
+// --- Sample display ------------------------------------------------------------------------------
+
+std::vector<float> SamplePeaks(const TSampleData& data, int columns) {
+  std::vector<float> peaks(static_cast<size_t>(std::max(columns, 0)), 0.0f);
+  const int64_t frames = std::min<int64_t>(
+      data.frames, static_cast<int64_t>(data.samples.size()) / std::max(data.channels, 1));
+  if (frames <= 0 || columns <= 0) return peaks;
+  const int channels = std::max(data.channels, 1);
+  for (int c = 0; c < columns; ++c) {
+    const int64_t first = frames * c / columns;
+    const int64_t end = std::max(frames * (c + 1) / columns, first + 1);
+    float peak = 0.0f;
+    for (int64_t i = first * channels; i < end * channels; ++i) {
+      peak = std::max(peak, std::fabs(data.samples[static_cast<size_t>(i)]));
+    }
+    peaks[static_cast<size_t>(c)] = std::min(peak, 1.0f);
+  }
+  return peaks;
 }
 
 // --- Keys --------------------------------------------------------------------------------------

@@ -8,12 +8,14 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "base/geometry.h"
 #include "base/str.h"
 
 class KInstr;
 struct ExpTable;
+struct TSampleData;
 
 // The kinds of control window that have a fixed layout (macro frames fit their children).
 enum class TCtrlShape { Fader, Knob, Button, Switch, Lamp, Meter, File, Instrument };
@@ -110,6 +112,12 @@ struct TSnapshotProposal {
 TSnapshotProposal ProposeSnapshot(const KInstr& instr);
 inline constexpr const char* kSnapshotRangeError =
     "The snapshot number has to be between 1 and 128.";
+
+// --- Sample display ------------------------------------------------------------------------------
+
+// The sample drawn `columns` pixels wide: per column the largest magnitude (0..1, louder
+// clamped) of the frames it stands for, over every channel; all 0 for an empty sample.
+std::vector<float> SamplePeaks(const TSampleData& data, int columns);
 
 // --- Keys --------------------------------------------------------------------------------------
 

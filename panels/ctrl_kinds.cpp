@@ -6,6 +6,7 @@
 #include "model/ensemble.h"
 #include "model/files.h"
 #include "model/ports.h"
+#include "model/sample_store.h"
 #include "model/smodul.h"
 #include "model/undo.h"
 #include "panels/panel_wnd.h"
@@ -305,6 +306,8 @@ TCtrlLayout TFileWnd::KindLayout() const {
   return LayoutControl(TCtrlShape::File, small, module.IsLabelShown(), false);
 }
 
+// The box shows the title of the sample's file; a sample kept in the module's own file, which
+// has none, shows itself: a line per pixel column as high as the column's loudest frame.
 void TFileWnd::DrawKind(IDrawContext& dc) {
   const TRect& box = areas.display;
   dc.FillRect(box, StdColors().white);
@@ -312,8 +315,21 @@ void TFileWnd::DrawKind(IDrawContext& dc) {
   dc.LineTo(box.left, box.top, PanelPaint().text);
   dc.LineTo(box.right - 1, box.top, PanelPaint().text);
   const TRect inner{box.left + 3, box.top + 1, box.right - 2, box.bottom};
-  dc.TextLeft(inner.TopLeft(), inner, FileTitleOfPath(panel.SampleFileOf(module)),
-              PanelPaint().text, StdColors().none);
+  const TStr title = FileTitleOfPath(panel.SampleFileOf(module));
+  if (!title.IsEmpty() || !module.IsSaveSample()) {
+    dc.TextLeft(inner.TopLeft(), inner, title, PanelPaint().text, StdColors().none);
+    return;
+  }
+  TSampleData sample;
+  if (!Ensemble().GetSampleStore().CopySamples(module, sample)) return;
+  const std::vector<float> peaks = SamplePeaks(sample, inner.Width());
+  const int middle = (inner.top + inner.bottom) / 2;
+  const int reach = (inner.Height() - 2) / 2;
+  for (int x = 0; x < int(peaks.size()); ++x) {
+    const int h = static_cast<int>(peaks[size_t(x)] * float(reach) + 0.5f);
+    dc.MoveTo(inner.left + x, middle - h);
+    dc.LineTo(inner.left + x, middle + h + 1, PanelPaint().text);
+  }
 }
 
 // --- Macro frame ---------------------------------------------------------------------------------
@@ -364,8 +380,10 @@ void TMacroWnd::Select(bool on, bool redraw) {
   }
 }
 
-void TMacroWnd::DrawKind(IDrawContext& dc) {
+// A frame has no label or value of its own: its name sits on its outline, once, left-aligned.
+void TMacroWnd::Draw(IDrawContext& dc, const TRect&) {
   if (areas.control.IsEmpty()) return;
+  dc.SetFont(font);
   const TRect& f = areas.control;
   IColor* color = module.IsSelected() ? PanelPaint().accent : PanelPaint().frame;
   dc.MoveTo(f.left, f.top);

@@ -117,6 +117,8 @@ class TMeterWnd : public TTimerWnd {
   int shown = 0;
 };
 
+// A sample or tape module: its name, and below it a box with the title of its sample's file, or
+// the sample itself when it is kept in the module's own file.
 class TFileWnd : public TCtrlWnd {
  public:
   TFileWnd(IPanelWindow& panel, KSModul& module);
@@ -132,15 +134,13 @@ class TMacroWnd : public TCtrlWnd {
   bool IsMacroFrame() const override { return true; }
   // Marks the macro and every control inside it, through nested frames.
   void Select(bool on, bool redraw) override;
+  // The outline and the macro's name on it (no label or value of the base).
+  void Draw(IDrawContext& dc, const TRect& rect) override;
 
  protected:
   TCtrlLayout KindLayout() const override;
   void Layout() override;
-  void DrawKind(IDrawContext& dc) override;
   void Open() override;
-
- private:
-  TPoint origin;  // the frame's panel position, from its children
 };
 
 class TInstrWnd : public TCtrlWnd {

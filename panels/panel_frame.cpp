@@ -155,6 +155,8 @@ void TPanelDecFrame::CmRecall() {
   module.GetOwner().AddUndo(kUndoRecallSnapshot, &module, Instr().GetSnapshot());
   Instr().RecallSnapshot(slot);
   ShowSnapshot();
+  // The keys play notes again at once: the selector keeps the focus no longer than the choice.
+  panel->SetFocus();
 }
 
 void TPanelDecFrame::CmReload() {

@@ -4,10 +4,11 @@
 // the current one when it gets the focus.
 //
 // Snapshots belong to the instrument (KInstr): the selector recalls one (one "Recall Snapshot"
-// undo step), reload recalls the current one again (none), and TSnapPropDlg stores, overwrites,
-// deletes and names them. MIDI learn's flag is the instrument's: the MIDI thread takes it when
-// a controller arrives and posts the learnt controller through the UI mailbox, whose drain calls
-// ShowMidiLearn here; the button is set only on this thread.
+// undo step) and hands the focus back to the panel, where the keys play notes; reload recalls
+// the current one again (none), and TSnapPropDlg stores, overwrites, deletes and names them. MIDI
+// learn's flag is the instrument's: the MIDI thread takes it when a controller arrives and posts
+// the learnt controller through the UI mailbox, whose drain calls ShowMidiLearn here; the button is
+// set only on this thread.
 //
 // User-interface thread only.
 #pragma once

@@ -143,9 +143,12 @@ void TPatchBuilder::SizePanel(int columns, int rows, int extraHeight) {
 }
 
 void TPatchBuilder::SizeStructure() {
-  const int width = std::min(8 + usedColumns * kColumnWidth + 16, kLargestStructure.cx);
-  const int height =
-      std::min(*std::max_element(columnBottom, columnBottom + kColumns) + 48, kLargestStructure.cy);
+  // Never smaller than the structure window of a module made in the editor.
+  const TRect least = TModuleStart{}.structurePlacement;
+  const int width =
+      std::clamp(8 + usedColumns * kColumnWidth + 16, least.Width(), kLargestStructure.cx);
+  const int height = std::clamp(*std::max_element(columnBottom, columnBottom + kColumns) + 48,
+                                least.Height(), kLargestStructure.cy);
   const TRect placement = patch.GetStructurePlacement();
   patch.SetStructurePlacement(
       {placement.left, placement.top, placement.left + width, placement.top + height});

@@ -91,7 +91,8 @@ class TPatchBuilder {
 
   // The panel frame's size to hold `columns` x `rows` cells (with `extra` pixels more below).
   void SizePanel(int columns, int rows, int extraHeight = 0);
-  // The structure window's size to show every box added (up to a size that fits a screen).
+  // The structure window's size to show every box added (up to a size that fits a screen), at
+  // least that of a new module's window.
   void SizeStructure();
   // The top-left corner of panel cell (column, row).
   static TPoint Cell(int column, int row);

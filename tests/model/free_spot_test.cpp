@@ -42,6 +42,21 @@ TEST(FreeSpot, TakesTheNearestPlaceWhereNothingIsCovered) {
   }
 }
 
+// With a least point (a panel's corner), no spot lies left of or above it: the nearest one past
+// it is taken, however near one beyond it would be.
+TEST(FreeSpot, KeepsRightOfAndBelowTheLeastPoint) {
+  const std::vector<TCase> cases = {
+      {"wanted beyond: moved in", {-12, -20}, {16, 16}, {}, {0, 0}},
+      {"left is nearer but beyond", {20, 0}, {16, 16}, {{12, -100, 44, 100}}, {44, 0}},
+      {"up is nearer but beyond", {0, 20}, {16, 16}, {{-100, 12, 100, 44}}, {0, 44}},
+      // Without the least point the knob would go to x -28, 32 away; right of the fader is 64.
+      {"a knob beside a fader near the corner", {4, 8}, {48, 56}, {{20, 0, 68, 144}}, {68, 8}},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(NearestFreeSpot(c.wanted, c.size, c.taken, 4, {0, 0}), c.expected) << c.what;
+  }
+}
+
 // Wherever it lands, the new rectangle covers none of a crowd of others.
 TEST(FreeSpot, TheSpotFoundIsFreeInACrowd) {
   std::vector<TRect> taken;

@@ -8,6 +8,7 @@
 
 #include "engine/exp_table.h"
 #include "model/instr.h"
+#include "model/sample_store.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -195,6 +196,20 @@ TEST_F(SnapshotProposal, ProposalsAndSelectorEntries) {
   instr.RecallSnapshot(40);
   p = ProposeSnapshot(instr);
   EXPECT_EQ(p.number, 41);  // all stored: the current one
+}
+
+// A column is the loudest frame it stands for over both channels, clamped to 1; a sample
+// shorter than the box repeats its frames; no sample draws flat, and a frame count beyond the
+// data counts only the frames there are.
+TEST(CtrlGeometry, SamplePeaksPerColumn) {
+  const TSampleData stereo{4, 2, {0.1f, -0.5f, 0.2f, 0.0f, -2.0f, 0.3f, 0.0f, 0.0f}};
+  EXPECT_EQ(SamplePeaks(stereo, 2), (std::vector<float>{0.5f, 1.0f}));
+  EXPECT_EQ(SamplePeaks(stereo, 4), (std::vector<float>{0.5f, 0.2f, 1.0f, 0.0f}));
+  const TSampleData two{2, 1, {0.25f, -0.75f}};
+  EXPECT_EQ(SamplePeaks(two, 4), (std::vector<float>{0.25f, 0.25f, 0.75f, 0.75f}));
+  EXPECT_EQ(SamplePeaks(TSampleData{}, 3), (std::vector<float>{0.0f, 0.0f, 0.0f}));
+  const TSampleData claimsMore{100, 1, {0.5f}};
+  EXPECT_EQ(SamplePeaks(claimsMore, 2), (std::vector<float>{0.5f, 0.5f}));
 }
 
 }  // namespace

@@ -329,6 +329,30 @@ TEST_F(PanelTest, SnapshotsFillTheSelectorAndRecallIsOneStep) {
   EXPECT_EQ(Steps(), before + 1);
 }
 
+// A snapshot chosen from the selector with the keyboard, as a user does: once recalled, the
+// focus is back on the panel, whose keys play notes (not in the selector, whose keys would
+// choose further snapshots).
+TEST_F(PanelTest, RecallFromTheSelectorGivesTheFocusBackToThePanel) {
+  KInstr& instr = Root().GetInstr();
+  SetCtrlPosition(*modules[0], 10);
+  instr.StoreSnapshot(0, "Soft");
+  SetCtrlPosition(*modules[0], 90);
+  instr.StoreSnapshot(4, "Loud");
+  frame->FillSelector();
+  QWidget* top = frame->GetWidget()->window();
+  top->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  TComboBoxAsGadget& selector = frame->GetSelector();
+  selector.SetFocus();
+  Pump();
+  ASSERT_EQ(TWindow::GetFocusWindow(), &selector);
+  // The keys reach the box inside the gadget, which holds the focus.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  Pump();
+  EXPECT_EQ(GetCtrlPosition(*modules[0]), 10);
+  EXPECT_EQ(TWindow::GetFocusWindow(), &Panel());
+}
+
 TEST_F(PanelTest, MidiLearnArmsTheLastClickedElement) {
   TCtrlWnd& fader = Ctrl(0);
   fader.EvLButtonDown({1, 1});

@@ -96,4 +96,24 @@ TEST_F(StarterPanels, EachInstrumentsPanelShowsItsControlsApartWithTheirLabelsIn
   EXPECT_GE(checked, 9);
 }
 
+// Every starter opens its structure window at least as large as a module made in the editor
+// does (450 x 300), the empty ones too.
+TEST_F(StarterPanels, EachStarterStoresAStructureWindowOfAtLeastTheDefaultSize) {
+  int checked = 0;
+  for (const TEmbeddedFile& file : StarterFiles()) {
+    const std::string name = file.name;
+    const bool instrument = name.starts_with(kInstruments);
+    const TStr path = JoinPath(GetLibraryFolder(instrument ? kFileInstrument : kFileMacro),
+                               TStr(name.substr(name.find('/') + 1).c_str()));
+    KSModul* starter = Root().InsertModuleFromFile(path, kPlaceAtNewChild, false);
+    ASSERT_NE(starter, nullptr) << name;
+    const TRect placement = starter->GetStructurePlacement();
+    EXPECT_GE(placement.Width(), 450) << name;
+    EXPECT_GE(placement.Height(), 300) << name;
+    Root().DeleteChild(starter, true);
+    ++checked;
+  }
+  EXPECT_GE(checked, 19);
+}
+
 }  // namespace
