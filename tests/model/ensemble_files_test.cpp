@@ -286,17 +286,23 @@ TEST_F(EnsembleFiles, WiresBeyondTheDriversChannelsStayDisabled) {
     EXPECT_TRUE(Wire(*saw, 0, out, kLeftPort + 5));
     ASSERT_TRUE(wide.ensemble.SaveEnsemble(path));
   }
+  // Opens the file in `other`, whose driver has `outputs` channels: the Audio Out keeps its ten
+  // ports and both wires, channel 6 enabled only when the driver has it.
+  const auto open = [&](Other& other, int outputs) -> KSModul& {
+    EXPECT_TRUE(other.ensemble.OpenEnsemble(path, kFileEnsemble)) << outputs;
+    KSModul& out = *other.ensemble.GetAudioOut();
+    EXPECT_EQ(out.GetInPortCount(), 10) << outputs;
+    for (int port : {kLeftPort, kLeftPort + 5}) {
+      EXPECT_EQ(out.GetInPort(port)->GetWireCount(), 1) << outputs;
+      EXPECT_EQ(out.GetInPort(port)->IsDisabled(), port - kLeftPort >= outputs) << outputs;
+    }
+    return out;
+  };
   FakeSettings().outputs = 2;
   {
     RecordingView narrowView;
     Other narrow(narrowView);
-    ASSERT_TRUE(narrow.ensemble.OpenEnsemble(path, kFileEnsemble));
-    KSModul& out = *narrow.ensemble.GetAudioOut();
-    ASSERT_EQ(out.GetInPortCount(), 10);
-    EXPECT_EQ(out.GetInPort(kLeftPort)->GetWireCount(), 1);
-    EXPECT_FALSE(out.GetInPort(kLeftPort)->IsDisabled());
-    EXPECT_EQ(out.GetInPort(kLeftPort + 5)->GetWireCount(), 1);
-    EXPECT_TRUE(out.GetInPort(kLeftPort + 5)->IsDisabled());
+    open(narrow, 2);
     EXPECT_TRUE(scripted.texts.empty());
     EXPECT_TRUE(narrow.ensemble.IsUnmodified());
     ASSERT_TRUE(narrow.ensemble.SaveEnsemble(path));
@@ -304,11 +310,7 @@ TEST_F(EnsembleFiles, WiresBeyondTheDriversChannelsStayDisabled) {
   FakeSettings().outputs = 8;
   RecordingView wideView;
   Other wide(wideView);
-  ASSERT_TRUE(wide.ensemble.OpenEnsemble(path, kFileEnsemble));
-  KSModul& out = *wide.ensemble.GetAudioOut();
-  ASSERT_EQ(out.GetInPortCount(), 10);
-  EXPECT_EQ(out.GetInPort(kLeftPort + 5)->GetWireCount(), 1);
-  EXPECT_FALSE(out.GetInPort(kLeftPort + 5)->IsDisabled());
+  KSModul& out = open(wide, 8);
   EXPECT_EQ(out.GetInPort(kLeftPort + 5)->GetName(), "6");
   auto& entries = static_cast<TFakeEngine&>(wide.ensemble.GetEngineCore()).entries;
   KSModul* saw = &out.GetInPort(kLeftPort + 5)->GetWireSource(0)->GetOwner();
