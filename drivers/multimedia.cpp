@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "base/errors.h"
 #include "drivers/ds_library.h"
@@ -26,6 +27,10 @@ constexpr char kNoInputLeft1[] = "The audio input device \"";
 constexpr char kNoInputLeft2[] =
     "\" is not there, and no other device is left but one that delivers only silence.\n\n"
     "Audio input is off (\"None\"); choose a device in Audio Settings.";
+constexpr char kNoDevice[] =
+    "No sound device was found: audio output is off (\"None\").\n\nEnsembles open and are "
+    "saved as they are, silently. Once a device is there, choose it in Audio Settings or start "
+    "the program again.";
 // ALSA devices that discard what they play and record silence: never taken automatically.
 constexpr const char* kDiscardDevices[] = {"null"};
 
@@ -35,6 +40,7 @@ struct TDeviceLists {
   std::vector<TMultiMedia::TEntry> outputs;
   int lastWaveOutput = 0;  // outputs above it are libzands.so devices
   bool usable = false;
+  bool toldNoDevice = false;  // "no sound device" is told once per run
   std::unique_ptr<IWaveBackend> ownBackend;
   std::unique_ptr<TDsLibrary> ds;
 };
@@ -77,10 +83,12 @@ bool IsDiscardDevice(const TMultiMedia::TEntry& entry) {
                      [&](const char* name) { return entry.device == name; });
 }
 
-// The entry a missing device falls back to: entry 1 when it plays (or records) for real,
-// else "None".
+// The entry a missing device falls back to: the first that plays (or records) for real, else
+// "None".
 int FallbackEntry(const std::vector<TMultiMedia::TEntry>& list) {
-  return list.size() > 1 && !IsDiscardDevice(list[1]) ? 1 : 0;
+  const auto real = std::find_if(list.begin() + 1, list.end(),
+                                 [](const TMultiMedia::TEntry& e) { return !IsDiscardDevice(e); });
+  return real == list.end() ? 0 : static_cast<int>(real - list.begin());
 }
 
 // A resolution the buffers can hold: 5, 10, 15 or 20 ms; anything else gives 5.
@@ -131,6 +139,7 @@ void TMultiMedia::ResetDeviceLists() {
   lists.outputs.clear();
   lists.lastWaveOutput = 0;
   lists.usable = false;
+  lists.toldNoDevice = false;
   lists.ds.reset();
   lists.ownBackend.reset();
 }
@@ -158,13 +167,17 @@ TMultiMedia::TMultiMedia(KEnsemble& ensemble) : TSampleDriver(ensemble) {
 }
 
 // A device the user did not choose in the dialog keeps its stored name, so a device missing
-// for this run (and replaced by a fallback) is used again next time.
+// for this run (and replaced by a fallback) is used again next time; without a stored output
+// none is stored, so the fallback is chosen afresh at the next start.
 TMultiMedia::~TMultiMedia() {
   if (notifier.joinable()) DeviceStop();
   WriteRegStr("MmeInPort", inChosen && inIndex != startIn ? GetInputName(inIndex) : storedIn);
   WriteRegInt("MmeInDelay", GetInDelay());
-  WriteRegStr("MmeOutPort",
-              outChosen && outIndex != startOut ? GetOutputName(outIndex) : storedOut);
+  if (outChosen && outIndex != startOut) {
+    WriteRegStr("MmeOutPort", GetOutputName(outIndex));
+  } else if (!storedOut.IsEmpty()) {
+    WriteRegStr("MmeOutPort", storedOut);
+  }
   WriteRegInt("MmeOutDelay", GetOutDelay());
   WriteRegInt("MmeResolution", resolution);
 }
@@ -176,7 +189,7 @@ void TMultiMedia::ReadSettings() {
   storedIn = ReadRegStr("MmeInPort", inputs[0].display);
   inTarget =
       std::clamp(ReadRegInt("MmeInDelay", kDefaultInDelay) / resolution, kMinTarget, kMaxTarget);
-  storedOut = ReadRegStr("MmeOutPort", outputs[FallbackEntry(outputs)].display);
+  storedOut = ReadRegStr("MmeOutPort", "");
   outTarget =
       std::clamp(ReadRegInt("MmeOutDelay", kDefaultOutDelay) / resolution, kMinTarget, kMaxTarget);
   inIndex = startIn = StartEntry(inputs, storedIn, false);
@@ -185,16 +198,26 @@ void TMultiMedia::ReadSettings() {
 }
 
 // The entry of the stored name; a missing one falls back (FallbackEntry), and when that is
-// "None" the user is told.
+// "None" the user is told: that the stored device is missing, or, with none stored, once per
+// run that there is no sound device.
 int TMultiMedia::StartEntry(const std::vector<TEntry>& list, const TStr& stored, bool output) {
-  const int found = FindEntry(list, stored);
+  const int found = stored.IsEmpty() ? -1 : FindEntry(list, stored);
   if (found >= 0) return found;
   const int fallback = FallbackEntry(list);
-  if (fallback == 0) {
+  if (fallback != 0) return fallback;
+  if (!stored.IsEmpty()) {
     notices.push_back(TStr(output ? kNoOutputLeft1 : kNoInputLeft1) + stored +
                       (output ? kNoOutputLeft2 : kNoInputLeft2));
+  } else if (output && !std::exchange(Lists().toldNoDevice, true)) {
+    notices.push_back(kNoDevice);
   }
   return fallback;
+}
+
+// The Audio Out keeps the card's channels while no output device is open, so the modules and
+// wires of a file stay as they are (their channels disabled, GetNumOutputs being 0).
+const ModuleDescriptor* TMultiMedia::GetAudioOutDescriptor() const {
+  return AudioOutDriverDescriptor(kChannels);
 }
 
 int TMultiMedia::GetNumInputDevices() const {

@@ -12,11 +12,16 @@
 // Devices are listed once per run (EnumDevices, the kind-3 probe of the driver choice):
 // "None", then "ALSA: <name>" for each wave device, then "ALSA mmap: <name>" for each device
 // of libzands.so. Settings: "MmeResolution", "MmeInPort", "MmeInDelay", "MmeOutPort",
-// "MmeOutDelay", "MmeInputFirst". A stored device that is missing falls back to entry 1, but
-// never to a device that discards the sound (ALSA's "null"): then the port runs with "None"
-// and says so. The stored device names are written back unchanged at the end unless the user
-// chose another device in the settings dialog, so a device that is missing for one run is
-// used again once it is back.
+// "MmeOutDelay", "MmeInputFirst". A stored device that is missing (or no stored output) falls
+// back to the first device listed that does not discard the sound (ALSA's "null"); without one
+// the port runs with "None" and says so, once per run when no output was stored. The stored
+// device names are written back unchanged at the end unless the user chose another device in
+// the settings dialog, so a device that is missing for one run is used again once it is back;
+// a fallback nobody chose is not stored.
+//
+// Without an output device the port keeps its two output channels for the Audio Out's ports
+// (GetAudioOutDescriptor) while GetNumOutputs is 0: an ensemble wired into them opens, stays
+// and is saved as it is, its channels disabled, and plays once a device is chosen.
 //
 // The devices' buffers hold the whole play-ahead, and a block counts as completed when the
 // device has played it, so the queue the pump keeps at its target is the delay the user hears.
@@ -65,10 +70,11 @@ TMultiMediaEnv& MultiMediaEnv();
 class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
  public:
   static constexpr int kMaxEntries = 20;
+  static constexpr int kChannels = 2;  // stereo, in and out
   static constexpr int kPoolBuffers = 300;
   static constexpr int kBufferBytes = 3584;
   static constexpr int kMinTarget = 2;
-  static constexpr int kMaxTarget = 279;  // the queue plus the +20 window stays in the pools
+  static constexpr int kMaxTarget = 279;    // the queue plus the +20 window stays in the pools
   static constexpr int kQueueWindow = 20;   // blocks beyond the target before periods are skipped
   static constexpr int kMostDelayMs = 400;  // the longest delay the settings dialog offers
   static constexpr int kDefaultResolution = 5;
@@ -96,8 +102,9 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
 
   // IAudioInOut
   int GetKind() const override { return kDriverMultiMedia; }
-  int GetNumInputs() const override { return inIndex > 0 ? 2 : 0; }
-  int GetNumOutputs() const override { return outIndex > 0 ? 2 : 0; }
+  int GetNumInputs() const override { return inIndex > 0 ? kChannels : 0; }
+  int GetNumOutputs() const override { return outIndex > 0 ? kChannels : 0; }
+  const ModuleDescriptor* GetAudioOutDescriptor() const override;
   bool HasBoardRates() const override { return false; }
   void EnableInput(int) override {}
   void DisableInput(int) override {}

@@ -3,11 +3,12 @@
 //
 // An ensemble has one Audio In and one Audio Out, in its root, made for the active driver
 // (KEnsemble::AddAudioModules inserts them before these checks run). A file's own Audio In or
-// Audio Out takes their place when it has the same ports; otherwise the driver's module stays,
-// takes the read one's place, mute flag and wires as far as the driver has the channels, and
-// the read one goes. Audio modules inside macros or instruments, muted old Audio Outs and
-// second ones are no longer supported and are deleted; so are the audio modules of trees read
-// from instrument, macro and clipboard files, which would give the ensemble a second one.
+// Audio Out takes their place with its ports and wires as they were: ports of channels the
+// driver lacks (or of a driver without device) stay, disabled, so the file is saved as it was
+// and plays again with a driver that has them. Audio modules inside macros or instruments,
+// muted old Audio Outs and second ones are no longer supported and are deleted; so are the
+// audio modules of trees read from instrument, macro and clipboard files, which would give the
+// ensemble a second one.
 #include <vector>
 
 #include "base/errors.h"
@@ -21,9 +22,6 @@ namespace {
 constexpr const char* kInvalidAudioModules =
     "Audio Ins/Outs inside of macros\nor instruments are no longer supported.\n"
     "Invalid Audio Outs have been deleted.";
-constexpr const char* kImpossibleWires =
-    "The Audio In/Out in the loaded ensemble has more\ninputs/outputs than the active Audio "
-    "In/Out.\nImpossible wires have been deleted.";
 constexpr const char* kOldTapeWarning =
     "Warning. You are opening an old ensemble which contains a Tapedeck module.\nThe full scale "
     "range was greater in the old version of Zandorine (-4.096 ... 4.096). It is now -1 ... 1, "
@@ -47,41 +45,6 @@ bool IsAudioOutKind(const KSModul& m) {
          (m.IsIndex(kIndexAudioOut) || IsOldAudioOutIndex(m.GetIndex()));
 }
 
-// Moves the wires of `from` to the same ports of `to` where `to` has them (and, for the Audio
-// In, the channel is not disabled); true when some wire had no place. Inside a bracket.
-bool MoveAudioWires(KSModul& from, KSModul& to) {
-  bool dropped = false;
-  for (int i = 0; i < from.GetInPortCount(); ++i) {
-    KInPort& port = *from.GetInPort(i);
-    KInPort* target = to.GetInPort(i);
-    while (port.GetWireCount() > 0) {
-      KOutPort& source = *port.GetWireSource(port.GetWireCount() - 1);
-      port.RemoveWire(source);
-      if (!target || target->IsDisabled() || !target->AddWire(source)) dropped = true;
-    }
-  }
-  for (int i = 0; i < from.GetOutPortCount(); ++i) {
-    KOutPort& port = *from.GetOutPort(i);
-    KOutPort* source = to.GetOutPort(i);
-    while (port.GetTargetCount() > 0) {
-      KInPort& consumer = *port.GetTarget(port.GetTargetCount() - 1);
-      consumer.RemoveWire(port);
-      if (!source || source->IsDisabled() || !consumer.AddWire(*source)) dropped = true;
-    }
-  }
-  return dropped;
-}
-
-bool HasWires(const KSModul& m) {
-  for (int i = 0; i < m.GetInPortCount(); ++i) {
-    if (m.GetInPort(i)->GetWireCount() > 0) return true;
-  }
-  for (int i = 0; i < m.GetOutPortCount(); ++i) {
-    if (m.GetOutPort(i)->GetTargetCount() > 0) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int KSModul::CheckAudioIO(bool markSaved) {
@@ -93,7 +56,6 @@ int KSModul::CheckAudioIO(bool markSaved) {
     }
   });
   bool invalid = false;
-  bool dropped = false;
   bool tookIn = false;
   bool tookOut = false;
   root.BeginEdit();
@@ -108,44 +70,23 @@ int KSModul::CheckAudioIO(bool markSaved) {
       continue;
     }
     took = true;
-    KSModul* current = isIn ? owner.GetAudioIn() : owner.GetAudioOut();
-    const bool wanted = !isIn || owner.GetAudioInOut().GetNumInputs() > 0;
-    if (!current && wanted) {
-      // No room was left for the driver's module: the file's own serves.
-      m->index = isIn ? kIndexAudioIn : kIndexAudioOut;
-      isIn ? owner.SetAudioIn(m) : owner.SetAudioOut(m);
-      m->EnableAudioPorts();
-      continue;
-    }
-    if (current && current->inPortCount == m->inPortCount &&
-        current->outPortCount == m->outPortCount) {
-      // The read module takes the place of the driver's.
-      m->index = isIn ? kIndexAudioIn : kIndexAudioOut;
+    // The read module takes the place of the driver's (when there is one: the root may have
+    // had no room, or the driver no inputs).
+    m->index = isIn ? kIndexAudioIn : kIndexAudioOut;
+    if (KSModul* current = isIn ? owner.GetAudioIn() : owner.GetAudioOut()) {
       root.DeleteChild(current, true);
-      isIn ? owner.SetAudioIn(m) : owner.SetAudioOut(m);
-      m->EnableAudioPorts();
-      continue;
     }
-    if (current) {
-      current->boxPosition = m->boxPosition;
-      if (m->IsMuted() != current->IsMuted()) m->IsMuted() ? current->Mute() : current->Unmute();
-    }
-    dropped = (current ? MoveAudioWires(*m, *current) : HasWires(*m)) || dropped;
-    root.DeleteChild(m, true);
+    isIn ? owner.SetAudioIn(m) : owner.SetAudioOut(m);
+    m->EnableAudioPorts();
   }
   root.EndEdit();
 
-  int warnings = 0;
   if (invalid) {
     owner.ShowAfterEdit(kInvalidAudioModules);
-    ++warnings;
+  } else if (markSaved) {
+    owner.MarkSaved();
   }
-  if (dropped) {
-    owner.ShowAfterEdit(kImpossibleWires);
-    ++warnings;
-  }
-  if (warnings == 0 && markSaved) owner.MarkSaved();
-  return warnings;
+  return invalid ? 1 : 0;
 }
 
 void KSModul::ConvertOldLevels() {

@@ -11,6 +11,9 @@
 // Bits 1 and 2 ("name/info equal the catalogue's") are computed afresh on every write, so a
 // renamed port always stores its name; a port without a descriptor, and every port of the
 // audio driver's kinds, always stores both texts.
+// The "disabled" bit (a channel the active driver lacks) is never stored: it follows the driver
+// the file is opened with, so a file saved without a device or with fewer channels is the file
+// it was.
 // Reading treats the stream as hostile: kinds, counts and flags are checked or masked, and the
 // wire pairs are only numbers until the parent makes them into wires, dropping any that name
 // no fitting port.
@@ -131,7 +134,7 @@ void KInPort::Streamer::Write(const KInPort& port, IOutStream& out, bool withWir
     out.WriteU32(static_cast<uint32_t>(port.childNumbers[i]));
     out.WriteU32(static_cast<uint32_t>(port.outNumbers[i]));
   }
-  const uint32_t stored = port.FlagsToStore();
+  const uint32_t stored = port.FlagsToStore() & ~kDisabled;
   out.WriteU32(stored);
   port.WriteTexts(out, stored);
   out.EndObject();
@@ -160,7 +163,7 @@ void KOutPort::Streamer::Write(const KOutPort& port, IOutStream& out) {
   out.BeginObject(kClassName, kClassVersion);
   out.WriteU32(static_cast<uint32_t>(port.GetKind()));
   out.WriteU32(static_cast<uint32_t>(port.GetIndex()));
-  const uint32_t stored = port.FlagsToStore();
+  const uint32_t stored = port.FlagsToStore() & ~kDisabled;
   out.WriteU32(stored);
   port.WriteTexts(out, stored);
   out.EndObject();

@@ -200,6 +200,9 @@ TWindowWidget* TDialog::CreateWidget(QWidget* parentWidget) {
   TWindowWidget* widget = MakeWindowWidget(*this, parentWidget, contents);
   auto* form = new TDialogForm(*this, *tmpl, !IsPage(), contents);
   contents->layout()->addWidget(form);
+  // The focus the dialog itself takes (a click on a picture or a text) goes to its form, which
+  // answers Esc and Enter; the window's own key handler has nothing to do in a dialog.
+  widget->setFocusProxy(form);
   return widget;
 }
 

@@ -234,9 +234,10 @@ void PrintTo(const MissingCase& c, std::ostream* os) {
 class MissingOutput : public MultiMediaFixture,
                       public ::testing::WithParamInterface<MissingCase> {};
 
-// A stored device that is missing falls back to entry 1 only when entry 1 plays for real; a
-// device that discards the sound is taken only when the user chose it. Either way the stored
-// name is what the next run looks for again.
+// A stored device that is missing, or none stored, falls back to the first device that plays
+// for real; a device that discards the sound is taken only when the user chose it. Without a
+// real device the user is told. The stored name is what the next run looks for again, and a
+// fallback nobody chose is not stored.
 TEST_P(MissingOutput, FallsBackOnlyToARealDevice) {
   const MissingCase& c = GetParam();
   fake.SetOutputDevices(c.outputs);
@@ -246,23 +247,23 @@ TEST_P(MissingOutput, FallsBackOnlyToARealDevice) {
   EXPECT_EQ(Port().GetOutputIndex(), c.index);
   EXPECT_EQ(notices.size(), c.notices);
   if (c.notices) {
-    EXPECT_NE(notices[0].find(c.stored), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find(c.stored ? c.stored : "No sound device"), std::string::npos)
+        << notices[0];
     EXPECT_NE(notices[0].find("\"None\""), std::string::npos) << notices[0];
   }
   Port().StopAudio();
   ensemble.reset();
-  if (c.stored) {
-    EXPECT_EQ(ReadRegStr("MmeOutPort", ""), c.stored);
-  }
+  EXPECT_EQ(ReadRegStr("MmeOutPort", "unset"), c.stored ? c.stored : "unset");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MissingOutput,
     ::testing::Values(MissingCase{{"default", "usb"}, "ALSA: gone", 1, 0},
-                      MissingCase{{"null", "usb"}, "ALSA: gone", 0, 1},
+                      MissingCase{{"null", "usb"}, "ALSA: gone", 2, 0},
                       MissingCase{{"null"}, "ALSA: default", 0, 1},
                       MissingCase{{"null"}, "ALSA: null", 1, 0},  // the user's own choice
-                      MissingCase{{"null", "usb"}, nullptr, 0, 0},
+                      MissingCase{{"null", "usb"}, nullptr, 2, 0},
+                      MissingCase{{"null"}, nullptr, 0, 1},
                       MissingCase{{}, "ALSA: default", 0, 1}));
 
 // The device the user chooses in the dialog is stored; one chosen and then put back (Cancel)

@@ -269,11 +269,12 @@ TEST_F(EnsembleFiles, InstrumentFilesAreInserted) {
   EXPECT_TRUE(ensemble.CanUndo());
 }
 
-// A file made with an eight-channel Audio Out opened with a two-channel driver: the driver's
-// Audio Out takes the wires it has channels for; the rest go, with the message.
-TEST_F(EnsembleFiles, WiresBeyondTheDriversChannelsAreDropped) {
+// A file made with an eight-channel Audio Out opened with a two-channel driver: its Audio Out
+// keeps every port and wire, the channels the driver lacks disabled, nothing is said, and the
+// file is saved as it was: with eight channels again, every wire is there and plays.
+TEST_F(EnsembleFiles, WiresBeyondTheDriversChannelsStayDisabled) {
   FakeSettings().outputs = 8;
-  TStr path;
+  const TStr path = PathOf("wide.ens");
   {
     RecordingView wideView;
     Other wide(wideView);
@@ -283,18 +284,37 @@ TEST_F(EnsembleFiles, WiresBeyondTheDriversChannelsAreDropped) {
     KSModul* saw = wide.ensemble.GetRoot().InsertModule(0, kSaw, kPlaceAtNewChild, false);
     EXPECT_TRUE(Wire(*saw, 0, out, kLeftPort));
     EXPECT_TRUE(Wire(*saw, 0, out, kLeftPort + 5));
-    path = PathOf("wide.ens");
     ASSERT_TRUE(wide.ensemble.SaveEnsemble(path));
   }
+  // Opens the file in `other`, whose driver has `outputs` channels: the Audio Out keeps its ten
+  // ports and both wires, channel 6 enabled only when the driver has it.
+  const auto open = [&](Other& other, int outputs) -> KSModul& {
+    EXPECT_TRUE(other.ensemble.OpenEnsemble(path, kFileEnsemble)) << outputs;
+    KSModul& out = *other.ensemble.GetAudioOut();
+    EXPECT_EQ(out.GetInPortCount(), 10) << outputs;
+    for (int port : {kLeftPort, kLeftPort + 5}) {
+      EXPECT_EQ(out.GetInPort(port)->GetWireCount(), 1) << outputs;
+      EXPECT_EQ(out.GetInPort(port)->IsDisabled(), port - kLeftPort >= outputs) << outputs;
+    }
+    return out;
+  };
   FakeSettings().outputs = 2;
-  RecordingView narrowView;
-  Other narrow(narrowView);
-  ASSERT_TRUE(narrow.ensemble.OpenEnsemble(path, kFileEnsemble));
-  KSModul& out = *narrow.ensemble.GetAudioOut();
-  EXPECT_EQ(out.GetInPortCount(), 4);
-  EXPECT_EQ(out.GetInPort(kLeftPort)->GetWireCount(), 1);
-  EXPECT_EQ(narrow.ensemble.GetRoot().GetChildCount(), 3);
-  EXPECT_NE(scripted.Find("The Audio In/Out in the loaded ensemble has more"), "");
+  {
+    RecordingView narrowView;
+    Other narrow(narrowView);
+    open(narrow, 2);
+    EXPECT_TRUE(scripted.texts.empty());
+    EXPECT_TRUE(narrow.ensemble.IsUnmodified());
+    ASSERT_TRUE(narrow.ensemble.SaveEnsemble(path));
+  }
+  FakeSettings().outputs = 8;
+  RecordingView wideView;
+  Other wide(wideView);
+  KSModul& out = open(wide, 8);
+  EXPECT_EQ(out.GetInPort(kLeftPort + 5)->GetName(), "6");
+  auto& entries = static_cast<TFakeEngine&>(wide.ensemble.GetEngineCore()).entries;
+  KSModul* saw = &out.GetInPort(kLeftPort + 5)->GetWireSource(0)->GetOwner();
+  EXPECT_NE(std::find(entries.begin(), entries.end(), saw), entries.end());
 }
 
 // A root already holding 99 children leaves no room for the driver's modules: the file's own
@@ -556,39 +576,29 @@ TEST_F(EnsembleFiles, OldOutputLevelsAreConverted) {
   }
 }
 
-// A port without inputs has no Audio In: the file's goes, with the message only when it was
-// wired.
-TEST_F(EnsembleFiles, APortWithoutInputsDropsTheFilesAudioIn) {
-  for (bool wired : {false, true}) {
-    const TStr path = PathOf(wired ? "wired.ens" : "unwired.ens");
-    FakeSettings().inputs = 2;
-    {
-      RecordingView sourceView;
-      Other source(sourceView);
-      source.ensemble.AddAudioModules(true);
-      KSModul& audioIn = *source.ensemble.GetAudioIn();
-      if (wired) {
-        ASSERT_TRUE(Wire(audioIn, 0, *source.ensemble.GetAudioOut(), kLeftPort));
-      }
-      ASSERT_TRUE(source.ensemble.SaveEnsemble(path));
-    }
-    FakeSettings().inputs = 0;
-    scripted.texts.clear();
-    RecordingView targetView;
-    Other target(targetView);
-    KEnsemble& e = target.ensemble;
-    ASSERT_TRUE(e.OpenEnsemble(path, kFileEnsemble)) << wired;
-    EXPECT_EQ(e.GetAudioIn(), nullptr) << wired;
-    EXPECT_EQ(FindKind(e.GetRoot(), kGroupProcessing, kIndexAudioIn), nullptr) << wired;
-    ASSERT_EQ(e.GetRoot().GetChildCount(), 1) << wired;
-    ASSERT_EQ(e.GetAudioOut(), e.GetRoot().GetChild(0)) << wired;
-    EXPECT_EQ(e.GetAudioOut()->GetInPort(kLeftPort)->GetWireCount(), 0) << wired;
-    EXPECT_EQ(scripted.Find("The Audio In/Out in the loaded ensemble has more").empty(), !wired);
-    if (!wired) {
-      EXPECT_TRUE(scripted.texts.empty());
-    }
-    EXPECT_TRUE(e.IsUnmodified()) << wired;
+// A port without inputs gives a new ensemble no Audio In, but a file's Audio In stays with
+// its wires, its channels disabled, and nothing is said.
+TEST_F(EnsembleFiles, APortWithoutInputsKeepsTheFilesAudioIn) {
+  const TStr path = PathOf("input.ens");
+  FakeSettings().inputs = 2;
+  {
+    RecordingView sourceView;
+    Other source(sourceView);
+    source.ensemble.AddAudioModules(true);
+    ASSERT_TRUE(Wire(*source.ensemble.GetAudioIn(), 0, *source.ensemble.GetAudioOut(), kLeftPort));
+    ASSERT_TRUE(source.ensemble.SaveEnsemble(path));
   }
+  FakeSettings().inputs = 0;
+  RecordingView targetView;
+  Other target(targetView);
+  KEnsemble& e = target.ensemble;
+  ASSERT_TRUE(e.OpenEnsemble(path, kFileEnsemble));
+  ASSERT_NE(e.GetAudioIn(), nullptr);
+  ASSERT_EQ(e.GetRoot().GetChildCount(), 2);
+  EXPECT_EQ(e.GetAudioOut()->GetInPort(kLeftPort)->GetWireSource(0), e.GetAudioIn()->GetOutPort(0));
+  EXPECT_TRUE(e.GetAudioIn()->GetOutPort(0)->IsDisabled());
+  EXPECT_TRUE(scripted.texts.empty());
+  EXPECT_TRUE(e.IsUnmodified());
 }
 
 // When the save query is cancelled, Open and New change nothing: not the modules, the name,

@@ -62,4 +62,27 @@ TEST(AboutDlgTest, ShowsTheVersion) {
   EXPECT_EQ(about.Execute(), IDOK);
 }
 
+// Escape closes the about box wherever the focus is: on OK, or on the box after a click on its
+// picture or text.
+TEST(AboutDlgTest, EscapeCloses) {
+  RegisterUiResources();
+  for (int clicked : {IDOK, kIdcAboutPicture, kIdcAboutVersion}) {
+    zandoriAboutDlg about(nullptr);
+    ASSERT_TRUE(about.Create());
+    QWidget* window = about.GetWidget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* target = DialogItemWidget(about, clicked);
+    ASSERT_NE(target, nullptr) << clicked;
+    if (clicked == IDOK) {
+      target->setFocus();
+    } else {
+      QTest::mouseClick(target, Qt::LeftButton);
+    }
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+    EXPECT_FALSE(about.IsWindow()) << clicked;
+    EXPECT_EQ(about.GetResult(), IDCANCEL) << clicked;
+  }
+}
+
 }  // namespace

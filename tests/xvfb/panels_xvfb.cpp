@@ -14,6 +14,7 @@
 #include "model/ensemble.h"
 #include "model/smodul.h"
 #include "platform/ui/application.h"
+#include "tests/platform/alsa_config.h"
 #include "tests/xvfb/xvfb_session.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +54,8 @@ int main(int argc, char* argv[]) {
   const fs::path song = home / "panels.ens";
   fs::copy_file(argv[1], song);
   const std::string screenshots = argv[2];
+  // A sound device whatever the machine has: ALSA's default plays into a file.
+  const TAlsaTestConfig alsa;
 
   TApplication::InitToolkit();
   bool seen = false;

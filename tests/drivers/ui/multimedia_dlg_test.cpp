@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,25 @@ class MultiMediaDlgTest : public testing::Test {
     emit combo->activated(index);
   }
 
+  // Opens the dialog, chooses another output, puts the focus on control `id` (by a click, or
+  // as the Tab key would) and presses Escape: the dialog is gone and the output is back.
+  void EscapeOn(int id, bool click) {
+    Open();
+    Pick(kIdcSoundcardOutPort, 2);
+    QWidget* window = Dialog().GetWidget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* target = DialogItemWidget(Dialog(), id);
+    ASSERT_NE(target, nullptr) << id;
+    click ? QTest::mouseClick(target, Qt::LeftButton) : target->setFocus();
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+    EXPECT_FALSE(Dialog().IsWindow()) << id;
+    EXPECT_EQ(Dialog().GetResult(), IDCANCEL) << id;
+    EXPECT_EQ(port.out, 1) << id;
+    dialog->Destroy();
+    dialog = nullptr;
+  }
+
   TFakePort port;
   IMultiMediaPropDlg* dialog = nullptr;
 };
@@ -163,6 +183,16 @@ TEST_F(MultiMediaDlgTest, AFallBackResetsTheComboBoxAndNoneDisablesItsTrackbar) 
   EXPECT_FALSE(Item<QSlider>(kIdcSoundcardRecordAhead)->isEnabled());
   EXPECT_TRUE(Item<QSlider>(kIdcSoundcardPlayAhead)->isEnabled());
   Shoot("soundcard_properties_no_input");
+}
+
+// Escape cancels wherever the focus is: on any control, or on the dialog after a click on one
+// of its texts.
+TEST_F(MultiMediaDlgTest, EscapeCancels) {
+  const int focused[] = {kIdcSoundcardOutPort, kIdcSoundcardInPort, kIdcSoundcardPlayAhead,
+                         kIdcSoundcard10Ms, IDOK};
+  const int clicked[] = {kIdcSoundcardUnderruns, kIdcSoundcardPlayAheadTime};
+  for (int id : focused) EscapeOn(id, false);
+  for (int id : clicked) EscapeOn(id, true);
 }
 
 }  // namespace
