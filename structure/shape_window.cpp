@@ -113,6 +113,7 @@ ShapeWindow::ShapeWindow(TStructureWindow& structure, KSModul& module)
 void ShapeWindow::Redraw() {
   Relayout();
   Invalidate();
+  for (TWindow* child : GetChildren()) child->Invalidate();
 }
 
 void ShapeWindow::Relayout() {

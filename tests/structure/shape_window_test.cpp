@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+
 #include "model/ports.h"
 #include "model/undo.h"
 #include "platform/ui/window_qt.h"
+#include "structure/port_prop_dlg.h"
 #include "structure/port_window.h"
 #include "structure/structure_window.h"
 #include "tests/app/app_fixture.h"
@@ -34,6 +40,14 @@ class ShapeWindowTest : public AppFixture {
   static QSize Fresh(const KSModul& module) {
     const TBoxLayout layout = BoxLayout(module, BoxTextWidth);
     return QSize(layout.size.cx, layout.size.cy);
+  }
+  PortWindow& Port(const KSModul& module, bool in, int number) {
+    for (TWindow* child : Box(module).GetChildren()) {
+      auto* port = dynamic_cast<PortWindow*>(child);
+      if (port && port->IsIn() == in && port->GetNumber() == number) return *port;
+    }
+    ADD_FAILURE() << "no port window";
+    return *static_cast<PortWindow*>(nullptr);
   }
   // Every port window of the box stands where a fresh layout puts it.
   void ExpectPortsLaidOut(const KSModul& module) {
@@ -116,6 +130,32 @@ TEST_F(ShapeWindowTest, AFaderBoxKeepsItsSizeAcrossUndoAndRedo) {
   Ensemble().Redo();
   Pump();
   EXPECT_EQ(Shown(*Root().GetChild(number)), made);
+}
+
+// Unticking Mute in a port's dialog repaints the port's glyph at once, as the port's own Mute
+// command does, not only when something else repaints it.
+TEST_F(ShapeWindowTest, ThePortDialogRepaintsThePortItUnmutes) {
+  KSModul& saw = *Root().InsertModule(kGroupProcessing, kSawtooth, kPlaceAtNewChild, false);
+  KInPort& port = *saw.GetInPort(1);
+  port.Mute();
+  Pump();
+  TPaintMarks& marks = Port(saw, true, 1).GetWidget()->Marks();
+  ASSERT_TRUE(marks.pending.isEmpty());
+  QTimer::singleShot(0, [] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    for (QCheckBox* box : modal->findChildren<QCheckBox*>()) {
+      if (box->text() == "Mute") box->setChecked(false);
+    }
+    for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+      if (button->text() == "OK") button->click();
+    }
+  });
+  RunPortPropDlg(port, true, &Client());
+  EXPECT_FALSE(port.IsMuted());
+  EXPECT_FALSE(marks.pending.isEmpty());
+  Pump();
+  EXPECT_TRUE(marks.pending.isEmpty());
 }
 
 }  // namespace
