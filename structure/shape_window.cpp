@@ -161,7 +161,7 @@ void ShapeWindow::Draw(IDrawContext& dc, const TRect&) {
   const int h = layout.size.cy;
   dc.SetFont(BoxFont());
   const bool usage = module.GetUsage() > 0;
-  const TStr text = usage ? StrPrintf("%.1f", double(module.GetUsage())) : module.GetName();
+  const TStr text = usage ? StrPrintf("%.1f", double(module.GetUsage())) : layout.name;
   const int textTop = layout.nameArea.top + (layout.nameArea.Height() - 12) / 2;
   dc.TextCenter(textTop, layout.nameArea, text, usage ? colors.black : NameColor(module),
                 colors.none);

@@ -175,7 +175,8 @@ TStr PolyConflictText(const KInPort& port) {
   TStr where;
   const TStr subject = ConflictSubject(port, where);
   const TStr combiner = CombinerPath(port.IsAudio());
-  if (where.IsEmpty()) return subject + " " + target + ": combine the voices first, with " + combiner;
+  if (where.IsEmpty())
+    return subject + " " + target + ": combine the voices first, with " + combiner;
   return subject + " " + target + ": combine them " + where + ", with " + combiner;
 }
 

@@ -2,9 +2,9 @@
 //
 // Over a box or a port the hint shows its info text ("No Info" when empty); over a wire it
 // shows the values its in-port reads: "Muted" when a mute stops the signal, "Inactive" with
-// the reason in words (where it is known) when the engine does not compute it, "Multiple Wiring" with more than
-// one source, else one line per voice of the in-port's module. With more than one voice a
-// line starts with the voice's note ("Note: Off, " or "Note:" and the number in 4 places);
+// the reason in words (where it is known) when the engine does not compute it, "Multiple Wiring"
+// with more than one source, else one line per voice of the in-port's module. With more than one
+// voice a line starts with the voice's note ("Note: Off, " or "Note:" and the number in 4 places);
 // an audio port shows the smallest and largest value seen since the hint appeared (one value
 // when they are equal), each in 8 places, an event port its current value.
 #pragma once

@@ -308,7 +308,7 @@ TEST_F(PanelTest, HintsAnswerOnlyOverAControl) {
   const TRect label = frameWnd.GetAreas().label;
   struct Case {
     const char* what;
-    TPoint at;  // panel client point
+    TPoint at;         // panel client point
     const char* text;  // null: no hint
   };
   const Case cases[] = {

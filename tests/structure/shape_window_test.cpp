@@ -17,6 +17,7 @@
 #include "structure/port_window.h"
 #include "structure/structure_window.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/tstr_printer.h"
 #include "tests/ui_test_main.h"
 
 namespace {
@@ -156,6 +157,64 @@ TEST_F(ShapeWindowTest, ThePortDialogRepaintsThePortItUnmutes) {
   EXPECT_FALSE(marks.pending.isEmpty());
   Pump();
   EXPECT_TRUE(marks.pending.isEmpty());
+}
+
+// A box grows for its long name only into free room: it ends 4 pixels short of a box to its
+// right that shares some of its rows and cuts its name with "…"; a box in other rows does not
+// hold it back, and one that the box covers even without its name leaves it at its least
+// width. Dragging the neighbour away lets the box grow to the whole name.
+TEST_F(ShapeWindowTest, AWidenedBoxNeverCoversItsNeighbour) {
+  const TStr longName = "A sawtooth with a rather long name";
+  Root().SetInsertPosition(TPoint(40, 40));
+  KSModul& saw = *Root().InsertModule(kGroupProcessing, kSawtooth, kPlaceAtNewChild, false);
+  saw.SetName("");
+  Pump();
+  const int least = Shown(saw).width();
+  struct Case {
+    const char* what;
+    TPoint neighbour;
+    bool cut;  // the name is cut
+  };
+  const Case cases[] = {
+      {"beside, in the same rows", {200, 40}, true},
+      {"beside, sharing the lower rows", {200, 80}, true},
+      {"below", {200, 40 + Shown(saw).height()}, false},
+      {"covered without the name", {80, 40}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Root().SetInsertPosition(c.neighbour);
+    KSModul& filter = *Root().InsertModule(kGroupProcessing, kFilter, kPlaceAtNewChild, false);
+    saw.SetName(longName);
+    Pump();
+    const QRect box = Box(saw).GetWidget()->geometry();
+    const QRect next = Box(filter).GetWidget()->geometry();
+    const TStr shown = Box(saw).GetLayout().name;
+    EXPECT_EQ(shown != longName, c.cut) << shown.CStr();
+    if (c.cut) EXPECT_EQ(shown.SubStr(0, 4), "A sa");
+    if (c.neighbour.x <= 40 + least) {
+      EXPECT_EQ(box.width(), least);
+    } else {
+      EXPECT_FALSE(box.intersects(next));
+      if (c.cut) EXPECT_LE(box.x() + box.width() + kGrid, next.x());
+    }
+    if (c.neighbour == TPoint(200, 40)) {
+      EXPECT_TRUE(SaveScreenshot(Client().GetWidget()->grab().toImage(), "box-widened-beside"));
+      // Dragged away below, the neighbour frees the room: the whole name shows.
+      Root().DeselectAll();
+      filter.Select();
+      const TPoint start = Client().ClientToScreen(TPoint(204, 44));
+      Client().StartBoxDrag(start);
+      Client().BoxDragTo(TPoint(start.x, start.y + 200));
+      Client().EndBoxDrag();
+      Pump();
+      EXPECT_EQ(Box(saw).GetLayout().name, longName);
+      EXPECT_EQ(Shown(saw), Fresh(saw));
+    }
+    saw.SetName("");
+    Root().DeleteChild(&filter, true);
+    Pump();
+  }
 }
 
 }  // namespace

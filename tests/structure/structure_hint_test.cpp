@@ -115,7 +115,7 @@ TEST_F(StructureHintTest, AdviceNamesWhatWorksWhereTheUserIs) {
   KSModul& saw = inside(kGroupProcessing, kIndexSawtooth);
   KSModul& terminal = inside(kGroupOutTerminal, kTerminalPolyAudio);
   KSModul& combiner = AddModule(kGroupProcessing, kIndexVoiceCombiner);  // "}" at the root
-  KSModul& own = inside(kGroupProcessing, kIndexVoiceCombiner);         // "}" inside Synth
+  KSModul& own = inside(kGroupProcessing, kIndexVoiceCombiner);          // "}" inside Synth
   KSModul& rootSaw = AddModule(kGroupProcessing, kIndexSawtooth);
   KSModul& inTerminal = inside(kGroupInTerminal, kTerminalPolyAudio);
   KSModul& sum = inside(kGroupProcessing, kIndexAdd2);  // "+"
@@ -175,7 +175,8 @@ TEST_F(StructureHintTest, AdviceNamesWhatWorksWhereTheUserIs) {
          wire(combiner, 0, out, 2);
        },
        sum.GetInPort(1),
-       "Inactive: the voices of the ensemble reach the input 'Add 2' of + (Audio Add 2): combine them before they enter Synth, with Auxiliary > Audio VC"},
+       "Inactive: the voices of the ensemble reach the input 'Add 2' of + (Audio Add 2): combine "
+       "them before they enter Synth, with Auxiliary > Audio VC"},
       {"a chain that reaches no output", [&] { wire(saw, 0, sum, 0); }, sum.GetInPort(0),
        "Inactive: the signal reaches no output"},
       {"a chain stopped by a mute on the way",
