@@ -22,7 +22,8 @@
 // Last the analysis notes why modules stay out where a poly conflict is the cause: from every
 // in-port whose only block is a poly conflict, on a live module or on the way to one, the
 // modules behind it that stayed inactive learn that port (the nearest one on their way), so
-// that the editor can say what stops their signal.
+// that the editor can say what stops their signal. An inactive module with no way at all to a
+// sink or a display learns that it reaches no output.
 //
 // The walks stop at unmarked modules (clearing), at modules already probed (probing) and at
 // modules that have their reason (noting), so loops of any kind end. Runs in the closing step
@@ -78,7 +79,7 @@ void KSModul::LiveAnalysis() {
   });
   Walk([](KSModul& m) { m.feedsSink = false; });
   Walk([](KSModul& m) {
-    if (IsSink(m)) m.MarkSinkFeeders();
+    if (IsSink(m)) m.MarkFeeders(&KSModul::feedsSink);
   });
   for (bool cleared = true; cleared;) {
     cleared = false;
@@ -95,6 +96,7 @@ void KSModul::LiveAnalysis() {
   });
   Walk([](KSModul& m) { m.Settle(); });
   NoteConflictReasons();
+  NoteUnreachedOutputs();
 
   std::vector<KSModul*> entries;
   Walk([&](KSModul& m) {
@@ -181,14 +183,14 @@ bool KSModul::ProbeThrough(KInPort& port) {
   return false;
 }
 
-// Marks, backwards from a sink and whatever the mutes and switches, every module with a path
-// to it.
-void KSModul::MarkSinkFeeders() {
-  if (feedsSink) return;
-  feedsSink = true;
-  AnySignalPort(*this, [](KInPort& port) {
+// Sets `mark`, backwards from here and whatever the mutes and switches, on every module with
+// a path to this one.
+void KSModul::MarkFeeders(bool KSModul::*mark) {
+  if (this->*mark) return;
+  this->*mark = true;
+  AnySignalPort(*this, [mark](KInPort& port) {
     for (int w = 0; w < port.GetWireCount(); ++w) {
-      if (KSModul* next = SignalSource(*port.GetWireSource(w))) next->MarkSinkFeeders();
+      if (KSModul* next = SignalSource(*port.GetWireSource(w))) next->MarkFeeders(mark);
     }
     return false;
   });
@@ -222,6 +224,14 @@ void KSModul::NoteConflictReasons() {
       if (OnlyPolyConflict(port)) NoteReasonBehind(port, ConflictAt(port));
     }
   });
+}
+
+void KSModul::NoteUnreachedOutputs() {
+  Walk([](KSModul& m) { m.feedsOutput = false; });
+  Walk([](KSModul& m) {
+    if (IsSink(m) || IsDisplay(m)) m.MarkFeeders(&KSModul::feedsOutput);
+  });
+  Walk([](KSModul& m) { m.inactiveReason.noOutput = m.IsLiveMarked() && !m.feedsOutput; });
 }
 
 // An inactive module takes the reason and hands it on backwards; a poly conflict nearer to

@@ -154,6 +154,8 @@ class KInPort : public KPort {
   // Why the port has its poly conflict, from its first conflicting resolved source (a mono port
   // before a mono module before another instrument); kNone without a conflict.
   TPolyCause GetPolyCause() const;
+  // The first resolved source that conflicts; null without a conflict.
+  const KOutPort* GetConflictSource() const;
   // Muted, poly conflict, disabled or switched off: the port passes nothing.
   bool IsInactive() const {
     return GetFlags() & (kMuted | kPolyConflict | kDisabled | kSwitchedOff);

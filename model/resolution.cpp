@@ -67,15 +67,19 @@ bool KInPort::ConflictsWith(const KOutPort& source) const {
   return &from.GetInstr() != &to.GetInstr() || !IsPoly() || to.IsMono();
 }
 
-TPolyCause KInPort::GetPolyCause() const {
-  if (!IsPolyConflict()) return TPolyCause::kNone;
+const KOutPort* KInPort::GetConflictSource() const {
+  if (!IsPolyConflict()) return nullptr;
   for (int i = 0; i < resolvedCount; ++i) {
-    if (!ConflictsWith(*resolved[i])) continue;
-    if (!IsPoly()) return TPolyCause::kMonoInput;
-    if (GetOwner().IsMono()) return TPolyCause::kMonoModule;
-    return TPolyCause::kOtherInstrument;
+    if (ConflictsWith(*resolved[i])) return resolved[i];
   }
-  return TPolyCause::kNone;
+  return nullptr;
+}
+
+TPolyCause KInPort::GetPolyCause() const {
+  if (!GetConflictSource()) return TPolyCause::kNone;
+  if (!IsPoly()) return TPolyCause::kMonoInput;
+  if (GetOwner().IsMono()) return TPolyCause::kMonoModule;
+  return TPolyCause::kOtherInstrument;
 }
 
 void KInPort::SetPolyConflict(bool on) {

@@ -89,11 +89,14 @@ struct TModuleStart {
 
 // Why the live analysis left a module out of the engine, where it can tell: the module's signal
 // has a way to a live module, but a poly conflict at an in-port on that way stops it (the
-// nearest such port). None known: the signal reaches nothing live, or only through muted,
-// disabled or switched-off ports.
+// nearest such port); or no way at all leads from it to an output (the Audio Out, a recorder,
+// a lamp, meter or MIDI output), whatever the mutes and switches. Neither: the signal reaches
+// an output only through muted, disabled or switched-off ports, or only displays that nothing
+// live feeds.
 struct TInactiveReason {
   uint32_t conflictModule = 0;  // id of the module whose in-port stops the signal
-  int conflictPort = -1;        // that in-port's number; -1: no reason known
+  int conflictPort = -1;        // that in-port's number; -1: no conflict known
+  bool noOutput = false;        // nothing it feeds leads to an output
   bool IsKnown() const { return conflictPort >= 0; }
 };
 
@@ -276,7 +279,8 @@ class KSModul : private TModuleStart {
   // Taken out of the engine by the live analysis (a new module is, until the first analysis).
   bool IsLiveInactive() const { return flags[0] & kFlagInactive; }
   // For a module the last live analysis left inactive: the poly conflict that stops its
-  // signal, when that is why (see TInactiveReason). User-interface thread.
+  // signal, or that it reaches no output, when that is why (see TInactiveReason).
+  // User-interface thread.
   const TInactiveReason& GetInactiveReason() const { return inactiveReason; }
 
   // --- Selection --------------------------------------------------------------------------
@@ -632,9 +636,10 @@ class KSModul : private TModuleStart {
   static void ClearThrough(KInPort& port);
   bool Probe(bool start);
   static bool ProbeThrough(KInPort& port);
-  void MarkSinkFeeders();
+  void MarkFeeders(bool KSModul::*mark);
   void Settle();
   void NoteConflictReasons();
+  void NoteUnreachedOutputs();
   void NoteInactiveReason(const TInactiveReason& reason);
   static void NoteReasonBehind(KInPort& port, const TInactiveReason& reason);
 
@@ -681,9 +686,11 @@ class KSModul : private TModuleStart {
   std::vector<KSModul*> panelControls;  // Instrument modules and the root
   double stepSize = 0.0;
   int rootNote = 60;
-  // Live-analysis marks: met by the current probe; a sink is downstream (whatever the mutes).
+  // Live-analysis marks: met by the current probe; a sink, or any output (a sink or a display),
+  // is downstream (whatever the mutes).
   bool probed = false;
   bool feedsSink = false;
+  bool feedsOutput = false;
   TInactiveReason inactiveReason;
   uint32_t id;
 };

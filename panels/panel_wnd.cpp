@@ -315,11 +315,27 @@ void IPanelWindow::Scrolled() {
   }
 }
 
+namespace {
+
+// A macro frame is its outline and its name; the panel shows through the rest.
+bool OnFrameDrawing(const TCtrlWnd& frame, const TPoint& panelPoint) {
+  const TRect r = frame.GetPanelRect();
+  const TPoint p(panelPoint.x - r.left, panelPoint.y - r.top);
+  const TCtrlLayout& areas = frame.GetAreas();
+  constexpr int kReach = 2;  // pixels on either side of the outline
+  const TRect inside(areas.control.left + kReach, areas.control.top + kReach,
+                     areas.control.right - kReach, areas.control.bottom - kReach);
+  return areas.label.Contains(p) || !inside.Contains(p);
+}
+
+}  // namespace
+
 TCtrlWnd* IPanelWindow::ControlAt(const TPoint& screenPoint) const {
   TCtrlWnd* found = nullptr;
   const TPoint p = ScreenToClient(screenPoint);
   for (TCtrlWnd* c : GetControls()) {
-    if (c->GetPanelRect().Contains(p) && (!found || found->IsMacroFrame())) found = c;
+    if (!c->GetPanelRect().Contains(p) || (c->IsMacroFrame() && !OnFrameDrawing(*c, p))) continue;
+    if (!found || found->IsMacroFrame()) found = c;
   }
   return found;
 }

@@ -113,6 +113,8 @@ class IPanelWindow : public virtual IFrameWindow {
   void MoveSelection(int step);
 
  private:
+  // The control drawn under the screen point, one inside a macro frame before the frame; the
+  // empty inside of a frame is the panel's background.
   TCtrlWnd* ControlAt(const TPoint& screenPoint) const;
   void SetInsertPoint(const TPoint& point);
   void CmInsert(int id);

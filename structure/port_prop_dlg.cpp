@@ -41,6 +41,12 @@ TPortPropDlg::TPortPropDlg(TWindow* parent, KPort& port, bool in)
   AddCtrl(CreateDlgBoolean(*this, kIdcPortMono, 0, mono));
 }
 
+void TPortPropDlg::SetupWindow() {
+  TDlg::SetupWindow();
+  EnableDlgItem(kIdcPortLabel, label->IsEnabled());
+  EnableDlgItem(kIdcPortInfo, info->IsEnabled());
+}
+
 TStr TPortPropDlg::CaptionOf(const KPort& port, bool in) {
   if (port.GetName().IsEmpty()) return in ? "In - Properties" : "Out - Properties";
   return port.GetName() + " - Properties";

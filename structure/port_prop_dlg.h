@@ -2,9 +2,10 @@
 //
 // Label is editable when the port's descriptor (for a macro or instrument port: its
 // terminal's) lets the name be edited and the label is not empty; Info when it lets the info
-// be edited. The changes are applied by Apply after the dialog ended with OK, only what the
-// user changed, and the ensemble is marked changed. With undo for all commands, RunPortPropDlg
-// records them as one step ("Change Port Properties") first.
+// be edited. A field that cannot be edited is shown disabled (greyed), like Type and Mono. The
+// changes are applied by Apply after the dialog ended with OK, only what the user changed, and the
+// ensemble is marked changed. With undo for all commands, RunPortPropDlg records them as one step
+// ("Change Port Properties") first.
 //
 // User-interface thread only.
 #pragma once
@@ -18,6 +19,8 @@ class IDlgBoolean;
 class TPortPropDlg : public TDlg {
  public:
   TPortPropDlg(TWindow* parent, KPort& port, bool in);
+  // Fills the fields, then greys Label and Info where they cannot be edited.
+  void SetupWindow() override;
 
   // True when the user changed a field that Apply writes.
   bool HasChanges() const;

@@ -113,6 +113,7 @@ ShapeWindow::ShapeWindow(TStructureWindow& structure, KSModul& module)
 void ShapeWindow::Redraw() {
   Relayout();
   Invalidate();
+  for (TWindow* child : GetChildren()) child->Invalidate();
 }
 
 void ShapeWindow::Relayout() {
@@ -160,7 +161,7 @@ void ShapeWindow::Draw(IDrawContext& dc, const TRect&) {
   const int h = layout.size.cy;
   dc.SetFont(BoxFont());
   const bool usage = module.GetUsage() > 0;
-  const TStr text = usage ? StrPrintf("%.1f", double(module.GetUsage())) : module.GetName();
+  const TStr text = usage ? StrPrintf("%.1f", double(module.GetUsage())) : layout.name;
   const int textTop = layout.nameArea.top + (layout.nameArea.Height() - 12) / 2;
   dc.TextCenter(textTop, layout.nameArea, text, usage ? colors.black : NameColor(module),
                 colors.none);

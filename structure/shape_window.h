@@ -34,7 +34,8 @@ class ShapeWindow : public TWnd, public IShapeWindow {
 
   // --- IShapeWindow -------------------------------------------------------------------------
   using TWnd::Redraw;
-  // Lays the box out again when its name or a port label changed its size, then repaints it.
+  // Lays the box out again when its name or a port label changed its size, then repaints it
+  // and its port windows (a port's mute shows in its glyph).
   void Redraw() override;
   void BringToTop() override { TWnd::BringToTop(); }
   void Destroy() override { TWnd::Destroy(); }

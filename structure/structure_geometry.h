@@ -37,6 +37,7 @@ inline constexpr int kIconSize = 32;
 struct TBoxLayout {
   TSize size;
   TRect nameArea;     // where the name is centred
+  TStr name;          // the name as shown: cut, ending in "…", when the box may not hold it
   bool statePicture;  // the 13 x 13 state picture at statePlace
   TPoint statePlace;
   bool icon;  // the picture BoxIconOf names, of iconSize, at iconPlace
@@ -61,7 +62,13 @@ int PortWindowWidth(const TStr& label, const TTextWidth& textWidth);
 // are at least 88 wide with the icon below the name, centred between the in-port and out-port
 // columns. A source's picture stands in its row (a Fader's and a Button's at x = 2, the
 // others' after the state picture), a lamp's or meter's at x = 60 below the name.
+// A box grows for its name only into free room: it ends at least kGrid pixels before the
+// nearest sibling box to its right that shares some of its rows (by the modules' box
+// positions), and the name is cut to fit. It never gets narrower than without its name.
 TBoxLayout BoxLayout(const KSModul& module, const TTextWidth& textWidth);
+
+// `text` when it is at most `width` pixels wide, else its longest head that fits with "…".
+TStr FitText(const TStr& text, int width, const TTextWidth& textWidth);
 
 // The picture the box shows now, 0 for none: a Fader its knob or (with the Fader style) its
 // fader, a Button its button, the other group-1 sources but the constant the picture of

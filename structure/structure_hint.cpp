@@ -2,6 +2,7 @@
 #include "structure/structure_hint.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/engine_face.h"
 #include "model/audio_in_out.h"
@@ -94,6 +95,7 @@ TStr InactiveText(const TStr& reason) {
 // Why the live analysis left `module` out, in words; empty when it does not say.
 TStr ReasonText(const KSModul& module) {
   const TInactiveReason& reason = module.GetInactiveReason();
+  if (reason.noOutput) return "the signal reaches no output";
   if (!reason.IsKnown()) return TStr();
   const KSModul* owner = module.GetOwner().GetRoot().FindById(reason.conflictModule);
   const KInPort* port = owner ? owner->GetInPort(reason.conflictPort) : nullptr;
@@ -106,6 +108,26 @@ TStr PortLabel(const KInPort& port) {
   return d && d->longName ? TStr(d->longName) : StrPrintf("%d", port.GetNumber() + 1);
 }
 
+// A name reads as a sign ("}", "+", "X", "-1") when no two letters stand in a row.
+bool IsSignName(const TStr& name) {
+  int run = 0;
+  for (const char* c = name.CStr(); *c; ++c) {
+    run = std::isalpha(static_cast<unsigned char>(*c)) ? run + 1 : 0;
+    if (run == 2) return false;
+  }
+  return true;
+}
+
+// The module as the hints name it: its name, followed by its kind's menu text when the name is
+// a sign: "} (Audio VC)".
+TStr ModuleLabel(const KSModul& module) {
+  const TStr& name = module.GetName();
+  if (!IsSignName(name)) return name;
+  const TInsertBinding* binding = FindInsertBindingOfKind(module.GetGroup(), module.GetIndex());
+  if (!binding || name == binding->text) return name;
+  return name.IsEmpty() ? TStr(binding->text) : name + " (" + binding->text + ")";
+}
+
 // Where the voice combiner of the port's signal kind stands in the "Modules" menu.
 TStr CombinerPath(bool audio) {
   const TInsertBinding* combiner = FindInsertBindingOfKind(
@@ -115,26 +137,47 @@ TStr CombinerPath(bool audio) {
   return menu ? TStr(menu) + " > " + combiner->text : TStr(combiner->text);
 }
 
+// What reaches the port, and where a combiner takes the voices into one: where the port is
+// when the voices are its own instrument's; else where they come from, inside their instrument
+// before its out-port, or (the ensemble's voices) before the port's instrument takes them in.
+TStr ConflictSubject(const KInPort& port, TStr& where) {
+  const KOutPort* source = port.GetConflictSource();
+  const KSModul* from = source ? &source->GetOwner().GetInstr().GetModule() : nullptr;
+  const KSModul& to = port.GetOwner().GetInstr().GetModule();
+  if (!from || from == &to) return "a poly signal reaches";
+  if (from->GetParent()) {
+    where = "inside " + from->GetName() + " before its out-port";
+    return "the voices of the instrument " + from->GetName() + " reach";
+  }
+  where = "before they enter " + to.GetName();
+  return "the voices of the ensemble reach";
+}
+
 }  // namespace
 
 TStr PolyConflictText(const KInPort& port) {
-  const TStr input = TStr("'") + PortLabel(port) + "' of " + port.GetOwner().GetName();
-  TStr what;
+  const TStr module = ModuleLabel(port.GetOwner());
+  const TStr input = "'" + PortLabel(port) + "' of ";
+  TStr target;
   switch (port.GetPolyCause()) {
     case TPolyCause::kMonoInput:
-      what = TStr("a poly signal reaches the mono input ") + input;
+      target = "the mono input " + input + module;
       break;
     case TPolyCause::kMonoModule:
-      what = TStr("a poly signal reaches the input '") + PortLabel(port) + "' of the mono module " +
-             port.GetOwner().GetName();
+      target = "the input " + input + "the mono module " + module;
       break;
     case TPolyCause::kOtherInstrument:
-      what = TStr("the voices of another instrument reach the input ") + input;
+      target = "the input " + input + module;
       break;
     case TPolyCause::kNone:
       return TStr();
   }
-  return what + ": combine the voices first, with " + CombinerPath(port.IsAudio());
+  TStr where;
+  const TStr subject = ConflictSubject(port, where);
+  const TStr combiner = CombinerPath(port.IsAudio());
+  if (where.IsEmpty())
+    return subject + " " + target + ": combine the voices first, with " + combiner;
+  return subject + " " + target + ": combine them " + where + ", with " + combiner;
 }
 
 TStr WireHintRefusal(const KInPort& in) {

@@ -173,6 +173,7 @@ void TStructureWindow::Refresh() {
     KSModul& child = *module.GetChild(i);
     if (!BoxOf(child)) child.CreateShapeWindow(*this);
   }
+  RelayoutBoxes();
   SetBkgndColor(GetBkColor());
   UpdateScrollBars();
   Invalidate();
@@ -580,10 +581,17 @@ void TStructureWindow::EndBoxDrag() {
     box->MoveTo(place);
     child->SetBoxPosition(place);
   }
+  RelayoutBoxes();
   for (KWire* wire : PlacedWires()) wire->SetHidden(false);
   GetEnsemble().ClearPendingUndo();
   UpdateScrollBars();
   Invalidate();
+}
+
+void TStructureWindow::RelayoutBoxes() {
+  for (int i = 0; i < module.GetChildCount(); ++i) {
+    if (ShapeWindow* box = BoxOf(*module.GetChild(i))) box->Redraw();
+  }
 }
 
 void TStructureWindow::CancelDrags() {

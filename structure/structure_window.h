@@ -205,6 +205,9 @@ class TStructureWindow : public IFrameWindow, public IStructureWindow, public IC
   // Disconnects the selected wires of this level; true when one was.
   bool DisconnectSelectedWires();
   void CancelDrags();
+  // Lays every box out again: how far a box may grow for its name depends on where the boxes
+  // beside it stand.
+  void RelayoutBoxes();
   // Hover objects of the hint, found at a screen point.
   void FindHover(const TPoint& screenPoint);
   TStr HoverText();

@@ -27,6 +27,7 @@
 #include "resources/control_ids.h"
 #include "shell/combo_box_gadget.h"
 #include "tests/panels/control_kinds_fixture.h"
+#include "tests/support/tstr_printer.h"
 #include "tests/ui_test_main.h"
 
 namespace {
@@ -283,6 +284,50 @@ TEST_F(PanelTest, MacroFramesFitTheirControlsAndRefuseCutAndCopy) {
   EXPECT_EQ(prompter.Count("You cannot use Cut or Copy with a Macro-Frame."), 1);
   EXPECT_EQ(Steps(), before);
   EXPECT_EQ(Root().GetPanelControlCount(), controls);
+}
+
+// Hints answer over a control only: over a fader, or a macro frame's outline and name, but not
+// over the panel's background nor the empty inside of a frame.
+TEST_F(PanelTest, HintsAnswerOnlyOverAControl) {
+  KSModul& macro = AddModule(kGroupMacro, 0);
+  KSModul* left = macro.InsertModule(kGroupSources, kSourceFader, kPlaceAtNewChild, false);
+  KSModul* right = macro.InsertModule(kGroupSources, kSourceFader, kPlaceAtNewChild, false);
+  ASSERT_TRUE(left && right);
+  left->SetPosition({400, 300});
+  right->SetPosition({600, 300});
+  left->SetInfo("Cutoff");
+  macro.SetInfo("Filter");
+  dynamic_cast<TCtrlWnd&>(left->GetCtrlWnd()).Place();
+  dynamic_cast<TCtrlWnd&>(right->GetCtrlWnd()).Place();
+  auto& frameWnd = dynamic_cast<TCtrlWnd&>(macro.GetCtrlWnd());
+  frameWnd.Place();
+  Pump();
+  const TRect outer = frameWnd.GetPanelRect();
+  const TRect held = dynamic_cast<TCtrlWnd&>(left->GetCtrlWnd()).GetPanelRect();
+  ASSERT_LT(held.right + 40, outer.right);  // room inside the frame between the faders
+  const TRect label = frameWnd.GetAreas().label;
+  struct Case {
+    const char* what;
+    TPoint at;         // panel client point
+    const char* text;  // null: no hint
+  };
+  const Case cases[] = {
+      {"a fader", {held.left + 4, held.top + 4}, "Cutoff"},
+      {"the frame's name", {outer.left + label.left + 2, outer.top + label.top + 4}, "Filter"},
+      {"the frame's outline", {outer.left + 4, (outer.top + outer.bottom) / 2}, "Filter"},
+      {"inside the frame", {held.right + 20, (held.top + held.bottom) / 2}, nullptr},
+      {"the background", {outer.right + 40, outer.top}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TPoint screen = Panel().ClientToScreen(c.at);
+    EXPECT_EQ(Panel().HintAt(screen), c.text != nullptr);
+    TStr text;
+    EXPECT_EQ(Panel().GetHintText(text), c.text != nullptr);
+    if (c.text) EXPECT_EQ(text, TStr(c.text));
+    EXPECT_EQ(Panel().HintStillAt(screen), c.text != nullptr);
+    Panel().HintHidden();
+  }
 }
 
 TEST_F(PanelTest, CopyAndPasteMakeASecondControlWithTheSameSettings) {

@@ -85,6 +85,38 @@ TEST_F(PortPropDlgTest, MuteFollowsTheBoxOnOk) {
   EXPECT_FALSE(Ensemble().IsUnmodified());
 }
 
+// Label and Info are greyed where they cannot be edited: a sawtooth's port keeps its texts, a
+// switch input takes both, its Label only while it has one.
+TEST_F(PortPropDlgTest, FieldsThatCannotBeEditedAreDisabled) {
+  KSModul& saw = Saw();
+  KSModul& choice = AddModule(kGroupSwitch, kSwitchAudio2);
+  choice.GetInPort(1)->SetName("");
+  struct Case {
+    const char* what;
+    KPort& port;
+    bool label;
+    bool info;
+  };
+  const Case cases[] = {
+      {"a sawtooth's port", *saw.GetInPort(1), false, false},
+      {"a labelled switch input", *choice.GetInPort(0), true, true},
+      {"an unlabelled switch input", *choice.GetInPort(1), false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(c.port, true);
+    EXPECT_EQ(Item(kIdcPortLabel)->isEnabled(), c.label);
+    EXPECT_EQ(Item(kIdcPortInfo)->isEnabled(), c.info);
+    EXPECT_FALSE(Item(kIdcPortType)->isEnabled());
+    if (&c.port == saw.GetInPort(1)) {
+      SaveScreenshot(dialog->GetWidget()->grab().toImage(), "port-properties-fixed-texts");
+    }
+    dialog->CloseWindow(IDCANCEL);
+    dialog->Destroy();
+    dialog = nullptr;
+  }
+}
+
 TEST_F(PortPropDlgTest, CancelChangesNothing) {
   KSModul& saw = Saw();
   KInPort& port = *saw.GetInPort(1);

@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+
 #include "model/ports.h"
 #include "model/undo.h"
 #include "platform/ui/window_qt.h"
+#include "structure/port_prop_dlg.h"
 #include "structure/port_window.h"
 #include "structure/structure_window.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/tstr_printer.h"
 #include "tests/ui_test_main.h"
 
 namespace {
@@ -34,6 +41,14 @@ class ShapeWindowTest : public AppFixture {
   static QSize Fresh(const KSModul& module) {
     const TBoxLayout layout = BoxLayout(module, BoxTextWidth);
     return QSize(layout.size.cx, layout.size.cy);
+  }
+  PortWindow& Port(const KSModul& module, bool in, int number) {
+    for (TWindow* child : Box(module).GetChildren()) {
+      auto* port = dynamic_cast<PortWindow*>(child);
+      if (port && port->IsIn() == in && port->GetNumber() == number) return *port;
+    }
+    ADD_FAILURE() << "no port window";
+    return *static_cast<PortWindow*>(nullptr);
   }
   // Every port window of the box stands where a fresh layout puts it.
   void ExpectPortsLaidOut(const KSModul& module) {
@@ -116,6 +131,90 @@ TEST_F(ShapeWindowTest, AFaderBoxKeepsItsSizeAcrossUndoAndRedo) {
   Ensemble().Redo();
   Pump();
   EXPECT_EQ(Shown(*Root().GetChild(number)), made);
+}
+
+// Unticking Mute in a port's dialog repaints the port's glyph at once, as the port's own Mute
+// command does, not only when something else repaints it.
+TEST_F(ShapeWindowTest, ThePortDialogRepaintsThePortItUnmutes) {
+  KSModul& saw = *Root().InsertModule(kGroupProcessing, kSawtooth, kPlaceAtNewChild, false);
+  KInPort& port = *saw.GetInPort(1);
+  port.Mute();
+  Pump();
+  TPaintMarks& marks = Port(saw, true, 1).GetWidget()->Marks();
+  ASSERT_TRUE(marks.pending.isEmpty());
+  QTimer::singleShot(0, [] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    for (QCheckBox* box : modal->findChildren<QCheckBox*>()) {
+      if (box->text() == "Mute") box->setChecked(false);
+    }
+    for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+      if (button->text() == "OK") button->click();
+    }
+  });
+  RunPortPropDlg(port, true, &Client());
+  EXPECT_FALSE(port.IsMuted());
+  EXPECT_FALSE(marks.pending.isEmpty());
+  Pump();
+  EXPECT_TRUE(marks.pending.isEmpty());
+}
+
+// A box grows for its long name only into free room: it ends 4 pixels short of a box to its
+// right that shares some of its rows and cuts its name with "…"; a box in other rows does not
+// hold it back, and one that the box covers even without its name leaves it at its least
+// width. Dragging the neighbour away lets the box grow to the whole name.
+TEST_F(ShapeWindowTest, AWidenedBoxNeverCoversItsNeighbour) {
+  const TStr longName = "A sawtooth with a rather long name";
+  Root().SetInsertPosition(TPoint(40, 40));
+  KSModul& saw = *Root().InsertModule(kGroupProcessing, kSawtooth, kPlaceAtNewChild, false);
+  saw.SetName("");
+  Pump();
+  const int least = Shown(saw).width();
+  struct Case {
+    const char* what;
+    TPoint neighbour;
+    bool cut;  // the name is cut
+  };
+  const Case cases[] = {
+      {"beside, in the same rows", {200, 40}, true},
+      {"beside, sharing the lower rows", {200, 80}, true},
+      {"below", {200, 40 + Shown(saw).height()}, false},
+      {"covered without the name", {80, 40}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Root().SetInsertPosition(c.neighbour);
+    KSModul& filter = *Root().InsertModule(kGroupProcessing, kFilter, kPlaceAtNewChild, false);
+    saw.SetName(longName);
+    Pump();
+    const QRect box = Box(saw).GetWidget()->geometry();
+    const QRect next = Box(filter).GetWidget()->geometry();
+    const TStr shown = Box(saw).GetLayout().name;
+    EXPECT_EQ(shown != longName, c.cut) << shown.CStr();
+    if (c.cut) EXPECT_EQ(shown.SubStr(0, 4), "A sa");
+    if (c.neighbour.x <= 40 + least) {
+      EXPECT_EQ(box.width(), least);
+    } else {
+      EXPECT_FALSE(box.intersects(next));
+      if (c.cut) EXPECT_LE(box.x() + box.width() + kGrid, next.x());
+    }
+    if (c.neighbour == TPoint(200, 40)) {
+      EXPECT_TRUE(SaveScreenshot(Client().GetWidget()->grab().toImage(), "box-widened-beside"));
+      // Dragged away below, the neighbour frees the room: the whole name shows.
+      Root().DeselectAll();
+      filter.Select();
+      const TPoint start = Client().ClientToScreen(TPoint(204, 44));
+      Client().StartBoxDrag(start);
+      Client().BoxDragTo(TPoint(start.x, start.y + 200));
+      Client().EndBoxDrag();
+      Pump();
+      EXPECT_EQ(Box(saw).GetLayout().name, longName);
+      EXPECT_EQ(Shown(saw), Fresh(saw));
+    }
+    saw.SetName("");
+    Root().DeleteChild(&filter, true);
+    Pump();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/sources.h"
 #include "model/instr.h"
 #include "model/ports.h"
@@ -79,7 +81,7 @@ TEST_F(StructureHintTest, InactiveWiresSayWhyAndOnlyMutesSayMuted) {
   EXPECT_EQ(WireHintRefusal(*out.GetInPort(1)),
             "Inactive: a poly signal reaches the mono input 'Lvl' of Audio Out: combine the "
             "voices first, with Auxiliary > Event VC All");
-  EXPECT_EQ(WireHintRefusal(*loose.GetInPort(0)), "Inactive");  // reaches nothing
+  EXPECT_EQ(WireHintRefusal(*loose.GetInPort(0)), "Inactive: the signal reaches no output");
 
   saw.Mute();
   EXPECT_EQ(WireHintRefusal(*sum.GetInPort(0)), "Muted");
@@ -97,6 +99,106 @@ TEST_F(StructureHintTest, InactiveWiresSayWhyAndOnlyMutesSayMuted) {
   Root().EndEdit();
   EXPECT_TRUE(WireHintRefusal(*out.GetInPort(2)).IsEmpty());
   EXPECT_TRUE(WireHintRefusal(*sum.GetInPort(0)).IsEmpty());
+}
+
+// The advice names what works where the user stands. A poly instrument "Synth" (a sawtooth
+// inside, its Out terminal, its out-port) feeds the root in each case; the voices of another
+// instrument are combined inside it, not where they arrive, and a module named by a sign is
+// named with its kind. A chain to no output says so; one stopped by a mute further on does not.
+TEST_F(StructureHintTest, AdviceNamesWhatWorksWhereTheUserIs) {
+  Start();
+  KSModul& out = AudioOutOf(Root());
+  KSModul& synth = AddModule(kGroupInstrument, 0);
+  const auto inside = [&](int group, int index) -> KSModul& {
+    return *synth.InsertModule(group, index, kPlaceAtNewChild, false);
+  };
+  KSModul& saw = inside(kGroupProcessing, kIndexSawtooth);
+  KSModul& terminal = inside(kGroupOutTerminal, kTerminalPolyAudio);
+  KSModul& combiner = AddModule(kGroupProcessing, kIndexVoiceCombiner);  // "}" at the root
+  KSModul& own = inside(kGroupProcessing, kIndexVoiceCombiner);          // "}" inside Synth
+  KSModul& rootSaw = AddModule(kGroupProcessing, kIndexSawtooth);
+  KSModul& inTerminal = inside(kGroupInTerminal, kTerminalPolyAudio);
+  KSModul& sum = inside(kGroupProcessing, kIndexAdd2);  // "+"
+  KSModul& mix = AddModule(kGroupProcessing, kIndexAdd2);
+  KSModul& amp = AddModule(kGroupProcessing, kIndexAmp);
+  synth.SetName("Synth");
+  const auto wire = [](KSModul& from, int o, KSModul& to, int i) {
+    ASSERT_EQ(from.GetOutPort(o)->Connect(*to.GetInPort(i)), 0);
+  };
+  const auto unwireAll = [&] {
+    for (KSModul* m : {&out, &terminal, &combiner, &own, &sum, &synth, &mix, &amp}) {
+      for (int i = 0; i < m->GetInPortCount(); ++i) {
+        KInPort& port = *m->GetInPort(i);
+        while (port.GetWireCount() > 0) port.GetWireSource(0)->Disconnect(port);
+      }
+    }
+  };
+  const TStr inSynth = "combine them inside Synth before its out-port, with Auxiliary > Audio VC";
+  struct Case {
+    const char* what;
+    std::function<void()> build;
+    const KInPort* hinted;
+    TStr expected;
+  };
+  const Case cases[] = {
+      {"the instrument into the Audio Out",
+       [&] {
+         wire(saw, 0, terminal, 0);
+         wire(synth, 0, out, 2);
+       },
+       out.GetInPort(2),
+       "Inactive: the voices of the instrument Synth reach the mono input 'L' of Audio Out: " +
+           inSynth},
+      {"an Audio VC at the root, as the root's wire said before",
+       [&] {
+         wire(saw, 0, terminal, 0);
+         wire(synth, 0, combiner, 0);
+         wire(combiner, 0, out, 2);
+       },
+       combiner.GetInPort(0),
+       "Inactive: the voices of the instrument Synth reach the input 'In' of } (Audio VC): " +
+           inSynth},
+      {"the Audio VC inside the instrument",
+       [&] {
+         wire(saw, 0, own, 0);
+         wire(own, 0, terminal, 0);
+         wire(synth, 0, out, 2);
+       },
+       out.GetInPort(2), ""},
+      {"the ensemble's voices into the instrument",
+       [&] {
+         Root().GetInstr().SetVoices(4, 1, 1);
+         wire(rootSaw, 0, synth, 0);
+         wire(inTerminal, 0, sum, 1);
+         wire(sum, 0, terminal, 0);
+         wire(synth, 0, combiner, 0);
+         wire(combiner, 0, out, 2);
+       },
+       sum.GetInPort(1),
+       "Inactive: the voices of the ensemble reach the input 'Add 2' of + (Audio Add 2): combine "
+       "them before they enter Synth, with Auxiliary > Audio VC"},
+      {"a chain that reaches no output", [&] { wire(saw, 0, sum, 0); }, sum.GetInPort(0),
+       "Inactive: the signal reaches no output"},
+      {"a chain stopped by a mute on the way",
+       [&] {
+         wire(rootSaw, 0, mix, 0);
+         wire(mix, 0, amp, 1);
+         wire(amp, 0, out, 2);
+         amp.Mute();
+       },
+       mix.GetInPort(0), "Inactive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Root().BeginEdit();
+    unwireAll();
+    amp.Unmute();
+    Root().GetInstr().SetVoices(1, 1, 1);
+    synth.GetInstr().SetVoices(4, 1, 1);
+    c.build();
+    Root().EndEdit();
+    EXPECT_EQ(WireHintRefusal(*c.hinted), c.expected);
+  }
 }
 
 // An event port's hint shows what its source last sent, one value (no range).
