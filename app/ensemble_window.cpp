@@ -19,6 +19,7 @@
 #include "platform/ui/desktop.h"
 #include "resources/app_menus.h"
 #include "resources/command_ids.h"
+#include "shell/frame_window.h"
 #include "shell/trace_wnd.h"
 #include "structure/structure_windows.h"
 
@@ -41,6 +42,17 @@ int PositionOf(const TMenu& menu, int id) {
 
 TStr SettingName(const char* stem, int n) {
   return TStr(stem) + TStr(std::to_string(n).c_str());
+}
+
+TWindow* TopLevelOf(TWindow* window) {
+  while (window && !window->IsTopLevel() && window->GetParent()) window = window->GetParent();
+  return window;
+}
+
+// A module's panel frame or (but for the root's, the main window's client) structure window.
+TWindow* ModuleWindow(const KSModul& module, bool panel) {
+  if (panel) return dynamic_cast<TWindow*>(module.GetPanelFrame());
+  return module.GetParent() ? dynamic_cast<TWindow*>(module.GetStructureWindow()) : nullptr;
 }
 
 }  // namespace
@@ -269,13 +281,44 @@ void TEnsembleWindow::ShowFileName(const TStr& fileName) {
   SetCaption(TStr(kCaptionPrefix) + FileNameOfPath(fileName));
 }
 
+void TEnsembleWindow::KeepFocus(KSModul& root) {
+  keptFocus = {};
+  TWindow* focus = GetFocusWindow();
+  if (!focus) return;
+  const TWindow* top = TopLevelOf(focus);
+  root.Walk([&](const KSModul& module) {
+    for (bool panel : {false, true}) {
+      if (top == ModuleWindow(module, panel)) keptFocus = {module.GetId(), panel, 0};
+    }
+  });
+  if (!keptFocus.moduleId) keptFocus.window = focus->GetHandle();
+}
+
 void TEnsembleWindow::ReopenWindows(KSModul& root) {
   root.ReopenWindows();
+  GiveFocusBack(root);
+}
+
+// The window may have gone with the undo (its module is not in the tree read back, or the
+// window is closed there): the window opened last keeps the focus then.
+void TEnsembleWindow::GiveFocusBack(KSModul& root) {
+  TWindow* window = FromHandle(keptFocus.window);
+  if (keptFocus.moduleId) {
+    KSModul* module = root.FindById(keptFocus.moduleId);
+    window = module ? ModuleWindow(*module, keptFocus.panel) : nullptr;
+  }
+  keptFocus = {};
+  if (!window || !window->GetHandle()) return;
+  TopLevelOf(window)->BringWindowToTop();
+  window->SetFocus();
 }
 
 void TEnsembleWindow::StorePlacements(KSModul& root) {
   StoreStructurePlacements(root);
   StorePanelPlacements(root);
+  if (const auto* client = dynamic_cast<const IFrameWindow*>(GetClientWindow())) {
+    root.SetStructureStamp(client->GetFocusStamp());
+  }
 }
 
 void TEnsembleWindow::ReopenPanels(KSModul& root) {

@@ -76,6 +76,7 @@ class TEnsembleWindow final : public virtual TFrameWindow,
   void ShowVoices(int voices) override;
   void NoteKey(unsigned virtualKey, std::uint32_t keyData, bool down) override;
   void NoteKeysLost() override;
+  void BringToFront() override { BringWindowToTop(); }
 
   // --- IEnsembleView -----------------------------------------------------------------------
   bool QuerySave(KEnsemble&) override { return SaveQuery() != 0; }
@@ -85,8 +86,12 @@ class TEnsembleWindow final : public virtual TFrameWindow,
   void ShowUndoMenu(const TStr& undoText, const TStr& redoText) override;
   // The panels that were open when the file was saved open again.
   void ReopenPanels(KSModul& root) override;
+  void KeepFocus(KSModul& root) override;
+  // The windows come back in the order of their stamps (the main window's among them), then
+  // the window KeepFocus noted is brought to the front with the focus.
   void ReopenWindows(KSModul& root) override;
-  // The open panels and structure windows store their places and stamps in their modules.
+  // The open panels and structure windows store their places and stamps in their modules; the
+  // root's structure stamp is the main window's client's.
   void StorePlacements(KSModul& root) override;
 
   // --- IRecentFilesMenu --------------------------------------------------------------------
@@ -108,6 +113,7 @@ class TEnsembleWindow final : public virtual TFrameWindow,
   void BuildPortMenu();
   void InsertRateMenu();
   void EvStartup(TMsg& msg);
+  void GiveFocusBack(KSModul& root);
   void EvMailbox(TMsg& msg);
   void EvHostMessage(TMsg& msg);
 
@@ -157,6 +163,15 @@ class TEnsembleWindow final : public virtual TFrameWindow,
   int recentItems = 0;  // recent-file items now in the File menu
   bool closeAllowed = false;
   TNoteKeys noteKeys;
+  // The window that had the focus before an undo snapshot replaced the tree: a module's panel
+  // or structure window by the module's id (those windows are made again), any other window
+  // by its handle.
+  struct TKeptFocus {
+    std::uint32_t moduleId = 0;
+    bool panel = false;
+    THandle window = 0;
+  };
+  TKeptFocus keptFocus;
 
   static const TResponseTable<TEnsembleWindow>::TEntry Table[];
 };

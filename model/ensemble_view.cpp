@@ -11,6 +11,7 @@ class TNullEnsembleView final : public IEnsembleView {
   void ShowSampleRate(int) override {}
   void ShowUndoMenu(const TStr&, const TStr&) override {}
   void ReopenPanels(KSModul&) override {}
+  void KeepFocus(KSModul&) override {}
   void ReopenWindows(KSModul&) override {}
   void StorePlacements(KSModul&) override {}
 };

@@ -35,8 +35,11 @@ class IEnsembleView {
   virtual void ShowUndoMenu(const TStr& undoText, const TStr& redoText) = 0;
   // Opens the panel of every instrument whose panel was open when the file was saved.
   virtual void ReopenPanels(KSModul& root) = 0;
+  // Just before an undo snapshot replaces the tree (undo and redo): notes which window has
+  // the keyboard focus, so that ReopenWindows can give it back.
+  virtual void KeepFocus(KSModul& root) = 0;
   // Opens the structure windows and panels of the tree in the order of their stamps (after an
-  // undo snapshot was read back).
+  // undo snapshot was read back), then gives the focus back to the window KeepFocus noted.
   virtual void ReopenWindows(KSModul& root) = 0;
   // Just before the tree is written: every open panel frame and structure window stores its
   // placement and stamp in its module.

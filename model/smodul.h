@@ -304,8 +304,9 @@ class KSModul : private TModuleStart {
   void ReopenPanels();
   // Opens the panels and structure windows of this subtree that have a stamp, in one ascending
   // order of their stamps (a panel before a structure window of the same stamp), so that the
-  // one used last stands in front. The root's structure window, the main window's client, is
-  // not among them.
+  // one used last stands in front. The root's structure window is the main window's client:
+  // its turn brings the main window to the front (OpenStructure), so that the windows used
+  // before it stand behind it again.
   void ReopenWindows();
   void CloseStructures();
   // After the audio driver changed: the ensemble's Audio In and Audio Out take the ports and
@@ -492,7 +493,8 @@ class KSModul : private TModuleStart {
   // Null gives the shared dummy back.
   void SetCtrlWnd(ICtrlWnd* window);
   // Opens the structure window of this module (through the ensemble's window maker) or brings
-  // the open one to the top; nothing without a maker.
+  // the open one to the top; nothing without a maker. The root's brings the main window to the
+  // front.
   void OpenStructure();
   // Where the next inserted or pasted child's box goes (the last click on the background).
   TPoint GetInsertPosition() const { return newChildPosition; }

@@ -259,7 +259,13 @@ void KSModul::ShowChild(KSModul& child, int controlsBefore) {
   }
 }
 
+// The root's structure window is the main window's client: opening it brings the main window
+// to the front.
 void KSModul::OpenStructure() {
+  if (!parent) {
+    if (IEnsembleWindow* window = owner.GetWindow()) window->BringToFront();
+    return;
+  }
   if (!structureWindow) {
     if (IWindowMaker* maker = owner.GetWindowMaker()) {
       SetStructureWindow(maker->MakeStructureWindow(*this));
@@ -445,7 +451,7 @@ void KSModul::ReopenWindows() {
   std::vector<TStamped> windows;
   Walk([&](KSModul& m) {
     if (m.panelStamp > 0) windows.push_back({m.panelStamp, false, &m});
-    if (m.parent && m.structureStamp > 0) windows.push_back({m.structureStamp, true, &m});
+    if (m.structureStamp > 0) windows.push_back({m.structureStamp, true, &m});
   });
   std::stable_sort(windows.begin(), windows.end(), [](const TStamped& a, const TStamped& b) {
     return a.stamp != b.stamp ? a.stamp < b.stamp : a.structure < b.structure;

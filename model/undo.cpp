@@ -459,6 +459,7 @@ bool TUndoHistory::WriteSnapshot(const TStr& path, const char* consequence) {
 bool TUndoHistory::ReplaceBySnapshot(const TStr& path, const TStr& fallback) {
   TActiveScope scope(*this);
   KEnsemble& e = ensemble;
+  e.GetView().KeepFocus(e.GetRoot());
   bool done = e.OpenEnsemble(path, kFileEnsemble);
   if (!done) e.OpenEnsemble(fallback, kFileEnsemble);
   e.GetView().ReopenWindows(e.GetRoot());

@@ -89,6 +89,9 @@ class IEnsembleWindow {
   virtual void NoteKey(unsigned virtualKey, std::uint32_t keyData, bool down) = 0;
   // A window that plays notes lost the focus: every held note key ends.
   virtual void NoteKeysLost() = 0;
+  // Raises the main window above the others and activates it (the root's structure window is
+  // its client). Nothing by default.
+  virtual void BringToFront() {}
 
  protected:
   ~IEnsembleWindow() = default;

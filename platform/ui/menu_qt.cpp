@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QFont>
+#include <QKeyEvent>
 #include <QString>
 
 namespace {
@@ -28,6 +29,31 @@ void DropSubMenus(QMenu& target) {
   for (QMenu* sub : target.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
     sub->deleteLater();
   }
+}
+
+// Escape in a pop-up of a menu bar. The toolkit closes the pop-up and leaves the bar holding
+// the keyboard with its title marked, as when the bar was entered with Alt: the window's keys
+// (its accelerators, the note keys) would go to the bar until a click. A pop-up opened with the
+// mouse while the keys were with the window gives them back to it instead; one opened from the
+// bar's keyboard mode returns to the bar as usual.
+class TEscapeToWindow : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) {
+      return false;
+    }
+    auto* popup = static_cast<QMenu*>(watched);
+    QWidget* bar = popup->parentWidget();
+    if (!bar || bar->window()->focusWidget() == bar) return false;
+    popup->close();
+    return true;
+  }
+};
+
+void ReturnEscapeToWindow(QMenu& barPopup) {
+  static auto* filter = new TEscapeToWindow;  // lives as long as the toolkit
+  barPopup.installEventFilter(filter);
 }
 
 }  // namespace
@@ -102,6 +128,7 @@ void TMenuBarBinding::Refresh() {
     if (item.separator) continue;
     if (item.popup) {
       QMenu* popup = MakeQMenu(item.popup, hooks, &bar);
+      ReturnEscapeToWindow(*popup);
       popup->setTitle(ToQString(item.text));
       ApplyState(*popup->menuAction(), item.state);
       bar.addMenu(popup);

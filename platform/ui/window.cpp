@@ -278,10 +278,8 @@ TPoint TWindow::ScreenToClient(const TPoint& point) const {
 
 void TWindow::BringWindowToTop() {
   if (!widget) return;
-  widget->raise();
-  if (widget->isWindow()) {
-    widget->activateWindow();
-  } else if (parent && parent->widget) {
+  TWindowBridge::BringToFront(*widget);
+  if (!widget->isWindow() && parent && parent->widget) {
     parent->widget->RaiseOverlay();  // the parent's overlay stays above its children
   }
 }

@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cstdlib>
 #include <optional>
 
@@ -331,16 +333,16 @@ void TWindowBridge::ShowWidget(QWidget& widget, int cmdShow) {
   switch (cmdShow) {
     case SW_HIDE:
       widget.hide();
-      break;
+      return;
     case SW_SHOWNA:
     case SW_SHOWNOACTIVATE:
       widget.setAttribute(Qt::WA_ShowWithoutActivating, true);
       widget.show();
       widget.setAttribute(Qt::WA_ShowWithoutActivating, false);
-      break;
+      return;
     case SW_SHOWMINIMIZED:
       widget.showMinimized();
-      break;
+      return;
     case SW_SHOWMAXIMIZED:
       widget.showMaximized();
       break;
@@ -351,6 +353,69 @@ void TWindowBridge::ShowWidget(QWidget& widget, int cmdShow) {
       widget.show();
       break;
   }
+  if (widget.isWindow()) front_request::Lapse(widget);
+}
+
+void TWindowBridge::BringToFront(QWidget& widget) {
+  widget.raise();
+  if (widget.isWindow()) front_request::Ask(widget);
+}
+
+// --- Activation requests ----------------------------------------------------------------------
+
+namespace {
+
+// The one waiting request; it watches the exposure of its window's toolkit window.
+class TFrontRequest : public QObject {
+ public:
+  void Ask(QWidget& window) {
+    QWindow* handle = window.windowHandle();
+    if (!handle) {
+      window.createWinId();
+      handle = window.windowHandle();
+    }
+    if (!handle || handle->isExposed()) {
+      waiting = nullptr;
+      window.activateWindow();
+      return;
+    }
+    waiting = &window;
+    handle->installEventFilter(this);
+  }
+
+  void Lapse(const QWidget& window) {
+    if (waiting != &window) waiting = nullptr;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* handle = static_cast<QWindow*>(watched);  // only toolkit windows are watched
+    if (event->type() != QEvent::Expose || !handle->isExposed()) return false;
+    handle->removeEventFilter(this);
+    if (QWidget* window = waiting; window && window->windowHandle() == handle) {
+      waiting = nullptr;
+      window->activateWindow();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> waiting;
+};
+
+TFrontRequest& FrontRequest() {
+  static auto* request = new TFrontRequest;  // lives as long as the toolkit
+  return *request;
+}
+
+}  // namespace
+
+void front_request::Ask(QWidget& window) {
+  FrontRequest().Ask(window);
+}
+
+void front_request::Lapse(const QWidget& window) {
+  FrontRequest().Lapse(window);
 }
 
 void TWindowBridge::PlaceWidget(TWindow& window, TZOrder after, const QRect& place,
@@ -609,11 +674,30 @@ TWindow* WindowOfWidget(QWidget* widget) {
   return nullptr;
 }
 
+namespace {
+
+// The window whose non-client part (a frame's menu bar) `widget` is or lies in; null for
+// client areas, foreign windows and null.
+TWindow* OwnerOfNonClientPart(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    auto* own = dynamic_cast<TWindowWidget*>(w);
+    if (own) return own->Area() == own ? nullptr : own->Owner();
+    if (w->isWindow()) return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Keys also reach the accelerators while a frame's menu bar holds the keyboard (after Alt or
+// F10), as they do in the frame's windows.
 bool PreProcessToolkitEvent(QObject* receiver, QEvent* event) {
   if (!IsInputEvent(event->type()) || !receiver->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(receiver);
   if (!widget->isEnabled()) return false;
   TWindow* window = WindowOfWidget(widget);
+  const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+  if (!window && key) window = OwnerOfNonClientPart(widget);
   if (!window || !window->GetWidget()) return false;
   TInputEvent input;
   if (!TWindowBridge::MakeInput(*window, *widget, event, input)) return false;

@@ -67,6 +67,7 @@ class RecordingView final : public IEnsembleView {
     redoItem = redoText;
   }
   void ReopenPanels(KSModul&) override { ++panelReopens; }
+  void KeepFocus(KSModul&) override {}
   void ReopenWindows(KSModul&) override { ++windowReopens; }
   void StorePlacements(KSModul&) override { ++placementStores; }
 

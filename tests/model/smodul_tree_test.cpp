@@ -357,13 +357,28 @@ class RecordingMaker final : public IWindowMaker {
   std::vector<std::string> opened;
 };
 
+// Writes "Main" into the maker's list when the main window is brought to the front.
+class FrontWindow final : public IEnsembleWindow {
+ public:
+  explicit FrontWindow(std::vector<std::string>& opened) : opened(opened) {}
+  TSize GetClientSize() const override { return {600, 400}; }
+  void ShowVoices(int) override {}
+  void NoteKey(unsigned, std::uint32_t, bool) override {}
+  void NoteKeysLost() override {}
+  void BringToFront() override { opened.push_back("Main"); }
+  std::vector<std::string>& opened;
+};
+
 // Panels and structure windows open again in one ascending order of their stamps, a panel
-// before a structure window of the same stamp; windows without a stamp stay closed, and the
-// root's structure window (the main window's client) is never made.
+// before a structure window of the same stamp; windows without a stamp stay closed. The root's
+// structure window is the main window's client: it is never made, its turn brings the main
+// window to the front.
 TEST_F(TreeEdit, ReopenWindowsFollowsTheStampsPanelsFirstOnATie) {
   ViewLog views;
   RecordingMaker maker(views);
+  FrontWindow mainWindow(maker.opened);
   ensemble.SetWindowMaker(&maker);
+  ensemble.SetWindow(&mainWindow);
   KSModul* a = Insert(kGroupMacro, 0);
   KSModul* b = Insert(kGroupInstrument, 0);
   KSModul* c = Insert(kGroupMacro, 0, b);
@@ -377,11 +392,13 @@ TEST_F(TreeEdit, ReopenWindowsFollowsTheStampsPanelsFirstOnATie) {
   c->SetPanelStamp(9);
   c->SetStructureStamp(9);
   Root().SetPanelStamp(7);
-  Root().SetStructureStamp(1);
+  Root().SetStructureStamp(6);
   Root().ReopenWindows();
-  EXPECT_EQ(maker.opened, (std::vector<std::string>{"S B", "P B", "S A", "P Root", "P C", "S C"}));
+  EXPECT_EQ(maker.opened,
+            (std::vector<std::string>{"S B", "P B", "S A", "Main", "P Root", "P C", "S C"}));
   Root().ClosePanels();
   Root().CloseStructures();
+  ensemble.SetWindow(nullptr);
   ensemble.SetWindowMaker(nullptr);
 }
 

@@ -17,7 +17,6 @@
 // and check passed, else 1 with the failed step on stderr.
 #include <QApplication>
 #include <QMenu>
-#include <QMetaObject>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -50,6 +49,9 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using xvfb::Check;
+using xvfb::OnUi;
+using xvfb::WaitFor;
 
 namespace {
 
@@ -58,11 +60,6 @@ constexpr double kC3 = 130.8128;
 const char* const kInstrument = "Organ";
 
 // --- Reading the program (on its own thread) ----------------------------------------------
-
-// Runs `read` on the user-interface thread and waits for it.
-void OnUi(const std::function<void()>& read) {
-  QMetaObject::invokeMethod(qApp, read, Qt::BlockingQueuedConnection);
-}
 
 TEnsembleWindow* MainWindow() {
   TApplication* app = TApplication::Current();
@@ -113,30 +110,6 @@ QPoint MenuItemPoint(const QString& text) {
     }
   }
   return {};
-}
-
-// --- Checks -----------------------------------------------------------------------------
-
-bool failed = false;
-
-bool Check(bool ok, const std::string& what) {
-  if (!ok) {
-    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-    failed = true;
-  }
-  return ok;
-}
-
-// Asks `read` on the user-interface thread until it is true, for at most `seconds`.
-bool WaitFor(const std::function<bool()>& read, double seconds = 5.0) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    bool done = false;
-    OnUi([&] { done = read(); });
-    if (done) return true;
-    std::this_thread::sleep_for(100ms);
-  }
-  return false;
 }
 
 // A point read on the user-interface thread, waiting until it is known.
@@ -303,6 +276,6 @@ int main(int argc, char* argv[]) {
   const int status = StandaloneMain(1, words);
   user.join();
   fs::remove_all(home);
-  std::printf("status %d, %s\n", status, failed ? "failed" : "passed");
-  return status == 0 && !failed ? 0 : 1;
+  std::printf("status %d, %s\n", status, xvfb::Failed() ? "failed" : "passed");
+  return status == 0 && !xvfb::Failed() ? 0 : 1;
 }

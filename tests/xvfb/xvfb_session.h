@@ -1,18 +1,23 @@
 // What the programs run under Xvfb share: a private home for the settings and data folders,
-// the check that a top-level window is on screen, and the picture of the whole screen.
+// the check that a top-level window is on screen, the picture of the whole screen, and the
+// calls through which a second thread (the user's) reads the program on its own thread.
 #pragma once
 
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QMetaObject>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace xvfb {
 
@@ -43,6 +48,38 @@ inline bool Shown(const QString& title) {
 inline void SaveScreen(const std::string& folder, const std::string& name) {
   QDir().mkpath(QString::fromStdString(folder));
   QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(folder + "/" + name));
+}
+
+// Whether a check of the run failed.
+inline bool& Failed() {
+  static bool failed = false;
+  return failed;
+}
+
+// A check of the run: when not `ok`, says on stderr that `what` failed and marks the run.
+inline bool Check(bool ok, const std::string& what) {
+  if (!ok) {
+    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+    Failed() = true;
+  }
+  return ok;
+}
+
+// Runs `read` on the user-interface thread and waits for it (from another thread).
+inline void OnUi(const std::function<void()>& read) {
+  QMetaObject::invokeMethod(qApp, read, Qt::BlockingQueuedConnection);
+}
+
+// Asks `read` on the user-interface thread until it is true, for at most `seconds`.
+inline bool WaitFor(const std::function<bool()>& read, double seconds = 5.0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    bool done = false;
+    OnUi([&] { done = read(); });
+    if (done) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
 }
 
 }  // namespace xvfb
