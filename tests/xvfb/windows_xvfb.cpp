@@ -37,6 +37,7 @@
 #include "platform/ui/window_qt.h"
 #include "structure/structure_window.h"
 #include "tests/model/fake_engine.h"
+#include "tests/platform/alsa_config.h"
 #include "tests/xvfb/x_user.h"
 #include "tests/xvfb/xvfb_session.h"
 
@@ -315,6 +316,9 @@ int main(int argc, char* argv[]) {
   const fs::path home = xvfb::PrivateHome("zan_windows_xvfb_");
   const fs::path song = home / "windows.ens";
   const std::string screenshots = argv[order ? 3 : 2];
+  // A sound device whatever the machine has (ALSA's default plays into a file), so that no
+  // "no sound device" notice stands in front of the windows the scenarios stack.
+  const TAlsaTestConfig alsa;
   if (order) {
     fs::copy_file(argv[2], song);
   } else {
