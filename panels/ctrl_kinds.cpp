@@ -2,7 +2,6 @@
 #include "panels/ctrl_kinds.h"
 
 #include "engine/engine_face.h"
-#include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/files.h"
 #include "model/ports.h"
@@ -265,10 +264,8 @@ TCtrlLayout TMeterWnd::KindLayout() const {
 
 void TMeterWnd::Layout() {
   TCtrlWnd::Layout();
-  const CtrlSourceRec* record = module.GetRuntime();
-  const float min = record ? record->lowValue : module.GetLowValue();
-  const float max = record ? record->highValue : module.GetHighValue();
-  thresholds = MeterThresholds(min, max, IsPolled(), SharedExpTable());
+  thresholds = MeterThresholds(GetLiveLowValue(module), GetLiveHighValue(module), IsPolled(),
+                               SharedExpTable());
 }
 
 void TMeterWnd::OnTick() {

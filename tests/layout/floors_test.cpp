@@ -53,20 +53,32 @@ bool IsSource(const fs::path& path) {
   return path.extension() == ".h" || path.extension() == ".cpp";
 }
 
-// Calls `see(file, included)` for every project include of every source file on a floor.
+// Calls `see(file, line)` for every line of every source file on a floor.
 template <typename F>
-void ForEachInclude(F see) {
+void ForEachLine(F see) {
   const fs::path root = ZAN_SOURCE_DIR;
-  const std::regex include(R"(^\s*#\s*include\s*[<"]([^">]+)[">])");
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string file = fs::relative(entry.path(), root).string();
     if (!entry.is_regular_file() || !IsSource(entry.path()) || FloorOf(file) == 0) continue;
     std::ifstream in(entry.path());
-    std::smatch match;
-    for (std::string line; std::getline(in, line);) {
-      if (std::regex_search(line, match, include)) see(file, match[1].str());
-    }
+    for (std::string line; std::getline(in, line);) see(file, line);
   }
+}
+
+// Calls `see(file, included)` for every project include of every source file on a floor.
+template <typename F>
+void ForEachInclude(F see) {
+  const std::regex include(R"(^\s*#\s*include\s*[<"]([^">]+)[">])");
+  ForEachLine([&](const std::string& file, const std::string& line) {
+    std::smatch match;
+    if (std::regex_search(line, match, include)) see(file, match[1].str());
+  });
+}
+
+// The windows: the window bases, the dialogs, the structure editor, the panels, the application.
+bool IsWindowFile(const std::string& file) {
+  const int floor = FloorOf(file);
+  return floor >= FloorOf("shell/") && floor <= FloorOf("app/");
 }
 
 TEST(Floors, NoFileIncludesAFloorAboveItsOwn) {
@@ -84,6 +96,21 @@ TEST(Floors, QtStaysInsideThePlatformLayer) {
   ForEachInclude([](const std::string& file, const std::string& included) {
     if (FloorOf(file) == 2) return;  // the window framework sits on Qt
     EXPECT_FALSE(included.starts_with("Q")) << file << " includes " << included;
+  });
+}
+
+// The windows see the engine through its face alone: no other engine header, and none of the
+// engine's runtime records or its lock by name (the face reads and locks for them).
+TEST(Floors, WindowsSeeTheEngineThroughItsFaceAlone) {
+  ForEachInclude([](const std::string& file, const std::string& included) {
+    if (!IsWindowFile(file) || !included.starts_with("engine/")) return;
+    EXPECT_EQ(included, "engine/engine_face.h") << file;
+  });
+  ForEachLine([](const std::string& file, const std::string& line) {
+    if (!IsWindowFile(file)) return;
+    for (const char* inside : {"GetRuntime(", "CtrlSourceRec", "TAudioLockGuard"}) {
+      EXPECT_EQ(line.find(inside), std::string::npos) << file << " names " << inside;
+    }
   });
 }
 
