@@ -212,6 +212,15 @@ const TInsertBinding* FindInsertBinding(int id) {
   return it == Bindings().end() ? nullptr : &*it;
 }
 
+std::span<const TInsertBinding> InsertBindingsOf(InsertMenu menu) {
+  const std::vector<TInsertBinding>& bindings = Bindings();
+  // Sorted by sub-menu, so the items of one stand together.
+  const auto first = std::ranges::find(bindings, menu, &TInsertBinding::menu);
+  const auto last = std::find_if(first, bindings.end(),
+                                 [menu](const TInsertBinding& b) { return b.menu != menu; });
+  return {first, last};
+}
+
 const TInsertBinding* FindInsertBindingOfKind(int group, int index) {
   const auto it = std::ranges::find_if(
       Bindings(), [=](const TInsertBinding& b) { return b.group == group && b.index == index; });
