@@ -9,7 +9,7 @@
 
 #include "model/catalogue.h"
 #include "model/kind_ids.h"
-#include "resources/key_codes.h"
+#include "platform/ui/key_codes.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <span>
 
 #include "model/catalogue.h"
+#include "platform/ui/menu_types.h"
 #include "resources/command_ids.h"
-#include "resources/menu_types.h"
 
 struct TInsertBinding {
   int id;

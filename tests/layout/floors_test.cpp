@@ -14,19 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The floor of each folder, most specific path first. The record types of resources/ are plain
-// shapes of data that the window framework reads; the tables of resources/ read the model.
-// Within the window floors the dialogs stand below the structure editor and the panels.
+// The floor of each folder, most specific path first. Within the window floors the dialogs
+// stand below the structure editor and the panels.
 struct TFloor {
   std::string_view path;
   int floor;
 };
 constexpr TFloor kFloors[] = {
     {"base/", 1},
-    {"resources/menu_types.h", 1},
-    {"resources/key_codes.h", 1},
-    {"resources/dialog_types.h", 1},
-    {"resources/embedded_file.h", 1},
     {"platform/", 2},
     {"model/", 3},
     {"engine/", 4},
