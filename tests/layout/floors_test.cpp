@@ -60,14 +60,28 @@ void ForEachLine(F see) {
   }
 }
 
-// Calls `see(file, included)` for every project include of every source file on a floor.
+// Calls `see(file, included)` for every include of every source file on a floor; an include
+// that starts with "./" or "../" is given as the path it reaches from the file's folder.
 template <typename F>
 void ForEachInclude(F see) {
   const std::regex include(R"(^\s*#\s*include\s*[<"]([^">]+)[">])");
   ForEachLine([&](const std::string& file, const std::string& line) {
     std::smatch match;
-    if (std::regex_search(line, match, include)) see(file, match[1].str());
+    if (!std::regex_search(line, match, include)) return;
+    const std::string included = match[1].str();
+    if (!included.starts_with("./") && !included.starts_with("../")) {
+      see(file, included);
+      return;
+    }
+    see(file, (fs::path(file).parent_path() / included).lexically_normal().generic_string());
   });
+}
+
+// Qt's headers: its classes (<QWidget>), its modules (<QtCore/...>) and its lower-case headers
+// (<qglobal.h>, <QtCore/qstring.h>).
+bool IsQtHeader(const std::string& included) {
+  static const std::regex lowerCase(R"((^|/)q[a-z0-9_]*\.h$)");
+  return included.starts_with("Q") || std::regex_search(included, lowerCase);
 }
 
 // The windows: the window bases, the dialogs, the structure editor, the panels, the application.
@@ -90,7 +104,7 @@ TEST(Floors, NoFileIncludesAFloorAboveItsOwn) {
 TEST(Floors, QtStaysInsideThePlatformLayer) {
   ForEachInclude([](const std::string& file, const std::string& included) {
     if (FloorOf(file) == 2) return;  // the window framework sits on Qt
-    EXPECT_FALSE(included.starts_with("Q")) << file << " includes " << included;
+    EXPECT_FALSE(IsQtHeader(included)) << file << " includes " << included;
   });
 }
 
