@@ -16,7 +16,7 @@
 #include "model/smodul.h"
 #include "panels/ctrl_box.h"
 #include "resources/command_ids.h"
-#include "structure/structure_prefs.h"
+#include "structure/structure_editor_prefs.h"
 
 namespace {
 
