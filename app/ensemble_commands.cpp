@@ -291,5 +291,5 @@ const TTable::TEntry TEnsembleWindow::Table[] = {
 };
 
 bool TEnsembleWindow::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWnd::Find(info) || TFrameWindow::Find(info);
+  return FindInTables<TWnd, TFrameWindow>(this, Table, info);
 }

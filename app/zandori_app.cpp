@@ -84,5 +84,5 @@ const TResponseTable<zandoriApp>::TEntry zandoriApp::Table[] = {
 };
 
 bool zandoriApp::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TApplication::Find(info);
+  return FindInTables<TApplication>(this, Table, info);
 }

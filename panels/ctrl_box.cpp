@@ -434,7 +434,7 @@ const TResponseTable<TCtrlBox>::TEntry TCtrlBox::Table[] = {
 };
 
 bool TCtrlBox::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWnd::Find(info) || TDecoratedFrame::Find(info);
+  return FindInTables<TWnd, TDecoratedFrame>(this, Table, info);
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ const TResponseTable<TPanelDecFrame>::TEntry TPanelDecFrame::Table[] = {
 };
 
 bool TPanelDecFrame::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWnd::Find(info) || TDecoratedFrame::Find(info);
+  return FindInTables<TWnd, TDecoratedFrame>(this, Table, info);
 }
 
 void StorePanelPlacements(KSModul& root) {

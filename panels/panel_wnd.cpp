@@ -526,5 +526,5 @@ const TResponseTable<IPanelWindow>::TEntry IPanelWindow::Table[] = {
 };
 
 bool IPanelWindow::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || IFrameWindow::Find(info);
+  return FindInTables<IFrameWindow>(this, Table, info);
 }

@@ -307,5 +307,5 @@ const TTable::TEntry ShapeWindow::Table[] = {
 };
 
 bool ShapeWindow::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWnd::Find(info);
+  return FindInTables<TWnd>(this, Table, info);
 }
