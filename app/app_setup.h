@@ -17,7 +17,7 @@
 #include "base/str.h"
 #include "model/audio_in_out.h"
 #include "platform/midi/midi_backend.h"
-#include "resources/menu_types.h"
+#include "platform/ui/menu_types.h"
 
 class KEnsemble;
 class TEnsembleWindow;

@@ -16,7 +16,7 @@
 #include "model/smodul.h"
 #include "panels/ctrl_box.h"
 #include "resources/command_ids.h"
-#include "structure/structure_prefs.h"
+#include "structure/structure_editor_prefs.h"
 
 namespace {
 
@@ -291,5 +291,5 @@ const TTable::TEntry TEnsembleWindow::Table[] = {
 };
 
 bool TEnsembleWindow::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWnd::Find(info) || TFrameWindow::Find(info);
+  return FindInTables<TWnd, TFrameWindow>(this, Table, info);
 }

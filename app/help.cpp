@@ -10,7 +10,7 @@
 #include "model/data_folder.h"
 #include "model/files.h"
 #include "platform/ui/desktop.h"
-#include "resources/embedded_file.h"
+#include "resources/data_files.h"
 
 namespace {
 

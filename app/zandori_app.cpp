@@ -11,6 +11,7 @@
 #include "platform/ui/prompter_qt.h"
 #include "resources/app_menus.h"
 #include "resources/command_ids.h"
+#include "resources/picture_ids.h"
 #include "shell/about_dlg.h"
 #include "shell/ui_resources.h"
 #include "starter/files/starter_files.h"
@@ -20,8 +21,6 @@
 #include "structure/structure_window.h"
 
 namespace {
-
-constexpr int kIconId = 10001;
 
 // The File menu's Exit item sends the framework's own command, which TApplication handles.
 static_assert(kCmExit == CM_EXIT);
@@ -67,7 +66,7 @@ void zandoriApp::InitMainWindow() {
   InstallDataFiles(DataFolder());
   InstallStarterLibrary(GetLibraryFolder(kFileInstrument), GetLibraryFolder(kFileMacro));
   auto* window = new TEnsembleWindow(GetName(), setup);
-  window->SetIconResource(kIconId);
+  window->SetIconResource(kPictureProgramIcon);
   window->AssignMenu(kMainMenuId);
   SetMainWindow(window);
 }
@@ -85,5 +84,5 @@ const TResponseTable<zandoriApp>::TEntry zandoriApp::Table[] = {
 };
 
 bool zandoriApp::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TApplication::Find(info);
+  return FindInTables<TApplication>(this, Table, info);
 }

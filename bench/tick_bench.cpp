@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/audio_in_out.h"
+#include "engine/driver_base.h"
 #include "engine/engine_core.h"
 #include "engine/engine_face.h"
 #include "model/ensemble.h"

@@ -1,5 +1,5 @@
 # zan_embed(TARGET FUNCTION BASE_DIR FILES...): adds to TARGET a generated source that
-# defines `std::span<const TEmbeddedFile> FUNCTION()` (resources/embedded_file.h) with the
+# defines `std::span<const TEmbeddedFile> FUNCTION()` (base/embedded_file.h) with the
 # bytes of each file, named by its path relative to BASE_DIR. Rebuilt when a file changes.
 function(zan_embed target function base_dir)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${function}_embedded.cpp)

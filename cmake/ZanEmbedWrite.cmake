@@ -1,6 +1,6 @@
 # Writes the source of zan_embed (ZanEmbed.cmake): run as a CMake script with OUTPUT,
 # FUNCTION, BASE_DIR and FILES (the files joined by "|").
-set(text "// Generated from the files it names; do not edit.\n#include \"resources/embedded_file.h\"\n\nnamespace {\n\n")
+set(text "// Generated from the files it names; do not edit.\n#include \"base/embedded_file.h\"\n\nnamespace {\n\n")
 string(REPLACE "|" ";" FILES "${FILES}")
 set(entries "")
 set(n 0)

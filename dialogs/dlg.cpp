@@ -60,7 +60,7 @@ const TResponseTable<TDlg>::TEntry TDlg::Table[] = {
 };
 
 bool TDlg::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWnd::Find(info);
+  return FindInTables<TWnd>(this, Table, info);
 }
 
 IDlg* CreateDlg(TWindow* parent, int templateId) {

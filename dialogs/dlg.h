@@ -20,7 +20,7 @@
 #include "base/str.h"
 #include "model/list.h"
 #include "platform/ui/dialog.h"
-#include "resources/dialog_types.h"
+#include "platform/ui/dialog_types.h"
 #include "shell/wnd.h"
 
 class IDlgCtrl;

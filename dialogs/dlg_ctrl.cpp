@@ -2,6 +2,7 @@
 #include "dialogs/dlg_ctrl.h"
 
 #include <cassert>
+#include <type_traits>
 
 #include "base/errors.h"
 #include "dialogs/dlg.h"
@@ -71,10 +72,35 @@ void RefuseEdit(TEdit& edit, const TStr& message) {
   MsgBox(message);
 }
 
-// ---- TDlgInt
+// ---- TDlgNumber
 
-TDlgInt::TDlgInt(IDlg& dialog, int id, int enabled, int value, const TStr& label, int min, int max)
-    : TDlgStr(dialog, id, enabled, TStr()), value(value), label(label), min(min), max(max) {}
+template <class T, class IFace>
+int TDlgNumber<T, IFace>::IsValid() {
+  if constexpr (std::is_integral_v<T>) {
+    return isNumber && InIntRange(value, min, max);
+  } else {
+    return isNumber && InRealRange(value, min, max);
+  }
+}
+
+template <class T, class IFace>
+TStr TDlgNumber<T, IFace>::GetErrorText() {
+  constexpr bool whole = std::is_integral_v<T>;
+  if (!isNumber) return NotANumberText(rowText.IsEmpty() ? label : rowText, whole);
+  TStr message;
+  if constexpr (whole) {
+    message.Format("Value of '%s' has to be between %d and %d.", label.CStr(), min, max);
+  } else {
+    message.Format("Value of '%s' has to be between %f and %f.", label.CStr(), double(min),
+                   double(max));
+  }
+  return message;
+}
+
+template class TDlgNumber<int, IDlgInt>;
+template class TDlgNumber<float, IDlgReal>;
+
+// ---- TDlgInt
 
 void TDlgInt::TransferIn() {
   text.Format("%d", value);
@@ -88,22 +114,7 @@ void TDlgInt::TransferOut() {
   isNumber = ReadWholeDecimal(text, value);
 }
 
-int TDlgInt::IsValid() {
-  return isNumber && InIntRange(value, min, max);
-}
-
-TStr TDlgInt::GetErrorText() {
-  if (!isNumber) return NotANumberText(rowText.IsEmpty() ? label : rowText, true);
-  TStr message;
-  message.Format("Value of '%s' has to be between %d and %d.", label.CStr(), min, max);
-  return message;
-}
-
 // ---- TDlgReal
-
-TDlgReal::TDlgReal(IDlg& dialog, int id, int enabled, float value, const TStr& label, float min,
-                   float max)
-    : TDlgStr(dialog, id, enabled, TStr()), value(value), label(label), min(min), max(max) {}
 
 void TDlgReal::TransferIn() {
   text.Format("%.7G", double(value));
@@ -116,18 +127,6 @@ void TDlgReal::TransferOut() {
   // An untouched text keeps the value bit for bit: "%.7G" does not give back every float.
   if (text == held) return;
   isNumber = ReadWholeReal(text, value);
-}
-
-int TDlgReal::IsValid() {
-  return isNumber && InRealRange(value, min, max);
-}
-
-TStr TDlgReal::GetErrorText() {
-  if (!isNumber) return NotANumberText(rowText.IsEmpty() ? label : rowText, false);
-  TStr message;
-  message.Format("Value of '%s' has to be between %f and %f.", label.CStr(), double(min),
-                 double(max));
-  return message;
 }
 
 // ---- TDlgBoolean

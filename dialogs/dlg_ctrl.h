@@ -127,46 +127,44 @@ class TDlgStr : public TDlgCtrl, public virtual IDlgStr {
   TEdit* edit;
 };
 
-// An integer edit: free text, read on OK as a whole number (saturated to 32 bits) and checked
-// against the bounds; a text that is not a number is invalid and leaves the value as held.
-class TDlgInt : public TDlgStr, public virtual IDlgInt {
+// What the integer and real edits share: the value held, its label and bounds, and the check
+// on OK with its message. `T` is int (IDlgInt) or float (IDlgReal).
+template <class T, class IFace>
+class TDlgNumber : public TDlgStr, public virtual IFace {
  public:
-  TDlgInt(IDlg& dialog, int id, int enabled, int value, const TStr& label, int min, int max);
-  void TransferIn() override;
-  void TransferOut() override;
+  TDlgNumber(IDlg& dialog, int id, int enabled, T value, const TStr& label, T min, T max)
+      : TDlgStr(dialog, id, enabled, TStr()), value(value), label(label), min(min), max(max) {}
+  // A number within the bounds (those at kNoIntBound or kNoRealBound bound nothing).
   int IsValid() override;
   TStr GetErrorText() override;
-  int GetValue() override { return value; }
+  T GetValue() override { return value; }
   TStr GetLabel() override { return label; }
-  int GetMin() override { return min; }
-  int GetMax() override { return max; }
+  T GetMin() override { return min; }
+  T GetMax() override { return max; }
 
- private:
-  int value;
+ protected:
+  T value;
   TStr label;
-  int min, max;
-  bool isNumber = true;  // the last text read was a whole number
+  T min, max;
+  bool isNumber = true;  // the last text read was a number (a whole one for int)
+};
+
+// An integer edit: free text, read on OK as a whole number (saturated to 32 bits) and checked
+// against the bounds; a text that is not a number is invalid and leaves the value as held.
+class TDlgInt : public TDlgNumber<int, IDlgInt> {
+ public:
+  using TDlgNumber::TDlgNumber;
+  void TransferIn() override;
+  void TransferOut() override;
 };
 
 // A real edit: free text, read on OK when it changed and checked against the bounds; a text
 // that is not a number within the float range is invalid and leaves the value as held.
-class TDlgReal : public TDlgStr, public virtual IDlgReal {
+class TDlgReal : public TDlgNumber<float, IDlgReal> {
  public:
-  TDlgReal(IDlg& dialog, int id, int enabled, float value, const TStr& label, float min, float max);
+  using TDlgNumber::TDlgNumber;
   void TransferIn() override;
   void TransferOut() override;
-  int IsValid() override;
-  TStr GetErrorText() override;
-  float GetValue() override { return value; }
-  TStr GetLabel() override { return label; }
-  float GetMin() override { return min; }
-  float GetMax() override { return max; }
-
- private:
-  float value;
-  TStr label;
-  float min, max;
-  bool isNumber = true;  // the last text read was a number
 };
 
 // A check box, greyed when not enabled.

@@ -65,7 +65,7 @@ const TResponseTable<MidiPortDlg>::TEntry MidiPortDlg::Table[] = {
 };
 
 bool MidiPortDlg::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TDialog::Find(info);
+  return FindInTables<TDialog>(this, Table, info);
 }
 
 // --- The command ---------------------------------------------------------------------------------

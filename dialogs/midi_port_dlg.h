@@ -50,7 +50,7 @@ class MidiPortDlg : public TDialog {
 };
 
 // Steps of RunMidiSettings, for the command and its tests. The ensemble must have MIDI
-// (AttachMidi in engine/midi_thread.h).
+// (AttachMidi in engine/engine_face.h).
 // The lists to offer, with the inputs closed.
 TMidiPortLists GatherMidiPorts(KEnsemble& ensemble);
 // Takes the lists over after OK: the output ports replaced and opened, the inputs remembered

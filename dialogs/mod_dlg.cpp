@@ -13,12 +13,10 @@ namespace {
 
 using B = TModBuilder;
 
-// The voices a module shows: none while muted, else those of its engine record, else its
+// The voices a module shows: none while muted, else those of its engine entry, else its
 // instrument's setting.
 int VoicesOf(const KSModul& m) {
-  if (m.IsMuted()) return 0;
-  if (const CtrlSourceRec* record = m.GetRuntime()) return record->voices;
-  return m.GetInstr().GetVoices();
+  return m.IsMuted() ? 0 : EngineVoicesOf(m);
 }
 
 // The file name of the module's sample buffer, empty for kinds without one.
@@ -40,11 +38,7 @@ constexpr TIntField kInts[] = {
      [](const KSModul& m) { return m.GetHighPosition(); }},
     {B::LowerLimit, kIdcModLowerLimit, "Lower Limit", 0, 126,
      [](const KSModul& m) { return m.GetLowPosition(); }},
-    {B::ControllerNumber, kIdcModControllerNo, "Controller/Note No", 0, 127,
-     [](const KSModul& m) {
-       const CtrlSourceRec* record = m.GetRuntime();
-       return record ? record->number : m.GetCtrlNumber();
-     }},
+    {B::ControllerNumber, kIdcModControllerNo, "Controller/Note No", 0, 127, &GetLiveSourceNumber},
     {B::RootNote, kIdcModRootNote, "Root Note", 0, 127,
      [](const KSModul& m) { return m.GetRootNote(); }},
 };
@@ -58,16 +52,8 @@ struct TRealField {
 };
 constexpr TRealField kReals[] = {
     {B::BufferLength, kIdcModHighValue, "Max", [](const KSModul& m) { return m.GetHighValue(); }},
-    {B::HighValue, kIdcModHighValue, "Max",
-     [](const KSModul& m) {
-       const CtrlSourceRec* record = m.GetRuntime();
-       return record ? record->highValue : m.GetHighValue();
-     }},
-    {B::LowValue, kIdcModLowValue, "Min",
-     [](const KSModul& m) {
-       const CtrlSourceRec* record = m.GetRuntime();
-       return record ? record->lowValue : m.GetLowValue();
-     }},
+    {B::HighValue, kIdcModHighValue, "Max", &GetLiveHighValue},
+    {B::LowValue, kIdcModLowValue, "Min", &GetLiveLowValue},
     {B::StepSize, kIdcModStepSize, "Stepsize",
      [](const KSModul& m) { return static_cast<float>(m.GetStepSize()); }},
 };

@@ -9,6 +9,7 @@
 // the bracket come the redraws, the structure window's caption, and the value a source pushes
 // into the engine, read from its current runtime record (the bracket's end may have made a new
 // one).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -53,25 +54,25 @@ TStr LeastLengthText(double framesPerUnit) {
 // them; otherwise tells (after the bracket) the least length, for less than one frame, or the
 // largest it can hold, and changes nothing. The module's length follows what the buffer took:
 // a commit the system refused after all leaves it at another length than asked.
-void ResizeBuffer(KSModul& module, float value, double framesPerUnit, const TLengthTexts& texts) {
-  TAudioLockGuard lock(module.GetOwner().GetEngineCore());
+void SetLengthOrTell(KSModul& module, float value, double framesPerUnit,
+                     const TLengthTexts& texts) {
   const double frames = static_cast<double>(value) * framesPerUnit;
   TStr text;
   if (!(frames >= 1.0)) {
     text.Format(texts.least, LeastLengthText(framesPerUnit).CStr());
-  } else if (frames >= kMaxDialogFrames ||
-             !CanTakeBufferLength(module, static_cast<int64_t>(frames))) {
-    text.Format(texts.most,
-                static_cast<int>(static_cast<double>(LargestBufferLength(module)) / framesPerUnit));
-  }
-  if (!text.IsEmpty()) {
     module.GetOwner().ShowAfterEdit(text);
     return;
   }
-  const auto wanted = static_cast<int64_t>(frames);
-  const int64_t held = SetBufferLength(module, wanted);
-  module.SetHighValue(
-      held == wanted ? value : static_cast<float>(static_cast<double>(held) / framesPerUnit));
+  const auto wanted = static_cast<int64_t>(std::min(frames, kMaxDialogFrames));
+  const TBufferResize resize = ResizeBuffer(module, wanted, static_cast<int64_t>(kMaxDialogFrames));
+  if (!resize.taken) {
+    text.Format(texts.most, static_cast<int>(static_cast<double>(resize.frames) / framesPerUnit));
+    module.GetOwner().ShowAfterEdit(text);
+    return;
+  }
+  module.SetHighValue(resize.frames == wanted
+                          ? value
+                          : static_cast<float>(static_cast<double>(resize.frames) / framesPerUnit));
 }
 
 // The port of the macro that an In or Out terminal stands for; none for other modules.
@@ -207,10 +208,10 @@ void TModDlg::ApplyBufferLength() {
   if (!(framesPerMs > 0.0)) return;
   switch (BufferKindOf(module)) {
     case TBufferKind::kDelay:
-      ResizeBuffer(module, field->GetValue(), framesPerMs, kDelayTexts);
+      SetLengthOrTell(module, field->GetValue(), framesPerMs, kDelayTexts);
       break;
     case TBufferKind::kSample:
-      ResizeBuffer(module, field->GetValue(), framesPerMs * 1000.0, kSampleTexts);
+      SetLengthOrTell(module, field->GetValue(), framesPerMs * 1000.0, kSampleTexts);
       break;
     case TBufferKind::kNone:
       break;
@@ -221,15 +222,14 @@ void TModDlg::ApplyBufferLength() {
 // read back from its text need not be the float it showed.
 void TModDlg::ApplyRange(TMarks& marks) {
   if (!(marks.bits & kMarkRange)) return;
-  const CtrlSourceRec* record = module.GetRuntime();
   auto real = [this](TModBuilder slot, float current) {
     return Changed(slot) ? Slot<IDlgReal>(slot)->GetValue() : current;
   };
   auto position = [this](TModBuilder slot, int current) {
     return Changed(slot) ? Slot<IDlgInt>(slot)->GetValue() : current;
   };
-  const float low = real(B::LowValue, record ? record->lowValue : module.GetLowValue());
-  const float high = real(B::HighValue, record ? record->highValue : module.GetHighValue());
+  const float low = real(B::LowValue, GetLiveLowValue(module));
+  const float high = real(B::HighValue, GetLiveHighValue(module));
   const double step =
       Changed(B::StepSize) ? Slot<IDlgReal>(B::StepSize)->GetValue() : module.GetStepSize();
   SetCtrlRange(module, low, position(B::LowerLimit, module.GetLowPosition()), high,
@@ -249,5 +249,5 @@ void TModDlg::AfterEdit(const TMarks& marks) {
     window->SetCaption(module.GetName() + " - Structure");
     if (marks.bits & kMarkStyle) window->Refresh();
   }
-  if (module.IsGroup(kGroupSources) && module.GetRuntime()) SendCtrlValue(module);
+  if (module.IsGroup(kGroupSources) && IsInEngine(module)) SendCtrlValue(module);
 }

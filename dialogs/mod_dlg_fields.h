@@ -7,7 +7,6 @@
 
 #include "dialogs/mod_dlg.h"
 #include "engine/engine_face.h"
-#include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/smodul.h"
 #include "resources/control_ids.h"
@@ -37,19 +36,6 @@ struct TSwitchField {
 
 namespace mod_fields {
 
-// "Soft Takeover" (for "Start": whether Continue starts it): the runtime record's option word
-// while the module is in the engine, else the module's.
-inline bool SoftTakeover(const KSModul& m) {
-  const CtrlSourceRec* record = m.GetRuntime();
-  return (record ? record->option : m.GetSourceOption()) != 0;
-}
-// Both words, under the engine lock: the MIDI thread reads the record's.
-inline void SetSoftTakeover(KSModul& m, bool on) {
-  TAudioLockGuard lock(m.GetOwner().GetEngineCore());
-  if (CtrlSourceRec* record = m.GetRuntime()) record->option = on;
-  m.SetSourceOption(on);
-}
-
 using B = TModBuilder;
 
 inline constexpr TOptionField kOptions[] = {
@@ -65,7 +51,7 @@ inline constexpr TOptionField kOptions[] = {
     {B::RemoteToMidiOut, kIdcModRemoteToMidiOut,
      [](const KSModul& m) { return m.IsRemoteToMidiOut(); },
      [](KSModul& m, bool on) { m.SetRemoteToMidiOut(on); }},
-    {B::SoftTakeover, kIdcModSoftTakeover, &SoftTakeover, &SetSoftTakeover},
+    {B::SoftTakeover, kIdcModSoftTakeover, &IsSoftTakeover, &SetSoftTakeover},
     {B::Incremental, kIdcModIncremental, [](const KSModul& m) { return m.IsIncremental(); },
      [](KSModul& m, bool on) { m.SetIncremental(on); }},
     {B::SnapIsolate, kIdcModSnapIsolate, [](const KSModul& m) { return m.IsSnapIsolate(); },

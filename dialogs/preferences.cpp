@@ -96,7 +96,7 @@ const TResponseTable<TAppearancePage>::TEntry TAppearancePage::Table[] = {
 };
 
 bool TAppearancePage::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TPrpPage::Find(info);
+  return FindInTables<TPrpPage>(this, Table, info);
 }
 
 // --- Files ---------------------------------------------------------------------------------------

@@ -1,10 +1,11 @@
 // IStructurePrefs: the settings that all structure windows share, as the preferences edit them.
 //
 // Structure windows share a background colour and the two library folders (instruments and
-// macros) from which their library menus are built. The preferences read and change them here;
-// after a change every open structure window is told to rebuild its library menus or to take
-// the new colour. The structure editor implements this interface over its shared state and
-// windows (StructureEditorPrefs in structure/structure_prefs.h).
+// macros) from which their library menus are built. The preferences read and change them here,
+// and after a change call RefreshLibraryMenus or UpdateStructureColors. The structure editor
+// implements this interface over its shared state (StructureEditorPrefs in
+// structure/structure_editor_prefs.h), which its windows read as it changes, so those two have
+// nothing left to do there.
 //
 // Colours are 0x00BBGGRR. User-interface thread only.
 #pragma once

@@ -52,7 +52,7 @@ void AW8PropertiesDlg::SetupWindow() {
 }
 
 bool AW8PropertiesDlg::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TDialog::Find(info);
+  return FindInTables<TDialog>(this, Table, info);
 }
 
 void AW8PropertiesDlg::ShowTime(int frames) {

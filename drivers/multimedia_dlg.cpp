@@ -175,7 +175,7 @@ const TResponseTable<TMultiMediaPropDlg>::TEntry TMultiMediaPropDlg::Table[] = {
 };
 
 bool TMultiMediaPropDlg::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TDlg::Find(info);
+  return FindInTables<TDlg>(this, Table, info);
 }
 
 }  // namespace

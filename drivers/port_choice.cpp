@@ -5,7 +5,7 @@
 
 #include "drivers/audiowerk.h"
 #include "drivers/multimedia.h"
-#include "drivers/zanboard.h"
+#include "drivers/zanboard_driver.h"
 #include "engine/engine_core.h"
 #include "model/settings.h"
 

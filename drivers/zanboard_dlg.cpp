@@ -42,7 +42,7 @@ const TResponseTable<TZanBoardPropDlg>::TEntry TZanBoardPropDlg::Table[] = {
 };
 
 bool TZanBoardPropDlg::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TDlg::Find(info);
+  return FindInTables<TDlg>(this, Table, info);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The windows' operations over the engine's records and buffers.
+// The windows' operations over the engine's records and buffers: what they read of a module's
+// entry, and the buffer lengths and sample memory they set through the module.
 #include "engine/engine_face.h"
 
 #include <utility>
@@ -9,6 +10,8 @@
 #include "engine/entry_access.h"
 #include "engine/midi_thread.h"
 #include "model/ensemble.h"
+#include "model/instr.h"
+#include "model/ports.h"
 #include "model/smodul.h"
 
 namespace {
@@ -26,6 +29,40 @@ TResult WithBuffer(KSModul& module, TResult none, TUse use) {
   return none;
 }
 
+bool CanTakeBufferLength(KSModul& module, std::int64_t frames) {
+  return WithBuffer(module, false, [frames](auto& b) { return b.CanAllocate(frames); });
+}
+
+std::int64_t LargestBufferLength(KSModul& module) {
+  return WithBuffer(module, std::int64_t{0}, [](auto& b) { return b.MaxLength(); });
+}
+
+std::int64_t SetBufferLength(KSModul& module, std::int64_t frames) {
+  return WithBuffer(module, std::int64_t{0}, [frames](auto& b) {
+    b.SetLength(frames);
+    return b.LengthFrames();
+  });
+}
+
+float AudioInputValue(const CtrlSourceRec& record, int voice, int slot) {
+  return EntryOf(record).Inputs(voice)[slot];
+}
+
+// What event output `source` last sent to voice `voice`: output i of a module keeps it in state
+// word i of its voice, and a mono source feeds every voice. False when the source keeps no such
+// word (or has no voice for this one). Engine lock held.
+bool EventValue(const KOutPort& source, int voice, float& value) {
+  const CtrlSourceRec* record = source.GetOwner().GetRuntime();
+  const PortDescriptor* d = source.GetPortDescriptor();
+  if (!record || !d || d->index < 0 || d->index >= record->stateValues) return false;
+  const int sourceVoice = record->voices == 1 ? 0 : voice;
+  if (sourceVoice >= record->voices) return false;
+  const TVoiceState state = EntryOf(*record).State(sourceVoice);
+  if (!state) return false;
+  value = state[d->index];
+  return true;
+}
+
 }  // namespace
 
 float DisplayValueOf(const KSModul& module) {
@@ -40,18 +77,30 @@ std::uint32_t DisplayChangesOf(const KSModul& module) {
   return DisplayChangeCount(module.GetRuntime());
 }
 
-int EntryVoiceCount(const CtrlSourceRec& record) {
-  return EntryOf(record).Voices();
+bool IsInEngine(const KSModul& module) {
+  return module.GetRuntime() != nullptr;
 }
 
-float AudioInputValue(const CtrlSourceRec& record, int voice, int slot) {
-  return EntryOf(record).Inputs(voice)[slot];
+int EngineVoicesOf(const KSModul& module) {
+  const CtrlSourceRec* record = module.GetRuntime();
+  return record ? record->voices : module.GetInstr().GetVoices();
 }
 
-bool StateWordValue(const CtrlSourceRec& record, int voice, int word, float& value) {
-  const TVoiceState state = EntryOf(record).State(voice);
-  if (!state) return false;
-  value = state[word];
+bool ReadInPortValues(const KInPort& in, std::vector<float>& values) {
+  TAudioLockGuard lock(in.GetOwner().GetOwner().GetEngineCore());
+  const CtrlSourceRec* record = in.GetOwner().GetRuntime();
+  if (!record) return false;
+  const KOutPort* source = in.IsAudio() ? nullptr : in.GetResolvedSource(0);
+  if (!in.IsAudio() && !source) return false;
+  std::vector<float> read(EntryOf(*record).Voices());
+  for (int v = 0; v < int(read.size()); ++v) {
+    if (!source) {
+      read[v] = AudioInputValue(*record, v, in.GetIndex());
+    } else if (!EventValue(*source, v, read[v])) {
+      return false;
+    }
+  }
+  values = std::move(read);
   return true;
 }
 
@@ -70,19 +119,12 @@ double EngineFramesPerMs(KSModul& module) {
   return EngineCoreOf(module.GetOwner()).rates.samplesPerMs;
 }
 
-bool CanTakeBufferLength(KSModul& module, std::int64_t frames) {
-  return WithBuffer(module, false, [frames](auto& b) { return b.CanAllocate(frames); });
-}
-
-std::int64_t LargestBufferLength(KSModul& module) {
-  return WithBuffer(module, std::int64_t{0}, [](auto& b) { return b.MaxLength(); });
-}
-
-std::int64_t SetBufferLength(KSModul& module, std::int64_t frames) {
-  return WithBuffer(module, std::int64_t{0}, [frames](auto& b) {
-    b.SetLength(frames);
-    return b.LengthFrames();
-  });
+TBufferResize ResizeBuffer(KSModul& module, std::int64_t frames, std::int64_t limit) {
+  TAudioLockGuard lock(module.GetOwner().GetEngineCore());
+  if (frames >= limit || !CanTakeBufferLength(module, frames)) {
+    return {false, LargestBufferLength(module)};
+  }
+  return {true, SetBufferLength(module, frames)};
 }
 
 TSampleMemory::TSampleMemory(KSModul& module) : buffer(BuffersOf(module).SampleBufferOf(module)) {}

@@ -19,8 +19,8 @@
 #include "engine/keyboard_notes.h"
 #include "engine/note_keys.h"
 
+class KInPort;
 class KSModul;
-struct CtrlSourceRec;
 class IMidiBackend;
 class ISampleBuffer;
 class KEnsemble;
@@ -50,6 +50,11 @@ void SetCtrlPosition(KSModul& module, int position);
 void RestoreCtrlPosition(KSModul& module, int position);
 // The runtime record's position, or the module's stored one. Any thread, without the lock.
 int GetCtrlPosition(const KSModul& module);
+// Min and Max, and the controller or note number, as the source uses them: its runtime
+// record's while the module is in the engine, else the module's stored ones.
+float GetLiveLowValue(const KSModul& module);
+float GetLiveHighValue(const KSModul& module);
+int GetLiveSourceNumber(const KSModul& module);
 // The position a signed step leads to, 0..127, for the panel to set with SetCtrlPosition;
 // moves nothing. Fader: the next differing table value, |step| times; Button: the opposite
 // state (a Toggle: 64, the press that flips it); a one-input switch toggles 0 and 1; other
@@ -61,6 +66,11 @@ float GetCtrlValue(const KSModul& module);
 void SendCtrlValue(KSModul& module);
 // The controller or note number of a source, in the module and its runtime record.
 void SetSourceNumber(KSModul& module, int number);
+// "Soft Takeover" (for "Start": whether Continue starts it): the runtime record's option while
+// the module is in the engine, else the module's. Setting writes both, the record's under the
+// engine lock (the MIDI thread reads it).
+bool IsSoftTakeover(const KSModul& module);
+void SetSoftTakeover(KSModul& module, bool on);
 // "Snap Isolate" of switches, Fader, Button, Controller and SelPolyAT: on takes the source out
 // of its instrument's snapshot list, off puts it back.
 void SetSnapIsolate(KSModul& module, bool on);
@@ -84,15 +94,18 @@ void ResetDisplayValueOf(const KSModul& module, float value);
 // Counts the engine's display changes: a panel redraws its lamps and meters when it moved.
 std::uint32_t DisplayChangesOf(const KSModul& module);
 
-// --- A port's values per voice (engine lock held) -----------------------------------------
+// --- A module in the engine ------------------------------------------------------------
 
-// The voices of a module's engine entry.
-int EntryVoiceCount(const CtrlSourceRec& record);
-// What audio input slot `slot` of voice `voice` reads now.
-float AudioInputValue(const CtrlSourceRec& record, int voice, int slot);
-// State word `word` of voice `voice` (event output i keeps the value it sent in word i);
-// false when the voice keeps no state.
-bool StateWordValue(const CtrlSourceRec& record, int voice, int word, float& value);
+// Whether the module has an engine entry now (the live analysis keeps it in the sound).
+bool IsInEngine(const KSModul& module);
+// The voices of the module's engine entry; without one, its instrument's setting.
+int EngineVoicesOf(const KSModul& module);
+// What the in-port reads now, per voice of its module's entry, read under the engine lock: an
+// audio port its input slot; an event port the value its (first) source last sent, which event
+// output i keeps in state word i of its voice (a mono source feeds every voice). False, and
+// `values` as it was, when the module is not in the engine, the event port has no source or
+// its source keeps no such word for a voice.
+bool ReadInPortValues(const KInPort& in, std::vector<float>& values);
 
 // --- Buffer lengths of delay lines, tapes and samplers ------------------------------------
 
@@ -105,13 +118,15 @@ bool IsBufferKind(int index);
 TBufferKind BufferKindOf(KSModul& module);
 // Frames per ms of the engine's rate (0 before the engine has one).
 double EngineFramesPerMs(KSModul& module);
-// Whether the module's buffer can take `frames` frames, and the largest it can take now.
-// Engine lock held.
-bool CanTakeBufferLength(KSModul& module, std::int64_t frames);
-std::int64_t LargestBufferLength(KSModul& module);
-// Sets the buffer to `frames` frames; returns the frames it holds then (a commit the system
-// refused leaves another length). Engine lock held.
-std::int64_t SetBufferLength(KSModul& module, std::int64_t frames);
+// What ResizeBuffer did.
+struct TBufferResize {
+  bool taken;           // false: refused, and nothing changed
+  std::int64_t frames;  // taken: the frames the buffer holds now (a commit the system refused
+                        // leaves another length than asked); refused: the most it can take now
+};
+// Sets the module's buffer to `frames` frames, unless that is `limit` or more (the caller's own
+// bound) or more than the buffer can take now. Takes the engine lock.
+TBufferResize ResizeBuffer(KSModul& module, std::int64_t frames, std::int64_t limit);
 
 // --- Sample memory of tapes and samplers --------------------------------------------------
 

@@ -7,7 +7,7 @@
 // with the rate constants set like every driver's.
 #pragma once
 
-#include "engine/audio_in_out.h"
+#include "engine/driver_base.h"
 
 class TNoAudio final : public TAudioInOut {
  public:

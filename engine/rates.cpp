@@ -1,7 +1,7 @@
 // The rate-code tables and the derived rate constants.
 #include "engine/rates.h"
 
-#include "engine/audio_in_out.h"
+#include "engine/driver_base.h"
 #include "model/ensemble.h"
 #include "model/smodul.h"
 

@@ -37,7 +37,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "engine/audio_in_out.h"
+#include "engine/driver_base.h"
 #include "engine/engine_core.h"
 
 // A ring of recorded blocks that the input converters read one after another: 300 pairs

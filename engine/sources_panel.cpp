@@ -159,6 +159,21 @@ int GetCtrlPosition(const KSModul& module) {
   return record ? LoadPosition(*record) : module.GetStoredPosition();
 }
 
+float GetLiveLowValue(const KSModul& module) {
+  const CtrlSourceRec* record = module.GetRuntime();
+  return record ? record->lowValue : module.GetLowValue();
+}
+
+float GetLiveHighValue(const KSModul& module) {
+  const CtrlSourceRec* record = module.GetRuntime();
+  return record ? record->highValue : module.GetHighValue();
+}
+
+int GetLiveSourceNumber(const KSModul& module) {
+  const CtrlSourceRec* record = module.GetRuntime();
+  return record ? record->number : module.GetCtrlNumber();
+}
+
 int StepCtrlPosition(const KSModul& module, int step) {
   const int current = GetCtrlPosition(module);
   int target;
@@ -176,14 +191,11 @@ int StepCtrlPosition(const KSModul& module, int step) {
 }
 
 float GetCtrlValue(const KSModul& module) {
-  const CtrlSourceRec* record = module.GetRuntime();
   const int position = GetCtrlPosition(module);
   if (const float* table = module.GetValueTable(); table && IsFader(module)) {
     return TableValue(table, position);
   }
-  const float low = record ? record->lowValue : module.GetLowValue();
-  const float high = record ? record->highValue : module.GetHighValue();
-  return position >= 64 ? high : low;
+  return position >= 64 ? GetLiveHighValue(module) : GetLiveLowValue(module);
 }
 
 void SendCtrlValue(KSModul& module) {
@@ -222,6 +234,17 @@ void SetSourceNumber(KSModul& module, int number) {
   TAudioLockGuard lock(module.GetOwner().GetEngineCore());
   module.SetCtrlNumber(number);
   if (CtrlSourceRec* record = module.GetRuntime()) record->number = number;
+}
+
+bool IsSoftTakeover(const KSModul& module) {
+  const CtrlSourceRec* record = module.GetRuntime();
+  return (record ? record->option : module.GetSourceOption()) != 0;
+}
+
+void SetSoftTakeover(KSModul& module, bool on) {
+  TAudioLockGuard lock(module.GetOwner().GetEngineCore());
+  if (CtrlSourceRec* record = module.GetRuntime()) record->option = on;
+  module.SetSourceOption(on);
 }
 
 void SetSnapIsolate(KSModul& module, bool on) {

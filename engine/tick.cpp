@@ -19,7 +19,7 @@
 // false overload. (An entry's ticks, stored as the entry finishes, may run one block ahead.)
 #include <cassert>
 
-#include "engine/audio_in_out.h"
+#include "engine/driver_base.h"
 #include "platform/kernel/underflow.h"
 
 namespace {

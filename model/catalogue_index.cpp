@@ -5,7 +5,10 @@
 #include "model/catalogue_index.h"
 
 #include "model/catalogue_arith.h"
-#include "model/catalogue_envelopes_filters.h"
+#include "model/catalogue_delays.h"
+#include "model/catalogue_envelopes.h"
+#include "model/catalogue_filters.h"
+#include "model/catalogue_grains.h"
 #include "model/catalogue_oscillators.h"
 #include "model/catalogue_samplers.h"
 #include "model/catalogue_sequencers.h"
@@ -36,8 +39,8 @@ constexpr int kGroup1Holes[] = {2, 14, 15, 16};
 
 constexpr std::array<const ModuleDescriptor*, kProcessingKindCount> kGroup0Kinds =
     CompleteNumberedTable<const ModuleDescriptor*, kProcessingKindCount>(
-        {kArithKinds, kOscillatorKinds, kEnvelopeFilterKinds, kShaperKinds, kSequencerKinds,
-         kSamplerKinds, kStructureKinds},
+        {kArithKinds, kOscillatorKinds, kEnvelopeKinds, kFilterKinds, kShaperKinds, kSequencerKinds,
+         kDelayKinds, kGrainKinds, kSamplerKinds, kStructureKinds},
         kGroup0Holes);
 constexpr std::array<const ModuleDescriptor*, kSourceKindCount> kGroup1Kinds =
     CompleteNumberedTable<const ModuleDescriptor*, kSourceKindCount>({kSourceKinds}, kGroup1Holes);

@@ -1,12 +1,10 @@
-// Delay, tape, sampler and grain kinds of group 0: the kinds that own sample memory.
+// Sampler kinds of group 0: the sample players and "BeatLoop", which own sample memory.
 //
 // Constant data only, in the units the engine's setters and routines expect, with the rows
 // this family adds to the catalogue's index tables (catalogue_index.cpp assembles them).
 //
-// The engine counts cover the slots the routines use without a port: the delays' and tapes'
-// memory pointers stand in the input slots after (or around) their audio inputs, and the
-// players, "GrainDelay" and "BeatLoop" have one input slot more than their audio ports, where
-// their buffer lays each voice's play state.
+// The players and "BeatLoop" have one input slot more than their audio ports, where their
+// buffer lays each voice's play state.
 #pragma once
 
 #include "model/catalogue_ports.h"
@@ -16,155 +14,11 @@ namespace catalogue {
 // Help texts shared by several kinds of this file.
 inline constexpr char kHelpSegmentCrossfade[] =
     "Crossfade share of each segment; 1 crossfades all the time (0 to 1).";
-inline constexpr char kHelpDelaySignal[] = "Signal to delay (-1 to 1).";
 inline constexpr char kHelpSamplePitch[] =
     "Playback pitch; the sample's root note plays at the sample's own speed (semitones, 0 to 127; "
     "69 is 440 Hz).";
 inline constexpr char kHelpSampleTrigger[] = "Trigger: a value above 0 starts the sample.";
 inline constexpr char kHelpSampleLengthOut[] = "Output for the sample length in ms.";
-
-inline constexpr PortDescriptor kStaticDelayIn[] = {
-    InPort("Dly", kPolyEvent, kSetDelayTime, "Delay", kDelay,
-           "Delay time, at most the buffer length (ms, 0 to 1000)."),
-    InPort("In", kPolyAudio, 1, "In", kSignal, kHelpDelaySignal),
-};
-inline constexpr PortDescriptor kDelayedOut[] = {
-    OutPort("Out", kPolyAudio, 0, "Output for the delayed signal."),
-};
-// Group 0, index 79: "Static Delay".
-inline constexpr ModuleDescriptor kStaticDelay{
-    .name = "Static Delay",
-    .inPorts = kStaticDelayIn,
-    .outPorts = kDelayedOut,
-    .audioInputs = 5,
-    .stateValues = 1,
-    .help = "Delay line with a delay time set by event.",
-    .traits = {.buffer = kDelayBuffer, .high = 1000.0f},
-    .ui = {.insert = {203, "Static Delay", InsertMenu::Delay, 0}, .dialog = kStaticDelayDialog}};
-
-inline constexpr PortDescriptor kModDelayIn[] = {
-    InPort(
-        "Dly", kPolyAudio, 0, "Delay", kDelay,
-        "Delay time, at most the buffer length; may be modulated at audio rate (ms, 0 to 1000)."),
-    InPort("In", kPolyAudio, 1, "In", kSignal, kHelpDelaySignal),
-};
-// Group 0, index 120: "Mod. Delay".
-inline constexpr ModuleDescriptor kModDelay{
-    .name = "Mod. Delay",
-    .inPorts = kModDelayIn,
-    .outPorts = kDelayedOut,
-    .audioInputs = 5,
-    .stateValues = 1,
-    .help = "Delay line whose delay time can be modulated at audio rate, with interpolation.",
-    .traits = {.buffer = kDelayBuffer, .high = 1000.0f},
-    .ui = {.insert = {204, "Modulation Delay", InsertMenu::Delay, 1}, .dialog = kDelayDialog}};
-
-inline constexpr PortDescriptor kDiffuserDelayIn[] = {
-    InPort("Dly", kMonoEvent, kSetDelayTime, "Delay", kShortDelay,
-           "Delay time, at most the buffer length (ms, 0 to 200)."),
-    InPort("Dffs", kMonoEvent, kSetDelayDiffusion, "Diffusion", kDiffusion,
-           "Diffusion coefficient (-1 to 1)."),
-    InPort("In", kMonoAudio, 1, "In", kSignal, "Signal to diffuse (-1 to 1)."),
-};
-inline constexpr PortDescriptor kDiffuserDelayOut[] = {
-    OutPort("Out", kMonoAudio, 0, "Output for the diffused signal."),
-};
-// Group 0, index 166: "Diffuser Delay".
-inline constexpr ModuleDescriptor kDiffuserDelay{
-    .name = "Diffuser Delay",
-    .inPorts = kDiffuserDelayIn,
-    .outPorts = kDiffuserDelayOut,
-    .audioInputs = 5,
-    .stateValues = 2,
-    .help = "Diffuser: a short allpass delay that smears the signal in time without colouring it.",
-    .traits = {.buffer = kDelayBuffer, .high = 200.0f},
-    .ui = {.insert = {315, "Diffuser Delay", InsertMenu::Delay, 3}, .dialog = kStaticDelayDialog}};
-
-inline constexpr PortDescriptor kGrainDelayIn[] = {
-    InPort("P", kPolyEvent, kSetSamplePitchHz, "Pitch", kPitch,
-           "Playback pitch of the grains (semitones, 0 to 127; 69 is 440 Hz)."),
-    InPort("F", kPolyAudio, 2, "Freq", kFreqOffset, kHelpFmFreq),
-    InPort("GrP", kPolyAudio, 3, "Gr.Prd", kGrainLength, "Length of each grain (ms, 0 to 500)."),
-    InPort("Dly", kPolyAudio, 1, "Delay", kDelay,
-           "How far back each grain starts (ms, 0 to 1000)."),
-    InPort("XFd", kPolyAudio, 4, "XFade", kUnitMiddle, kHelpSegmentCrossfade),
-    InPort("Pan", kPolyAudio, 5, "Pan", kSignal,
-           "Pan position of each new grain (-1 left, 0 centre, 1 right)."),
-    InPort("A", kPolyAudio, 0, "Ampl", kAmpl, kHelpAmpl),
-    InPort("In", kPolyAudio, 6, "In", kSignal, kHelpDelaySignal),
-};
-inline constexpr PortDescriptor kGrainDelayOut[] = {
-    OutPort("L", kPolyAudio, 2, kHelpLeftOut),
-    OutPort("R", kPolyAudio, 3, kHelpRightOut),
-    OutPort("G", kPolyEvent, 0, "Output for the delay of the latest grain in ms."),
-};
-// Group 0, index 169: "GrainDelay".
-inline constexpr ModuleDescriptor kGrainDelay{
-    .name = "GrainDelay",
-    .inPorts = kGrainDelayIn,
-    .outPorts = kGrainDelayOut,
-    .audioInputs = 8,
-    .stateValues = 24,
-    .infoEditable = true,
-    .help =
-        "Granular delay: replays overlapping grains of the delayed input with pitch change, "
-        "crossfades and panning.",
-    .traits = {.buffer = kDelayBuffer, .high = 1000.0f},
-    .ui = {.dialog = kDelayDialog}};
-
-inline constexpr PortDescriptor kTapedeck1In[] = {
-    InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
-           "Record: on starts recording at the start of the tape, off stops it."),
-    InPort("P", kMonoEvent, kSetTapePlay, "Play", kToggleButton,
-           "Play: on plays the recording from its start, off stops it."),
-    InPort("Lp", kMonoEvent, kSetTapeLoop, "Loop", kToggleButton, "Loop: on repeats the playback."),
-    InPort("In", kMonoAudio, 5, "In", kSignal,
-           "Signal to record; heard at the output while the tape is not playing (-1 to 1)."),
-};
-inline constexpr PortDescriptor kTapedeck1Out[] = {
-    OutPort("Out", kMonoAudio, 1,
-            "Output for the playback, or the input while the tape is not playing."),
-};
-// Group 0, index 80: "Tapedeck 1".
-inline constexpr ModuleDescriptor kTapedeck1{
-    .name = "Tapedeck 1",
-    .inPorts = kTapedeck1In,
-    .outPorts = kTapedeck1Out,
-    .classCode = kClassSample,
-    .stateValues = 2,
-    .help = "Mono tape recorder: records the input into memory and plays it back, once or looped.",
-    .traits = {.buffer = kTapeBuffer, .high = 20.0f},
-    .ui = {.insert = {244, "Tapedeck 1-Ch", InsertMenu::Delay, 6}, .dialog = kTapedeckDialog}};
-
-inline constexpr PortDescriptor kTapedeck2In[] = {
-    InPort("R", kMonoEvent, kSetTapeRecord, "Rec", kToggleButton,
-           "Record: on starts recording at the start of the tape, off stops it."),
-    InPort("P", kMonoEvent, kSetTapePlay, "Play", kToggleButton,
-           "Play: on plays the recording from its start, off stops it."),
-    InPort("Lp", kMonoEvent, kSetTapeLoop, "Loop", kToggleButton, "Loop: on repeats the playback."),
-    InPort("In L", kMonoAudio, 5, "In L", kSignal,
-           "Left signal to record; heard at L while the tape is not playing (-1 to 1)."),
-    InPort("In R", kMonoAudio, 6, "In R", kSignal,
-           "Right signal to record; heard at R while the tape is not playing (-1 to 1)."),
-};
-inline constexpr PortDescriptor kTapedeck2Out[] = {
-    OutPort("L", kMonoAudio, 1,
-            "Left output: the playback, or the left input while the tape is not playing."),
-    OutPort("R", kMonoAudio, 2,
-            "Right output: the playback, or the right input while the tape is not playing."),
-};
-// Group 0, index 81: "Tapedeck 2".
-inline constexpr ModuleDescriptor kTapedeck2{
-    .name = "Tapedeck 2",
-    .inPorts = kTapedeck2In,
-    .outPorts = kTapedeck2Out,
-    .classCode = kClassSample,
-    .stateValues = 3,
-    .help =
-        "Stereo tape recorder: records the two inputs into "
-        "memory and plays them back, once or looped.",
-    .traits = {.buffer = kTapeBuffer, .high = 20.0f},
-    .ui = {.insert = {245, "Tapedeck 2-Ch", InsertMenu::Delay, 7}, .dialog = kTapedeckDialog}};
 
 inline constexpr PortDescriptor kBeatLoopIn[] = {
     InPort("L", kMonoAudio, 0, "L", kSignal, "Left input (-1 to 1)."),
@@ -358,20 +212,11 @@ inline constexpr ModuleDescriptor kShuttle8{
     .traits = {.buffer = kPlayerBuffer, .high = 20.0f},
     .ui = {.dialog = kSamplerDialog}};
 
-// The index rows of the delay, tape, sampler and grain kinds, for the group 0 table.
+// The index rows of the sampler kinds, for the group 0 table.
 inline constexpr KindRow kSamplerKinds[] = {
-    {kIndexStaticDelay, &kStaticDelay},
-    {kIndexTapedeck1, &kTapedeck1},
-    {kIndexTapedeck2, &kTapedeck2},
-    {kIndexModDelay, &kModDelay},
-    {kIndexSampler, &kSampler},
-    {kIndexSamplerFm, &kSamplerFm},
-    {kIndexSamplerLoop, &kSamplerLoop},
-    {kIndexScrub, &kScrub},
-    {kIndexShuttle, &kShuttle},
-    {kIndexShuttle8, &kShuttle8},
-    {kIndexDiffuserDelay, &kDiffuserDelay},
-    {kIndexGrainDelay, &kGrainDelay},
+    {kIndexSampler, &kSampler},         {kIndexSamplerFm, &kSamplerFm},
+    {kIndexSamplerLoop, &kSamplerLoop}, {kIndexScrub, &kScrub},
+    {kIndexShuttle, &kShuttle},         {kIndexShuttle8, &kShuttle8},
     {kIndexBeatLoop, &kBeatLoop},
 };
 

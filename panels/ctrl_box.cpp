@@ -15,6 +15,7 @@
 #include "panels/ctrl_box_texts.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/decorated_frame.h"
+#include "resources/picture_ids.h"
 #include "shell/combo_box_gadget.h"
 #include "shell/hint.h"
 #include "shell/wnd.h"
@@ -37,12 +38,10 @@ constexpr int kRateWidth = 78;
 constexpr int kVoicesWidth = 73;
 constexpr int kListHeight = 200;
 // Bitmaps of the lamps and buttons, with their states.
-constexpr int kLampBitmaps[][3] = {{kCtrlBoxLampAudioIn, 503, 4},
-                                   {kCtrlBoxLampAudioOut, 502, 4},
-                                   {kCtrlBoxLampMidi, 501, 2},
-                                   {kCtrlBoxLampInstrMidi, 500, 2}};
-constexpr int kRunStopBitmap = 504;
-constexpr int kHintsBitmap = 507;
+constexpr int kLampBitmaps[][3] = {{kCtrlBoxLampAudioIn, kPictureCtrlBoxAudioIn, 4},
+                                   {kCtrlBoxLampAudioOut, kPictureCtrlBoxAudioOut, 4},
+                                   {kCtrlBoxLampMidi, kPictureCtrlBoxMidi, 2},
+                                   {kCtrlBoxLampInstrMidi, kPictureCtrlBoxInstrMidi, 2}};
 constexpr int kUndoChangeVoices = 1;
 // Posted to the box by its tick: shows the device's state (see ShowDevice).
 constexpr unsigned WM_CTRLBOX_DEVICE = WM_USER + 0x320;
@@ -166,9 +165,9 @@ void TCtrlBox::MakeBars() {
   statusBar->Insert(std::make_unique<TControlGadget>(*status));
   controlBar = new TControlBar(this);
   controlBar->SetGadgetFont(font);
-  controlBar->Insert(std::make_unique<TButtonGadget>(kRunStopBitmap, kCmCtrlBoxRunStop,
+  controlBar->Insert(std::make_unique<TButtonGadget>(kPictureCtrlBoxRunStop, kCmCtrlBoxRunStop,
                                                      TButtonGadget::TType::Toggle, true));
-  controlBar->Insert(std::make_unique<TButtonGadget>(kHintsBitmap, kCmCtrlBoxHints,
+  controlBar->Insert(std::make_unique<TButtonGadget>(kPictureCtrlBoxHints, kCmCtrlBoxHints,
                                                      TButtonGadget::TType::Toggle, hints));
   rateBox = new TComboBoxAsGadget(controlBar, kCmCtrlBoxSampleRate, kRateWidth, kListHeight);
   controlBar->Insert(std::make_unique<TControlGadget>(*rateBox));
@@ -448,7 +447,7 @@ const TResponseTable<TCtrlBox>::TEntry TCtrlBox::Table[] = {
 };
 
 bool TCtrlBox::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWnd::Find(info) || TDecoratedFrame::Find(info);
+  return FindInTables<TWnd, TDecoratedFrame>(this, Table, info);
 }
 
 }  // namespace

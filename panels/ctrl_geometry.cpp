@@ -9,16 +9,10 @@
 #include "model/instr.h"
 #include "model/sample_store.h"
 #include "model/smodul.h"
+#include "resources/picture_ids.h"
 
 namespace {
 
-// Picture numbers.
-constexpr int kButtonNormal = 11200;
-constexpr int kButtonSmall = 11210;
-constexpr int kSwitchNormal = 11220;
-constexpr int kSwitchSmall = 11230;
-constexpr int kLampOff = 11062;
-constexpr int kLampOn = 11066;
 constexpr int kSwitchRow = 16;
 
 // One row of the layout table: the control's width, its control area and value area below a
@@ -149,7 +143,7 @@ int ButtonPicture(int style, bool pressed, int position, bool small) {
       }
       break;
   }
-  return (small ? kButtonSmall : kButtonNormal) + role;
+  return (small ? kPictureButtonSmall : kPictureButtonNormal) + role;
 }
 
 int SwitchRows(int positions, bool small) {
@@ -162,7 +156,7 @@ int SwitchRowAt(int bottom, int mouseY) {
 }
 
 int SwitchRowPicture(bool on, bool bottomRow, bool small) {
-  return (small ? kSwitchSmall : kSwitchNormal) + (bottomRow ? 2 : 0) + (on ? 1 : 0);
+  return (small ? kPictureSwitchSmall : kPictureSwitchNormal) + (bottomRow ? 2 : 0) + (on ? 1 : 0);
 }
 
 // --- Grid --------------------------------------------------------------------------------------
@@ -209,7 +203,7 @@ bool LampLit(float value, bool measuring) {
 }
 
 int LampPicture(int style, bool lit) {
-  return (lit ? kLampOn : kLampOff) + std::clamp(style - kStyleLampRed, 0, 3);
+  return (lit ? kPictureLampOn : kPictureLampOff) + std::clamp(style - kStyleLampRed, 0, 3);
 }
 
 // --- Snapshots ---------------------------------------------------------------------------------

@@ -34,7 +34,7 @@ TCtrlLayout LayoutControl(TCtrlShape shape, bool small, bool label, bool value, 
 
 // --- Fader and knob ----------------------------------------------------------------------------
 
-// Pixels of the fader handle's picture (11241 normal, 11243 small).
+// Pixels of the fader handle's picture (the one after the track's, normal and small).
 inline constexpr int kHandleHeight = 10;
 inline constexpr int kSmallHandleHeight = 6;
 inline constexpr int kKnobFrames = 128;

@@ -2,7 +2,6 @@
 #include "panels/ctrl_kinds.h"
 
 #include "engine/engine_face.h"
-#include "model/audio_in_out.h"
 #include "model/ensemble.h"
 #include "model/files.h"
 #include "model/ports.h"
@@ -11,28 +10,22 @@
 #include "model/undo.h"
 #include "panels/panel_wnd.h"
 #include "platform/ui/gdi.h"
+#include "resources/picture_ids.h"
 
 namespace {
 
 constexpr int kTickMs = 50;
-constexpr int kTrackNormal = 11240;
-constexpr int kTrackSmall = 11242;
-constexpr int kKnobNormalLast = 11427;  // frame i: 11427 - i
-constexpr int kKnobSmallLast = 11627;
-constexpr int kMeterDark = 11070;
-constexpr int kMeterLit = 11071;
 constexpr int kRowHeight = 16;
 constexpr int kPositionPressed = 64;
-
-constexpr int kKnobNormalSource = 11299;
-constexpr int kKnobSmallSource = 11499;
 
 // The knob frames are rendered from one picture per size at the first knob drawn: frame i
 // turns the pointer from -135 to +135 degrees.
 void MakeKnobFrames() {
   static const bool made = [] {
-    RegisterRotatedFrames(kKnobNormalSource, kKnobNormalLast, kKnobFrames, -135.0, 270.0);
-    RegisterRotatedFrames(kKnobSmallSource, kKnobSmallLast, kKnobFrames, -135.0, 270.0);
+    RegisterRotatedFrames(kPictureKnobNormalSource, kPictureKnobNormalLast, kKnobFrames, -135.0,
+                          270.0);
+    RegisterRotatedFrames(kPictureKnobSmallSource, kPictureKnobSmallLast, kKnobFrames, -135.0,
+                          270.0);
     return true;
   }();
   (void)made;
@@ -99,11 +92,12 @@ void TFaderWnd::DrawKind(IDrawContext& dc) {
   if (IsKnob()) {
     MakeKnobFrames();
     const int frame = KnobFrame(shown, module.GetLowPosition(), module.GetHighPosition());
-    dc.DrawBitmap(PanelPicture((small ? kKnobSmallLast : kKnobNormalLast) - frame),
+    dc.DrawBitmap(PanelPicture((small ? kPictureKnobSmallLast : kPictureKnobNormalLast) - frame),
                   areas.control.TopLeft());
   } else {
-    dc.DrawBitmap(PanelPicture(small ? kTrackSmall : kTrackNormal), areas.control.TopLeft());
-    dc.DrawBitmap(PanelPicture((small ? kTrackSmall : kTrackNormal) + 1),
+    dc.DrawBitmap(PanelPicture(small ? kPictureTrackSmall : kPictureTrackNormal),
+                  areas.control.TopLeft());
+    dc.DrawBitmap(PanelPicture((small ? kPictureTrackSmall : kPictureTrackNormal) + 1),
                   HandleRect(shown).TopLeft());
   }
   lastDrawn = shown;
@@ -266,10 +260,8 @@ TCtrlLayout TMeterWnd::KindLayout() const {
 
 void TMeterWnd::Layout() {
   TCtrlWnd::Layout();
-  const CtrlSourceRec* record = module.GetRuntime();
-  const float min = record ? record->lowValue : module.GetLowValue();
-  const float max = record ? record->highValue : module.GetHighValue();
-  thresholds = MeterThresholds(min, max, IsPolled(), SharedExpTable());
+  thresholds = MeterThresholds(GetLiveLowValue(module), GetLiveHighValue(module), IsPolled(),
+                               SharedExpTable());
 }
 
 void TMeterWnd::OnTick() {
@@ -293,7 +285,7 @@ TRect TMeterWnd::SegmentRect(int i) const {
 void TMeterWnd::DrawKind(IDrawContext& dc) {
   for (int i = 0; i < kMeterSegments; ++i) {
     const TRect r = SegmentRect(i);
-    IBmp* bar = PanelPicture(i < shown ? kMeterLit : kMeterDark);
+    IBmp* bar = PanelPicture(i < shown ? kPictureMeterLit : kPictureMeterDark);
     dc.DrawBitmapPart(bar, r, {0, r.top - areas.control.top});
   }
 }

@@ -3,8 +3,8 @@
 //
 // Each kind lays out its areas (panels/ctrl_geometry.h), draws its pictures and, for the
 // playable kinds, changes its module's position only through the source operations
-// (engine/sources.h: SetCtrlPosition), with one "Change Control(s)" undo step per press or per
-// drag. Lamps and meters read their module's display word (engine/display_values.h): the Audio
+// (engine/engine_face.h: SetCtrlPosition), with one "Change Control(s)" undo step per press or
+// per drag. Lamps and meters read their module's display word (DisplayValueOf): the Audio
 // Lamp and Level Meter every 50 ms by their own timer, the Event Lamp and Meter when the panel's
 // poll sees the engine's display counter move.
 //

@@ -418,7 +418,7 @@ const TResponseTable<TCtrlWnd>::TEntry TCtrlWnd::Table[] = {
 };
 
 bool TCtrlWnd::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWnd::Find(info);
+  return FindInTables<TWnd>(this, Table, info);
 }
 
 // --- Factory -------------------------------------------------------------------------------------

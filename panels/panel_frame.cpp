@@ -11,12 +11,11 @@
 #include "platform/ui/menu.h"
 #include "resources/command_ids.h"
 #include "resources/panel_menus.h"
+#include "resources/picture_ids.h"
 #include "shell/combo_box_gadget.h"
 #include "shell/ui_resources.h"
 
 namespace {
-
-constexpr int kIconPanel = 10002;
 
 using TType = TButtonGadget::TType;
 
@@ -28,14 +27,14 @@ struct TButtonRow {
 };
 // clang-format off
 constexpr TButtonRow kButtons[] = {
-    {kCmPanelFrameSnapshots, 423, TType::Command, true},
-    {kCmPanelFrameReload, 424, TType::Command, false},
-    {kCmPanelFrameLearn, 434, TType::Toggle, true},
-    {kCmPanelFrameLock, 435, TType::Toggle, true},
-    {kCmPanelFrameStructure, 436, TType::Command, false},
-    {kCmPanelFrameProperties, 2227, TType::Command, true},
-    {kCmPanelFrameSave, 2226, TType::Command, false},
-    {kCmPanelFrameOnTop, 438, TType::Toggle, true},
+    {kCmPanelFrameSnapshots, kPicturePanelSnapshots, TType::Command, true},
+    {kCmPanelFrameReload, kPicturePanelReload, TType::Command, false},
+    {kCmPanelFrameLearn, kPicturePanelLearn, TType::Toggle, true},
+    {kCmPanelFrameLock, kPicturePanelLock, TType::Toggle, true},
+    {kCmPanelFrameStructure, kPicturePanelStructure, TType::Command, false},
+    {kCmPanelFrameProperties, kPicturePanelProperties, TType::Command, true},
+    {kCmPanelFrameSave, kPicturePanelSave, TType::Command, false},
+    {kCmPanelFrameOnTop, kPicturePanelOnTop, TType::Toggle, true},
 };
 // clang-format on
 
@@ -98,7 +97,7 @@ void TPanelDecFrame::SetupWindow() {
   // Inserted once the frame stands, the bar is placed once (the frame's set-up places the bars
   // inserted before it).
   Insert(*bar, TBarLocation::Top);
-  SetIconResource(kIconPanel);
+  SetIconResource(kPicturePanelIcon);
   SetButton(kCmPanelFrameLearn, Instr().IsMidiLearn());
   SetButton(kCmPanelFrameLock, module.IsPanelLocked());
   SetButton(kCmPanelFrameOnTop, module.IsPanelOnTop());
@@ -231,7 +230,7 @@ const TResponseTable<TPanelDecFrame>::TEntry TPanelDecFrame::Table[] = {
 };
 
 bool TPanelDecFrame::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWnd::Find(info) || TDecoratedFrame::Find(info);
+  return FindInTables<TWnd, TDecoratedFrame>(this, Table, info);
 }
 
 void StorePanelPlacements(KSModul& root) {

@@ -16,27 +16,13 @@
 #include "panels/ctrl_kinds.h"
 #include "panels/panel_frame.h"
 #include "resources/command_ids.h"
+#include "resources/structure_menus.h"
 #include "shell/hint.h"
 
 namespace {
 
 constexpr int kTickMs = 50;
 
-// The modules the insert commands make, in command order (kCmPanelFirstInsert ..
-// kCmPanelLastInsert and kCmCtrlFirstInsert .. kCmCtrlLastInsert).
-struct TInsertRow {
-  int group;
-  int index;
-};
-// clang-format off
-constexpr TInsertRow kInsertTable[] = {
-    {1, 1}, {1, 1}, {1, 17},                                   // Fader, Knob, Button
-    {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 5}, {7, 12},   // Audio Switch 1-6, 8
-    {7, 6}, {7, 7}, {7, 8}, {7, 9}, {7, 10}, {7, 11}, {7, 13}, // Event Switch 1-6, 8
-    {0, 151}, {0, 152}, {0, 153}, {0, 154}, {0, 155},          // Comment, lamps, meters
-};
-// clang-format on
-constexpr int kKnobOffset = 1;
 constexpr const char* kMacroFrameError = "You cannot use Cut or Copy with a Macro-Frame.";
 
 bool IsSteppable(const KSModul& m) {
@@ -411,12 +397,15 @@ void IPanelWindow::PasteInto(KSModul& macro) {
 }
 
 void IPanelWindow::InsertControl(KSModul& parent, int offset) {
-  if (offset < 0 || offset >= int(std::size(kInsertTable))) return;
+  // The insert commands make, in command order, what the items of the structure editor's
+  // "Panel" menu make.
+  const std::span<const TInsertBinding> kinds = InsertBindingsOf(InsertMenu::Panel);
+  if (offset < 0 || offset >= int(kinds.size())) return;
   GetEnsemble().AddUndo(kUndoInsertControl, &parent, 0);
-  const TInsertRow& row = kInsertTable[offset];
+  const TInsertBinding& kind = kinds[offset];
   parent.BeginEdit();
-  KSModul* child = parent.InsertModule(row.group, row.index, kPlaceAtNewChild, false);
-  if (child && offset == kKnobOffset) {
+  KSModul* child = parent.InsertModule(kind.group, kind.index, kPlaceAtNewChild, false);
+  if (child && kind.id == kCmInsertKnob) {
     child->SetName("Knob");
     child->RedrawBox();
     child->SetCtrlStyle(kStyleKnob);
@@ -553,5 +542,5 @@ const TResponseTable<IPanelWindow>::TEntry IPanelWindow::Table[] = {
 };
 
 bool IPanelWindow::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || IFrameWindow::Find(info);
+  return FindInTables<IFrameWindow>(this, Table, info);
 }

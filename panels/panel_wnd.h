@@ -74,7 +74,8 @@ class IPanelWindow : public virtual IFrameWindow {
   // Copy, then delete with one "Cut Control(s)" step.
   void CutSelected();
   void PasteInto(KSModul& macro);
-  // Inserts module number `offset` of the insert table (0: Fader ... 21: Meter) into `parent`.
+  // Inserts into `parent` what item `offset` of the structure editor's "Panel" menu inserts
+  // (0: Fader ... 21: Meter).
   void InsertControl(KSModul& parent, int offset);
   void SaveModule(KSModul& module);
   void OpenStructureOf(KSModul& module);

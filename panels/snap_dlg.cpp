@@ -96,7 +96,7 @@ const TResponseTable<TSnapPropDlg>::TEntry TSnapPropDlg::Table[] = {
 };
 
 bool TSnapPropDlg::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TDialog::Find(info);
+  return FindInTables<TDialog>(this, Table, info);
 }
 
 void RunSnapPropDlg(TPanelDecFrame& frame) {

@@ -10,8 +10,8 @@
 
 #include <span>
 
+#include "platform/ui/menu_types.h"
 #include "resources/command_ids.h"
-#include "resources/menu_types.h"
 
 std::span<const TMenuRecord> StandaloneMainMenu();
 std::span<const TMenuRecord> PlugInMainMenu();

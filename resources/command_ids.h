@@ -147,7 +147,7 @@ inline constexpr int kCmPortProperties = 505;
 
 // --- Panel window ----------------------------------------------------------------------------
 
-// "New": the controls to insert, in the order of the panel's insert table.
+// "New": the controls to insert, in the order of the structure editor's "Panel" menu.
 inline constexpr int kCmPanelFirstInsert = 601;
 inline constexpr int kCmPanelLastInsert = 622;
 inline constexpr int kCmPanelLock = 623;

@@ -3,8 +3,8 @@
 
 #include <span>
 
+#include "platform/ui/menu_types.h"
 #include "resources/command_ids.h"
-#include "resources/menu_types.h"
 
 std::span<const TMenuResource> PanelMenus();
 std::span<const TAccelResource> PanelAccelerators();

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "resources/dialog_types.h"
+#include "platform/ui/dialog_types.h"
 
 // The dialog templates, one table per topic (dialogs_<topic>.cpp).
 std::span<const TDialogTemplate> ShellDialogTemplates();

@@ -9,7 +9,7 @@
 
 #include "model/catalogue.h"
 #include "model/kind_ids.h"
-#include "resources/key_codes.h"
+#include "platform/ui/key_codes.h"
 
 namespace {
 
@@ -210,6 +210,15 @@ std::span<const TInsertBinding> InsertBindings() {
 const TInsertBinding* FindInsertBinding(int id) {
   const auto it = std::ranges::find(Bindings(), id, &TInsertBinding::id);
   return it == Bindings().end() ? nullptr : &*it;
+}
+
+std::span<const TInsertBinding> InsertBindingsOf(InsertMenu menu) {
+  const std::vector<TInsertBinding>& bindings = Bindings();
+  // Sorted by sub-menu, so the items of one stand together.
+  const auto first = std::ranges::find(bindings, menu, &TInsertBinding::menu);
+  const auto last = std::find_if(first, bindings.end(),
+                                 [menu](const TInsertBinding& b) { return b.menu != menu; });
+  return {first, last};
 }
 
 const TInsertBinding* FindInsertBindingOfKind(int group, int index) {

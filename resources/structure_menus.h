@@ -12,8 +12,8 @@
 #include <span>
 
 #include "model/catalogue.h"
+#include "platform/ui/menu_types.h"
 #include "resources/command_ids.h"
-#include "resources/menu_types.h"
 
 struct TInsertBinding {
   int id;
@@ -26,6 +26,8 @@ struct TInsertBinding {
 std::span<const TInsertBinding> InsertBindings();
 // The binding of command `id`, or null when `id` inserts nothing.
 const TInsertBinding* FindInsertBinding(int id);
+// The bindings of the items of sub-menu `menu`, in their order there.
+std::span<const TInsertBinding> InsertBindingsOf(InsertMenu menu);
 // The first binding that inserts the kind (group, index), or null.
 const TInsertBinding* FindInsertBindingOfKind(int group, int index);
 // The text of the sub-menu of "Modules" that holds the items of `menu`; null for the items of

@@ -151,5 +151,5 @@ const TResponseTable<IFrameWindow>::TEntry IFrameWindow::Table[] = {
 
 bool IFrameWindow::Find(TEventInfo& info) {
   // The frame's own entries, then the window base's (TFrameWindow adds none of its own).
-  return SearchTable(this, Table, info) || TWnd::Find(info);
+  return FindInTables<TWnd>(this, Table, info);
 }

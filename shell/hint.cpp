@@ -186,5 +186,5 @@ const TResponseTable<THint>::TEntry THint::Table[] = {
 };
 
 bool THint::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TControl::Find(info);
+  return FindInTables<TControl>(this, Table, info);
 }

@@ -102,7 +102,7 @@ const TResponseTable<TWnd>::TEntry TWnd::Table[] = {
 };
 
 bool TWnd::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWindow::Find(info);
+  return FindInTables<TWindow>(this, Table, info);
 }
 
 void SetDefaultMenuItem(TMenu& menu, int id) {

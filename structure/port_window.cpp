@@ -167,7 +167,7 @@ const TTable::TEntry PortWindow::Table[] = {
 };
 
 bool PortWindow::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWnd::Find(info);
+  return FindInTables<TWnd>(this, Table, info);
 }
 
 KSModul* CreateControlFor(KInPort& port, TPoint insertPosition) {

@@ -308,5 +308,5 @@ const TTable::TEntry ShapeWindow::Table[] = {
 };
 
 bool ShapeWindow::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TWnd::Find(info);
+  return FindInTables<TWnd>(this, Table, info);
 }

@@ -310,5 +310,5 @@ bool TStructureWindow::Find(TEventInfo& info) {
   if (mainFrame && info.Kind != TEventKind::Message && IsPassedOn(info.Id)) {
     return IFrameWindow::Find(info);
   }
-  return SearchTable(this, Table, info) || IFrameWindow::Find(info);
+  return FindInTables<IFrameWindow>(this, Table, info);
 }

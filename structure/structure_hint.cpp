@@ -5,7 +5,6 @@
 #include <cctype>
 
 #include "engine/engine_face.h"
-#include "model/audio_in_out.h"
 #include "model/catalogue.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
@@ -193,47 +192,21 @@ TStr WireHintRefusal(const KInPort& in) {
   return TStr();
 }
 
-namespace {
-
-// What an event in-port of voice `voice` last received: event output i of a module keeps the
-// value it sent in state word i of its voice, and a mono source feeds every voice. False when
-// the source keeps no such word (or has no voice for this one). Engine lock held.
-bool EventValue(const KOutPort& source, int voice, float& value) {
-  const CtrlSourceRec* record = source.GetOwner().GetRuntime();
-  const PortDescriptor* d = source.GetPortDescriptor();
-  if (!record || !d || d->index < 0 || d->index >= record->stateValues) return false;
-  const int sourceVoice = record->voices == 1 ? 0 : voice;
-  if (sourceVoice >= record->voices) return false;
-  return StateWordValue(*record, sourceVoice, d->index, value);
-}
-
-}  // namespace
-
 bool ReadHintValues(const KInPort& in, std::vector<TVoiceValue>& voices) {
-  const KSModul& owner = in.GetOwner();
-  KEnsemble& ensemble = owner.GetOwner();
-  TAudioLockGuard lock(ensemble.GetEngineCore());
-  const CtrlSourceRec* record = owner.GetRuntime();
-  if (!record) return false;
-  const KOutPort* source = in.IsAudio() ? nullptr : in.GetResolvedSource(0);
-  if (!in.IsAudio() && !source) return false;
-  const int count = EntryVoiceCount(*record);
+  std::vector<float> values;
+  if (!ReadInPortValues(in, values)) return false;
+  const int count = int(values.size());
   const bool fresh = int(voices.size()) != count;
   if (fresh) voices.assign(count, TVoiceValue{KInstr::kNoNote, 0.0f, 0.0f});
-  const KInstr& instrument = owner.GetInstr();
+  const KInstr& instrument = in.GetOwner().GetInstr();
   for (int v = 0; v < count; ++v) {
     TVoiceValue& voice = voices[v];
     voice.note = instrument.GetVoiceNote(v);
-    if (source) {
-      // An event port shows its current value alone.
-      float value = 0.0f;
-      if (!EventValue(*source, v, value)) return false;
-      voice.low = voice.high = value;
-      continue;
-    }
-    const float value = AudioInputValue(*record, v, in.GetIndex());
-    voice.low = fresh ? value : std::min(voice.low, value);
-    voice.high = fresh ? value : std::max(voice.high, value);
+    const float value = values[v];
+    // An event port shows its current value alone.
+    const bool current = fresh || !in.IsAudio();
+    voice.low = current ? value : std::min(voice.low, value);
+    voice.high = current ? value : std::max(voice.high, value);
   }
   return true;
 }

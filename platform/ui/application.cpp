@@ -157,5 +157,5 @@ const TResponseTable<TApplication>::TEntry TApplication::Table[] = {
 };
 
 bool TApplication::Find(TEventInfo& info) {
-  return SearchTable(this, Table, info) || TEventHandler::Find(info);
+  return FindInTables<TEventHandler>(this, Table, info);
 }

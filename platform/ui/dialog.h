@@ -1,6 +1,6 @@
 // TDialog: a window built from a dialog template, run modally or modeless; property sheets.
 //
-// A template (resources/dialog_types.h, registered by number) gives the caption and the
+// A template (platform/ui/dialog_types.h, registered by number) gives the caption and the
 // controls with their kinds, ids, texts and groups; the dialog lays them out with the
 // desktop's font: a frame with label and field rows per titled group, columns where the
 // template starts them, template order as tab order, and OK (id 1) and Cancel (id 2) in a
@@ -32,8 +32,8 @@
 
 #include "base/prompter.h"
 #include "base/str.h"
+#include "platform/ui/dialog_types.h"
 #include "platform/ui/window.h"
-#include "resources/dialog_types.h"
 
 class QEventLoop;
 

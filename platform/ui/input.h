@@ -3,8 +3,8 @@
 // The widget of a window turns each mouse or key event of the toolkit into one TInputEvent,
 // offers it to the pre-processing of the window and its parents (button flags, hints,
 // accelerators) and then calls the window's handler for it directly (TWindow's Ev* handlers).
-// The key-state flags, the key data and the virtual keys (resources/key_codes.h, beside the
-// accelerator tables that name them) keep the values of the classic window interface, so
+// The key-state flags, the key data and the virtual keys (platform/ui/key_codes.h, which the
+// accelerator tables name) keep the values of the classic window interface, so
 // accelerator tables, the computer-keyboard note source and stored data read the same as they
 // always did.
 #pragma once
@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "base/geometry.h"
-#include "resources/key_codes.h"
+#include "platform/ui/key_codes.h"
 
 // Key-state flags of input events: the mouse buttons held and the modifier keys.
 inline constexpr unsigned MK_LBUTTON = 0x0001;

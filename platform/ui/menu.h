@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "base/str.h"
+#include "platform/ui/menu_types.h"
 #include "platform/ui/response.h"
-#include "resources/menu_types.h"
 
 // How an item is named: by command id or by position.
 inline constexpr unsigned MF_BYCOMMAND = 0x0000;

@@ -3,8 +3,8 @@
 // A class that handles messages keeps one constant table of entries: a message number with
 // its handler, a command id (or a range of ids) with its handler, or a command enabler (a
 // handler that says whether a command is available, checked, and what its menu text is). It
-// overrides Find to search its own table first and then its bases' tables, so a derived class
-// overrides its bases entry by entry:
+// overrides Find to search its own table first and then its bases' tables (FindInTables), so a
+// derived class overrides its bases entry by entry:
 //
 //   class TMyWindow : public virtual TWindow {
 //     bool Find(TEventInfo& info) override;
@@ -19,7 +19,7 @@
 //     TResponseTable<TMyWindow>::Message<&TMyWindow::EvMyMessage>(WM_USER + 10),
 //   };
 //   bool TMyWindow::Find(TEventInfo& info) {
-//     return SearchTable(this, Table, info) || TWindow::Find(info);
+//     return FindInTables<TWindow>(this, Table, info);
 //   }
 //
 // Handlers are members of the class or of any of its bases: a message handler takes TMsg&, a
@@ -158,4 +158,10 @@ bool SearchTable(T* self, const typename TResponseTable<T>::TEntry (&table)[N], 
     }
   }
   return false;
+}
+
+// The body of a Find: `self`'s own table first, then the Find of each base named, in order.
+template <class... TBases, class T, std::size_t N>
+bool FindInTables(T* self, const typename TResponseTable<T>::TEntry (&table)[N], TEventInfo& info) {
+  return SearchTable(self, table, info) || (self->TBases::Find(info) || ...);
 }

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "base/str.h"
-#include "resources/dialog_types.h"
+#include "platform/ui/dialog_types.h"
 
 // Makes the strings findable by number. The table is not copied and must stay valid for the
 // life of the process (constant data does); a later entry of a number replaces an earlier one.

@@ -5,8 +5,8 @@
 
 #include <span>
 
+#include "base/embedded_file.h"
 #include "base/str.h"
-#include "resources/embedded_file.h"
 
 // The files, named "instruments/<name>.ism" and "macros/<name>.mdl".
 std::span<const TEmbeddedFile> StarterFiles();

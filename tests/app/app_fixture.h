@@ -16,7 +16,7 @@
 #include "app/ensemble_window.h"
 #include "app/zandori_app.h"
 #include "base/prompter.h"
-#include "engine/audio_in_out.h"
+#include "engine/driver_base.h"
 #include "model/ensemble.h"
 #include "model/smodul.h"
 #include "platform/midi/fake_backend.h"

@@ -12,7 +12,7 @@
 #include "platform/pstream/in_stream.h"
 #include "platform/pstream/out_stream.h"
 #include "resources/command_ids.h"
-#include "resources/embedded_file.h"
+#include "resources/data_files.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "drivers/audiowerk.h"
 #include "drivers/card_libraries.h"
-#include "drivers/zanboard.h"
+#include "drivers/zanboard_driver.h"
 #include "model/ensemble.h"
 #include "model/smodul.h"
 #include "tests/drivers/multimedia_fixture.h"

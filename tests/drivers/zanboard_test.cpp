@@ -2,7 +2,7 @@
 // and their settings, silence without an Audio Out, SetSingle and a muted Audio Out, the
 // marker word at every factor, double mode on an Audio Out made for one output, DeviceStop
 // with a board that never answers, and the probe with the port choice.
-#include "drivers/zanboard.h"
+#include "drivers/zanboard_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/audio_in_out.h"
+#include "engine/driver_base.h"
 #include "model/ensemble.h"
 #include "model/smodul.h"
 

@@ -14,19 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The floor of each folder, most specific path first. The record types of resources/ are plain
-// shapes of data that the window framework reads; the tables of resources/ read the model.
-// Within the window floors the dialogs stand below the structure editor and the panels.
+// The floor of each folder, most specific path first. Within the window floors the dialogs
+// stand below the structure editor and the panels.
 struct TFloor {
   std::string_view path;
   int floor;
 };
 constexpr TFloor kFloors[] = {
     {"base/", 1},
-    {"resources/menu_types.h", 1},
-    {"resources/key_codes.h", 1},
-    {"resources/dialog_types.h", 1},
-    {"resources/embedded_file.h", 1},
     {"platform/", 2},
     {"model/", 3},
     {"engine/", 4},
@@ -53,20 +48,46 @@ bool IsSource(const fs::path& path) {
   return path.extension() == ".h" || path.extension() == ".cpp";
 }
 
-// Calls `see(file, included)` for every project include of every source file on a floor.
+// Calls `see(file, line)` for every line of every source file on a floor.
 template <typename F>
-void ForEachInclude(F see) {
+void ForEachLine(F see) {
   const fs::path root = ZAN_SOURCE_DIR;
-  const std::regex include(R"(^\s*#\s*include\s*[<"]([^">]+)[">])");
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string file = fs::relative(entry.path(), root).string();
     if (!entry.is_regular_file() || !IsSource(entry.path()) || FloorOf(file) == 0) continue;
     std::ifstream in(entry.path());
-    std::smatch match;
-    for (std::string line; std::getline(in, line);) {
-      if (std::regex_search(line, match, include)) see(file, match[1].str());
-    }
+    for (std::string line; std::getline(in, line);) see(file, line);
   }
+}
+
+// Calls `see(file, included)` for every include of every source file on a floor; an include
+// that starts with "./" or "../" is given as the path it reaches from the file's folder.
+template <typename F>
+void ForEachInclude(F see) {
+  const std::regex include(R"(^\s*#\s*include\s*[<"]([^">]+)[">])");
+  ForEachLine([&](const std::string& file, const std::string& line) {
+    std::smatch match;
+    if (!std::regex_search(line, match, include)) return;
+    const std::string included = match[1].str();
+    if (!included.starts_with("./") && !included.starts_with("../")) {
+      see(file, included);
+      return;
+    }
+    see(file, (fs::path(file).parent_path() / included).lexically_normal().generic_string());
+  });
+}
+
+// Qt's headers: its classes (<QWidget>), its modules (<QtCore/...>) and its lower-case headers
+// (<qglobal.h>, <QtCore/qstring.h>).
+bool IsQtHeader(const std::string& included) {
+  static const std::regex lowerCase(R"((^|/)q[a-z0-9_]*\.h$)");
+  return included.starts_with("Q") || std::regex_search(included, lowerCase);
+}
+
+// The windows: the window bases, the dialogs, the structure editor, the panels, the application.
+bool IsWindowFile(const std::string& file) {
+  const int floor = FloorOf(file);
+  return floor >= FloorOf("shell/") && floor <= FloorOf("app/");
 }
 
 TEST(Floors, NoFileIncludesAFloorAboveItsOwn) {
@@ -83,7 +104,22 @@ TEST(Floors, NoFileIncludesAFloorAboveItsOwn) {
 TEST(Floors, QtStaysInsideThePlatformLayer) {
   ForEachInclude([](const std::string& file, const std::string& included) {
     if (FloorOf(file) == 2) return;  // the window framework sits on Qt
-    EXPECT_FALSE(included.starts_with("Q")) << file << " includes " << included;
+    EXPECT_FALSE(IsQtHeader(included)) << file << " includes " << included;
+  });
+}
+
+// The windows see the engine through its face alone: no other engine header, and none of the
+// engine's runtime records or its lock by name (the face reads and locks for them).
+TEST(Floors, WindowsSeeTheEngineThroughItsFaceAlone) {
+  ForEachInclude([](const std::string& file, const std::string& included) {
+    if (!IsWindowFile(file) || !included.starts_with("engine/")) return;
+    EXPECT_EQ(included, "engine/engine_face.h") << file;
+  });
+  ForEachLine([](const std::string& file, const std::string& line) {
+    if (!IsWindowFile(file)) return;
+    for (const char* inside : {"GetRuntime(", "CtrlSourceRec", "TAudioLockGuard"}) {
+      EXPECT_EQ(line.find(inside), std::string::npos) << file << " names " << inside;
+    }
   });
 }
 

@@ -25,6 +25,8 @@
 #include "platform/ui/window_qt.h"
 #include "resources/command_ids.h"
 #include "resources/control_ids.h"
+#include "resources/panel_menus.h"
+#include "resources/structure_menus.h"
 #include "shell/combo_box_gadget.h"
 #include "tests/panels/control_kinds_fixture.h"
 #include "tests/support/tstr_printer.h"
@@ -612,6 +614,43 @@ TEST_F(EmptyPanel, InsertedControlsDoNotPileUp) {
   frame->MoveWindow({0, 0, 320, 260});
   Pump();
   SaveScreenshot(frame->GetWidget()->grab().toImage(), "panel-inserts");
+}
+
+// Each item of the panel's "New" menu inserts what the structure editor's item of the same
+// text inserts, the Knob as a Fader in knob style; so does the hidden command between the
+// switches and the lamps, the Comment.
+TEST_F(EmptyPanel, NewControlsAreTheStructureEditorsPanelKinds) {
+  Start();
+  Root().OpenPanel();
+  auto* frame = dynamic_cast<TPanelDecFrame*>(Root().GetPanelFrame());
+  ASSERT_NE(frame, nullptr);
+  std::vector<std::pair<int, std::string>> items = {{kCmPanelFirstInsert + 17, "Comment"}};
+  for (const TMenuResource& menu : PanelMenus()) {
+    if (menu.id != kPanelMenuId) continue;
+    for (const TMenuRecord& line : menu.lines) {
+      if (line.line != TMenuLine::Item || line.id < kCmPanelFirstInsert ||
+          line.id > kCmPanelLastInsert) {
+        continue;
+      }
+      std::string text = line.text;
+      std::erase(text, '&');
+      items.emplace_back(line.id, text);
+    }
+  }
+  EXPECT_EQ(items.size(), size_t(kCmPanelLastInsert - kCmPanelFirstInsert + 1));
+  for (const auto& [id, text] : items) {
+    SCOPED_TRACE(text);
+    const TInsertBinding* binding = nullptr;
+    for (const TInsertBinding& b : InsertBindings()) {
+      if (text == b.text) binding = &b;
+    }
+    ASSERT_NE(binding, nullptr);
+    ASSERT_TRUE(frame->GetPanel().RouteCommand(id));
+    const KSModul& added = *Root().GetChild(Root().GetChildCount() - 1);
+    EXPECT_EQ(added.GetGroup(), binding->group);
+    EXPECT_EQ(added.GetIndex(), binding->index);
+    EXPECT_EQ(added.GetCtrlStyle() == kStyleKnob, text == "Knob");
+  }
 }
 
 }  // namespace

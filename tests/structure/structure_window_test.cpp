@@ -34,7 +34,7 @@
 #include "structure/port_prop_dlg.h"
 #include "structure/port_window.h"
 #include "structure/shape_window.h"
-#include "structure/structure_prefs.h"
+#include "structure/structure_editor_prefs.h"
 #include "tests/app/app_fixture.h"
 #include "tests/dialogs/settings_fixture.h"
 #include "tests/ui_test_main.h"

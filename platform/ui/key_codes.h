@@ -2,9 +2,9 @@
 // events carry (platform/ui/input.h).
 //
 // They keep the values of the classic window interface, so the accelerator tables and the
-// computer-keyboard note source read the same as they always did. They stand here, beside the
-// menu types, so that the tables need nothing of the window framework, which translates the
-// toolkit's keys into these codes.
+// computer-keyboard note source read the same as they always did. The window framework
+// translates the toolkit's keys into these codes; the tables of resources/ include this header
+// alone, and link nothing of the framework.
 #pragma once
 
 // Virtual keys ('0'-'9' and 'A'-'Z' are their ASCII codes).

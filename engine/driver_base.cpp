@@ -6,7 +6,7 @@
 // every other routine entry goes just before a trailing Audio Out. Entries without a routine
 // are appended. The arrays are taken from the heap before the list changes, so a full heap
 // refuses the module exactly like a full list.
-#include "engine/audio_in_out.h"
+#include "engine/driver_base.h"
 
 #include <algorithm>
 #include <cassert>

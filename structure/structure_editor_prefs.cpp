@@ -1,5 +1,5 @@
 // IStructurePrefs over the structure windows' shared state.
-#include "structure/structure_prefs.h"
+#include "structure/structure_editor_prefs.h"
 
 #include "structure/structure_window.h"
 

@@ -1,6 +1,6 @@
 // The structure editor's preferences: the shared background colour and library folders that
 // the preferences sheet edits.
-#include "structure/structure_prefs.h"
+#include "structure/structure_editor_prefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // TZanBoard: the board's capabilities and probe, the modes, the block thread and the device
 // operations.
-#include "drivers/zanboard.h"
+#include "drivers/zanboard_driver.h"
 
 #include <algorithm>
 #include <chrono>
