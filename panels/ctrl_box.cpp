@@ -341,8 +341,9 @@ void TCtrlBox::OnTimer() {
 void TCtrlBox::ShowDevice(IAudioInOut& driver) {
   driver.PollDevice();
   const TDeviceStatus device = driver.GetDeviceStatus();
-  if (device.underruns > underrunsSeen) underrunTicks = kUnderrunShownTicks;
-  underrunsSeen = device.underruns;
+  const int dropouts = device.underruns + device.dropouts;  // a dropout shows as an underrun
+  if (dropouts > underrunsSeen) underrunTicks = kUnderrunShownTicks;
+  underrunsSeen = dropouts;
   const TStr text = running ? DeviceStatusText(device, underrunTicks > 0) : "";
   if (underrunTicks > 0) --underrunTicks;
   if (text == statusText) return;

@@ -225,7 +225,7 @@ TEST(ClockTimer, TicksPeriodicallyAndStopWaitsForARunningTick) {
   auto timer = NewClockTimer();
   std::atomic<int> ticks{0};
   std::atomic<bool> inside{false};
-  timer->Start(2, [&] {
+  timer->Start(2, 0, [&] {
     inside = true;
     std::this_thread::sleep_for(5ms);
     ++ticks;

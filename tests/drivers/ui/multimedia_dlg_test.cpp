@@ -50,8 +50,11 @@ class TFakePort final : public IMultiMediaPort {
   int SetOutputIndex(int i) override { return Choose("SetOutputIndex ", out, i); }
   void SetInputForced(int forced) override { Note("SetInputForced " + std::to_string(forced)); }
   int GetUnderruns() const override { return underruns; }
+  int GetDropouts() const override { return dropouts; }
+  TStr GetRealTimeText() const override { return realTime; }
 
-  int resolution = 5, inDelay = 400, outDelay = 400, in = 1, out = 1, underruns = 0;
+  int resolution = 5, inDelay = 400, outDelay = 400, in = 1, out = 1, underruns = 0, dropouts = 0;
+  TStr realTime = "Real-time priority: yes, the audio threads run real-time";
   int refused = -1;  // a device index that cannot be opened
   std::vector<std::string> log;
 
