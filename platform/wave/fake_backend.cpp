@@ -186,6 +186,14 @@ void TFakeWaveBackend::SetDelay(int64_t frames) {
   scriptedDelay = frames;
 }
 
+int64_t TFakeWaveBackend::OutputDelay() const {
+  std::lock_guard lock(mutex);
+  for (const TDevice* device : open) {
+    if (device->output) return device->DelayFrames();
+  }
+  return 0;
+}
+
 void TFakeWaveBackend::Lose(std::string_view name) {
   std::lock_guard lock(mutex);
   std::erase(inputs, name);

@@ -8,8 +8,8 @@
 // backend does. PlayFrames plays instead as a device does in time, frame by frame: an output
 // starts once it holds its play-ahead (StartFrames), underruns when it runs dry, and starts
 // again once it holds the play-ahead again; its delay is what it holds unplayed (SetDelay
-// scripts one instead). A log records the opens and closes ("open out <name>", "open in <name> failed:
-// busy", "close out <name>", ...).
+// scripts one instead). A log records the opens and closes ("open out <name>", "open in <name>
+// failed: busy", "close out <name>", ...).
 //
 // Thread-safe: the code under test may run its pump in another thread.
 #pragma once
@@ -53,6 +53,8 @@ class TFakeWaveBackend final : public IWaveBackend {
   int PlayFrames(int frames);
   // From now on every output reports a delay of `frames` (negative: what it holds unplayed).
   void SetDelay(int64_t frames);
+  // The delay the first open output reports; 0 when none is open.
+  int64_t OutputDelay() const;
 
   // Samples played so far by outputs (concatenated, in completion order).
   std::vector<int16_t> Played() const;
