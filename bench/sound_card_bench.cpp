@@ -212,7 +212,8 @@ class TWritePause {
       const auto now = Clock::now();
       const int64_t seen = port.BlocksWritten();
       if (seen == blocks) continue;
-      longest = std::max(longest, std::chrono::duration_cast<std::chrono::nanoseconds>(now - since));
+      longest =
+          std::max(longest, std::chrono::duration_cast<std::chrono::nanoseconds>(now - since));
       blocks = seen;
       since = now;
     }

@@ -2,13 +2,13 @@
 //
 // Device threads note, with plain atomic flags and counters (no allocation, no lock, no
 // logging), that the output or the input stopped, that the device underran or had all but run
-// dry when a block came (a dropout), or what asking for real-time priority came to. The user-interface thread polls it (the control box's tick,
-// through IAudioInOut::PollDevice) and takes the texts to tell: each stop once, in a message
-// box, and a priority not granted once, in the trace window, saying whether rtkit refused it or
-// could not be reached. A port that sees its device only from outside (a card that stops
-// calling back) feeds Watch with its count of blocks at every poll: a count that stands still
-// for kStallPolls polls while the port runs is a stopped output, and one that moves again
-// clears it.
+// dry when a block came (a dropout), or what asking for real-time priority came to. The
+// user-interface thread polls it (the control box's tick, through IAudioInOut::PollDevice) and
+// takes the texts to tell: each stop once, in a message box, and a priority not granted once, in
+// the trace window, saying whether rtkit refused it or could not be reached. A port that sees its
+// device only from outside (a card that stops calling back) feeds Watch with its count of blocks at
+// every poll: a count that stands still for kStallPolls polls while the port runs is a stopped
+// output, and one that moves again clears it.
 #pragma once
 
 #include <atomic>

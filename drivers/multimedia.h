@@ -68,7 +68,7 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   static constexpr int kPoolBuffers = 300;
   static constexpr int kBufferBytes = 3584;
   static constexpr int kMinTarget = 2;
-  static constexpr int kMaxTarget = 279;  // the queue plus the +20 window stays in the pools
+  static constexpr int kMaxTarget = 279;    // the queue plus the +20 window stays in the pools
   static constexpr int kQueueWindow = 20;   // blocks beyond the target before periods are skipped
   static constexpr int kMostDelayMs = 400;  // the longest delay the settings dialog offers
   static constexpr int kDefaultResolution = 5;
@@ -213,7 +213,7 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   int startIn = 0, startOut = 0;
   bool inChosen = false, outChosen = false;
   TDeviceReport report;
-  bool mmapDry = false;  // the library's device has played everything (pump thread)
+  bool mmapDry = false;   // the library's device has played everything (pump thread)
   int underrunsSeen = 0;  // the output's underruns at the last block (pump thread)
   bool delayLow = false;  // the last block found the output's delay below a period
 

@@ -158,8 +158,8 @@ int DsOpen(int id, void*) {
   s.started = false;
   snd_pcm_uframes_t buffer = 0, period = 0;
   snd_pcm_get_params(pcm, &buffer, &period);
-  s.startFrames = StartFrames({static_cast<uint32_t>(period), static_cast<uint32_t>(buffer),
-                               s.layout.aheadFrames});
+  s.startFrames = StartFrames(
+      {static_cast<uint32_t>(period), static_cast<uint32_t>(buffer), s.layout.aheadFrames});
   return 1;
 }
 

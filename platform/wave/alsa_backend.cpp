@@ -20,12 +20,12 @@
 // before an underrun count as played. An output starts (again) only once it holds the opener's
 // play-ahead (ALSA's start threshold, StartFrames), so after an underrun it does not play on
 // with one block queued against a sound server's longer cycle. The delay the device reports
-// is kept at every look, with the time it was read, for DelayFrames. A device that vanishes (unplugged, sound server
-// restarted) or fails to take frames (a file device on a full disk, a pipe whose reader ended)
-// cannot be recovered: it is lost. The worker completes every buffer it holds, and every later
-// buffer is completed at once, unplayed, so nobody waiting for a buffer hangs; choosing the
-// device again opens it anew. The worker blocks SIGPIPE and closes the PCM itself, so a dead
-// pipe only fails the write. Streaming allocates nothing: the held buffers are a fixed ring.
+// is kept at every look, with the time it was read, for DelayFrames. A device that vanishes
+// (unplugged, sound server restarted) or fails to take frames (a file device on a full disk, a pipe
+// whose reader ended) cannot be recovered: it is lost. The worker completes every buffer it holds,
+// and every later buffer is completed at once, unplayed, so nobody waiting for a buffer hangs;
+// choosing the device again opens it anew. The worker blocks SIGPIPE and closes the PCM itself, so
+// a dead pipe only fails the write. Streaming allocates nothing: the held buffers are a fixed ring.
 // ALSA's own messages on stderr are silenced.
 #include <alsa/asoundlib.h>
 

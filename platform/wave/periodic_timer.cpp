@@ -8,8 +8,8 @@
 // again from now (NextTimerDeadline). Stop raises a flag under the mutex, wakes the thread and
 // joins it, so it returns only after a running callback has ended.
 #include <chrono>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -44,15 +44,14 @@ class TClockTimer final : public IPeriodicTimer {
   void Run(std::chrono::milliseconds period, int mostMadeUp, const std::function<void()>& tick) {
     LiftThisThread();
     using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
-    Clock::time_point deadline = Clock::now() + period;
+    auto deadline = Clock::now() + period;
     std::unique_lock lock(mutex);
     while (!wake.wait_until(lock, deadline, [this] { return stopping; })) {
       lock.unlock();
       tick();
       lock.lock();
-      deadline = Clock::time_point(NextTimerDeadline(deadline.time_since_epoch(),
-                                                     Clock::now().time_since_epoch(), period,
-                                                     mostMadeUp));
+      deadline = Clock::time_point(NextTimerDeadline(
+          deadline.time_since_epoch(), Clock::now().time_since_epoch(), period, mostMadeUp));
     }
   }
 
