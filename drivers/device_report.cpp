@@ -26,9 +26,9 @@ constexpr char kPriorityNoBroker[] =
     "system bus); the audio threads run at normal priority and may be late under load.";
 
 constexpr char kRealTimeNotYet[] = "Real-time priority: not asked yet (audio is not running)";
-constexpr char kRealTimeGranted[] = "Real-time priority: yes, the audio threads run real-time";
+constexpr char kRealTimeGranted[] = "Real-time priority: yes";
 constexpr char kRealTimeNot[] =
-    "Real-time priority: no, not granted (RLIMIT_RTPRIO is %ld, rtkit %s); expect more dropouts";
+    "Real-time priority: no (RLIMIT_RTPRIO is %ld, rtkit %s); expect more dropouts";
 constexpr char kRtkitRefused[] = "refused";
 constexpr char kRtkitSilent[] = "did not answer";
 

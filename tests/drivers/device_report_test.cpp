@@ -45,15 +45,15 @@ TEST(DeviceReport, TheRealTimeLineSaysWhyThereIsNoGrant) {
     const char* line;
   };
   const Case cases[] = {
-      {TRealTimeGrant::kGranted, 0, "Real-time priority: yes, the audio threads run real-time"},
+      {TRealTimeGrant::kGranted, 0, "Real-time priority: yes"},
       {TRealTimeGrant::kRefused, 0,
-       "Real-time priority: no, not granted (RLIMIT_RTPRIO is 0, rtkit refused); expect more "
+       "Real-time priority: no (RLIMIT_RTPRIO is 0, rtkit refused); expect more "
        "dropouts"},
       {TRealTimeGrant::kNoBroker, 0,
-       "Real-time priority: no, not granted (RLIMIT_RTPRIO is 0, rtkit did not answer); expect "
+       "Real-time priority: no (RLIMIT_RTPRIO is 0, rtkit did not answer); expect "
        "more dropouts"},
       {TRealTimeGrant::kRefused, 5,
-       "Real-time priority: no, not granted (RLIMIT_RTPRIO is 5, rtkit refused); expect more "
+       "Real-time priority: no (RLIMIT_RTPRIO is 5, rtkit refused); expect more "
        "dropouts"},
       {std::nullopt, 0, "Real-time priority: not asked yet (audio is not running)"},
   };

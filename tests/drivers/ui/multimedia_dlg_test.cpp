@@ -55,7 +55,7 @@ class TFakePort final : public IMultiMediaPort {
   TStr GetRealTimeText() const override { return realTime; }
 
   int resolution = 5, inDelay = 400, outDelay = 400, in = 1, out = 1, underruns = 0, dropouts = 0;
-  TStr realTime = "Real-time priority: yes, the audio threads run real-time";
+  TStr realTime = "Real-time priority: yes";
   int refused = -1;  // a device index that cannot be opened
   std::vector<std::string> log;
 
@@ -129,7 +129,7 @@ TEST_F(MultiMediaDlgTest, ShowsTheDropoutsAndWhyThereIsNoRealTime) {
   port.dropouts = 7;
   port.underruns = 2;
   port.realTime =
-      "Real-time priority: no, not granted (RLIMIT_RTPRIO is 0, rtkit refused); expect more "
+      "Real-time priority: no (RLIMIT_RTPRIO is 0, rtkit refused); expect more "
       "dropouts";
   Open();
   EXPECT_EQ(Text(kIdcSoundcardUnderruns), "Dropouts since the device opened: 7 (2 underruns)");
