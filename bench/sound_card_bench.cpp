@@ -8,7 +8,9 @@
 // The first form holds every voice's note for S seconds (10 by default), then releases and
 // presses the key K times (8 by default), and prints one line: the voices, the play-ahead and
 // resolution, whether the audio threads got real-time priority, key to sound (median and
-// largest of the K presses, in ms), the underruns the device reported, and how often a thread
+// largest of the K presses, in ms), the underruns the device reported, the dropouts the port
+// counted (underruns, and blocks handed over when the device had all but run dry), the longest
+// pause between two blocks the program handed to the device, and how often a thread
 // of the audio threads' priority that does nothing but sleep one sound-server cycle (128
 // frames) woke more than a cycle late, and how late the worst wake-up was: what the machine
 // does to real-time threads, the server's included, while the run lasts. Key to sound is the
@@ -186,6 +188,43 @@ class TWakeProbe {
   std::thread thread;
 };
 
+// A thread at the audio threads' priority that looks every half millisecond at the blocks
+// the port has handed over and keeps the longest time the count stood still: what the sink
+// heard late even when every frame came whole.
+class TWritePause {
+ public:
+  explicit TWritePause(const TMultiMedia& port) : port(port), thread([this] { Run(); }) {
+    SetTimeCriticalPriority(thread.native_handle());
+  }
+  ~TWritePause() { Stop(); }
+  void Stop() {
+    stop.store(true);
+    if (thread.joinable()) thread.join();
+  }
+  double LongestMs() const { return std::chrono::duration<double, std::milli>(longest).count(); }
+
+ private:
+  void Run() {
+    int64_t blocks = port.BlocksWritten();
+    auto since = Clock::now();
+    while (!stop.load()) {
+      std::this_thread::sleep_for(500us);
+      const auto now = Clock::now();
+      const int64_t seen = port.BlocksWritten();
+      if (seen == blocks) continue;
+      longest =
+          std::max(longest, std::chrono::duration_cast<std::chrono::nanoseconds>(now - since));
+      blocks = seen;
+      since = now;
+    }
+  }
+
+  const TMultiMedia& port;
+  std::atomic<bool> stop{false};
+  std::chrono::nanoseconds longest{0};
+  std::thread thread;
+};
+
 // Milliseconds from one press of the key until its first block plays; negative when the
 // device played nothing for a second.
 double PressOnce(TStandardPatch& patch, TMultiMedia& port) {
@@ -220,6 +259,7 @@ int Play(const TOptions& options, const char* program) {
   port.SetRate(kRate44100);
   port.StartAudio();
   TWakeProbe probe;
+  TWritePause pause(port);
   TStandardPatch patch(ensemble, options.voices);
   std::this_thread::sleep_for(std::chrono::seconds(options.hold));
   std::vector<double> presses;
@@ -233,6 +273,8 @@ int Play(const TOptions& options, const char* program) {
   }
   port.PollDevice();
   const int underruns = port.GetDeviceStatus().underruns;
+  const int dropouts = port.GetDropouts();
+  pause.Stop();
   port.StopAudio();
   probe.Stop();
   std::sort(presses.begin(), presses.end());
@@ -240,10 +282,10 @@ int Play(const TOptions& options, const char* program) {
   const double largest = presses.empty() ? 0 : presses.back();
   std::printf(
       "voices %2d  play-ahead %3d ms  resolution %2d ms  real-time %-3s  "
-      "key to sound median %5.1f ms  max %5.1f ms  underruns %d  late wake-ups %d (worst "
-      "%.1f ms)\n",
+      "key to sound median %5.1f ms  max %5.1f ms  underruns %d  dropouts %d  longest pause "
+      "%.1f ms  late wake-ups %d (worst %.1f ms)\n",
       options.voices, options.delay, options.resolution, refused ? "no" : "yes", median, largest,
-      underruns, probe.Late(), probe.WorstMs());
+      underruns, dropouts, pause.LongestMs(), probe.Late(), probe.WorstMs());
   return 0;
 }
 

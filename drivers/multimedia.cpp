@@ -346,6 +346,15 @@ TDeviceStatus TMultiMedia::GetDeviceStatus() const {
   return report.Status(XrunCount());
 }
 
+int TMultiMedia::GetDropouts() const {
+  const TDeviceStatus status = GetDeviceStatus();
+  return status.underruns + status.dropouts;
+}
+
+TStr TMultiMedia::GetRealTimeText() const {
+  return RealTimeLine(report.Priority(), RtprioLimit());
+}
+
 void TMultiMedia::PollDevice() {
   if (waveOut && waveOut->IsLost()) report.NoteOutputStopped();
   if (waveIn && waveIn->IsLost()) report.NoteInputStopped();

@@ -136,6 +136,8 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   int SetOutputIndex(int i) override;
   void SetInputForced(int forced) override;
   int GetUnderruns() const override { return GetDeviceStatus().underruns; }
+  int GetDropouts() const override;
+  TStr GetRealTimeText() const override;
 
   // Shows the kept texts of failed opens, unless the engine lock is held. UI thread.
   void ShowNotices();
@@ -190,6 +192,7 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   void MmapPump();
   bool NextBlock(bool isLong, TBlock& block);
   void HandOver(const TBlock& block);
+  void NoteDelay(int64_t delayFrames, int underruns);
   void Record(int64_t ahead);
   TWaveBuffer& Buffer(Pool pool, int i) { return pools[pool][i]; }
   int ChangeDevice(int& index, int count, int i);
@@ -217,7 +220,9 @@ class TMultiMedia final : public TSampleDriver, public IMultiMediaPort {
   int startIn = 0, startOut = 0;
   bool inChosen = false, outChosen = false;
   TDeviceReport report;
-  bool mmapDry = false;  // the library's device has played everything (pump thread)
+  bool mmapDry = false;   // the library's device has played everything (pump thread)
+  int underrunsSeen = 0;  // the output's underruns at the last block (pump thread)
+  bool delayLow = false;  // the last block found the output's delay below a period
 
   // Buffers: four pools of 300, each buffer kBufferBytes of samples.
   std::vector<int16_t> memory;

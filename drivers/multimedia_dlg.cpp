@@ -1,4 +1,7 @@
-// The "Soundcard Properties" dialog.
+// The "Soundcard Properties" dialog. Beside the devices, resolution and delays it shows, kept
+// up to date while it is open, the dropouts since the device opened (underruns, and blocks that
+// came when the device had all but run dry) and whether the audio threads run at real-time
+// priority, and if not why: both tell the user more about clicks than the delays do.
 #include "drivers/multimedia_dlg.h"
 
 #include <cstdio>
@@ -37,7 +40,8 @@ class TMultiMediaPropDlg final : public TDlg, public virtual IMultiMediaPropDlg 
            new TStatic(this, kIdcSoundcardRecordAheadTime)},
         out{new TComboBox(this, kIdcSoundcardOutPort), new TSlider(this, kIdcSoundcardPlayAhead),
             new TStatic(this, kIdcSoundcardPlayAheadTime)},
-        underruns(new TStatic(this, kIdcSoundcardUnderruns)) {
+        underruns(new TStatic(this, kIdcSoundcardUnderruns)),
+        realTime(new TStatic(this, kIdcSoundcardRealTime)) {
     for (int i = 0; i < 3; ++i) resolution[i] = new TRadioButton(this, kIdcSoundcard5Ms + i);
     port.SetInputForced(1);
     startIn = port.GetInputIndex();
@@ -61,11 +65,13 @@ class TMultiMediaPropDlg final : public TDlg, public virtual IMultiMediaPropDlg 
     StartTimer(kUnderrunTickMs);
   }
 
-  // The underrun count follows the device while the dialog is open.
+  // The dropout count and the priority follow the device while the dialog is open.
   void OnTimer() override {
-    char text[64];
-    std::snprintf(text, sizeof text, "Underruns since the device opened: %d", port.GetUnderruns());
+    char text[96];
+    std::snprintf(text, sizeof text, "Dropouts since the device opened: %d (%d underruns)",
+                  port.GetDropouts(), port.GetUnderruns());
     underruns->SetText(text);
+    realTime->SetText(port.GetRealTimeText());
   }
 
   void CloseWindow(int retVal) override {
@@ -161,6 +167,7 @@ class TMultiMediaPropDlg final : public TDlg, public virtual IMultiMediaPropDlg 
   const bool focusOutput;
   TPortRow in, out;
   TStatic* underruns;
+  TStatic* realTime;
   TRadioButton* resolution[3];
   int blockMs = 5;
   bool settingTrackbars = false;

@@ -32,6 +32,11 @@ class IMultiMediaPort {
   virtual void SetInputForced(int forced) = 0;
   // Underruns of the devices since they were opened.
   virtual int GetUnderruns() const = 0;
+  // Dropouts since the devices were opened: the underruns, and the blocks handed over while
+  // the output had all but run dry (through a sound server most dropouts show only so).
+  virtual int GetDropouts() const = 0;
+  // Whether the audio threads run at real-time priority, and if not why (RealTimeLine).
+  virtual TStr GetRealTimeText() const = 0;
 
  protected:
   ~IMultiMediaPort() = default;

@@ -6,6 +6,14 @@
 // one (216 n) above it. A period is skipped while more than 20 blocks beyond the target are
 // queued, and also when the next buffer of a pool is still queued at its device (the pools
 // then hold no free buffer; handing it over again would corrupt what the device plays).
+// Periods the timer's thread missed are made up at once, up to the play-ahead in periods, so a
+// late wake-up costs the queue nothing once the thread runs again; after a longer stall the
+// device has run dry and starts again once it holds the play-ahead (wave_backend.h).
+//
+// A block handed over while the device's delay had fallen below one period counts as a
+// dropout: through a sound server most of them never show as an underrun of the device. Blocks
+// that follow it while the delay stays that low (the periods made up after a stall) belong to
+// the same dropout, and those after an underrun to that underrun: neither is counted again.
 //
 // The pump gives up a block when it is stopped while it waits for the engine lock: the
 // owner stops the timer under that lock (DevicePause runs inside Suspend).
@@ -75,7 +83,8 @@ void TMultiMedia::StartStreaming() {
       ring.Append(begin, begin + longFrames * kWaveFrameBytes, &b.done);
     }
   }
-  mmapDry = false;
+  mmapDry = delayLow = false;
+  underrunsSeen = 0;
   if (mmapOpen) {
     for (int i = 0; i < outTarget; ++i) {
       Ds()->Lock(static_cast<int>(longFrames));
@@ -94,7 +103,7 @@ void TMultiMedia::StartStreaming() {
   poolCursor[kInLong] = inTarget;
   poolCursor[kOutLong] = outTarget;
   timer = MultiMediaEnv().newTimer ? MultiMediaEnv().newTimer() : NewClockTimer();
-  timer->Start(resolution, [this] { Pump(); });
+  timer->Start(resolution, outTarget.load(), [this] { Pump(); });
 }
 
 // Stops the pump and closes the devices. Each device is reset first (what it still holds comes
@@ -188,7 +197,18 @@ bool TMultiMedia::NextBlock(bool isLong, TBlock& block) {
 
 void TMultiMedia::HandOver(const TBlock& block) {
   if (block.in) waveIn->AddBuffer(*block.in);
-  if (block.out) waveOut->Write(*block.out);
+  if (!block.out) return;
+  NoteDelay(waveOut->DelayFrames(), waveOut->Xruns());
+  waveOut->Write(*block.out);
+}
+
+// Counts a dropout when the device holds less than a period as a block comes, unless the
+// block before found it as low or it underran since (`underruns`: its count so far).
+void TMultiMedia::NoteDelay(int64_t delayFrames, int underruns) {
+  const bool low = delayFrames < static_cast<int64_t>(longFrames);
+  if (low && !delayLow && underruns == underrunsSeen) report.NoteDropout();
+  delayLow = low;
+  underrunsSeen = underruns;
 }
 
 // The lag statistics of one block; `ahead` is the output's queue in blocks.
@@ -248,6 +268,7 @@ void TMultiMedia::MmapPump() {
     if (adjustment == 0 && ahead - target > kQueueWindow) return;
     TBlock block;
     if (!NextBlock(target >= ahead, block)) return;
+    NoteDelay(framesAhead, report.Status().underruns);
     written.fetch_add(1);
     Record(ahead);
     const TDsRegion* region = ds.Lock(static_cast<int>(block.frames));

@@ -104,6 +104,9 @@ struct TDeviceStatus {
   bool outputStopped = false;  // the output no longer plays (gone, full disk, dead reader)
   bool inputStopped = false;   // the input no longer records
   int underruns = 0;           // since the devices were opened
+  // Blocks handed over while the output had all but run dry, underruns aside: through a sound
+  // server most dropouts show only so.
+  int dropouts = 0;
 };
 
 // The engine of one ensemble, and at the same time its audio driver. Made by the ensemble's

@@ -348,8 +348,9 @@ void TCtrlBox::ShowDevice(IAudioInOut& driver) {
   PostMessage(WM_CTRLBOX_DEVICE);
   driver.PollDevice();
   const TDeviceStatus device = driver.GetDeviceStatus();
-  if (device.underruns > underrunsSeen) underrunTicks = kUnderrunShownTicks;
-  underrunsSeen = device.underruns;
+  const int dropouts = device.underruns + device.dropouts;  // a dropout shows as an underrun
+  if (dropouts > underrunsSeen) underrunTicks = kUnderrunShownTicks;
+  underrunsSeen = dropouts;
   ShowDeviceText(device);
   if (underrunTicks > 0) --underrunTicks;
 }

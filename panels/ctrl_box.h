@@ -13,7 +13,8 @@
 // polls the audio port's device (IAudioInOut::PollDevice, which tells the user once when
 // output or input stops) and shows its state in the status display beside the usage text:
 // "Output stopped", "Input stopped", or "Underrun" for three seconds after the device
-// underran; a stop shows there while the message box that tells it is still open.
+// underran or a block came when it had all but run dry (a dropout); a stop shows there while
+// the message box that tells it is still open.
 //
 // Settings: "ControlX", "ControlY" (a hidden box is kept 5000 pixels to the left, so one
 // stored below -500 starts hidden) and "ShowHints" (default 1: hints on).

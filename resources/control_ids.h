@@ -228,3 +228,4 @@ inline constexpr int kIdcSoundcardRecordAheadTime = 9007;
 inline constexpr int kIdcSoundcardPlayAhead = 9008;
 inline constexpr int kIdcSoundcardPlayAheadTime = 9009;
 inline constexpr int kIdcSoundcardUnderruns = 9010;
+inline constexpr int kIdcSoundcardRealTime = 9011;

@@ -30,8 +30,12 @@ constexpr TDialogItem kPorts[] = {
      .width = 8},
     {.kind = K::Static,
      .id = kIdcSoundcardUnderruns,
-     .text = "Underruns since the device opened: 0",
-     .width = 40},
+     .text = "Dropouts since the device opened: 0 (0 underruns)",
+     .width = 48},
+    {.kind = K::Static,
+     .id = kIdcSoundcardRealTime,
+     .text = "Real-time priority: not asked yet (audio is not running)",
+     .width = 48},
 };
 constexpr TDialogItem kHints[] = {
     {.kind = K::Static, .text = "Reduce values for shorter delay."},

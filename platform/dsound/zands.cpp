@@ -8,8 +8,10 @@
 // play-ahead allows (ServerCycleFrames). DsLock hands out zero-filled staging behind what is
 // already committed; DsUnLock commits it and copies as much of the staging into the ring as
 // the ring can take now. What does not fit stays staged and goes out with the next call, so no
-// call ever blocks. An underrun is recovered at the next call (the stream is prepared again
-// and restarted by the next write). The frames ahead are the ALSA delay (what the device has
+// call ever blocks. The stream starts once the device holds the caller's play-ahead
+// (StartFrames), at DsStart and again after an underrun, which is recovered at the next call
+// (the stream is prepared again): it never plays on with one block against a sound server's
+// longer cycle. The frames ahead are the ALSA delay (what the device has
 // not played yet) plus the staged frames. A device that cannot be recovered (gone, or a file
 // device that fails to write) is closed, so DsLock answers null from then on; SIGPIPE is
 // blocked around every write, so a dead pipe only fails it.
@@ -44,6 +46,7 @@ struct TDsState {
   int locked = 0;
   TDsRegion region{};
   TWaveLayout layout = kLayout;
+  snd_pcm_sframes_t startFrames = 1;  // what the device holds before it plays
 };
 
 TDsState& State() {
@@ -87,6 +90,13 @@ void Drop(TDsState& s) {
   s.head = s.tail = s.locked = 0;
 }
 
+// Starts a prepared stream once the device holds the play-ahead.
+void StartWhenHeld(TDsState& s) {
+  if (!s.started || snd_pcm_state(s.pcm) != SND_PCM_STATE_PREPARED) return;
+  snd_pcm_sframes_t held = 0;
+  if (snd_pcm_delay(s.pcm, &held) == 0 && held >= s.startFrames) snd_pcm_start(s.pcm);
+}
+
 // Moves staged frames into the device as far as it takes them now, recovering an underrun.
 void Flush() {
   TDsState& s = State();
@@ -109,7 +119,7 @@ void Flush() {
       continue;
     }
     s.head += static_cast<int>(n);
-    if (s.started && snd_pcm_state(s.pcm) == SND_PCM_STATE_PREPARED) snd_pcm_start(s.pcm);
+    StartWhenHeld(s);
   }
   if (s.head == s.tail) s.head = s.tail = 0;
 }
@@ -146,6 +156,10 @@ int DsOpen(int id, void*) {
   s.pcm = pcm;
   s.head = s.tail = s.locked = 0;
   s.started = false;
+  snd_pcm_uframes_t buffer = 0, period = 0;
+  snd_pcm_get_params(pcm, &buffer, &period);
+  s.startFrames = StartFrames(
+      {static_cast<uint32_t>(period), static_cast<uint32_t>(buffer), s.layout.aheadFrames});
   return 1;
 }
 
@@ -161,7 +175,7 @@ void DsStart(void) {
   TDsState& s = State();
   s.started = true;
   Flush();
-  if (s.pcm && snd_pcm_state(s.pcm) == SND_PCM_STATE_PREPARED) snd_pcm_start(s.pcm);
+  if (s.pcm) StartWhenHeld(s);
 }
 
 void DsStop(void) {

@@ -7,10 +7,10 @@
  *
  * DsLock hands out a region of `frames` 16-bit stereo frames to be filled, valid until
  * DsUnLock commits it; the region is always one contiguous, zero-filled staging block (second
- * is null). DsGetNumSamplesAhead counts the frames committed and not yet played. No call
- * blocks: what the device cannot take yet stays staged and goes out with the next call.
- * One thread at a time (the port's pump, or its user-interface thread while the pump is
- * stopped). */
+ * is null). DsGetNumSamplesAhead counts the frames committed and not yet played. After DsStart
+ * the device plays once it holds the play-ahead of DsSetLayout, and again so after it ran dry. No
+ * call blocks: what the device cannot take yet stays staged and goes out with the next call. One
+ * thread at a time (the port's pump, or its user-interface thread while the pump is stopped). */
 #ifndef ZANDORINE_ZANDS_H
 #define ZANDORINE_ZANDS_H
 

@@ -17,12 +17,15 @@
 // reset or close is seen within one slice.
 //
 // Underruns and overruns are recovered (snd_pcm_recover) and counted; frames handed over
-// before an underrun count as played. A device that vanishes (unplugged, sound server
-// restarted) or fails to take frames (a file device on a full disk, a pipe whose reader ended)
-// cannot be recovered: it is lost. The worker completes every buffer it holds, and every later
-// buffer is completed at once, unplayed, so nobody waiting for a buffer hangs; choosing the
-// device again opens it anew. The worker blocks SIGPIPE and closes the PCM itself, so a dead
-// pipe only fails the write. Streaming allocates nothing: the held buffers are a fixed ring.
+// before an underrun count as played. An output starts (again) only once it holds the opener's
+// play-ahead (ALSA's start threshold, StartFrames), so after an underrun it does not play on
+// with one block queued against a sound server's longer cycle. The delay the device reports
+// is kept at every look, with the time it was read, for DelayFrames. A device that vanishes
+// (unplugged, sound server restarted) or fails to take frames (a file device on a full disk, a pipe
+// whose reader ended) cannot be recovered: it is lost. The worker completes every buffer it holds,
+// and every later buffer is completed at once, unplayed, so nobody waiting for a buffer hangs;
+// choosing the device again opens it anew. The worker blocks SIGPIPE and closes the PCM itself, so
+// a dead pipe only fails the write. Streaming allocates nothing: the held buffers are a fixed ring.
 // ALSA's own messages on stderr are silenced.
 #include <alsa/asoundlib.h>
 
@@ -133,6 +136,15 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
     changed.wait(lock, [this] { return resetRequests == 0 || closing; });
   }
   int Xruns() const override { return xruns.load(std::memory_order_relaxed); }
+  // The delay last read, less what has played since while the stream ran.
+  int64_t DelayFrames() const override {
+    std::lock_guard lock(delayMutex);
+    if (!delaySeen.running) return delaySeen.frames;
+    const auto passed = std::chrono::steady_clock::now() - delaySeen.at;
+    const int64_t playedSince =
+        std::chrono::duration_cast<std::chrono::microseconds>(passed).count() * kWaveRate / 1000000;
+    return std::max<int64_t>(delaySeen.frames - playedSince, 0);
+  }
   bool IsLost() const override { return lost.load(std::memory_order_relaxed); }
   TWaveLayout Granted() const override { return granted; }
 
@@ -257,11 +269,18 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
     snd_pcm_sframes_t delay = 0;
     const int status = snd_pcm_delay(pcm, &delay);
     if (status < 0) {
+      SeeDelay(0, false);
       Recover(status);
       return written;
     }
     const auto pending = static_cast<uint64_t>(std::max<snd_pcm_sframes_t>(delay, 0));
+    SeeDelay(static_cast<int64_t>(pending), snd_pcm_state(pcm) == SND_PCM_STATE_RUNNING);
     return written - std::min(pending, written);
+  }
+
+  void SeeDelay(int64_t frames, bool running) {
+    std::lock_guard lock(delayMutex);
+    delaySeen = {frames, running, std::chrono::steady_clock::now()};
   }
 
   // How long until the oldest held buffer has played, within 1 ms .. kWaitMs. Mutex held.
@@ -330,6 +349,14 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
   int resetRequests = 0;
   std::atomic<bool> lost{false};
   std::atomic<int> xruns{0};
+  // The device's delay as the worker last read it.
+  struct TDelaySeen {
+    int64_t frames = 0;
+    bool running = false;  // playing on since: the delay shrinks with the time passed
+    std::chrono::steady_clock::time_point at;
+  };
+  mutable std::mutex delayMutex;
+  TDelaySeen delaySeen;
   const TWaveLayout granted;
   std::thread worker;
 };
@@ -396,7 +423,9 @@ bool SetWaveFormat(snd_pcm_t* pcm, snd_pcm_access_t access, const TWaveLayout* l
   snd_pcm_sw_params_t* software;
   snd_pcm_sw_params_alloca(&software);
   snd_pcm_sw_params_current(pcm, software);
-  snd_pcm_sw_params_set_start_threshold(pcm, software, 1);
+  // An output waits for its play-ahead before it plays, at the start and after an underrun.
+  const bool playback = snd_pcm_stream(pcm) == SND_PCM_STREAM_PLAYBACK;
+  snd_pcm_sw_params_set_start_threshold(pcm, software, playback ? StartFrames(granted) : 1);
   // A sound server's plug-in takes the wake-up as the cycle it asks the server for.
   snd_pcm_sw_params_set_avail_min(pcm, software, ServerCycleFrames(granted));
   snd_pcm_sw_params(pcm, software);

@@ -10,8 +10,9 @@
 // Sets 16-bit stereo at 44100 Hz with `access` on `pcm`. With a layout it also asks for a
 // period of at least layout->periodFrames and a buffer of at least layout->bufferFrames
 // (nearest the device grants where it cannot), applies the parameters, asks to be woken
-// every ServerCycleFrames of the granted layout, and lets the stream start with its first
-// frame; without one it only tests that the device takes the format.
+// every ServerCycleFrames of the granted layout, and lets an output start once it holds
+// StartFrames of the granted layout (an input with its first frame); without one it only tests
+// that the device takes the format.
 // False when refused.
 bool SetWaveFormat(snd_pcm_t* pcm, snd_pcm_access_t access, const TWaveLayout* layout = nullptr);
 

@@ -29,10 +29,47 @@ class TFakeWaveBackend::TDevice final : public IWaveOut, public IWaveIn {
   void Reset() override {
     std::lock_guard lock(backend.mutex);
     while (!held.empty()) Finish();
+    playedInFront = 0;
+    playing = false;
   }
   int Xruns() const override { return xruns; }
+  int64_t DelayFrames() const override {
+    std::lock_guard lock(backend.mutex);
+    return backend.scriptedDelay >= 0 ? backend.scriptedDelay : HeldFrames() - playedInFront;
+  }
   bool IsLost() const override { return lost; }
   TWaveLayout Granted() const override { return layout; }
+
+  int64_t HeldFrames() const {
+    int64_t frames = 0;
+    for (const TWaveBuffer* buffer : held) frames += buffer->bytes / kWaveFrameBytes;
+    return frames;
+  }
+
+  // Plays up to `frames` frames in time; the buffers finished.
+  int Play(int frames) {
+    if (!playing && HeldFrames() - playedInFront >= StartFrames(layout)) playing = true;
+    int finished = 0;
+    while (playing && frames > 0) {
+      if (held.empty()) {  // ran dry: waits for the play-ahead again
+        ++xruns;
+        playing = false;
+        break;
+      }
+      const TWaveBuffer& buffer = *held.front();
+      const int64_t length = buffer.bytes / kWaveFrameBytes;
+      const int64_t now = std::min<int64_t>(length - playedInFront, frames);
+      playedInFront += now;
+      frames -= static_cast<int>(now);
+      if (playedInFront == length) {
+        backend.played.insert(backend.played.end(), buffer.data, buffer.data + buffer.bytes / 2);
+        playedInFront = 0;
+        Finish();
+        ++finished;
+      }
+    }
+    return finished;
+  }
 
   // Marks the oldest held buffer done and posts it.
   void Finish() {
@@ -51,6 +88,8 @@ class TFakeWaveBackend::TDevice final : public IWaveOut, public IWaveIn {
   std::deque<TWaveBuffer*> held;
   bool paused = false;
   bool started = false;
+  bool playing = false;       // an output playing in time (PlayFrames)
+  int64_t playedInFront = 0;  // frames of the oldest held buffer played so far
   std::atomic<bool> lost{false};
   std::atomic<int> xruns{0};
 
@@ -131,6 +170,28 @@ int TFakeWaveBackend::CompleteInputs(int count, const std::vector<int16_t>& sour
     }
   }
   return finished;
+}
+
+int TFakeWaveBackend::PlayFrames(int frames) {
+  std::lock_guard lock(mutex);
+  int finished = 0;
+  for (TDevice* device : open) {
+    if (device->output && !device->paused) finished += device->Play(frames);
+  }
+  return finished;
+}
+
+void TFakeWaveBackend::SetDelay(int64_t frames) {
+  std::lock_guard lock(mutex);
+  scriptedDelay = frames;
+}
+
+int64_t TFakeWaveBackend::OutputDelay() const {
+  std::lock_guard lock(mutex);
+  for (const TDevice* device : open) {
+    if (device->output) return device->DelayFrames();
+  }
+  return 0;
 }
 
 void TFakeWaveBackend::Lose(std::string_view name) {

@@ -5,8 +5,11 @@
 // recording buffers with given samples; both mark them done and post the same messages into
 // the same queue the ALSA backend does; a device's buffer is the size it was asked for. Lose makes
 // a device vanish: it completes everything it holds and every later buffer at once, as the ALSA
-// backend does. A log records the opens and closes ("open out <name>", "open in <name> failed:
-// busy", "close out <name>", ...).
+// backend does. PlayFrames plays instead as a device does in time, frame by frame: an output
+// starts once it holds its play-ahead (StartFrames), underruns when it runs dry, and starts
+// again once it holds the play-ahead again; its delay is what it holds unplayed (SetDelay
+// scripts one instead). A log records the opens and closes ("open out <name>", "open in <name>
+// failed: busy", "close out <name>", ...).
 //
 // Thread-safe: the code under test may run its pump in another thread.
 #pragma once
@@ -44,6 +47,14 @@ class TFakeWaveBackend final : public IWaveBackend {
   void Lose(std::string_view name);
   // Adds `count` underruns to every open device.
   void AddXruns(int count);
+  // Every open output that is not paused plays `frames` frames of what it holds, as a device
+  // does in the time they take; one that runs dry while playing underruns. Returns the buffers
+  // finished.
+  int PlayFrames(int frames);
+  // From now on every output reports a delay of `frames` (negative: what it holds unplayed).
+  void SetDelay(int64_t frames);
+  // The delay the first open output reports; 0 when none is open.
+  int64_t OutputDelay() const;
 
   // Samples played so far by outputs (concatenated, in completion order).
   std::vector<int16_t> Played() const;
@@ -80,4 +91,5 @@ class TFakeWaveBackend final : public IWaveBackend {
   std::vector<int16_t> played;
   std::vector<std::string> log;
   TWaveLayout outputLayout;
+  int64_t scriptedDelay = -1;
 };

@@ -2,12 +2,14 @@
 //
 // The thread raises itself to real-time priority where the system (or rtkit) grants it, before
 // its first period, so that a slow grant delays no tick. It sleeps until absolute
-// CLOCK_MONOTONIC deadlines, one period apart, and runs the callback at each. A period that is
-// already past when the callback returns is not repeated: the next deadline is the first one still
-// ahead, so a stalled callback never causes a burst. Stop raises a flag under the mutex, wakes the
-// thread and joins it, so it returns only after a running callback has ended.
+// CLOCK_MONOTONIC deadlines, one period apart, and runs the callback at each. Periods that went
+// by while the thread was late (a stalled callback, or the thread not woken in time) are made up
+// at once, one callback after the other, up to the timer's bound; beyond it the timer starts
+// again from now (NextTimerDeadline). Stop raises a flag under the mutex, wakes the thread and
+// joins it, so it returns only after a running callback has ended.
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -20,11 +22,12 @@ class TClockTimer final : public IPeriodicTimer {
  public:
   ~TClockTimer() override { Stop(); }
 
-  void Start(int periodMs, std::function<void()> tick) override {
+  void Start(int periodMs, int mostMadeUp, std::function<void()> tick) override {
     Stop();
     stopping = false;
     const auto period = std::chrono::milliseconds(periodMs > 0 ? periodMs : 1);
-    thread = std::thread([this, period, tick = std::move(tick)] { Run(period, tick); });
+    thread = std::thread(
+        [this, period, mostMadeUp, tick = std::move(tick)] { Run(period, mostMadeUp, tick); });
   }
 
   void Stop() override {
@@ -38,7 +41,7 @@ class TClockTimer final : public IPeriodicTimer {
   }
 
  private:
-  void Run(std::chrono::milliseconds period, const std::function<void()>& tick) {
+  void Run(std::chrono::milliseconds period, int mostMadeUp, const std::function<void()>& tick) {
     LiftThisThread();
     using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
     auto deadline = Clock::now() + period;
@@ -47,9 +50,8 @@ class TClockTimer final : public IPeriodicTimer {
       lock.unlock();
       tick();
       lock.lock();
-      const auto now = Clock::now();
-      deadline += period;
-      if (deadline <= now) deadline = now + period - (now - deadline) % period;
+      deadline = Clock::time_point(NextTimerDeadline(
+          deadline.time_since_epoch(), Clock::now().time_since_epoch(), period, mostMadeUp));
     }
   }
 
@@ -60,6 +62,15 @@ class TClockTimer final : public IPeriodicTimer {
 };
 
 }  // namespace
+
+std::chrono::nanoseconds NextTimerDeadline(std::chrono::nanoseconds deadline,
+                                           std::chrono::nanoseconds now,
+                                           std::chrono::nanoseconds period, int mostMadeUp) {
+  const std::chrono::nanoseconds next = deadline + period;
+  if (next > now) return next;
+  const int64_t missed = (now - next) / period + 1;
+  return missed > mostMadeUp ? now : next;
+}
 
 std::unique_ptr<IPeriodicTimer> NewClockTimer() {
   return std::make_unique<TClockTimer>();

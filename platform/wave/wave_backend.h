@@ -9,7 +9,9 @@
 // the device's buffer and tells its play-ahead (TWaveLayout), so the device's buffer can hold
 // the whole play-ahead and a sound server behind it runs cycles no shorter than the period
 // where the play-ahead allows (ServerCycleFrames). A new play-ahead that changes the cycle
-// needs the device opened again.
+// needs the device opened again. An output starts playing only once it holds the play-ahead
+// (StartFrames), at the opening and again after an underrun, so that it never plays on with
+// less queued than the opener keeps ahead (and underruns again at once).
 // Destroying an open output posts kMsgWaveOutClose once it has let go of every buffer.
 //
 // Backends, one file each:
@@ -25,6 +27,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +70,10 @@ struct TWaveLayout {
 // power of two at or below the period. No more than the buffer.
 uint32_t ServerCycleFrames(const TWaveLayout& layout);
 
+// The frames an output holds before it starts playing: the play-ahead, within the buffer; 1
+// (the first frame) when the play-ahead is unknown.
+uint32_t StartFrames(const TWaveLayout& layout);
+
 // An open wave output. Destroying it stops playback, marks every buffer done and posts
 // kMsgWaveOutClose.
 class IWaveOut {
@@ -82,6 +89,9 @@ class IWaveOut {
   virtual void Reset() = 0;
   // Underruns recovered since opening.
   virtual int Xruns() const = 0;
+  // Frames handed to the device and not played yet, as it reports them (what a sound server
+  // still holds included) as of now; 0 once it has run dry. Any thread.
+  virtual int64_t DelayFrames() const = 0;
   // True once the device has gone away or refuses to play on (a full disk under a file
   // device, a pipe whose reader ended); what it held was completed and later writes are
   // completed at once, unplayed.
@@ -127,22 +137,34 @@ std::unique_ptr<IWaveBackend> NewAlsaWaveBackend();
 class IPeriodicTimer {
  public:
   virtual ~IPeriodicTimer() = default;
-  // Starts calling `tick` every `periodMs` ms. A running timer is stopped first.
-  virtual void Start(int periodMs, std::function<void()> tick) = 0;
+  // Starts calling `tick` every `periodMs` ms. Periods missed while the thread was late are
+  // made up, at most `mostMadeUp` of them (NextTimerDeadline). A running timer is stopped first.
+  virtual void Start(int periodMs, int mostMadeUp, std::function<void()> tick) = 0;
   // Stops the timer; returns once a running callback has ended. Never call it from the
   // callback itself.
   virtual void Stop() = 0;
 };
 
-// The clock thread on absolute CLOCK_MONOTONIC deadlines, at real-time priority where it is
-// granted; a late period is not repeated.
+// When the periodic timer runs next, once the period due at `deadline` has run and `now` has
+// come: one period later, even when that is already past, so a late thread makes up each period
+// it missed at once, one callback after the other (a driver that gives one block per period
+// then loses none). When more than `mostMadeUp` periods are past, the timer starts again from
+// `now` instead (due at once): a stall that long has emptied whatever the periods fill, and
+// making all of them up would overfill it. Times since any fixed epoch.
+std::chrono::nanoseconds NextTimerDeadline(std::chrono::nanoseconds deadline,
+                                           std::chrono::nanoseconds now,
+                                           std::chrono::nanoseconds period, int mostMadeUp);
+
+// The clock thread on absolute CLOCK_MONOTONIC deadlines (NextTimerDeadline), at real-time
+// priority where it is granted.
 std::unique_ptr<IPeriodicTimer> NewClockTimer();
 
 // A timer turned by hand: Tick() runs the callback once, in the calling thread, while started.
 class TManualTimer final : public IPeriodicTimer {
  public:
-  void Start(int periodMs, std::function<void()> tick) override {
+  void Start(int periodMs, int mostMadeUp, std::function<void()> tick) override {
     period = periodMs;
+    madeUp = mostMadeUp;
     callback = std::move(tick);
   }
   void Stop() override { callback = nullptr; }
@@ -153,8 +175,10 @@ class TManualTimer final : public IPeriodicTimer {
   }
   bool IsRunning() const { return static_cast<bool>(callback); }
   int Period() const { return period; }
+  int MostMadeUp() const { return madeUp; }
 
  private:
   std::function<void()> callback;
   int period = 0;
+  int madeUp = 0;
 };

@@ -1,4 +1,5 @@
-// The server cycle a wave device asks for, from the opener's layout.
+// The server cycle a wave device asks for, and the frames it holds before it plays, from the
+// opener's layout.
 //
 // A sound server (reached through its ALSA plug-in) runs its graph in cycles of the shortest
 // wake-up its clients ask for, rounded down to a power of two. The devices ask for the least
@@ -19,4 +20,9 @@ uint32_t ServerCycleFrames(const TWaveLayout& layout) {
     while (cycle > least && 2 * cycle + period > layout.aheadFrames) cycle /= 2;
   }
   return layout.bufferFrames > 0 ? std::min(cycle, layout.bufferFrames) : cycle;
+}
+
+uint32_t StartFrames(const TWaveLayout& layout) {
+  const uint32_t ahead = std::max<uint32_t>(layout.aheadFrames, 1);
+  return layout.bufferFrames > 0 ? std::min(ahead, layout.bufferFrames) : ahead;
 }

@@ -127,13 +127,43 @@ void MultiMediaFixture::Tick(int periods) {
 
 void MultiMediaFixture::Complete(int count) {
   const int64_t before = Port().OutputBlocksDone();
-  const int finished = fake.CompleteOutputs(count);
+  AwaitDone(before, fake.CompleteOutputs(count));
+}
+
+void MultiMediaFixture::AwaitDone(int64_t before, int finished) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (Port().OutputBlocksDone() < before + finished &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   EXPECT_EQ(Port().OutputBlocksDone(), before + finished);
+}
+
+MultiMediaFixture::TDelayRange MultiMediaFixture::RunThroughStall(
+    std::chrono::microseconds stall, const std::function<int(int frames)>& play,
+    const std::function<int64_t()>& delay) {
+  using namespace std::chrono_literals;
+  const std::chrono::nanoseconds period = std::chrono::milliseconds(timer->Period());
+  const std::chrono::nanoseconds stallFrom = 800ms, stallTo = stallFrom + stall;
+  const std::chrono::nanoseconds end = stallTo + 400ms;
+  const auto framesAt = [](std::chrono::nanoseconds t) { return t.count() * 44100 / 1000000000; };
+  TDelayRange range;
+  std::chrono::nanoseconds deadline = period;
+  for (std::chrono::nanoseconds now = 1ms; now <= end; now += 1ms) {
+    const int64_t before = Port().OutputBlocksDone();
+    AwaitDone(before, play(static_cast<int>(framesAt(now) - framesAt(now - 1ms))));
+    if (now < stallFrom || now >= stallTo) {
+      while (deadline <= now) {
+        timer->Tick();
+        deadline = NextTimerDeadline(deadline, now, period, timer->MostMadeUp());
+      }
+    }
+    if (now >= stallTo + 50ms) {
+      range.lowest = std::min(range.lowest, delay());
+      range.highest = std::max(range.highest, delay());
+    }
+  }
+  return range;
 }
 
 void DriveAmplitude(KSModul& saw) {

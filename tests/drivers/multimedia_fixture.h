@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,19 @@ void DriveAmplitude(KSModul& saw);
 // at 44100 Hz, gain 1, as interleaved 16-bit samples: what the port must play.
 std::vector<int16_t> SawReference(uint32_t frames);
 
+// A stall of the pump's timer thread, and the underruns it may cost at the default play-ahead
+// of 30 ms: none up to the play-ahead, one beyond.
+struct TStall {
+  const char* name;
+  std::chrono::microseconds length;
+  int underruns;
+};
+inline constexpr TStall kStalls[] = {
+    {"None", std::chrono::microseconds(0), 0},
+    {"FourAndAHalfPeriods", std::chrono::microseconds(22500), 0},
+    {"HundredMs", std::chrono::microseconds(100000), 1},
+};
+
 class MultiMediaFixture : public ::testing::Test {
  protected:
   // `backend`: null for the fake backend; `dsFolder`: where libzands.so is looked for.
@@ -70,6 +86,22 @@ class MultiMediaFixture : public ::testing::Test {
   // Lets the fake output finish `count` buffers (all when negative) and waits until the port
   // has counted them.
   void Complete(int count = -1);
+  // Waits until the port has counted `finished` more completed output blocks than `before`.
+  void AwaitDone(int64_t before, int finished);
+
+  // The lowest and highest delay of the output, in frames, seen from 50 ms after a stall on.
+  struct TDelayRange {
+    int64_t lowest = INT64_MAX;
+    int64_t highest = INT64_MIN;
+  };
+  // Runs the started port on a scripted clock in steps of 1 ms: 800 ms of play, then `stall` in
+  // which the pump's timer does not run while the device plays on, then 400 ms more. At each
+  // step the device plays the step's frames in time (`play`, which returns the output blocks it
+  // finished), then the timer runs the pump at each deadline that has come, as the clock thread
+  // does (NextTimerDeadline). `delay` reads the output's delay in frames.
+  TDelayRange RunThroughStall(std::chrono::microseconds stall,
+                              const std::function<int(int frames)>& play,
+                              const std::function<int64_t()>& delay);
 
   TTempSettings settings;
   TFakeWaveBackend fake{{"default", "mic"}, {"default", "usb"}};

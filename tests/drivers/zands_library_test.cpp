@@ -1,6 +1,8 @@
 // The sound-card port with test builds of libzands.so: a missing library, one that lacks an
 // entry point, and one whose regions always come in two parts; and the low-latency pump's
-// recovery after the queue ran empty.
+// recovery after the queue ran empty and through a stall of its timer. (The real library on
+// ALSA's null device cannot show a stall: that device plays everything at once and never
+// underruns; the benchmark runs it through a sound server.)
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -51,6 +53,7 @@ class SplitLibrary : public MultiMediaFixture {
     played = reinterpret_cast<const std::vector<int16_t>* (*)()>(dlsym(handle, "FakeDsPlayed"))();
     play = reinterpret_cast<void (*)(int)>(dlsym(handle, "FakeDsPlay"));
     layout = reinterpret_cast<const int* (*)()>(dlsym(handle, "FakeDsLayout"))();
+    ahead = reinterpret_cast<int (*)()>(dlsym(handle, "DsGetNumSamplesAhead"));
   }
   void TearDown() override { dlclose(handle); }
 
@@ -68,6 +71,7 @@ class SplitLibrary : public MultiMediaFixture {
   const std::vector<int16_t>* played = nullptr;
   void (*play)(int) = nullptr;
   const int* layout = nullptr;  // period and play-ahead the port set, in frames
+  int (*ahead)() = nullptr;     // frames committed and not played
 };
 
 TEST_F(SplitLibrary, ListsItsNamedDevicesAfterTheWaveDevices) {
@@ -116,5 +120,34 @@ TEST_F(SplitLibrary, AnEmptiedQueueIsFilledAgain) {
   EXPECT_EQ(Port().BlocksWritten(), before + 3);
   Port().StopAudio();
 }
+
+class SplitLibraryStalls : public SplitLibrary, public testing::WithParamInterface<TStall> {};
+
+// The same stalls as on the wave path: at most one underrun, the play-ahead back within a
+// block 50 ms later, and every block committed once, in order.
+TEST_P(SplitLibraryStalls, CostAtMostOneUnderrunAndTheDelayComesBack) {
+  Start(30);
+  const size_t silent = played->size();
+  EXPECT_EQ(silent, 2u * 6 * 224);
+  const TDelayRange range = RunThroughStall(
+      GetParam().length,
+      [this](int frames) {
+        play(frames);
+        return 0;
+      },
+      [this] { return int64_t{ahead()}; });
+  EXPECT_EQ(Port().GetDeviceStatus().underruns, GetParam().underruns);
+  // The pump counts whole blocks ahead, rounded down: its queue stands up to a block above the
+  // wave path's even without a stall.
+  EXPECT_GE(range.lowest, 5 * 224);
+  EXPECT_LE(range.highest, 8 * 224);
+  const std::vector<int16_t> sound(played->begin() + silent, played->end());
+  ASSERT_GT(sound.size(), 800u * 44 * 2);
+  EXPECT_EQ(sound, SawReference(static_cast<uint32_t>(sound.size() / 2)));
+  Port().StopAudio();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SplitLibraryStalls, testing::ValuesIn(kStalls),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

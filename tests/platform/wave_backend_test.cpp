@@ -186,8 +186,34 @@ TEST(WaveLayout, TheServerCycleIsNoShorterThanTheBlockWhereThePlayAheadHoldsIt) 
   }
 }
 
+// What SetWaveFormat asks of ALSA's software side for a 5-ms block and 20 ms ahead, on `device`.
+struct TSoftware {
+  TWaveLayout granted;
+  snd_pcm_uframes_t wake = 0;   // avail_min
+  snd_pcm_uframes_t start = 0;  // start threshold
+};
+TSoftware SoftwareOf(const char* device, snd_pcm_stream_t stream) {
+  TSoftware result;
+  snd_pcm_t* pcm = nullptr;
+  EXPECT_EQ(snd_pcm_open(&pcm, device, stream, SND_PCM_NONBLOCK), 0) << device;
+  if (!pcm) return result;
+  const TWaveLayout asked{224, 5600, 882};
+  EXPECT_TRUE(SetWaveFormat(pcm, SND_PCM_ACCESS_RW_INTERLEAVED, &asked)) << device;
+  snd_pcm_sw_params_t* software;
+  snd_pcm_sw_params_alloca(&software);
+  snd_pcm_sw_params_current(pcm, software);
+  snd_pcm_sw_params_get_avail_min(software, &result.wake);
+  snd_pcm_sw_params_get_start_threshold(software, &result.start);
+  snd_pcm_uframes_t buffer = 0, period = 0;
+  snd_pcm_get_params(pcm, &buffer, &period);
+  result.granted = {uint32_t(period), uint32_t(buffer), asked.aheadFrames};
+  snd_pcm_close(pcm);
+  return result;
+}
+
 // Opened with a block as its period and a play-ahead, the device's period is no shorter than
-// the block, its buffer holds the play-ahead, and it asks to be woken once per server cycle.
+// the block, its buffer holds the play-ahead, it asks to be woken once per server cycle, and an
+// output starts (again, after an underrun) only once it holds the play-ahead; an input at once.
 // (ALSA's null device plays at once, so when a buffer counts as played is checked on the
 // queue above.)
 TEST(AlsaWave, TheDeviceHoldsThePlayAheadInPeriodsOfABlock) {
@@ -204,20 +230,51 @@ TEST(AlsaWave, TheDeviceHoldsThePlayAheadInPeriodsOfABlock) {
       EXPECT_GE(granted.periodFrames, asked.periodFrames) << device;
       EXPECT_GE(granted.bufferFrames, asked.aheadFrames) << device;
     }
-    snd_pcm_t* pcm = nullptr;
-    ASSERT_EQ(snd_pcm_open(&pcm, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK), 0);
-    const TWaveLayout asked{224, 5600, 882};
-    ASSERT_TRUE(SetWaveFormat(pcm, SND_PCM_ACCESS_RW_INTERLEAVED, &asked));
-    snd_pcm_sw_params_t* software;
-    snd_pcm_sw_params_alloca(&software);
-    snd_pcm_sw_params_current(pcm, software);
-    snd_pcm_uframes_t wake = 0;
-    snd_pcm_sw_params_get_avail_min(software, &wake);
-    snd_pcm_uframes_t buffer = 0, period = 0;
-    snd_pcm_get_params(pcm, &buffer, &period);
-    EXPECT_EQ(wake, ServerCycleFrames({uint32_t(period), uint32_t(buffer), 882})) << device;
-    EXPECT_GE(wake, 224u) << device;
-    snd_pcm_close(pcm);
+    const TSoftware software = SoftwareOf(device, SND_PCM_STREAM_PLAYBACK);
+    EXPECT_EQ(software.wake, ServerCycleFrames(software.granted)) << device;
+    EXPECT_GE(software.wake, 224u) << device;
+    EXPECT_EQ(software.start, 882u) << device;
+  }
+  EXPECT_EQ(SoftwareOf("zanin", SND_PCM_STREAM_CAPTURE).start, 1u);
+}
+
+// The frames an output holds before it plays: the play-ahead, within the buffer.
+TEST(WaveLayout, AnOutputStartsOnceItHoldsThePlayAhead) {
+  EXPECT_EQ(StartFrames({224, 5600, 1344}), 1344u);
+  EXPECT_EQ(StartFrames({224, 1000, 1344}), 1000u);  // no more than the buffer
+  EXPECT_EQ(StartFrames({224, 5600, 0}), 1u);        // play-ahead unknown: the first frame
+}
+
+// The clock's next deadline after a stall: each missed period is made up at once (the
+// deadline stays in the past until they are), up to the bound; beyond it the clock starts again
+// from now. Periods of 5 ms; the period due at 0 ran and returned `stall` later.
+TEST(ClockTimer, MakesUpMissedPeriodsUpToTheBound) {
+  struct Case {
+    const char* name;
+    std::chrono::microseconds stall;
+    int bound;
+    int madeUp;                      // periods run at once
+    std::chrono::microseconds next;  // the first deadline ahead of the stall's end
+  };
+  const Case cases[] = {
+      {"none", 100us, 6, 0, 5ms},
+      {"one period", 5100us, 6, 1, 10ms},
+      {"4.5 periods", 22500us, 6, 4, 25ms},
+      {"the bound", 30100us, 6, 6, 35ms},
+      {"bound + 1", 35100us, 6, 1, 40100us},  // from now: one at once, then a period on
+      {"20 periods", 100100us, 6, 1, 105100us},
+      {"20 periods, bound 80", 100100us, 80, 20, 105ms},
+  };
+  const std::chrono::nanoseconds period = 5ms;
+  for (const Case& c : cases) {
+    const std::chrono::nanoseconds now = c.stall;
+    std::chrono::nanoseconds deadline = NextTimerDeadline(0ns, now, period, c.bound);
+    int madeUp = 0;
+    for (; deadline <= now && madeUp < 100; ++madeUp) {
+      deadline = NextTimerDeadline(deadline, now, period, c.bound);
+    }
+    EXPECT_EQ(madeUp, c.madeUp) << c.name;
+    EXPECT_EQ(deadline, c.next) << c.name;
   }
 }
 
@@ -225,7 +282,7 @@ TEST(ClockTimer, TicksPeriodicallyAndStopWaitsForARunningTick) {
   auto timer = NewClockTimer();
   std::atomic<int> ticks{0};
   std::atomic<bool> inside{false};
-  timer->Start(2, [&] {
+  timer->Start(2, 0, [&] {
     inside = true;
     std::this_thread::sleep_for(5ms);
     ++ticks;

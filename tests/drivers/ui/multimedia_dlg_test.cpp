@@ -1,6 +1,7 @@
 // "Soundcard Properties" on a fake port, offscreen: trackbar ranges and texts per resolution,
 // a resolution change keeping the delays, Cancel restoring in order, a device change that
-// falls back, and "None" disabling its trackbar. Each test saves a screenshot.
+// falls back, "None" disabling its trackbar, and the dropout and real-time lines. Each test
+// saves a screenshot.
 #include "drivers/multimedia_dlg.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +52,11 @@ class TFakePort final : public IMultiMediaPort {
   int SetOutputIndex(int i) override { return Choose("SetOutputIndex ", out, i); }
   void SetInputForced(int forced) override { Note("SetInputForced " + std::to_string(forced)); }
   int GetUnderruns() const override { return underruns; }
+  int GetDropouts() const override { return dropouts; }
+  TStr GetRealTimeText() const override { return realTime; }
 
-  int resolution = 5, inDelay = 400, outDelay = 400, in = 1, out = 1, underruns = 0;
+  int resolution = 5, inDelay = 400, outDelay = 400, in = 1, out = 1, underruns = 0, dropouts = 0;
+  TStr realTime = "Real-time priority: yes";
   int refused = -1;  // a device index that cannot be opened
   std::vector<std::string> log;
 
@@ -137,6 +141,23 @@ TEST_F(MultiMediaDlgTest, TrackbarsCountBlocksOfTheResolution) {
   in->setValue(7);
   EXPECT_EQ(port.inDelay, 140);
   EXPECT_EQ(Text(kIdcSoundcardRecordAheadTime), "140 ms");
+}
+
+// The dropouts (with the underruns among them) and the real-time line follow the port; the
+// hint on clicks stays.
+TEST_F(MultiMediaDlgTest, ShowsTheDropoutsAndWhyThereIsNoRealTime) {
+  port.dropouts = 7;
+  port.underruns = 2;
+  port.realTime =
+      "Real-time priority: no (RLIMIT_RTPRIO is 0, rtkit refused); expect more "
+      "dropouts";
+  Open();
+  EXPECT_EQ(Text(kIdcSoundcardUnderruns), "Dropouts since the device opened: 7 (2 underruns)");
+  EXPECT_EQ(Text(kIdcSoundcardRealTime), QString(port.realTime.CStr()));
+  QStringList labels;
+  for (QLabel* label : Dialog().GetWidget()->findChildren<QLabel*>()) labels << label->text();
+  EXPECT_TRUE(labels.contains("Increase values when clicks are heard."));
+  Shoot("soundcard_properties_dropouts");
 }
 
 TEST_F(MultiMediaDlgTest, AResolutionChangeKeepsTheDelays) {

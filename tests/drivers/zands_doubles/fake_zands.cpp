@@ -1,8 +1,9 @@
 // Test builds of libzands.so: one device, "fake0", whose regions are always split in two
 // separately allocated parts (so ASan sees a write past either), and whose play position the
-// test moves by hand. Built twice: complete, and (ZANDS_INCOMPLETE) without
-// DsGetNumSamplesAhead. The test reads what was committed through FakeDsPlayed, and the layout
-// the port set through FakeDsLayout.
+// test moves by hand (FakeDsPlay), as libzands.so plays: from DsStart on, once the device holds
+// the play-ahead of DsSetLayout; running dry it stops until it holds the play-ahead again. Built
+// twice: complete, and (ZANDS_INCOMPLETE) without DsGetNumSamplesAhead. The test reads what was
+// committed through FakeDsPlayed, and the layout the port set through FakeDsLayout.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,7 +17,9 @@ std::vector<int16_t> first, second;
 TDsRegion region;
 int ahead = 0;
 bool open = false;
-int layout[2] = {};  // the period and play-ahead of the last DsSetLayout
+bool started = false;  // DsStart came
+bool playing = false;  // started and held the play-ahead since it last ran dry
+int layout[2] = {};    // the period and play-ahead of the last DsSetLayout
 
 }  // namespace
 
@@ -35,9 +38,12 @@ int DsOpen(int id, void*) {
 void DsClose(void) {
   open = false;
 }
-void DsStart(void) {}
+void DsStart(void) {
+  started = true;
+}
 void DsStop(void) {
   ahead = 0;
+  started = playing = false;
 }
 TDsRegion* DsLock(int frames) {
   const int firstFrames = frames / 3;
@@ -71,6 +77,9 @@ const int* FakeDsLayout(void) {
   return layout;
 }
 void FakeDsPlay(int frames) {
+  if (started && ahead >= (layout[1] > 0 ? layout[1] : 1)) playing = true;
+  if (!playing) return;
+  if (frames > ahead) playing = false;
   ahead = ahead > frames ? ahead - frames : 0;
 }
 }
