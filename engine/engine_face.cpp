@@ -29,25 +29,6 @@ TResult WithBuffer(KSModul& module, TResult none, TUse use) {
   return none;
 }
 
-bool CanTakeBufferLength(KSModul& module, std::int64_t frames) {
-  return WithBuffer(module, false, [frames](auto& b) { return b.CanAllocate(frames); });
-}
-
-std::int64_t LargestBufferLength(KSModul& module) {
-  return WithBuffer(module, std::int64_t{0}, [](auto& b) { return b.MaxLength(); });
-}
-
-std::int64_t SetBufferLength(KSModul& module, std::int64_t frames) {
-  return WithBuffer(module, std::int64_t{0}, [frames](auto& b) {
-    b.SetLength(frames);
-    return b.LengthFrames();
-  });
-}
-
-float AudioInputValue(const CtrlSourceRec& record, int voice, int slot) {
-  return EntryOf(record).Inputs(voice)[slot];
-}
-
 // What event output `source` last sent to voice `voice`: output i of a module keeps it in state
 // word i of its voice, and a mono source feeds every voice. False when the source keeps no such
 // word (or has no voice for this one). Engine lock held.
@@ -90,14 +71,15 @@ bool ReadInPortValues(const KInPort& in, std::vector<float>& values) {
   TAudioLockGuard lock(in.GetOwner().GetOwner().GetEngineCore());
   const CtrlSourceRec* record = in.GetOwner().GetRuntime();
   if (!record) return false;
-  const KOutPort* source = in.IsAudio() ? nullptr : in.GetResolvedSource(0);
-  if (!in.IsAudio() && !source) return false;
-  std::vector<float> read(EntryOf(*record).Voices());
-  for (int v = 0; v < int(read.size()); ++v) {
-    if (!source) {
-      read[v] = AudioInputValue(*record, v, in.GetIndex());
-    } else if (!EventValue(*source, v, read[v])) {
-      return false;
+  const TEntry entry = EntryOf(*record);
+  std::vector<float> read(entry.Voices());
+  if (in.IsAudio()) {
+    for (int v = 0; v < int(read.size()); ++v) read[v] = entry.Inputs(v)[in.GetIndex()];
+  } else {
+    const KOutPort* source = in.GetResolvedSource(0);
+    if (!source) return false;
+    for (int v = 0; v < int(read.size()); ++v) {
+      if (!EventValue(*source, v, read[v])) return false;
     }
   }
   values = std::move(read);
@@ -121,10 +103,11 @@ double EngineFramesPerMs(KSModul& module) {
 
 TBufferResize ResizeBuffer(KSModul& module, std::int64_t frames, std::int64_t limit) {
   TAudioLockGuard lock(module.GetOwner().GetEngineCore());
-  if (frames >= limit || !CanTakeBufferLength(module, frames)) {
-    return {false, LargestBufferLength(module)};
-  }
-  return {true, SetBufferLength(module, frames)};
+  return WithBuffer(module, TBufferResize{false, 0}, [frames, limit](auto& b) -> TBufferResize {
+    if (frames >= limit || !b.CanAllocate(frames)) return {false, b.MaxLength()};
+    b.SetLength(frames);
+    return {true, b.LengthFrames()};
+  });
 }
 
 TSampleMemory::TSampleMemory(KSModul& module) : buffer(BuffersOf(module).SampleBufferOf(module)) {}

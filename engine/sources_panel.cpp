@@ -35,11 +35,6 @@ void StoreSourcePosition(KSModul& module, int position) {
   }
 }
 
-int SourceNumber(const KSModul& module) {
-  const CtrlSourceRec* record = module.GetRuntime();
-  return record ? record->number : module.GetCtrlNumber();
-}
-
 // The position whose table value is nearest to `value` (the first of equals).
 int NearestPosition(const float* table, float value) {
   int best = 0;
@@ -68,7 +63,7 @@ void SetSwitchPositionFromPanel(KSModul& module, int position) {
   if (position == GetCtrlPosition(module) && RoutedPosition(module) == position) return;
   StoreSourcePosition(module, position);
   if (module.IsPanelToMidiOut()) {
-    SendPosition(module, SourceNumber(module), SwitchMidiValue(module, position));
+    SendPosition(module, GetLiveSourceNumber(module), SwitchMidiValue(module, position));
   }
   MoveSwitch(module);
 }
@@ -127,8 +122,7 @@ void SetCtrlValue(KSModul& module, float value) {
   } else if (module.IsSwitch()) {
     position = static_cast<int>(std::lround(std::clamp(value, 0.0f, 127.0f)));
   } else {
-    const CtrlSourceRec* record = module.GetRuntime();
-    position = value <= (record ? record->lowValue : module.GetLowValue()) ? 63 : 64;
+    position = value <= GetLiveLowValue(module) ? 63 : 64;
   }
   RestoreCtrlPosition(module, position);
 }
@@ -291,7 +285,7 @@ void ApplyLearntController(KSModul& instrument, int controller) {
       element.SetRemoteType(kRemoteController);
       SetSourceNumber(element, controller);
     } else if (element.IsRemote() && element.GetRemoteType() == kRemoteController &&
-               SourceNumber(element) == controller) {
+               GetLiveSourceNumber(element) == controller) {
       element.SetRemote(false);
     } else {
       continue;
