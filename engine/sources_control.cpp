@@ -109,10 +109,10 @@ void SendPosition(const KSModul& module, int number, int value) {
 
 void MoveButton(KSModul& module, int position, bool send) {
   CtrlSourceRec* record = module.GetRuntime();
-  const int current = record ? LoadPosition(*record) : module.GetStoredPosition();
-  const int number = record ? record->number : module.GetCtrlNumber();
-  const float low = record ? record->lowValue : module.GetLowValue();
-  const float high = record ? record->highValue : module.GetHighValue();
+  const int current = GetCtrlPosition(module);
+  const int number = GetLiveSourceNumber(module);
+  const float low = GetLiveLowValue(module);
+  const float high = GetLiveHighValue(module);
   position = ClampPosition(position);
   int stored = position;
   switch (module.GetCtrlStyle()) {
