@@ -76,9 +76,7 @@ constexpr const char* NestedText(InsertMenu menu) {
 
 // Appends the items of `menu` to `lines`.
 void AppendItems(std::vector<TMenuRecord>& lines, InsertMenu menu) {
-  for (const TInsertBinding& b : Bindings()) {
-    if (b.menu == menu) lines.push_back(MenuItem(b.text, b.id));
-  }
+  for (const TInsertBinding& b : InsertBindingsOf(menu)) lines.push_back(MenuItem(b.text, b.id));
 }
 
 constexpr TMenuRecord kStructureTail[] = {
