@@ -18,6 +18,12 @@ std::string Contents(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A file `file` holding `text`, and a link `link` to it.
+void LinkToFile(const fs::path& link, const fs::path& file, const char* text) {
+  std::ofstream(file) << text;
+  fs::create_symlink(file, link);
+}
+
 TEST(DataFolder, OnlyAnAbsoluteHelpPathIsTaken) {
   TempHome home;
   const TStr fallback = UserDataDir();
@@ -32,9 +38,8 @@ TEST(DataFolder, OnlyAnAbsoluteHelpPathIsTaken) {
 TEST(DataFolder, ReplacingAFileNeverWritesThroughALink) {
   TempHome home;
   const fs::path victim = home.root / "victim.txt";
-  std::ofstream(victim) << "precious";
   const fs::path name = home.root / "new.ens";
-  fs::create_symlink(victim, name);
+  LinkToFile(name, victim, "precious");
 
   ASSERT_TRUE(ReplaceDataFile(name.c_str(), "shipped"));
   EXPECT_FALSE(fs::is_symlink(name));
@@ -75,9 +80,8 @@ TEST(DataFolder, ADanglingLinkIsReplacedALiveOneStays) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(gone)));
 
   const fs::path own = home.root / "mine.ens";
-  std::ofstream(own) << "mine";
   const fs::path live = home.root / "template.ens";
-  fs::create_symlink(own, live);
+  LinkToFile(live, own, "mine");
   ASSERT_TRUE(WriteDataFileIfMissing(live.c_str(), "shipped"));
   EXPECT_TRUE(fs::is_symlink(live));
   EXPECT_EQ(Contents(own), "mine");
