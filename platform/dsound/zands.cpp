@@ -156,10 +156,7 @@ int DsOpen(int id, void*) {
   s.pcm = pcm;
   s.head = s.tail = s.locked = 0;
   s.started = false;
-  snd_pcm_uframes_t buffer = 0, period = 0;
-  snd_pcm_get_params(pcm, &buffer, &period);
-  s.startFrames = StartFrames(
-      {static_cast<uint32_t>(period), static_cast<uint32_t>(buffer), s.layout.aheadFrames});
+  s.startFrames = StartFrames(GrantedLayout(pcm, s.layout.aheadFrames));
   return 1;
 }
 

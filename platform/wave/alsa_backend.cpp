@@ -20,12 +20,13 @@
 // before an underrun count as played. An output starts (again) only once it holds the opener's
 // play-ahead (ALSA's start threshold, StartFrames), so after an underrun it does not play on
 // with one block queued against a sound server's longer cycle. The delay the device reports
-// is kept at every look, with the time it was read, for DelayFrames. A device that vanishes
-// (unplugged, sound server restarted) or fails to take frames (a file device on a full disk, a pipe
-// whose reader ended) cannot be recovered: it is lost. The worker completes every buffer it holds,
-// and every later buffer is completed at once, unplayed, so nobody waiting for a buffer hangs;
-// choosing the device again opens it anew. The worker blocks SIGPIPE and closes the PCM itself, so
-// a dead pipe only fails the write. Streaming allocates nothing: the held buffers are a fixed ring.
+// is kept at every look, as the time it runs dry, for DelayFrames, which reads it without a
+// lock. A device that vanishes (unplugged, sound server restarted) or fails to take frames (a
+// file device on a full disk, a pipe whose reader ended) cannot be recovered: it is lost. The
+// worker completes every buffer it holds, and every later buffer is completed at once, unplayed,
+// so nobody waiting for a buffer hangs; choosing the device again opens it anew. The worker
+// blocks SIGPIPE and closes the PCM itself, so a dead pipe only fails the write. Streaming
+// allocates nothing: the held buffers are a fixed ring.
 // ALSA's own messages on stderr are silenced.
 #include <alsa/asoundlib.h>
 
@@ -44,6 +45,7 @@
 namespace {
 
 constexpr int kWaitMs = 20;
+constexpr int64_t kNsPerSecond = 1000000000;
 constexpr char kDefaultDevice[] = "default";
 // The layout of an opener that asks for none: 5-ms periods, a 200-ms buffer.
 constexpr TWaveLayout kDefaultLayout{224, 8820, 0};
@@ -92,12 +94,6 @@ std::vector<std::string> ListDevices(snd_pcm_stream_t stream) {
   return names;
 }
 
-TWaveLayout GrantedLayout(snd_pcm_t* pcm, uint32_t aheadFrames) {
-  snd_pcm_uframes_t buffer = 0, period = 0;
-  if (snd_pcm_get_params(pcm, &buffer, &period) < 0) return {0, 0, aheadFrames};
-  return {static_cast<uint32_t>(period), static_cast<uint32_t>(buffer), aheadFrames};
-}
-
 // One open device and its worker.
 class TAlsaDevice final : public IWaveOut, public IWaveIn {
  public:
@@ -136,14 +132,13 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
     changed.wait(lock, [this] { return resetRequests == 0 || closing; });
   }
   int Xruns() const override { return xruns.load(std::memory_order_relaxed); }
-  // The delay last read, less what has played since while the stream ran.
+  // The delay last read, less what has played since while the stream ran (a frame begun
+  // counts as unplayed).
   int64_t DelayFrames() const override {
-    std::lock_guard lock(delayMutex);
-    if (!delaySeen.running) return delaySeen.frames;
-    const auto passed = std::chrono::steady_clock::now() - delaySeen.at;
-    const int64_t playedSince =
-        std::chrono::duration_cast<std::chrono::microseconds>(passed).count() * kWaveRate / 1000000;
-    return std::max<int64_t>(delaySeen.frames - playedSince, 0);
+    const int64_t dry = dryAt.load(std::memory_order_acquire);
+    if (dry == 0) return delayFrames.load(std::memory_order_relaxed);
+    const int64_t left = dry - NowNs();
+    return left > 0 ? (left * kWaveRate + kNsPerSecond - 1) / kNsPerSecond : 0;
   }
   bool IsLost() const override { return lost.load(std::memory_order_relaxed); }
   TWaveLayout Granted() const override { return granted; }
@@ -278,9 +273,19 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
     return written - std::min(pending, written);
   }
 
+  // Publishes the delay just read for DelayFrames, without a lock: a running stream as the time
+  // it runs dry, a stopped one as its frames (stored first, so a reader that sees it stopped
+  // reads frames at least as new).
   void SeeDelay(int64_t frames, bool running) {
-    std::lock_guard lock(delayMutex);
-    delaySeen = {frames, running, std::chrono::steady_clock::now()};
+    delayFrames.store(frames, std::memory_order_relaxed);
+    dryAt.store(running ? NowNs() + frames * kNsPerSecond / kWaveRate : 0,
+                std::memory_order_release);
+  }
+
+  static int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
   }
 
   // How long until the oldest held buffer has played, within 1 ms .. kWaitMs. Mutex held.
@@ -349,14 +354,9 @@ class TAlsaDevice final : public IWaveOut, public IWaveIn {
   int resetRequests = 0;
   std::atomic<bool> lost{false};
   std::atomic<int> xruns{0};
-  // The device's delay as the worker last read it.
-  struct TDelaySeen {
-    int64_t frames = 0;
-    bool running = false;  // playing on since: the delay shrinks with the time passed
-    std::chrono::steady_clock::time_point at;
-  };
-  mutable std::mutex delayMutex;
-  TDelaySeen delaySeen;
+  // The device's delay as the worker last read it (SeeDelay).
+  std::atomic<int64_t> delayFrames{0};
+  std::atomic<int64_t> dryAt{0};  // steady-clock ns when a running stream plays out; 0: stopped
   const TWaveLayout granted;
   std::thread worker;
 };
@@ -392,6 +392,12 @@ class TAlsaWaveBackend final : public IWaveBackend {
 };
 
 }  // namespace
+
+TWaveLayout GrantedLayout(snd_pcm_t* pcm, uint32_t aheadFrames) {
+  snd_pcm_uframes_t buffer = 0, period = 0;
+  if (snd_pcm_get_params(pcm, &buffer, &period) < 0) return {0, 0, aheadFrames};
+  return {static_cast<uint32_t>(period), static_cast<uint32_t>(buffer), aheadFrames};
+}
 
 bool SetWaveFormat(snd_pcm_t* pcm, snd_pcm_access_t access, const TWaveLayout* layout) {
   snd_pcm_hw_params_t* params;

@@ -16,6 +16,10 @@
 // False when refused.
 bool SetWaveFormat(snd_pcm_t* pcm, snd_pcm_access_t access, const TWaveLayout* layout = nullptr);
 
+// The period and buffer `pcm` was granted, with `aheadFrames` as the play-ahead; 0 and 0 when
+// its parameters are not set.
+TWaveLayout GrantedLayout(snd_pcm_t* pcm, uint32_t aheadFrames);
+
 // Blocks SIGPIPE for the calling thread while it lives: a file device writing into a pipe
 // whose reader ended then fails with an error instead of ending the process. On destruction
 // a SIGPIPE raised meanwhile is taken and the thread's mask restored.

@@ -35,20 +35,21 @@ class TFakeWaveBackend::TDevice final : public IWaveOut, public IWaveIn {
   int Xruns() const override { return xruns; }
   int64_t DelayFrames() const override {
     std::lock_guard lock(backend.mutex);
-    return backend.scriptedDelay >= 0 ? backend.scriptedDelay : HeldFrames() - playedInFront;
+    return backend.scriptedDelay >= 0 ? backend.scriptedDelay : Unplayed();
   }
   bool IsLost() const override { return lost; }
   TWaveLayout Granted() const override { return layout; }
 
-  int64_t HeldFrames() const {
-    int64_t frames = 0;
+  // Frames held and not played yet.
+  int64_t Unplayed() const {
+    int64_t frames = -playedInFront;
     for (const TWaveBuffer* buffer : held) frames += buffer->bytes / kWaveFrameBytes;
     return frames;
   }
 
   // Plays up to `frames` frames in time; the buffers finished.
   int Play(int frames) {
-    if (!playing && HeldFrames() - playedInFront >= StartFrames(layout)) playing = true;
+    if (!playing && Unplayed() >= StartFrames(layout)) playing = true;
     int finished = 0;
     while (playing && frames > 0) {
       if (held.empty()) {  // ran dry: waits for the play-ahead again
@@ -62,13 +63,19 @@ class TFakeWaveBackend::TDevice final : public IWaveOut, public IWaveIn {
       playedInFront += now;
       frames -= static_cast<int>(now);
       if (playedInFront == length) {
-        backend.played.insert(backend.played.end(), buffer.data, buffer.data + buffer.bytes / 2);
         playedInFront = 0;
-        Finish();
+        PlayFront();
         ++finished;
       }
     }
     return finished;
+  }
+
+  // Adds the oldest held buffer to what was played, and finishes it.
+  void PlayFront() {
+    const TWaveBuffer& buffer = *held.front();
+    backend.played.insert(backend.played.end(), buffer.data, buffer.data + buffer.bytes / 2);
+    Finish();
   }
 
   // Marks the oldest held buffer done and posts it.
@@ -147,9 +154,7 @@ int TFakeWaveBackend::CompleteOutputs(int count) {
   for (TDevice* device : open) {
     if (!device->output || device->paused) continue;
     for (int i = 0; (count < 0 || i < count) && !device->held.empty(); ++i, ++finished) {
-      const TWaveBuffer& buffer = *device->held.front();
-      played.insert(played.end(), buffer.data, buffer.data + buffer.bytes / 2);
-      device->Finish();
+      device->PlayFront();
     }
   }
   return finished;
