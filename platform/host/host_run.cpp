@@ -28,6 +28,13 @@ bool ParseNumber(const char* text, uint32_t min, uint32_t max, uint32_t& value) 
   return true;
 }
 
+// A text stored as given.
+template <std::string THostOptions::*text>
+bool TakeText(const char* value, THostOptions& options) {
+  options.*text = value;
+  return true;
+}
+
 bool TakeBlock(const char* value, THostOptions& options) {
   return ParseNumber(value, 1, kMaxBlock, options.block);
 }
@@ -49,20 +56,23 @@ bool TakeFormat(const char* value, THostOptions& options) {
   return true;
 }
 
-// An option that takes a value: a text stored as given, or a value that `take` checks (false:
-// refused) and stores.
+// An option that takes a value, and the function that checks the value (false: refused) and
+// stores it.
 struct TValueOption {
   const char* name;
-  std::string THostOptions::*text = nullptr;
-  bool (*take)(const char* value, THostOptions& options) = nullptr;
+  bool (*take)(const char* value, THostOptions& options);
 };
 
 constexpr TValueOption kValueOptions[] = {
-    {"--input", &THostOptions::input},   {"--capture", &THostOptions::capture},
-    {"--output", &THostOptions::output}, {"--playback", &THostOptions::playback},
-    {"--plugin", &THostOptions::plugin}, {"--block", nullptr, TakeBlock},
-    {"--rate", nullptr, TakeRate},       {"--channels", nullptr, TakeChannels},
-    {"--format", nullptr, TakeFormat},
+    {"--input", TakeText<&THostOptions::input>},
+    {"--capture", TakeText<&THostOptions::capture>},
+    {"--output", TakeText<&THostOptions::output>},
+    {"--playback", TakeText<&THostOptions::playback>},
+    {"--plugin", TakeText<&THostOptions::plugin>},
+    {"--block", TakeBlock},
+    {"--rate", TakeRate},
+    {"--channels", TakeChannels},
+    {"--format", TakeFormat},
 };
 
 const TValueOption* FindValueOption(const std::string& name) {
@@ -178,9 +188,7 @@ bool ParseHostOptions(int argc, char** argv, THostOptions& options, std::string&
       error = "option " + name + " needs a value";
       return false;
     }
-    if (option->text) {
-      options.*option->text = argv[i + 1];
-    } else if (!option->take(argv[i + 1], options)) {
+    if (!option->take(argv[i + 1], options)) {
       error = "bad value for option " + name + ": " + argv[i + 1];
       return false;
     }

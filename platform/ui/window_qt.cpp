@@ -329,45 +329,20 @@ void TWindowBridge::ApplyAttributes(TWindow& window) {
   if (attr.Style & WS_VSCROLL) window.ShowScrollBar(SB_VERT, true);
 }
 
-void TWindowBridge::ShowWidget(QWidget& widget, int cmdShow) {
-  switch (cmdShow) {
-    case SW_HIDE:
-      widget.hide();
-      return;
-    case SW_SHOWNA:
-    case SW_SHOWNOACTIVATE:
-      widget.setAttribute(Qt::WA_ShowWithoutActivating, true);
-      widget.show();
-      widget.setAttribute(Qt::WA_ShowWithoutActivating, false);
-      return;
-    case SW_SHOWMINIMIZED:
-      widget.showMinimized();
-      return;
-    case SW_SHOWMAXIMIZED:
-      widget.showMaximized();
-      break;
-    case SW_RESTORE:
-      widget.showNormal();
-      break;
-    default:
-      widget.show();
-      break;
-  }
-  if (widget.isWindow()) front_request::Lapse(widget);
-}
-
-void TWindowBridge::BringToFront(QWidget& widget) {
-  widget.raise();
-  if (widget.isWindow()) front_request::Ask(widget);
-}
-
 // --- Activation requests ----------------------------------------------------------------------
 
 namespace {
 
-// The one waiting request; it watches the exposure of its window's toolkit window.
+// Activating top-level windows. Under X11 a window manager puts a window it maps on top of the
+// others, and the toolkit sends an activation asked for before the window is mapped only once
+// it is, behind every request made meanwhile: a window brought to the front while it was not
+// yet on screen would cover the windows brought to the front or shown after it. So such a
+// request waits until its window is exposed, and lapses when another top-level window is
+// brought to the front or shown first. One request waits at a time (the last one); it watches
+// the exposure of its window's toolkit window.
 class TFrontRequest : public QObject {
  public:
+  // Activates `window` (a top-level widget) now when it is on screen, else once it is.
   void Ask(QWidget& window) {
     QWindow* handle = window.windowHandle();
     if (!handle) {
@@ -383,6 +358,7 @@ class TFrontRequest : public QObject {
     handle->installEventFilter(this);
   }
 
+  // `window` came to the front by other means (shown): a request for another window lapses.
   void Lapse(const QWidget& window) {
     if (waiting != &window) waiting = nullptr;
   }
@@ -410,12 +386,36 @@ TFrontRequest& FrontRequest() {
 
 }  // namespace
 
-void front_request::Ask(QWidget& window) {
-  FrontRequest().Ask(window);
+void TWindowBridge::ShowWidget(QWidget& widget, int cmdShow) {
+  switch (cmdShow) {
+    case SW_HIDE:
+      widget.hide();
+      return;
+    case SW_SHOWNA:
+    case SW_SHOWNOACTIVATE:
+      widget.setAttribute(Qt::WA_ShowWithoutActivating, true);
+      widget.show();
+      widget.setAttribute(Qt::WA_ShowWithoutActivating, false);
+      return;
+    case SW_SHOWMINIMIZED:
+      widget.showMinimized();
+      return;
+    case SW_SHOWMAXIMIZED:
+      widget.showMaximized();
+      break;
+    case SW_RESTORE:
+      widget.showNormal();
+      break;
+    default:
+      widget.show();
+      break;
+  }
+  if (widget.isWindow()) FrontRequest().Lapse(widget);
 }
 
-void front_request::Lapse(const QWidget& window) {
-  FrontRequest().Lapse(window);
+void TWindowBridge::BringToFront(QWidget& widget) {
+  widget.raise();
+  if (widget.isWindow()) FrontRequest().Ask(widget);
 }
 
 void TWindowBridge::PlaceWidget(TWindow& window, TZOrder after, const QRect& place,
@@ -663,25 +663,19 @@ Qt::WindowFlags WindowFlagsFor(const TWindowAttr& attr) {
   return flags;
 }
 
-TWindow* WindowOfWidget(QWidget* widget) {
+namespace {
+
+// The window `widget` is or lies in (null for foreign windows and null); `nonClient` tells
+// whether it lies in the window's non-client part (a frame's menu bar) rather than its client
+// area.
+TWindow* OwnerOfWidget(QWidget* widget, bool& nonClient) {
+  nonClient = false;
   for (QWidget* w = widget; w; w = w->parentWidget()) {
     if (auto* area = dynamic_cast<TClientArea*>(w)) return area->Owner();
     if (auto* own = dynamic_cast<TWindowWidget*>(w)) {
-      return own->Area() == own ? own->Owner() : nullptr;
+      nonClient = own->Area() != own;
+      return own->Owner();
     }
-    if (w->isWindow()) return nullptr;
-  }
-  return nullptr;
-}
-
-namespace {
-
-// The window whose non-client part (a frame's menu bar) `widget` is or lies in; null for
-// client areas, foreign windows and null.
-TWindow* OwnerOfNonClientPart(QWidget* widget) {
-  for (QWidget* w = widget; w; w = w->parentWidget()) {
-    auto* own = dynamic_cast<TWindowWidget*>(w);
-    if (own) return own->Area() == own ? nullptr : own->Owner();
     if (w->isWindow()) return nullptr;
   }
   return nullptr;
@@ -689,15 +683,22 @@ TWindow* OwnerOfNonClientPart(QWidget* widget) {
 
 }  // namespace
 
+TWindow* WindowOfWidget(QWidget* widget) {
+  bool nonClient = false;
+  TWindow* window = OwnerOfWidget(widget, nonClient);
+  return nonClient ? nullptr : window;
+}
+
 // Keys also reach the accelerators while a frame's menu bar holds the keyboard (after Alt or
 // F10), as they do in the frame's windows.
 bool PreProcessToolkitEvent(QObject* receiver, QEvent* event) {
   if (!IsInputEvent(event->type()) || !receiver->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(receiver);
   if (!widget->isEnabled()) return false;
-  TWindow* window = WindowOfWidget(widget);
+  bool nonClient = false;
+  TWindow* window = OwnerOfWidget(widget, nonClient);
   const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-  if (!window && key) window = OwnerOfNonClientPart(widget);
+  if (nonClient && !key) return false;
   if (!window || !window->GetWidget()) return false;
   TInputEvent input;
   if (!TWindowBridge::MakeInput(*window, *widget, event, input)) return false;

@@ -64,8 +64,8 @@ struct TWindowBridge {
   // Applies the creation attributes to a new widget.
   static void ApplyAttributes(TWindow& window);
   static void ShowWidget(QWidget& widget, int cmdShow);
-  // Raises a widget among its siblings; a top-level one is also activated (see
-  // front_request).
+  // Raises a widget among its siblings; a top-level one is also activated, once it is on screen
+  // (window_qt.cpp tells why it waits).
   static void BringToFront(QWidget& widget);
   static void PlaceWidget(TWindow& window, TZOrder after, const QRect& place, unsigned flags);
   static void SetBar(QScrollBar& bar, const TScrollInfo& info);
@@ -172,19 +172,6 @@ bool Take(TWindow& window, const QKeyEvent& event, TInputEvent& input);
 // Delivers the waiting release now, if any.
 void Deliver();
 }  // namespace key_release_hold
-
-// Activating top-level windows. Under X11 a window manager puts a window it maps on top of the
-// others, and the toolkit sends an activation asked for before the window is mapped only once
-// it is, behind every request made meanwhile: a window brought to the front while it was not
-// yet on screen would cover the windows brought to the front or shown after it. So such a
-// request waits until its window is exposed, and lapses when another top-level window is
-// brought to the front or shown first. One request waits at a time (the last one).
-namespace front_request {
-// Activates `window` (a top-level widget) now when it is on screen, else once it is.
-void Ask(QWidget& window);
-// `window` came to the front by other means (shown): a request for another window lapses.
-void Lapse(const QWidget& window);
-}  // namespace front_request
 
 // Virtual key and key data of a key event (keys_qt.cpp).
 unsigned VirtualKeyOf(const QKeyEvent& event);

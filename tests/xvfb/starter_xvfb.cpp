@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "app/ensemble_window.h"
-#include "drivers/standalone_main.h"
 #include "model/ensemble.h"
 #include "model/instr.h"
 #include "model/ports.h"
@@ -37,7 +36,6 @@
 #include "panels/ctrl_wnd.h"
 #include "panels/panel_frame.h"
 #include "panels/panel_wnd.h"
-#include "platform/ui/application.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/window_qt.h"
 #include "structure/shape_window.h"
@@ -45,12 +43,14 @@
 #include "tests/platform/alsa_config.h"
 #include "tests/support/spectrum.h"
 #include "tests/xvfb/x_user.h"
-#include "tests/xvfb/xvfb_session.h"
+#include "tests/xvfb/zandori_user.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using xvfb::Check;
+using xvfb::MainWindow;
 using xvfb::OnUi;
+using xvfb::Root;
 using xvfb::WaitFor;
 
 namespace {
@@ -60,15 +60,6 @@ constexpr double kC3 = 130.8128;
 const char* const kInstrument = "Organ";
 
 // --- Reading the program (on its own thread) ----------------------------------------------
-
-TEnsembleWindow* MainWindow() {
-  TApplication* app = TApplication::Current();
-  return app ? dynamic_cast<TEnsembleWindow*>(app->GetMainWindow()) : nullptr;
-}
-
-KSModul& Root() {
-  return MainWindow()->GetEnsemble().GetRoot();
-}
 
 // The first child of the root named `name`, none when there is none.
 KSModul* ChildNamed(const char* name) {
@@ -262,19 +253,7 @@ int main(int argc, char* argv[]) {
   const std::string screenshots = argv[1];
   const TAlsaTestConfig alsa;
   ChooseTheSoundCard();
-  TApplication::InitToolkit();
-  std::thread user([&] {
-    while (!qApp) std::this_thread::sleep_for(50ms);
-    PlayTheUser(alsa, screenshots);
-    OnUi([] {
-      MainWindow()->GetEnsemble().MarkSaved();  // no save query on the way out
-      MainWindow()->RouteCommand(CM_EXIT);
-    });
-  });
-  std::string program = "zandori";
-  char* words[] = {program.data()};
-  const int status = StandaloneMain(1, words);
-  user.join();
+  const int status = xvfb::RunWithUser({"zandori"}, [&] { PlayTheUser(alsa, screenshots); });
   fs::remove_all(home);
   std::printf("status %d, %s\n", status, xvfb::Failed() ? "failed" : "passed");
   return status == 0 && !xvfb::Failed() ? 0 : 1;

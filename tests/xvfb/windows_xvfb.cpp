@@ -25,7 +25,6 @@
 
 #include "app/ensemble_window.h"
 #include "app/start_dlg.h"
-#include "drivers/standalone_main.h"
 #include "model/ensemble.h"
 #include "model/kind_ids.h"
 #include "model/settings.h"
@@ -33,18 +32,19 @@
 #include "panels/ctrl_box.h"
 #include "panels/panel_frame.h"
 #include "panels/panel_wnd.h"
-#include "platform/ui/application.h"
 #include "platform/ui/window_qt.h"
 #include "structure/structure_window.h"
 #include "tests/model/fake_engine.h"
 #include "tests/platform/alsa_config.h"
 #include "tests/xvfb/x_user.h"
-#include "tests/xvfb/xvfb_session.h"
+#include "tests/xvfb/zandori_user.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using xvfb::Check;
+using xvfb::MainWindow;
 using xvfb::OnUi;
+using xvfb::Root;
 using xvfb::WaitFor;
 
 namespace {
@@ -52,15 +52,6 @@ namespace {
 constexpr const char* kAppKey = "Software\\Velloran\\Zandorine15";
 
 // --- Reading the program (on its own thread) ----------------------------------------------
-
-TEnsembleWindow* MainWindow() {
-  TApplication* app = TApplication::Current();
-  return app ? dynamic_cast<TEnsembleWindow*>(app->GetMainWindow()) : nullptr;
-}
-
-KSModul& Root() {
-  return MainWindow()->GetEnsemble().GetRoot();
-}
 
 // The first Instrument among the root's children, none when there is none.
 KSModul* FirstInstrument() {
@@ -329,24 +320,13 @@ int main(int argc, char* argv[]) {
   TWindowManager manager;
   if (!Check(manager.Running(), "openbox manages the screen")) return 1;
 
-  TApplication::InitToolkit();
-  std::thread user([&] {
-    while (!qApp) std::this_thread::sleep_for(50ms);
+  const int status = xvfb::RunWithUser({"zandori", song.string()}, [&] {
     if (order) {
       OrderScenario(screenshots);
     } else {
       StartupScenario(screenshots);
     }
-    OnUi([] {
-      if (!MainWindow()) return;
-      MainWindow()->GetEnsemble().MarkSaved();  // no save query on the way out
-      MainWindow()->RouteCommand(CM_EXIT);
-    });
   });
-  std::string program = "zandori", file = song.string();
-  char* words[] = {program.data(), file.data()};
-  const int status = StandaloneMain(2, words);
-  user.join();
   fs::remove_all(home);
   std::printf("status %d, %s\n", status, xvfb::Failed() ? "failed" : "passed");
   return status == 0 && !xvfb::Failed() ? 0 : 1;
