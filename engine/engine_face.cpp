@@ -67,7 +67,7 @@ int EngineVoicesOf(const KSModul& module) {
   return record ? record->voices : module.GetInstr().GetVoices();
 }
 
-bool ReadInPortValues(const KInPort& in, std::vector<float>& values) {
+bool ReadInPortValues(const KInPort& in, std::vector<float>& values, std::vector<int>* notes) {
   TAudioLockGuard lock(in.GetOwner().GetOwner().GetEngineCore());
   const CtrlSourceRec* record = in.GetOwner().GetRuntime();
   if (!record) return false;
@@ -81,6 +81,11 @@ bool ReadInPortValues(const KInPort& in, std::vector<float>& values) {
     for (int v = 0; v < int(read.size()); ++v) {
       if (!EventValue(*source, v, read[v])) return false;
     }
+  }
+  if (notes) {
+    const KInstr& instrument = in.GetOwner().GetInstr();
+    notes->resize(read.size());
+    for (int v = 0; v < int(read.size()); ++v) (*notes)[v] = instrument.GetVoiceNote(v);
   }
   values = std::move(read);
   return true;

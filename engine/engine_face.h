@@ -104,8 +104,10 @@ int EngineVoicesOf(const KSModul& module);
 // audio port its input slot; an event port the value its (first) source last sent, which event
 // output i keeps in state word i of its voice (a mono source feeds every voice). False, and
 // `values` as it was, when the module is not in the engine, the event port has no source or
-// its source keeps no such word for a voice.
-bool ReadInPortValues(const KInPort& in, std::vector<float>& values);
+// its source keeps no such word for a voice. With `notes`, the notes of those voices of the
+// module's instrument come under the same lock (KInstr::GetVoiceNote).
+bool ReadInPortValues(const KInPort& in, std::vector<float>& values,
+                      std::vector<int>* notes = nullptr);
 
 // --- Buffer lengths of delay lines, tapes and samplers ------------------------------------
 

@@ -136,20 +136,25 @@ TStr CombinerPath(bool audio) {
   return menu ? TStr(menu) + " > " + combiner->text : TStr(combiner->text);
 }
 
-// What reaches the port, and where a combiner takes the voices into one: where the port is
-// when the voices are its own instrument's; else where they come from, inside their instrument
-// before its out-port, or (the ensemble's voices) before the port's instrument takes them in.
-TStr ConflictSubject(const KInPort& port, TStr& where) {
+// Who brings the voices to the port, and where a combiner takes them into one.
+struct TConflictAdvice {
+  TStr subject;  // "a poly signal reaches", "the voices of ... reach"
+  TStr combine;  // what to combine where: "the voices first", "them inside ..."
+};
+
+// At the port when the voices are its own instrument's; else where they come from, inside
+// their instrument before its out-port, or (the ensemble's voices) before the port's
+// instrument takes them in.
+TConflictAdvice AdviceFor(const KInPort& port) {
   const KOutPort* source = port.GetConflictSource();
   const KSModul* from = source ? &source->GetOwner().GetInstr().GetModule() : nullptr;
   const KSModul& to = port.GetOwner().GetInstr().GetModule();
-  if (!from || from == &to) return "a poly signal reaches";
+  if (!from || from == &to) return {"a poly signal reaches", "the voices first"};
   if (from->GetParent()) {
-    where = "inside " + from->GetName() + " before its out-port";
-    return "the voices of the instrument " + from->GetName() + " reach";
+    return {"the voices of the instrument " + from->GetName() + " reach",
+            "them inside " + from->GetName() + " before its out-port"};
   }
-  where = "before they enter " + to.GetName();
-  return "the voices of the ensemble reach";
+  return {"the voices of the ensemble reach", "them before they enter " + to.GetName()};
 }
 
 }  // namespace
@@ -171,12 +176,9 @@ TStr PolyConflictText(const KInPort& port) {
     case TPolyCause::kNone:
       return TStr();
   }
-  TStr where;
-  const TStr subject = ConflictSubject(port, where);
-  const TStr combiner = CombinerPath(port.IsAudio());
-  if (where.IsEmpty())
-    return subject + " " + target + ": combine the voices first, with " + combiner;
-  return subject + " " + target + ": combine them " + where + ", with " + combiner;
+  const TConflictAdvice advice = AdviceFor(port);
+  return advice.subject + " " + target + ": combine " + advice.combine + ", with " +
+         CombinerPath(port.IsAudio());
 }
 
 TStr WireHintRefusal(const KInPort& in) {
@@ -194,14 +196,14 @@ TStr WireHintRefusal(const KInPort& in) {
 
 bool ReadHintValues(const KInPort& in, std::vector<TVoiceValue>& voices) {
   std::vector<float> values;
-  if (!ReadInPortValues(in, values)) return false;
+  std::vector<int> notes;
+  if (!ReadInPortValues(in, values, &notes)) return false;
   const int count = int(values.size());
   const bool fresh = int(voices.size()) != count;
   if (fresh) voices.assign(count, TVoiceValue{KInstr::kNoNote, 0.0f, 0.0f});
-  const KInstr& instrument = in.GetOwner().GetInstr();
   for (int v = 0; v < count; ++v) {
     TVoiceValue& voice = voices[v];
-    voice.note = instrument.GetVoiceNote(v);
+    voice.note = notes[v];
     const float value = values[v];
     // An event port shows its current value alone.
     const bool current = fresh || !in.IsAudio();

@@ -326,7 +326,9 @@ TEST_F(PanelTest, HintsAnswerOnlyOverAControl) {
     EXPECT_EQ(Panel().HintAt(screen), c.text != nullptr);
     TStr text;
     EXPECT_EQ(Panel().GetHintText(text), c.text != nullptr);
-    if (c.text) EXPECT_EQ(text, TStr(c.text));
+    if (c.text) {
+      EXPECT_EQ(text, TStr(c.text));
+    }
     EXPECT_EQ(Panel().HintStillAt(screen), c.text != nullptr);
     Panel().HintHidden();
   }

@@ -191,12 +191,16 @@ TEST_F(ShapeWindowTest, AWidenedBoxNeverCoversItsNeighbour) {
     const QRect next = Box(filter).GetWidget()->geometry();
     const TStr shown = Box(saw).GetLayout().name;
     EXPECT_EQ(shown != longName, c.cut) << shown.CStr();
-    if (c.cut) EXPECT_EQ(shown.SubStr(0, 4), "A sa");
+    if (c.cut) {
+      EXPECT_EQ(shown.SubStr(0, 4), "A sa");
+    }
     if (c.neighbour.x <= 40 + least) {
       EXPECT_EQ(box.width(), least);
     } else {
       EXPECT_FALSE(box.intersects(next));
-      if (c.cut) EXPECT_LE(box.x() + box.width() + kGrid, next.x());
+      if (c.cut) {
+        EXPECT_LE(box.x() + box.width() + kGrid, next.x());
+      }
     }
     if (c.neighbour == TPoint(200, 40)) {
       EXPECT_TRUE(SaveScreenshot(Client().GetWidget()->grab().toImage(), "box-widened-beside"));
